@@ -1,0 +1,126 @@
+#include "core/MessageTable.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace varnolt {
+namespace {
+
+struct TMessageEntry {
+    int dId;
+    const char* sText;
+};
+
+// English texts, sorted by number. Line breaks inside a message are "\n".
+constexpr std::array kEnglish{
+    TMessageEntry{1200, "Metric"},
+    TMessageEntry{1201, "Imperial"},
+    TMessageEntry{1210, "North"},
+    TMessageEntry{1211, "south"},
+    TMessageEntry{2005, "Are you sure you want to reset the mission selected?"},
+    TMessageEntry{2007, "Are you sure you want open another project, without saving?"},
+    TMessageEntry{2008, "It is necessary to define a valid perimeter!"},
+    TMessageEntry{2011, "Do you want to save before to exit?"},
+    TMessageEntry{2200, "Wait, loading in progress..."},
+    TMessageEntry{2202, "Loading"},
+    TMessageEntry{2203, "Save project file"},
+    TMessageEntry{2204, "Load project file"},
+    TMessageEntry{2210, "Load SRTM3"},
+    TMessageEntry{2211, "The task to download the 3D model is of %d of blocks.\nDo you want to proceed?"},
+    TMessageEntry{2220, "Building 3D Model"},
+    TMessageEntry{2221, "Vertices"},
+    TMessageEntry{2224, "Create edges"},
+    TMessageEntry{2225, "Calculate normals"},
+    TMessageEntry{2226, "Building contour lines"},
+    TMessageEntry{2350, "Download image"},
+    TMessageEntry{2400, "Bounding Box"},
+    TMessageEntry{2401, "Width"},
+    TMessageEntry{2402, "Height"},
+    TMessageEntry{2403, "*not defined*"},
+    TMessageEntry{2404, "Geographic information"},
+    TMessageEntry{2405, "3D points acquired"},
+    TMessageEntry{2406, "Elevation min"},
+    TMessageEntry{2407, "Elevation max"},
+    TMessageEntry{2408, "Delta elevation"},
+    TMessageEntry{2409, "*not yet acquired*"},
+    TMessageEntry{2410, "Contour lines processed"},
+    TMessageEntry{2412, "Image"},
+    TMessageEntry{2413, "Survey Information"},
+    TMessageEntry{2414, "Planar Area"},
+    TMessageEntry{2415, "Perimeter"},
+    TMessageEntry{2416, "Center coordinates"},
+    TMessageEntry{2417, "Latitude"},
+    TMessageEntry{2418, "Longitude"},
+    TMessageEntry{2500, "This operation will delete the 3d Model and Contour lines.\n Do you want proceed?"},
+    TMessageEntry{2501, "This operation will delete the Image.\n Do you want proceed?"},
+    TMessageEntry{2502, "Are you sure to delete the target shape of survey?\nOk will delete the shape and all data "
+                        "acquired until now."},
+    TMessageEntry{2503, "The 3D model already exists.\n Do you want to proceed anyway?"},
+    TMessageEntry{2505, "You must download 3D Model before creating the contour lines."},
+    TMessageEntry{2506, "One Image must exist."},
+    TMessageEntry{2507, "To download 3d model, images or find a place is mandatory to insert the Google key."},
+    TMessageEntry{2508, "Google Key has changed, You must restart the program."},
+    TMessageEntry{2509, "Invalid file format."},
+    TMessageEntry{2510, "Are you sure to abort the process of download images?"},
+    TMessageEntry{2511, "Are you sure to abort the process of download 3d model?"},
+    TMessageEntry{2610, "%d calls to Google Elevation API are required. Do I proceed anyway?"},
+    TMessageEntry{2611, "Google 3d model acquiring"},
+    TMessageEntry{2713, "Version  %s ( Released on %s )"},
+};
+
+constexpr bool IsSortedById()
+{
+    for (std::size_t i = 1; i < kEnglish.size(); ++i) {
+        if (kEnglish[i - 1].dId >= kEnglish[i].dId) return false;
+    }
+    return true;
+}
+static_assert(IsSortedById(), "the message table must stay sorted by number, without repeats");
+
+TMessageTranslator gTranslator = nullptr;
+
+std::string ReplaceFirst(const std::string& sPattern, std::string_view sToken, const std::string& sValue)
+{
+    const auto pos = sPattern.find(sToken);
+    if (pos == std::string::npos) return sPattern;
+    std::string sOut = sPattern;
+    sOut.replace(pos, sToken.size(), sValue);
+    return sOut;
+}
+
+} // namespace
+
+std::string EnglishMessageText(int dMsgId)
+{
+    const auto it = std::lower_bound(kEnglish.begin(), kEnglish.end(), dMsgId,
+                                     [](const TMessageEntry& e, int id) { return e.dId < id; });
+    if (it == kEnglish.end() || it->dId != dMsgId) return {};
+    return it->sText;
+}
+
+std::string MessageText(int dMsgId)
+{
+    if (gTranslator) {
+        std::string sText;
+        if (gTranslator(dMsgId, sText)) return sText;
+    }
+    return EnglishMessageText(dMsgId);
+}
+
+void SetMessageTranslator(TMessageTranslator translator) { gTranslator = translator; }
+
+std::string FormatMessageInt(const std::string& sPattern, long long dValue)
+{
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, dValue);
+    return ReplaceFirst(sPattern, "%d", std::string(buf, res.ptr));
+}
+
+std::string FormatMessageText(const std::string& sPattern, const std::string& sValue)
+{
+    return ReplaceFirst(sPattern, "%s", sValue);
+}
+
+} // namespace varnolt

@@ -1,0 +1,147 @@
+#include "geometry/TCoordinateTransformation.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace varnolt {
+namespace {
+
+// WGS84 as the series uses it. n is given as a constant on purpose (not derived from a and b).
+constexpr double kA = 6378137.0;
+constexpr double kB = 6356752.314;
+constexpr double kN = 0.0016792204056686158;
+constexpr double kMeanRadius = 6367444.657;  // (a + b) / 2
+constexpr double kEp2 = (kA * kA - kB * kB) / (kB * kB);
+constexpr double kK0 = 0.9996;
+constexpr double kFalseEasting = 500000.0;
+constexpr double kFalseNorthingSouth = 10000000.0;
+
+constexpr double kPi = std::numbers::pi;
+double DegToRad(double deg) { return deg * kPi / 180.0; }
+double RadToDeg(double rad) { return rad * 180.0 / kPi; }
+
+// Rectifying radius: the meridian arc per radian of rectifying latitude.
+double ArcScale()
+{
+    const double n2 = kN * kN;
+    return kMeanRadius * (1.0 + n2 / 4.0 + n2 * n2 / 64.0);
+}
+
+// Meridian arc length from the equator to latitude phi (radians), metres.
+double MeridianArc(double phi)
+{
+    const double n = kN, n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+    const double beta = -3.0 * n / 2.0 + 9.0 * n3 / 16.0 - 3.0 * n5 / 32.0;
+    const double gamma = 15.0 * n2 / 16.0 - 15.0 * n4 / 32.0;
+    const double delta = -35.0 * n3 / 48.0 + 105.0 * n5 / 256.0;
+    const double epsilon = 315.0 * n4 / 512.0;
+    return ArcScale() * (phi + beta * std::sin(2.0 * phi) + gamma * std::sin(4.0 * phi) +
+                         delta * std::sin(6.0 * phi) + epsilon * std::sin(8.0 * phi));
+}
+
+// Latitude (radians) whose meridian arc is y metres.
+double FootpointLatitude(double y)
+{
+    const double n = kN, n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+    const double yr = y / ArcScale();
+    const double beta = 3.0 * n / 2.0 - 27.0 * n3 / 32.0 + 269.0 * n5 / 512.0;
+    const double gamma = 21.0 * n2 / 16.0 - 55.0 * n4 / 32.0;
+    const double delta = 151.0 * n3 / 96.0 - 417.0 * n5 / 128.0;
+    const double epsilon = 1097.0 * n4 / 512.0;
+    return yr + beta * std::sin(2.0 * yr) + gamma * std::sin(4.0 * yr) + delta * std::sin(6.0 * yr) +
+           epsilon * std::sin(8.0 * yr);
+}
+
+// Transverse Mercator without scale factor or false origin: (phi, lambda) radians to (x, y) metres.
+TPoint2D ProjectTM(double phi, double lambda, double lambda0)
+{
+    const double c = std::cos(phi);
+    const double nu2 = kEp2 * c * c;
+    const double N = kA * kA / (kB * std::sqrt(1.0 + nu2));
+    const double t = std::tan(phi);
+    const double t2 = t * t;
+    const double l = lambda - lambda0;
+
+    const double c3 = 1.0 - t2 + nu2;
+    const double c4 = 5.0 - t2 + 9.0 * nu2 + 4.0 * nu2 * nu2;
+    const double c5 = 5.0 - 18.0 * t2 + t2 * t2 + 14.0 * nu2 - 58.0 * t2 * nu2;
+    const double c6 = 61.0 - 58.0 * t2 + t2 * t2 + 270.0 * nu2 - 330.0 * t2 * nu2;
+    const double c7 = 61.0 - 479.0 * t2 + 179.0 * t2 * t2 - t2 * t2 * t2;
+    const double c8 = 1385.0 - 3111.0 * t2 + 543.0 * t2 * t2 - t2 * t2 * t2;
+
+    const double cl = c * l;
+    const double x = N * cl + N / 6.0 * std::pow(cl, 3) * c3 + N / 120.0 * std::pow(cl, 5) * c5 +
+                     N / 5040.0 * std::pow(cl, 7) * c7;
+    const double y = MeridianArc(phi) + t / 2.0 * N * std::pow(cl, 2) + t / 24.0 * N * std::pow(cl, 4) * c4 +
+                     t / 720.0 * N * std::pow(cl, 6) * c6 + t / 40320.0 * N * std::pow(cl, 8) * c8;
+    return {x, y};
+}
+
+// Inverse of ProjectTM: (x, y) metres to (phi = fY, lambda = fX) radians.
+TPoint2D UnprojectTM(double x, double y, double lambda0)
+{
+    const double phif = FootpointLatitude(y);
+    const double cf = std::cos(phif);
+    const double nu2 = kEp2 * cf * cf;
+    const double Nf = kA * kA / (kB * std::sqrt(1.0 + nu2));
+    const double tf = std::tan(phif);
+    const double tf2 = tf * tf;
+    const double tf4 = tf2 * tf2;
+
+    const double f1 = 1.0 / (Nf * cf);
+    const double f2 = tf / (2.0 * std::pow(Nf, 2));
+    const double f3 = 1.0 / (6.0 * std::pow(Nf, 3) * cf);
+    const double f4 = tf / (24.0 * std::pow(Nf, 4));
+    const double f5 = 1.0 / (120.0 * std::pow(Nf, 5) * cf);
+    const double f6 = tf / (720.0 * std::pow(Nf, 6));
+    const double f7 = 1.0 / (5040.0 * std::pow(Nf, 7) * cf);
+    const double f8 = tf / (40320.0 * std::pow(Nf, 8));
+
+    const double p2 = -1.0 - nu2;
+    const double p3 = -1.0 - 2.0 * tf2 - nu2;
+    const double p4 = 5.0 + 3.0 * tf2 + 6.0 * nu2 - 6.0 * tf2 * nu2 - 3.0 * nu2 * nu2 - 9.0 * tf2 * nu2 * nu2;
+    const double p5 = 5.0 + 28.0 * tf2 + 24.0 * tf4 + 6.0 * nu2 + 8.0 * tf2 * nu2;
+    const double p6 = -61.0 - 90.0 * tf2 - 45.0 * tf4 - 107.0 * nu2 + 162.0 * tf2 * nu2;
+    const double p7 = -61.0 - 662.0 * tf2 - 1320.0 * tf4 - 720.0 * tf4 * tf2;
+    const double p8 = 1385.0 + 3633.0 * tf2 + 4095.0 * tf4 + 1575.0 * tf4 * tf2;
+
+    const double phi = phif + f2 * p2 * x * x + f4 * p4 * std::pow(x, 4) + f6 * p6 * std::pow(x, 6) +
+                       f8 * p8 * std::pow(x, 8);
+    const double lambda = lambda0 + f1 * x + f3 * p3 * std::pow(x, 3) + f5 * p5 * std::pow(x, 5) +
+                          f7 * p7 * std::pow(x, 7);
+    return {lambda, phi};
+}
+
+} // namespace
+
+std::int32_t TCoordinateTransformation::ZoneOfLongitude(double lonDeg)
+{
+    return static_cast<std::int32_t>(std::floor((lonDeg + 180.0) / 6.0)) + 1;
+}
+
+TPoint2D TCoordinateTransformation::FromLatLngToPoint(const TPoint2D& latlng)
+{
+    const double lonDeg = latlng.fX;
+    const double latDeg = latlng.fY;
+    if (bUTMAuto && bCalcUTMParams) {
+        dFusoUTM = ZoneOfLongitude(lonDeg);
+        bSouthHemisphere = latDeg < 0.0;
+        bCalcUTMParams = false;
+    }
+    // An invalid stored zone (set by hand, say) projects each point in its own zone.
+    const std::int32_t zone = (dFusoUTM < 1 || dFusoUTM > 60) ? ZoneOfLongitude(lonDeg) : dFusoUTM;
+    const TPoint2D xy = ProjectTM(DegToRad(latDeg), DegToRad(lonDeg), DegToRad(CentralMeridian(zone)));
+    TPoint2D en{xy.fX * kK0 + kFalseEasting, xy.fY * kK0};
+    if (en.fY < 0.0) en.fY += kFalseNorthingSouth;
+    return en;
+}
+
+TPoint2D TCoordinateTransformation::FromPointToLatLng(const TPoint2D& point) const
+{
+    const double x = (point.fX - kFalseEasting) / kK0;
+    const double y = (bSouthHemisphere ? point.fY - kFalseNorthingSouth : point.fY) / kK0;
+    const TPoint2D lp = UnprojectTM(x, y, DegToRad(CentralMeridian(dFusoUTM)));
+    return {RadToDeg(lp.fX), RadToDeg(lp.fY)};
+}
+
+} // namespace varnolt

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "geometry/TPoint.h"
+
+#include <cstdint>
+
+namespace varnolt {
+
+/// WGS84 geographic coordinates to and from Universal Transverse Mercator, in one zone for a
+/// whole survey.
+///
+/// The projection is the classic transverse Mercator series: meridian arc and footpoint
+/// latitude as series in the third flattening n up to n^5, easting and northing as
+/// eighth-order series in the longitude difference (the textbook form found in Hofmann-
+/// Wellenhof, Lichtenegger and Wasle, "GNSS", ch. 10). Its constants are fixed, since stored
+/// surveys depend on them. Within the zone's 6° it agrees with an exact transverse Mercator to
+/// well under a millimetre near the central meridian and to a few millimetres at its edges.
+///
+/// In automatic mode the first forward conversion after creation or ResetCalcUTMParams fixes
+/// the zone (6° zones, no regional exceptions) and the hemisphere from that very point.
+class TCoordinateTransformation {
+public:
+    /// Geographic point (fX = longitude, fY = latitude, degrees) to UTM (fX = easting,
+    /// fY = northing, metres). The false northing 10,000,000 m is added when this point's
+    /// northing comes out negative, whatever the hemisphere flag says.
+    TPoint2D FromLatLngToPoint(const TPoint2D& latlng);
+    /// UTM (fX = easting, fY = northing, metres) in zone dFusoUTM, with the southern false
+    /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
+    TPoint2D FromPointToLatLng(const TPoint2D& point) const;
+    /// In automatic mode, lets the next forward conversion fix the zone again.
+    void ResetCalcUTMParams() { bCalcUTMParams = true; }
+
+    /// Central meridian of a zone in degrees (6·z − 183).
+    static double CentralMeridian(std::int32_t zone) { return 6.0 * zone - 183.0; }
+    /// The 6° zone of a longitude in degrees: ⌊(lon + 180)/6⌋ + 1 (61 at exactly 180°).
+    static std::int32_t ZoneOfLongitude(double lonDeg);
+
+    std::int32_t dFusoUTM = 32;      ///< UTM zone, 1..60 when valid
+    bool bUTMAuto = true;            ///< zone and hemisphere come from the data
+    bool bCalcUTMParams = true;      ///< the next forward conversion fixes the zone (automatic mode)
+    bool bSouthHemisphere = false;   ///< inverse conversion removes the southern false northing
+};
+
+} // namespace varnolt

@@ -1,0 +1,105 @@
+#include "geometry/TMissionPerimeter.h"
+
+#include <algorithm>
+
+namespace varnolt {
+
+bool TMissionPerimeter::AddPoint(const TPoint2D& ptNew)
+{
+    if (PPerimeterVCount >= kCapacity) return false;
+    PolygonPerimeter[static_cast<std::size_t>(PPerimeterVCount++)] = ptNew;
+    return true;
+}
+
+TPoint2D TMissionPerimeter::GetPointAt(int idx) const
+{
+    if (idx < 0 || idx >= PPerimeterVCount) return {};
+    return PolygonPerimeter[static_cast<std::size_t>(idx)];
+}
+
+void TMissionPerimeter::Assign(const TMissionPerimeter& other)
+{
+    PPerimeterVCount = other.PPerimeterVCount;
+    std::copy_n(other.PolygonPerimeter.begin(), PPerimeterVCount, PolygonPerimeter.begin());
+}
+
+bool TMissionPerimeter::IsEqual(const TMissionPerimeter& other) const
+{
+    if (PPerimeterVCount != other.PPerimeterVCount) return false;
+    for (int i = 0; i < PPerimeterVCount; ++i) {
+        const TPoint2D& p = PolygonPerimeter[static_cast<std::size_t>(i)];
+        const TPoint2D& q = other.PolygonPerimeter[static_cast<std::size_t>(i)];
+        if (FloatDiffer(p.fX, q.fX) || FloatDiffer(p.fY, q.fY)) return false;
+    }
+    return true;
+}
+
+TPoint2D TMissionPerimeter::CalcCenter() const
+{
+    TPoint2D c;
+    if (PPerimeterVCount == 0) return c;
+    const double n = PPerimeterVCount;
+    for (int i = 0; i < PPerimeterVCount; ++i) {
+        c.fX += PolygonPerimeter[static_cast<std::size_t>(i)].fX / n;
+        c.fY += PolygonPerimeter[static_cast<std::size_t>(i)].fY / n;
+    }
+    return c;
+}
+
+double TMissionPerimeter::CalcPerimeter() const
+{
+    const int n = PPerimeterVCount;
+    if (n < 2) return 0.0;
+    if (n == 2) return Distance2D(PolygonPerimeter[0], PolygonPerimeter[1]);
+    double sum = Distance2D(PolygonPerimeter[static_cast<std::size_t>(n - 1)], PolygonPerimeter[0]);
+    for (int i = 1; i < n; ++i) {
+        sum += Distance2D(PolygonPerimeter[static_cast<std::size_t>(i - 1)], PolygonPerimeter[static_cast<std::size_t>(i)]);
+    }
+    return sum;
+}
+
+void TMissionPerimeter::CalcBounds()
+{
+    BoundsValid = false;
+    if (PPerimeterVCount == 0) return;
+    BoundsMin = BoundsMax = PolygonPerimeter[0];
+    for (int i = 1; i < PPerimeterVCount; ++i) {
+        const TPoint2D& p = PolygonPerimeter[static_cast<std::size_t>(i)];
+        if (p.fX < BoundsMin.fX) BoundsMin.fX = p.fX;
+        if (p.fX > BoundsMax.fX) BoundsMax.fX = p.fX;
+        if (p.fY < BoundsMin.fY) BoundsMin.fY = p.fY;
+        if (p.fY > BoundsMax.fY) BoundsMax.fY = p.fY;
+        BoundsValid = true;
+    }
+}
+
+bool TMissionPerimeter::IsInnerPoint(const TPoint2D& ptChk) const
+{
+    const double x = ptChk.fX;
+    const double y = ptChk.fY;
+    if (!BoundsValid || PPerimeterVCount < 3) return false;
+    if (!(BoundsMin.fX < x && x < BoundsMax.fX && BoundsMin.fY < y && y < BoundsMax.fY)) return false;
+
+    bool bInside = false;
+    const int n = PPerimeterVCount;
+    for (int i = 0; i < n; ++i) {
+        const TPoint2D& p1 = PolygonPerimeter[static_cast<std::size_t>(i)];
+        const TPoint2D& p2 = PolygonPerimeter[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
+        if (y > std::min(p1.fY, p2.fY) && y <= std::max(p1.fY, p2.fY) && x <= std::max(p1.fX, p2.fX) &&
+            p1.fY != p2.fY) {
+            if (p1.fX == p2.fX || x <= (y - p1.fY) * (p2.fX - p1.fX) / (p2.fY - p1.fY) + p1.fX) {
+                bInside = !bInside;
+            }
+        }
+    }
+    return bInside;
+}
+
+TPoint3D TMissionPerimeter::IGetPointAt(int idx) const
+{
+    TPoint3D pt;
+    pt.SetP(GetPointAt(idx));
+    return pt;
+}
+
+} // namespace varnolt

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the core libraries and their tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs the unit tests.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSURVEY_SANITIZE=ON \
+  -DSURVEY_BUILD_BENCH=OFF -DSURVEY_BUILD_APP=OFF
+cd "$root/build-sanitize"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure --parallel "$(nproc)" -L unit

@@ -1,0 +1,187 @@
+#include "geometry/TCoordinateTransformation.h"
+
+#include <gtest/gtest.h>
+#include <proj.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace varnolt {
+namespace {
+
+// PROJ's exact transverse Mercator ("+proj=utm", Poder/Engsager) as the independent reference.
+class ProjUtm {
+public:
+    ProjUtm(int zone, bool bSouth)
+    {
+        ctx = proj_context_create();
+        const std::string def = "+proj=utm +zone=" + std::to_string(zone) + (bSouth ? " +south" : "") + " +ellps=WGS84";
+        pj = proj_create(ctx, def.c_str());
+    }
+    ~ProjUtm()
+    {
+        proj_destroy(pj);
+        proj_context_destroy(ctx);
+    }
+    bool Ok() const { return pj != nullptr; }
+    // Degrees to easting/northing.
+    TPoint2D Forward(double lonDeg, double latDeg) const
+    {
+        const PJ_COORD out = proj_trans(pj, PJ_FWD, proj_coord(proj_torad(lonDeg), proj_torad(latDeg), 0, 0));
+        return {out.enu.e, out.enu.n};
+    }
+
+private:
+    PJ_CONTEXT* ctx = nullptr;
+    PJ* pj = nullptr;
+};
+
+TEST(TCoordinateTransformation, StartsInAutomaticModeAndFixesTheZoneOnce)
+{
+    TCoordinateTransformation ct;
+    EXPECT_EQ(ct.dFusoUTM, 32);
+    EXPECT_TRUE(ct.bUTMAuto);
+    EXPECT_TRUE(ct.bCalcUTMParams);
+    EXPECT_FALSE(ct.bSouthHemisphere);
+
+    ct.FromLatLngToPoint({-71.3, -44.27});  // lon, lat
+    EXPECT_EQ(ct.dFusoUTM, 19);
+    EXPECT_TRUE(ct.bSouthHemisphere);
+    EXPECT_FALSE(ct.bCalcUTMParams);
+    ct.FromLatLngToPoint({9, 45});  // later points never move the zone
+    EXPECT_EQ(ct.dFusoUTM, 19);
+    EXPECT_TRUE(ct.bSouthHemisphere);
+    ct.ResetCalcUTMParams();
+    ct.FromLatLngToPoint({9, 45});
+    EXPECT_EQ(ct.dFusoUTM, 32);
+    EXPECT_FALSE(ct.bSouthHemisphere);
+
+    // With automatic mode off, the zone is whatever was set.
+    TCoordinateTransformation manual;
+    manual.bUTMAuto = false;
+    manual.dFusoUTM = 33;
+    manual.FromLatLngToPoint({9, 45});
+    EXPECT_EQ(manual.dFusoUTM, 33);
+    EXPECT_TRUE(manual.bCalcUTMParams);
+}
+
+TEST(TCoordinateTransformation, ZoneRulesAtTheEdges)
+{
+    struct Row {
+        double lon, lat;
+        int zone;
+        bool bSouth;
+    };
+    const Row rows[] = {
+        {5.99, 45, 31, false},
+        {6.0, 45, 32, false},
+        {3.5, 60.5, 31, false},    // plain 6° zones: no regional exception for southern Norway
+        {15, 78, 33, false},       // nor for Svalbard
+        {-180, 10, 1, false},
+        {180, 10, 61, false},      // zone 61, central meridian 183°
+        {9, 0, 32, false},         // the equator counts as northern
+        {9, -1e-9, 32, true},
+    };
+    for (const Row& r : rows) {
+        TCoordinateTransformation ct;
+        ct.FromLatLngToPoint({r.lon, r.lat});
+        EXPECT_EQ(ct.dFusoUTM, r.zone) << r.lon << ", " << r.lat;
+        EXPECT_EQ(ct.bSouthHemisphere, r.bSouth) << r.lon << ", " << r.lat;
+    }
+    EXPECT_EQ(TCoordinateTransformation::CentralMeridian(61), 183.0);
+}
+
+TEST(TCoordinateTransformation, WorkedExamples)
+{
+    TCoordinateTransformation ct;
+    const TPoint2D cm = ct.FromLatLngToPoint({9, 45});
+    EXPECT_EQ(cm.fX, 500000.0);  // on the central meridian: exactly the false easting
+    ProjUtm proj32(32, false);
+    ASSERT_TRUE(proj32.Ok());
+    EXPECT_NEAR(cm.fY, proj32.Forward(9, 45).fY, 0.5e-3);  // k0 × meridian arc
+
+    ct.ResetCalcUTMParams();
+    EXPECT_EQ(ct.FromLatLngToPoint({10, 0}).fY, 0.0);
+    const TPoint2D southOfEquator = ct.FromLatLngToPoint({10, -1e-4});
+    EXPECT_LT(southOfEquator.fY, 10000000.0);
+    EXPECT_GT(southOfEquator.fY, 9999980.0);
+
+    // The first vertex at 5.99° E fixes zone 31 for a point at 6.5° E.
+    TCoordinateTransformation survey;
+    survey.FromLatLngToPoint({5.99, 45});
+    const TPoint2D east = survey.FromLatLngToPoint({6.5, 45});
+    ProjUtm proj31(31, false);
+    const TPoint2D ref = proj31.Forward(6.5, 45);
+    EXPECT_NEAR(east.fX, ref.fX, 0.01);
+    EXPECT_NEAR(east.fY, ref.fY, 0.01);
+    EXPECT_GT(east.fX, 770000.0);  // 3.5° east of zone 31's central meridian
+
+    // At 180° the series still runs in zone 61.
+    TCoordinateTransformation dateline;
+    const TPoint2D p180 = dateline.FromLatLngToPoint({180, 10});
+    EXPECT_TRUE(std::isfinite(p180.fX));
+    EXPECT_NEAR(dateline.FromPointToLatLng(p180).fX, 180.0, 1e-8);
+}
+
+TEST(TCoordinateTransformation, SouthernSurveyDoesNotRoundTripNorthOfTheEquator)
+{
+    TCoordinateTransformation ct;
+    ct.FromLatLngToPoint({-60, -5});  // fixes zone 20, southern
+    const TPoint2D north = ct.FromLatLngToPoint({-60, 1});
+    EXPECT_GT(north.fY, 0.0);
+    EXPECT_LT(north.fY, 200000.0);  // no false northing: this point's northing is positive
+    const TPoint2D back = ct.FromPointToLatLng(north);
+    EXPECT_LT(back.fY, -80.0);  // read back with the southern false northing removed
+}
+
+// Agreement with PROJ over a grid across one zone, both hemispheres, from the equator to 80° and
+// out to 3.5° off the central meridian. Measured: at most 0.29 mm anywhere on that grid (most of
+// it a constant part of the meridian arc, from the rounded semi-minor axis), and a round trip
+// within 2.5e-10 degrees.
+TEST(TCoordinateTransformation, AgreesWithProjAcrossAZone)
+{
+    for (const bool bSouth : {false, true}) {
+        ProjUtm proj(19, bSouth);
+        ASSERT_TRUE(proj.Ok());
+        double worst = 0, worstRoundTrip = 0;
+        for (double lat = 0; lat <= 80.0; lat += 2.5) {
+            for (double dlon = -3.5; dlon <= 3.5; dlon += 0.25) {
+                const double lon = -69.0 + dlon;
+                const double signedLat = bSouth ? -lat : lat;
+                if (bSouth && lat == 0) continue;  // the equator belongs to the north
+                TCoordinateTransformation ct;
+                ct.bUTMAuto = false;
+                ct.dFusoUTM = 19;
+                ct.bSouthHemisphere = bSouth;
+                const TPoint2D ours = ct.FromLatLngToPoint({lon, signedLat});
+                const TPoint2D ref = proj.Forward(lon, signedLat);
+                worst = std::max(worst, std::hypot(ours.fX - ref.fX, ours.fY - ref.fY));
+                const TPoint2D back = ct.FromPointToLatLng(ours);
+                worstRoundTrip = std::max({worstRoundTrip, std::fabs(back.fX - lon), std::fabs(back.fY - signedLat)});
+            }
+        }
+        EXPECT_LT(worst, 0.5e-3) << "metres";
+        EXPECT_LT(worstRoundTrip, 1e-8) << "degrees";
+        std::printf("%s: worst %.6f m, round trip %.2e deg\n", bSouth ? "south" : "north", worst, worstRoundTrip);
+    }
+}
+
+TEST(TCoordinateTransformation, InverseAgreesWithProjOnTheRealTileArea)
+{
+    ProjUtm proj(19, false);
+    TCoordinateTransformation ct;
+    ct.FromLatLngToPoint({-71.3, 44.27});
+    for (double lat = 44.0; lat <= 45.0; lat += 0.125) {
+        for (double lon = -72.0; lon <= -71.0; lon += 0.125) {
+            const TPoint2D ref = proj.Forward(lon, lat);
+            const TPoint2D geo = ct.FromPointToLatLng(ref);
+            EXPECT_NEAR(geo.fX, lon, 2e-8);  // 2e-8 degrees is about 2 mm
+            EXPECT_NEAR(geo.fY, lat, 2e-8);
+        }
+    }
+}
+
+} // namespace
+} // namespace varnolt
