@@ -1,5 +1,6 @@
 #include "geometry/TCoordinateTransformation.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +20,15 @@ constexpr double kFalseNorthingSouth = 10000000.0;
 constexpr double kPi = std::numbers::pi;
 double DegToRad(double deg) { return deg * kPi / 180.0; }
 double RadToDeg(double rad) { return rad * 180.0 / kPi; }
+
+// v^0 .. v^8, for the eighth-order series.
+std::array<double, 9> PowersUpTo8(double v)
+{
+    std::array<double, 9> p{};
+    p[0] = 1.0;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * v;
+    return p;
+}
 
 // Rectifying radius: the meridian arc per radian of rectifying latitude.
 double ArcScale()
@@ -69,17 +79,10 @@ TPoint2D ProjectTM(double phi, double lambda, double lambda0)
     const double c7 = 61.0 - 479.0 * t2 + 179.0 * t2 * t2 - t2 * t2 * t2;
     const double c8 = 1385.0 - 3111.0 * t2 + 543.0 * t2 * t2 - t2 * t2 * t2;
 
-    const double cl = c * l;
-    const double cl2 = cl * cl;
-    const double cl3 = cl2 * cl;
-    const double cl4 = cl2 * cl2;
-    const double cl5 = cl4 * cl;
-    const double cl6 = cl4 * cl2;
-    const double cl7 = cl6 * cl;
-    const double cl8 = cl4 * cl4;
-    const double x = N * cl + N / 6.0 * cl3 * c3 + N / 120.0 * cl5 * c5 + N / 5040.0 * cl7 * c7;
-    const double y = MeridianArc(phi) + t / 2.0 * N * cl2 + t / 24.0 * N * cl4 * c4 + t / 720.0 * N * cl6 * c6 +
-                     t / 40320.0 * N * cl8 * c8;
+    const auto cl = PowersUpTo8(c * l);
+    const double x = N * cl[1] + N / 6.0 * cl[3] * c3 + N / 120.0 * cl[5] * c5 + N / 5040.0 * cl[7] * c7;
+    const double y = MeridianArc(phi) + t / 2.0 * N * cl[2] + t / 24.0 * N * cl[4] * c4 +
+                     t / 720.0 * N * cl[6] * c6 + t / 40320.0 * N * cl[8] * c8;
     return {x, y};
 }
 
@@ -94,17 +97,15 @@ TPoint2D UnprojectTM(double x, double y, double lambda0)
     const double tf2 = tf * tf;
     const double tf4 = tf2 * tf2;
 
-    const double nf2 = Nf * Nf;
-    const double nf4 = nf2 * nf2;
-    const double nf8 = nf4 * nf4;
-    const double f1 = 1.0 / (Nf * cf);
-    const double f2 = tf / (2.0 * nf2);
-    const double f3 = 1.0 / (6.0 * nf2 * Nf * cf);
-    const double f4 = tf / (24.0 * nf4);
-    const double f5 = 1.0 / (120.0 * nf4 * Nf * cf);
-    const double f6 = tf / (720.0 * nf4 * nf2);
-    const double f7 = 1.0 / (5040.0 * nf4 * nf2 * Nf * cf);
-    const double f8 = tf / (40320.0 * nf8);
+    const auto nf = PowersUpTo8(Nf);
+    const double f1 = 1.0 / (nf[1] * cf);
+    const double f2 = tf / (2.0 * nf[2]);
+    const double f3 = 1.0 / (6.0 * nf[3] * cf);
+    const double f4 = tf / (24.0 * nf[4]);
+    const double f5 = 1.0 / (120.0 * nf[5] * cf);
+    const double f6 = tf / (720.0 * nf[6]);
+    const double f7 = 1.0 / (5040.0 * nf[7] * cf);
+    const double f8 = tf / (40320.0 * nf[8]);
 
     const double p2 = -1.0 - nu2;
     const double p3 = -1.0 - 2.0 * tf2 - nu2;
@@ -114,15 +115,9 @@ TPoint2D UnprojectTM(double x, double y, double lambda0)
     const double p7 = -61.0 - 662.0 * tf2 - 1320.0 * tf4 - 720.0 * tf4 * tf2;
     const double p8 = 1385.0 + 3633.0 * tf2 + 4095.0 * tf4 + 1575.0 * tf4 * tf2;
 
-    const double x2 = x * x;
-    const double x3 = x2 * x;
-    const double x4 = x2 * x2;
-    const double x5 = x4 * x;
-    const double x6 = x4 * x2;
-    const double x7 = x6 * x;
-    const double x8 = x4 * x4;
-    const double phi = phif + f2 * p2 * x2 + f4 * p4 * x4 + f6 * p6 * x6 + f8 * p8 * x8;
-    const double lambda = lambda0 + f1 * x + f3 * p3 * x3 + f5 * p5 * x5 + f7 * p7 * x7;
+    const auto xp = PowersUpTo8(x);
+    const double phi = phif + f2 * p2 * xp[2] + f4 * p4 * xp[4] + f6 * p6 * xp[6] + f8 * p8 * xp[8];
+    const double lambda = lambda0 + f1 * x + f3 * p3 * xp[3] + f5 * p5 * xp[5] + f7 * p7 * xp[7];
     return {lambda, phi};
 }
 
