@@ -26,6 +26,8 @@ void EnsureFreeImage()
     static TLibraryReference reference;
 }
 
+constexpr int kOpaquePaste = 256;
+
 FREE_IMAGE_FORMAT AsFormat(int dFif) { return static_cast<FREE_IMAGE_FORMAT>(dFif); }
 
 // True when a header-only load of the file (or stream) announces at most kMaxLoadPixels
@@ -92,6 +94,19 @@ int DLL_CALLCONV StreamSeekOut(fi_handle handle, long offset, int origin)
 long DLL_CALLCONV StreamTellOut(fi_handle handle)
 {
     return static_cast<long>(static_cast<std::ostream*>(handle)->tellp());
+}
+
+// FreeImage creates the target file before the encoder decides whether it can store the
+// bitmap, so a refused save leaves an empty or partial file behind. Saves through this helper
+// remove such a file when it was not there before the call; a file that existed before may
+// still hold its old content (FreeImage could not open it) and is never removed.
+bool SaveRemovingDebris(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& sPathName, int dFlag)
+{
+    std::error_code ec;
+    const bool bExisted = std::filesystem::exists(std::filesystem::symlink_status(sPathName, ec));
+    if (FreeImage_Save(fif, dib, sPathName.c_str(), dFlag) != FALSE) return true;
+    if (!bExisted) std::filesystem::remove(sPathName, ec);
+    return false;
 }
 
 RGBQUAD ToRGBQuad(const TPMImageObject::TColor& color)
@@ -182,8 +197,10 @@ bool TPMImageObject::ResizeCanvas(std::int32_t dNewWidth, std::int32_t dNewHeigh
 bool TPMImageObject::EnlargeCanvas(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom)
 {
     if (FDib == nullptr) return false;
-    const RGBQUAD white = ToRGBQuad({255, 255, 255, 0});
-    FIBITMAP* enlarged = FreeImage_EnlargeCanvas(FDib, dLeft, dTop, dRight, dBottom, &white, FI_COLOR_IS_RGBA_COLOR);
+    // Passed as a plain RGB colour: FreeImage alpha-blends an RGBA fill colour onto the empty
+    // canvas, and white with alpha 0 would come out as transparent black.
+    const RGBQUAD white = ToRGBQuad({255, 255, 255, 255});
+    FIBITMAP* enlarged = FreeImage_EnlargeCanvas(FDib, dLeft, dTop, dRight, dBottom, &white, FI_COLOR_IS_RGB_COLOR);
     // A failed enlargement (nothing left of the canvas, allocation failure) keeps the picture.
     if (enlarged == nullptr) return false;
     ReplaceBitmap(enlarged);
@@ -205,7 +222,9 @@ bool TPMImageObject::PasteImage(const TPMImageObject& srcImage, std::int32_t dLe
 {
     // The caller stitches a mosaic and cannot act on a refused tile: the result is not used.
     if (FDib != nullptr && srcImage.FDib != nullptr && &srcImage != this) {
-        FreeImage_Paste(FDib, srcImage.FDib, dLeft, dTop, 255);
+        // An alpha above 255 makes FreeImage copy the pixels; 255 itself would blend them with
+        // the factor 255/256 and darken every channel by one step.
+        FreeImage_Paste(FDib, srcImage.FDib, dLeft, dTop, kOpaquePaste);
     }
     return true;
 }
@@ -220,13 +239,13 @@ bool TPMImageObject::GenericWriter(FIBITMAP* dib, const std::string& sPathName, 
     if (!FreeImage_FIFSupportsWriting(fif) || !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(FreeImage_GetBPP(dib)))) {
         return false;
     }
-    return FreeImage_Save(fif, dib, sPathName.c_str(), dFlag) != FALSE;
+    return SaveRemovingDebris(fif, dib, sPathName, dFlag);
 }
 
 bool TPMImageObject::SaveImageEx(const std::string& sPathName, int dFif) const
 {
     if (FDib == nullptr) return false;
-    if (FreeImage_Save(AsFormat(dFif), FDib, sPathName.c_str(), 0) == FALSE) return false;
+    if (!SaveRemovingDebris(AsFormat(dFif), FDib, sPathName, 0)) return false;
     return WorldFileObject->WriteWorldFile(sPathName);
 }
 

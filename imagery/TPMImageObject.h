@@ -68,13 +68,13 @@ public:
     bool ConvertTo24Bit();
 
     /// Changes the canvas to dNewWidth x dNewHeight pixels keeping the upper-left corner:
-    /// columns and rows are added (white, alpha 0) or cut off at the right and the bottom.
+    /// columns and rows are added (opaque white) or cut off at the right and the bottom.
     /// False when empty or when FreeImage cannot build the new canvas (for example a size
     /// that is not positive); the bitmap then stays as it was.
     bool ResizeCanvas(std::int32_t dNewWidth, std::int32_t dNewHeight);
 
     /// Adds (positive) or removes (negative) margins in pixels on each side; added pixels are
-    /// white with alpha 0. Same failure behaviour as ResizeCanvas.
+    /// opaque white. Same failure behaviour as ResizeCanvas.
     bool EnlargeCanvas(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom);
 
     /// A new image object holding the pixels [dLeft, dRight) x [dTop, dBottom) (top-down rows).
@@ -83,10 +83,10 @@ public:
     std::unique_ptr<TPMImageObject> CopyImage(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight,
                                               std::int32_t dBottom) const;
 
-    /// Pastes srcImage opaquely with its upper-left corner at (dLeft, dTop) (top-down rows).
-    /// Reports true in every case, also when one of the two objects is empty or FreeImage
-    /// refuses the paste (different bit depths, source not inside the bitmap); the bitmap is
-    /// then unchanged.
+    /// Copies srcImage's pixels unchanged (no blending) with its upper-left corner at
+    /// (dLeft, dTop) (top-down rows); a source of lower bit depth is promoted. Reports true in
+    /// every case, also when one of the two objects is empty or FreeImage refuses the paste
+    /// (source deeper than this bitmap, or not inside it); the bitmap is then unchanged.
     bool PasteImage(const TPMImageObject& srcImage, std::int32_t dLeft, std::int32_t dTop);
 
     /// GenericWriter(bitmap, sPathName, 0). No world file is written.
@@ -99,7 +99,8 @@ public:
 
     /// Saves the bitmap in FreeImage format dFif (FREE_IMAGE_FORMAT, e.g. 13 for PNG) without
     /// a capability test, then writes the world file beside it. True only when both succeed;
-    /// when saving the image fails no world file is written.
+    /// when saving the image fails no world file is written, and an image file the failed
+    /// save created is removed again.
     bool SaveImageEx(const std::string& sPathName, int dFif) const;
 
     /// Encodes the bitmap in format dFif onto a binary stream at its current position. False

@@ -22,17 +22,21 @@ constexpr std::size_t kMaxWorldFileLine = 256;
 constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Reads one line up to LF, keeping at most kMaxWorldFileLine characters. False at end of file
+// Reads one line up to LF. A line longer than kMaxWorldFileLine is skipped to its end and
+// comes back empty: a cut-off prefix could otherwise pass for a number. False at end of file
 // before any character.
 bool ReadBoundedLine(std::istream& in, std::string& sLine)
 {
     sLine.clear();
     bool bAny = false;
+    bool bTooLong = false;
     for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
         bAny = true;
         if (c == '\n') break;
         if (sLine.size() < kMaxWorldFileLine) sLine.push_back(static_cast<char>(c));
+        else bTooLong = true;
     }
+    if (bTooLong) sLine.clear();
     return bAny;
 }
 
