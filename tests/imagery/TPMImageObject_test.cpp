@@ -371,6 +371,9 @@ TEST(TPMImageObject, BitmapStreamRoundTripsAndRejectsTruncatedData)
     TPMImageObject back;
     stream.seekg(4);
     ASSERT_TRUE(back.ReadBitmapFromStream(stream));
+    std::string sAfter(4, ' ');
+    stream.read(sAfter.data(), 4);
+    EXPECT_EQ(sAfter, "TAIL");  // decoding stops right after the picture
     EXPECT_EQ(back.GetWidth(), 9);
     EXPECT_EQ(back.GetHeight(), 7);
     EXPECT_EQ(back.GetWorldFileObject().dImageWidth, 9);

@@ -24,7 +24,7 @@ for path in sys.argv[1:]:
     except RuntimeError:
         ds = None
     if ds is None:
-        print(path, "none")
+        print(os.path.basename(path), "none")
         continue
     gt = ds.GetGeoTransform(can_return_null=True)
     values = " ".join(repr(v) for v in gt) if gt is not None else "nogeotransform"
