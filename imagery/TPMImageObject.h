@@ -163,4 +163,8 @@ private:
     std::unique_ptr<TWorldFileObject> WorldFileObject;
 };
 
+/// The slot that holds a survey's image object. Holders of the image keep a pointer to the slot
+/// and read it at each use, so the owner may put a new image object in it.
+using PPMImageObject = std::unique_ptr<TPMImageObject>;
+
 } // namespace varnolt
