@@ -464,6 +464,12 @@ TEST(DownloadGoogleStaticImage, MosaicCoversTheZoneAndIsGeoreferencedInUTM)
     const double c = std::ldexp(2.0, std::stoi(testing::QueryValue(f.downloader.Urls.at(0), "zoom")));
     const TPoint2D first = kMercator.ConvertLatLngToPoint(RequestCentre(f.downloader.Urls.at(0)));
     const TPoint2D nw{first.fX - 640.0 / c, first.fY - 640.0 / c};
+    const TPoint2D reportedNW = kMercator.ConvertLatLngToPoint(result.ptNW_LL);
+    const TPoint2D reportedSE = kMercator.ConvertLatLngToPoint(result.ptSE_LL);
+    EXPECT_NEAR((reportedNW.fX - nw.fX) * c, 0.0, 1e-4);
+    EXPECT_NEAR((reportedNW.fY - nw.fY) * c, 0.0, 1e-4);
+    EXPECT_NEAR((reportedSE.fX - nw.fX) * c, w, 1e-4);
+    EXPECT_NEAR((reportedSE.fY - nw.fY) * c, h, 1e-4);
     for (int i = 0; i < zone.GetCount(); ++i) {
         const TPoint2D v = zone.GetPointAt(i);
         const TPoint2D px = PixelOf(*result.image, v);
