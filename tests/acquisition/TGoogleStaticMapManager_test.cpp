@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace varnolt {
@@ -178,6 +179,22 @@ TEST(TGoogleStaticMapManager, GridZoomSearchStopsAtTheFirstFitAndAtZoomZero)
         EXPECT_EQ(g.nCols, 1);
         EXPECT_EQ(g.nRows, 1);
     }
+}
+
+TEST(TGoogleStaticMapManager, GridOfUnusableSizesHasNoCells)
+{
+    TPoint2D sw, ne;
+    BoxOfPixels(kWorldNW, 2000, 1000, 19, sw, ne);
+    for (const auto& [w, h, scale] : {std::tuple{0, 1280, 2.0}, std::tuple{1280, 50, 2.0}, std::tuple{1280, 1280, 0.0}}) {
+        const TStaticMapGrid g = TGoogleStaticMapManager::LayoutImageGrid(sw, ne, scale, 4096, w, h);
+        EXPECT_EQ(g.Total(), 0) << w << "x" << h << " at " << scale;
+    }
+    // A box without a size is one image.
+    const TStaticMapGrid point = TGoogleStaticMapManager::LayoutImageGrid(sw, sw, 2, 4096, 1280, 1280);
+    EXPECT_EQ(point.dZoom, 19);
+    EXPECT_EQ(point.Total(), 1);
+    const TPoint2D nan{std::nan(""), std::nan("")};
+    EXPECT_EQ(TGoogleStaticMapManager::LayoutImageGrid(nan, ne, 2, 4096, 1280, 1280).Total(), 1);
 }
 
 TEST(TGoogleStaticMapManager, ImageNumbersAndProgressTexts)
