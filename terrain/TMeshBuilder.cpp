@@ -31,6 +31,8 @@ constexpr double kAddPointTolerance = 1e-6;
 constexpr double kRemovedX = 1e80;
 // Normals: squared lengths below this count as zero.
 constexpr double kNormalEpsilon = 1e-5;
+// Contour levels are sliced in batches holding at most this many segments (80 bytes each).
+constexpr std::size_t kContourBatchSegments = 4000000;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
@@ -195,15 +197,24 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
     std::vector<double>().swap(xs);
     std::vector<double>().swap(ys);
 
-    // Store clockwise with 1-based indices (90..100 %). The store finishes even when an abort
-    // is requested now, so the mesh stays whole.
+    // Store clockwise with 1-based indices (90..100 %), ordered by the smallest vertex index
+    // of each triangle (which leads), so that passes over the triangles read the x-sorted
+    // vertices nearly in order. The store finishes even when an abort is requested now, so
+    // the mesh stays whole.
     const auto nTrg = static_cast<std::int32_t>(std::min<std::size_t>(ccw.size(), kMaxTriangles));
+    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t t = 0; t < nTrg; ++t) {
+        const auto& c = ccw[static_cast<std::size_t>(t)];
+        ++firstOf[static_cast<std::size_t>(std::min({c[0], c[1], c[2]})) + 1];
+    }
+    for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
     std::vector<STriangle>().swap(Triangle);
     Triangle.resize(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
-        const auto& c = ccw[static_cast<std::size_t>(t)];
-        STriangle& s = Triangle[static_cast<std::size_t>(t)];
+        auto c = ccw[static_cast<std::size_t>(t)];
+        while (c[0] > c[1] || c[0] > c[2]) c = {c[1], c[2], c[0]};
+        STriangle& s = Triangle[static_cast<std::size_t>(firstOf[static_cast<std::size_t>(c[0])]++)];
         s.vv0 = c[0] + 1;
         s.vv1 = c[2] + 1;
         s.vv2 = c[1] + 1;
@@ -448,17 +459,29 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
     const auto K = slicer.GetLevelCount();
     TContourChainer chainer;
-    std::vector<TContourSegment> segments;
+    std::vector<std::vector<TContourSegment>> batch;
+    std::size_t batchBegin = 0, batchEnd = 0;
     std::int32_t dMasterCounter = 0;
     for (std::size_t k = 0; k < K; ++k) {
         if (progress.Progress(Percent(static_cast<double>(k + 1), static_cast<double>(K), 100.0), "")) break;
-        slicer.SliceLevel(k, segments);
+        if (k >= batchEnd) {
+            // Slice the next levels together, as many as keep the segments in hand bounded.
+            batchBegin = k;
+            batchEnd = k + 1;
+            std::size_t dReach = slicer.GetReachCount(k);
+            while (batchEnd < K && dReach + slicer.GetReachCount(batchEnd) <= kContourBatchSegments) {
+                dReach += slicer.GetReachCount(batchEnd++);
+            }
+            slicer.SliceLevels(batchBegin, batchEnd, batch);
+        }
         bool bMaster = false;
         if (dMasterCounter >= highlightEvery) {
             bMaster = true;
             dMasterCounter = 0;
         }
+        std::vector<TContourSegment>& segments = batch[k - batchBegin];
         chainer.Chain(segments, bMaster, PLManager);
+        std::vector<TContourSegment>().swap(segments);
         ++dMasterCounter;
     }
     progress.Stop();

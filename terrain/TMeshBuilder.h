@@ -95,6 +95,11 @@ public:
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
 
+    /// Unchecked read access for passes over the whole model: idx must lie in
+    /// 1..GetPointCount() or 1..GetTriangleCount().
+    const TMeshVertex& VertexAt(std::int32_t idx) const { return Vertex[static_cast<std::size_t>(idx - 1)]; }
+    const STriangle& TriangleAt(std::int32_t idx) const { return Triangle[static_cast<std::size_t>(idx - 1)]; }
+
     /// Bytes held by the model's storage (capacities, not sizes).
     std::size_t MemoryBytes() const;
 
