@@ -6,6 +6,7 @@
 #include "terrain/TContourSlicer.h"
 #include "terrain/TDelaunayTriangulator.h"
 #include "terrain/TPolylineManager.h"
+#include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -486,6 +487,66 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     }
     progress.Stop();
     return PLManager.GetPolylineCount();
+}
+
+bool TMeshBuilder::SaveToFile(std::ostream& out) const
+{
+    using namespace terrainio;
+    WriteInt32(out, 1);
+    WriteInt32(out, dPointCount);
+    WriteInt32(out, dTrgCount);
+    WriteInt32(out, dUniqueEdgeCount);
+    WriteBool(out, bTextureCoordValid);
+    WriteRaw(out, Vertex.data(), Vertex.size() * sizeof(TMeshVertex));
+    WriteRaw(out, Triangle.data(), static_cast<std::size_t>(dTrgCount) * sizeof(STriangle));
+    WriteRaw(out, UniqueEdges.data(), static_cast<std::size_t>(dUniqueEdgeCount) * sizeof(SEdgeIndex));
+    return static_cast<bool>(out);
+}
+
+bool TMeshBuilder::LoadFromFile(std::istream& in)
+{
+    using namespace terrainio;
+    Clear();
+    std::int32_t version = 0, nPoints = 0, nTrg = 0, nEdges = 0;
+    bool bTexture = false;
+    if (!ReadInt32(in, version) || version != 1 || !ReadInt32(in, nPoints) || !ReadInt32(in, nTrg) ||
+        !ReadInt32(in, nEdges) || !ReadBool(in, bTexture)) {
+        return false;
+    }
+    if (nPoints < 0 || nPoints > kMaxPoints || nTrg < 0 || nTrg > kMaxTriangles || nEdges < 0 || nEdges > kMaxUniqueEdges) {
+        return false;
+    }
+    // Read in slices, so a short stream fails before a count it does not back is allocated whole.
+    auto readArray = [&in](auto& vec, std::int32_t count) {
+        using T = typename std::decay_t<decltype(vec)>::value_type;
+        constexpr std::size_t kSlice = 1 << 16;
+        for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
+            const std::size_t n = std::min(kSlice, static_cast<std::size_t>(count) - done);
+            vec.resize(done + n);
+            if (!ReadRaw(in, vec.data() + done, n * sizeof(T))) return false;
+            done += n;
+        }
+        return true;
+    };
+    std::vector<TMeshVertex> vertices;
+    std::vector<STriangle> triangles;
+    std::vector<SEdgeIndex> edges;
+    if (!readArray(vertices, nPoints) || !readArray(triangles, nTrg) || !readArray(edges, nEdges)) return false;
+    auto valid = [nPoints](std::int32_t i) { return i >= 1 && i <= nPoints; };
+    for (const STriangle& t : triangles) {
+        if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) return false;
+    }
+    for (const SEdgeIndex& e : edges) {
+        if (!valid(e.dIdx1) || !valid(e.dIdx2)) return false;
+    }
+    Vertex.swap(vertices);
+    Triangle.swap(triangles);
+    UniqueEdges.swap(edges);
+    dPointCount = nPoints;
+    dTrgCount = nTrg;
+    dUniqueEdgeCount = nEdges;
+    bTextureCoordValid = bTexture;
+    return true;
 }
 
 std::size_t TMeshBuilder::MemoryBytes() const

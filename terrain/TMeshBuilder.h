@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <ostream>
 #include <vector>
 
 namespace varnolt {
@@ -94,6 +96,14 @@ public:
     /// count. An abort request ends the build between two levels, keeping the finished ones.
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
+
+    /// Writes the model block of a project file: Int32 version 1, the three counts, the
+    /// texture flag, then the vertex, triangle and unique-edge records whole (72, 40, 8 bytes).
+    /// False when the stream failed.
+    bool SaveToFile(std::ostream& out) const;
+    /// Reads a model block. False, leaving the model empty, on a wrong version, a count outside
+    /// 0..capacity, an index outside the stored vertices, or a stream that ends early.
+    bool LoadFromFile(std::istream& in);
 
     /// Unchecked read access for passes over the whole model: idx must lie in
     /// 1..GetPointCount() or 1..GetTriangleCount().

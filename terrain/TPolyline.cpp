@@ -1,5 +1,7 @@
 #include "terrain/TPolyline.h"
 
+#include "terrain/TerrainStreamIO.h"
+
 namespace varnolt {
 
 void TPolyline::AddVertexEx(const TPoint3D& ptC, std::int64_t edgeID)
@@ -40,6 +42,33 @@ bool TPolyline::AttachEdge(const TMessyEdge& mEdge)
         AddVertexInHeadEx(mEdge.ptA, mEdge.dEdgeIdA);
     } else {
         return false;
+    }
+    return true;
+}
+
+bool TPolyline::SaveToFile(std::ostream& out) const
+{
+    terrainio::WriteInt32(out, 1);
+    terrainio::WriteBool(out, bClose);
+    terrainio::WriteBool(out, bHighlight);
+    terrainio::WriteInt32(out, GetVertexCount());
+    for (TVertex* v = GetFirstVertex(); v != nullptr; v = GetNextVertex(v)) v->SaveToFile(out);
+    return static_cast<bool>(out);
+}
+
+bool TPolyline::LoadFromFile(std::istream& in)
+{
+    Clear();
+    std::int32_t version = 0, count = 0;
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadBool(in, bClose) ||
+        !terrainio::ReadBool(in, bHighlight) || !terrainio::ReadInt32(in, count) || count < 0) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!AddEmptyVertex()->LoadFromFile(in)) {
+            DelVertex(GetLastVertex());
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include "terrain/TVertex.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
 
@@ -38,6 +40,12 @@ public:
     /// is tried before the head, and at each end B's identity before A's. Answers false, leaving
     /// the polyline unchanged, when the polyline is empty or nothing matches.
     bool AttachEdge(const TMessyEdge& mEdge);
+
+    /// Int32 version 1, bClose, bHighlight, Int32 vertex count, the vertices in order.
+    bool SaveToFile(std::ostream& out) const;
+    /// Clears the polyline, then reads what SaveToFile wrote, stopping at the first vertex that
+    /// fails. False on a wrong version, a negative count or a short stream.
+    bool LoadFromFile(std::istream& in);
 
     /// Closed contours are recognised by their repeated end point; nothing to do here.
     void VerifyClosed() {}

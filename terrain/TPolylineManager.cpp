@@ -1,5 +1,7 @@
 #include "terrain/TPolylineManager.h"
 
+#include "terrain/TerrainStreamIO.h"
+
 #include <algorithm>
 
 namespace varnolt {
@@ -35,6 +37,28 @@ void TPolylineManager::CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const
             ptMax.fZ = std::max(ptMax.fZ, p.fZ);
         }
     }
+}
+
+bool TPolylineManager::SaveToFile(std::ostream& out) const
+{
+    terrainio::WriteInt32(out, 1);
+    terrainio::WriteInt32(out, GetPolylineCount());
+    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) pl->SaveToFile(out);
+    return static_cast<bool>(out);
+}
+
+bool TPolylineManager::LoadFromFile(std::istream& in)
+{
+    std::int32_t version = 0, count = 0;
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadInt32(in, count) || count < 0) {
+        Clear();
+        return false;
+    }
+    Clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!NewPolyline()->LoadFromFile(in)) return false;
+    }
+    return true;
 }
 
 } // namespace varnolt

@@ -5,6 +5,8 @@
 #include "terrain/TPolyline.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
 
@@ -29,6 +31,13 @@ public:
     /// Bounding box of all vertices, per coordinate. Starts from (0, 0, 0)–(1, 1, 1), which is
     /// also the answer when there are no vertices; the first vertex replaces both corners.
     void CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const;
+
+    /// Int32 version 1, Int32 polyline count, the polylines in order.
+    bool SaveToFile(std::ostream& out) const;
+    /// Clears the manager, then creates and reads the stored polylines, stopping at the first
+    /// that fails (it stays, with what it read). False on a wrong version, a negative count or
+    /// a failed polyline.
+    bool LoadFromFile(std::istream& in);
 
     CListLink PolylineList;
 };

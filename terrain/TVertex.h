@@ -4,6 +4,8 @@
 #include "geometry/TPoint.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
 
@@ -20,6 +22,12 @@ public:
         ptCoords.fZ = z;
     }
     void GetCoords(TPoint3D& ptC) const { ptC = ptCoords; }
+
+    /// Int32 version 1, then x, y, z as Doubles. False when the stream failed.
+    bool SaveToFile(std::ostream& out) const;
+    /// Reads what SaveToFile wrote; identity and pixel position become 0. False on a wrong
+    /// version or a short stream.
+    bool LoadFromFile(std::istream& in);
 
     TPoint3D ptCoords;
     std::int64_t dEdgeId = 0;
