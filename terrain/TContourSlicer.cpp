@@ -85,6 +85,7 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     // accumulated level values themselves.
     auto firstAtOrAbove = [&](double z) {
         double guess = std::floor((z - L1) / step);
+        if (std::isnan(guess)) return K;  // a vertex without a usable elevation reaches nothing
         guess = std::clamp(guess, 0.0, static_cast<double>(K));
         auto k = static_cast<std::size_t>(guess);
         while (k > 0 && levels[k - 1] >= z) --k;
@@ -96,25 +97,30 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
         return k;
     };
 
-    // A compact copy of the elevations: the triangles of one stretch of x reach vertices that
-    // lie far apart in the vertex records, but close together here.
-    std::vector<double> zs(static_cast<std::size_t>(mesh.GetPointCount()));
-    for (std::size_t i = 0; i < zs.size(); ++i) zs[i] = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
+    // The levels a triangle reaches are the union of what its vertices reach within the margin
+    // (both ends of the range are monotone in z), so each vertex's range is found once and a
+    // triangle only combines three compact entries.
+    struct TVertexReach {
+        std::uint32_t lo, hi;
+    };
+    std::vector<TVertexReach> vertexReach(static_cast<std::size_t>(mesh.GetPointCount()));
+    for (std::size_t i = 0; i < vertexReach.size(); ++i) {
+        const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
+        const std::size_t lo = firstAtOrAbove(z - kReachMargin);
+        vertexReach[i] = {static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(firstAbove(z + kReachMargin, lo))};
+    }
 
     const std::int32_t nTrg = mesh.GetTriangleCount();
     for (std::int32_t t = 1; t <= nTrg; ++t) {
         const STriangle& s = mesh.TriangleAt(t);
-        const double za = zs[static_cast<std::size_t>(s.vv0 - 1)];
-        const double zb = zs[static_cast<std::size_t>(s.vv1 - 1)];
-        const double zc = zs[static_cast<std::size_t>(s.vv2 - 1)];
-        const double zLo = std::min({za, zb, zc}) - kReachMargin;
-        const double zHi = std::max({za, zb, zc}) + kReachMargin;
-        if (zHi < levels.front() || zLo > levels.back()) continue;
-        const std::size_t lo = firstAtOrAbove(zLo);
-        const std::size_t hi = firstAbove(zHi, lo);
+        const TVertexReach& a = vertexReach[static_cast<std::size_t>(s.vv0 - 1)];
+        const TVertexReach& b = vertexReach[static_cast<std::size_t>(s.vv1 - 1)];
+        const TVertexReach& c = vertexReach[static_cast<std::size_t>(s.vv2 - 1)];
+        const std::uint32_t lo = std::min({a.lo, b.lo, c.lo});
+        const std::uint32_t hi = std::max({a.hi, b.hi, c.hi});
         if (lo >= hi) continue;
-        reaching.push_back({t, static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)});
-        for (std::size_t k = lo; k < hi; ++k) ++reachCount[k];
+        reaching.push_back({t, lo, hi});
+        for (std::uint32_t k = lo; k < hi; ++k) ++reachCount[k];
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace varnolt {
@@ -51,13 +52,15 @@ std::uint32_t TDelaunayTriangulator::NextRandom()
 
 void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const std::vector<double>& y)
 {
-    const std::size_t n = x.size();
-    double xMin = x[0], xMax = x[0], yMin = y[0], yMax = y[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        xMin = std::min(xMin, x[i]);
-        xMax = std::max(xMax, x[i]);
-        yMin = std::min(yMin, y[i]);
-        yMax = std::max(yMax, y[i]);
+    // order holds the input indices taking part; it is rearranged here.
+    const std::size_t n = order.size();
+    double xMin = x[static_cast<std::size_t>(order[0])], xMax = xMin;
+    double yMin = y[static_cast<std::size_t>(order[0])], yMax = yMin;
+    for (const std::int32_t i : order) {
+        xMin = std::min(xMin, x[static_cast<std::size_t>(i)]);
+        xMax = std::max(xMax, x[static_cast<std::size_t>(i)]);
+        yMin = std::min(yMin, y[static_cast<std::size_t>(i)]);
+        yMax = std::max(yMax, y[static_cast<std::size_t>(i)]);
     }
     const double extent = std::max(xMax - xMin, yMax - yMin);
     const double scale = extent > 0.0 ? static_cast<double>(kHilbertCells - 1) / extent : 0.0;
@@ -74,11 +77,12 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
         state ^= state << 17;
         const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << kLastRound)));
         const std::uint32_t round = kLastRound - std::min(flips, kLastRound);
-        const auto gx = static_cast<std::uint32_t>((x[i] - xMin) * scale);
-        const auto gy = static_cast<std::uint32_t>((y[i] - yMin) * scale);
+        const auto src = static_cast<std::size_t>(order[i]);
+        const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
+        const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);
         const std::uint32_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1));
         keys[i] = (static_cast<std::uint64_t>(round) << (2 * kHilbertBits)) | h;
-        idx[i] = static_cast<std::int32_t>(i);
+        idx[i] = order[i];
     }
 
     // LSD radix sort of the keys (stable, so equal keys keep index order).
@@ -264,7 +268,12 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
                                         const TProgressFn& progress)
 {
     triangles.clear();
-    const std::size_t n = std::min(x.size(), y.size());
+    // Points without a finite position stay out of the triangulation.
+    order.clear();
+    for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) order.push_back(static_cast<std::int32_t>(i));
+    }
+    const std::size_t n = order.size();
     if (n < 3) return true;
     dGhost = static_cast<std::int32_t>(n);
 
