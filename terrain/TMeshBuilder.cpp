@@ -87,7 +87,12 @@ void SortVerticesByX(std::vector<TMeshVertex>& vertices)
     for (std::int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = {vertices[static_cast<std::size_t>(i)].x, i};
     QuickSortByX(keys, 0, n - 1);
     std::vector<TMeshVertex> sorted(vertices.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    // A gather from all over the store: fetch some records ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) __builtin_prefetch(&vertices[static_cast<std::size_t>(keys[i + kAhead].idx)]);
+        sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    }
     vertices.swap(sorted);
 }
 
