@@ -183,11 +183,11 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
     // Columns west to east outside, rows north to south inside: the order points reach the
     // receiver in.
     for (int c = range.dFirstColumn; c <= range.dLastColumn; ++c) {
-        const double lon = corner.fX + (c - 1) * kSampleDeg;
+        const double lon = corner.fX + (c - 1) / 1200.0;
         for (int r = range.dFirstRow; r <= range.dLastRow; ++r) {
             const int h = SampleAt(SRTM3Buffer.data(), r, c);
             if (std::abs(h) >= kVoidLimit) continue;
-            const TPoint2D p = ct.FromLatLngToPoint({lon, corner.fY - r * kSampleDeg});
+            const TPoint2D p = ct.FromLatLngToPoint({lon, corner.fY - r / 1200.0});
             if (PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, h, false);
         }
     }

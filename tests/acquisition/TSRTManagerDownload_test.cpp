@@ -1,0 +1,312 @@
+// The SRTM acquisition end to end over HTTP: the real downloader against the local service.
+
+#include "acquisition/TAcquisitionError.h"
+#include "acquisition/TSRTManager.h"
+#include "core/MessageTable.h"
+#include "localservice/TLocalServiceProcess.h"
+#include "net/TCurlDownloader.h"
+#include "tests/acquisition/AcquisitionTestSupport.h"
+#include "tests/support/ScriptedPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace varnolt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BruteForcePoints;
+using testing::Env;
+using testing::SamePoints;
+using testing::TRecordingPointSink;
+using testing::TSample;
+using testing::TScriptedProgress;
+using testing::TScriptedPrompt;
+using testing::ZoneFromDegrees;
+
+// A zone on Mount Washington's eastern flank, inside tile N44W072.
+const std::vector<TPoint2D> kZoneInOneTile{
+    {-71.320, 44.255}, {-71.283, 44.262}, {-71.279, 44.286}, {-71.300, 44.274}, {-71.318, 44.290}};
+// A zone across 72° W, in tiles N44W072 and N44W073.
+const std::vector<TPoint2D> kZoneOverTwoTiles{{-72.03, 44.51}, {-71.97, 44.505}, {-71.975, 44.55}, {-72.025, 44.545}};
+
+// The western neighbour is synthetic: a tilted plane.
+int WesternHeight(int r, int c) { return 300 + r / 4 + c / 3; }
+
+std::string Encode(const std::string& s)
+{
+    std::string sOut;
+    for (const char ch : s) sOut += ch == '=' ? std::string("%3D") : std::string(1, ch);
+    return sOut;
+}
+
+// One service per suite serving N44W072 (the real tile) and a synthetic N44W073; another
+// serves N44W072 alone, for the missing-tile case.
+class TSRTManagerDownloadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const fs::path scratch = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "archive";
+        fs::remove_all(scratch);
+        fs::create_directories(scratch / "both" / "srtm");
+        fs::create_directories(scratch / "one" / "srtm");
+        const fs::path real = fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt";
+        fs::copy_file(real, scratch / "both" / "srtm" / "N44W072.hgt");
+        fs::copy_file(real, scratch / "one" / "srtm" / "N44W072.hgt");
+        realTile = testing::ReadBytes(real.string());
+        westernTile = testing::MakeTile(WesternHeight);
+        testing::WriteFile((scratch / "both" / "srtm" / "N44W073.hgt").string(), westernTile);
+        both = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "both").string()});
+        one = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "one").string()});
+    }
+    static void TearDownTestSuite()
+    {
+        both.reset();
+        one.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(both->IsRunning()) << both->Error();
+        ASSERT_TRUE(one->IsRunning()) << one->Error();
+        std::string sAnswer;
+        ASSERT_TRUE(control.GetText(both->BaseUrl() + "/control/reset", sAnswer));
+        ASSERT_TRUE(control.GetText(one->BaseUrl() + "/control/reset", sAnswer));
+        work = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "work" / "Varnolt";
+        fs::remove_all(work.parent_path());
+        fs::create_directories(work.parent_path());
+        ct = std::make_unique<TCoordinateTransformation>();
+        pct = ct.get();
+        TDownloadOptions options;
+        options.dStallTimeoutS = 1;
+        downloader = std::make_unique<TCurlDownloader>(options);
+    }
+
+    std::unique_ptr<TSRTManager> Sampler(const TLocalServiceProcess& service)
+    {
+        return std::make_unique<TSRTManager>(pct, work.string() + "/", service.BaseUrl());
+    }
+    TMissionPerimeter Zone(const std::vector<TPoint2D>& lonLat) { return ZoneFromDegrees(*ct, lonLat); }
+    int Requests(const TLocalServiceProcess& service, const std::string& sPart)
+    {
+        std::string sCount;
+        EXPECT_TRUE(control.GetText(service.BaseUrl() + "/control/requests?path=" + sPart, sCount));
+        return std::stoi(sCount);
+    }
+    void Fault(const TLocalServiceProcess& service, const std::string& sSpec)
+    {
+        std::string sAnswer;
+        ASSERT_TRUE(control.GetText(service.BaseUrl() + "/control/fault?spec=" + Encode(sSpec), sAnswer));
+    }
+    bool WorkingFolderIsEmpty() const { return !fs::exists(work) || fs::is_empty(work); }
+    std::vector<TSample> Expected(const std::vector<std::uint8_t>& tile, int lon0, const TMissionPerimeter& zone)
+    {
+        return BruteForcePoints(tile, 44, lon0, zone, *ct);
+    }
+    static std::vector<TSample> Join(std::vector<TSample> a, const std::vector<TSample>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    static inline std::unique_ptr<TLocalServiceProcess> both;
+    static inline std::unique_ptr<TLocalServiceProcess> one;
+    static inline std::vector<std::uint8_t> realTile;
+    static inline std::vector<std::uint8_t> westernTile;
+    TCurlDownloader control;
+    fs::path work;
+    std::unique_ptr<TCoordinateTransformation> ct;
+    TCoordinateTransformation* pct = nullptr;
+    std::unique_ptr<TCurlDownloader> downloader;
+};
+
+TEST_F(TSRTManagerDownloadTest, AZoneInOneTileIsFetchedOnceWithoutAQuestionAndLeavesNoFile)
+{
+    const TMissionPerimeter zone = Zone(kZoneInOneTile);
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+
+    EXPECT_TRUE(prompt.AskedIds.empty());
+    EXPECT_EQ(Requests(*both, "/srtm/"), 1);
+    EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/North_America/N44W072.hgt.zip"), 1);
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(realTile, -72, zone)));
+    EXPECT_GT(sink.Points.size(), 1000U);
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W072.hgt.zip))", "Stop"}));
+    EXPECT_EQ(progress.Values.back(), 100);
+    EXPECT_TRUE(fs::is_directory(work));
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, TwoTilesAreFetchedOnlyAfterTheQuestionIsAnsweredYes)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    {
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt({TAnswer::No});
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The task to download the 3D model is of 2 of blocks.\nDo you want to proceed?"});
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_TRUE(progress.Log.empty());
+        EXPECT_EQ(Requests(*both, "/srtm/"), 0);
+    }
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+    // Catalogue order: N44W072 before N44W073. Both hold the samples of 72° W, once each.
+    const auto east = Expected(realTile, -72, zone);
+    const auto west = Expected(westernTile, -73, zone);
+    EXPECT_FALSE(east.empty());
+    EXPECT_FALSE(west.empty());
+    EXPECT_TRUE(SamePoints(sink.Points, Join(east, west)));
+    EXPECT_EQ(Requests(*both, "/srtm/"), 2);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AMissingTileFailsTheResultWhileTheOtherTilesPointsStillArrive)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*one)->DownloadData(zone, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(realTile, -72, zone)));
+    EXPECT_EQ(Requests(*one, "N44W073"), 1);
+    EXPECT_FALSE(progress.bShown);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheNextTile)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    {
+        // Progress call 1 shows the tile's name; call 2 is the first of the download itself.
+        TRecordingPointSink sink;
+        TScriptedProgress progress(/*dAbortAtCall=*/2);
+        TScriptedPrompt prompt({TAnswer::Yes, TAnswer::Yes});
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+        EXPECT_EQ(prompt.Texts[1], "Are you sure to abort the process of download 3d model?");
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_EQ(Requests(*both, "N44W073"), 0);
+        EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                          "Progress(0|Loading - (N44W072.hgt.zip))", "Stop"}));
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+    TRecordingPointSink sink;
+    TScriptedProgress progress(/*dAbortAtCall=*/2);
+    TScriptedPrompt prompt({TAnswer::Yes, TAnswer::No});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+    // Nothing of the interrupted tile; the next one complete.
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(westernTile, -73, zone)));
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W072.hgt.zip))", "ResetAbort", "Stop",
+                                                      "Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W073.hgt.zip))", "Stop"}));
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AStalledServerEndsByTheTimeOut)
+{
+    Fault(*both, "stall@N44W072*1");
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_TRUE(sink.Points.empty());
+    EXPECT_TRUE(prompt.AskedIds.empty());
+    EXPECT_FALSE(progress.bShown);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+// A damaged delivery is an error that reaches the caller; the files are gone all the same.
+TEST_F(TSRTManagerDownloadTest, ATruncatedTileOrAnArchiveWithoutTheTileIsAnError)
+{
+    for (const char* sFault : {"shorttile@N44W072*1", "shorttile=0@N44W072*1", "noentry@N44W072*1"}) {
+        SCOPED_TRACE(sFault);
+        Fault(*both, sFault);
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt;
+        const auto sampler = Sampler(*both);
+        EXPECT_THROW(sampler->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+                     TAcquisitionError);
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_FALSE(progress.bShown);
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+}
+
+TEST_F(TSRTManagerDownloadTest, AZoneOverTheSeaFindsNoTileWithoutAnyRequest)
+{
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    const TMissionPerimeter sea = Zone({{-40.2, 40.1}, {-40.1, 40.1}, {-40.15, 40.2}});
+    EXPECT_EQ(Sampler(*both)->DownloadData(sea, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TILES_NOTFOUND);
+    EXPECT_EQ(Requests(*both, ""), 0);
+    EXPECT_TRUE(progress.Log.empty());
+    EXPECT_FALSE(fs::exists(work));
+}
+
+TEST_F(TSRTManagerDownloadTest, AZoneWithoutBoundsOrAWorkingFolderThatCannotBeMadeFailsEarly)
+{
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(TMissionPerimeter{}, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_BOUNDINVALID);
+
+    // A file where the working folder's parent should be.
+    const fs::path blocker = work.parent_path() / "blocker";
+    testing::WriteFile(blocker.string(), {1, 2, 3});
+    TSRTManager blocked(pct, (blocker / "Varnolt").string() + "/", both->BaseUrl());
+    EXPECT_EQ(blocked.DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_EQ(Requests(*both, ""), 0);
+    EXPECT_TRUE(sink.Points.empty());
+}
+
+// Grid north and true north part ways away from the central meridian: at 2° west of it, a
+// zone's north-west corner lies a few hundred metres further west than its south-west
+// corner. The south-west and north-east corners alone would miss the western tile here.
+TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsBothTiles)
+{
+    TMissionPerimeter zone;
+    const TPoint2D sw = ct->FromLatLngToPoint({-71.9990, 44.30});
+    const TPoint2D ne = ct->FromLatLngToPoint({-71.95, 44.40});
+    for (const TPoint2D& p : {sw, TPoint2D{ne.fX, sw.fY}, ne, TPoint2D{sw.fX, ne.fY}}) zone.AddPoint(p);
+    zone.CalcBounds();
+    ASSERT_LT(ct->FromPointToLatLng({sw.fX, ne.fY}).fX, -72.0);  // north-west corner west of 72° W
+    TSRTMTilesManager twoCorners;
+    ASSERT_TRUE(twoCorners.FindTilesByBounds(ct->FromPointToLatLng(sw).fY, ct->FromPointToLatLng(ne).fY,
+                                             ct->FromPointToLatLng(sw).fX, ct->FromPointToLatLng(ne).fX));
+    ASSERT_EQ(twoCorners.GetTilesToUseCount(), 1);
+
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+    const auto west = Expected(westernTile, -73, zone);
+    EXPECT_FALSE(west.empty());
+    EXPECT_TRUE(SamePoints(sink.Points, Join(Expected(realTile, -72, zone), west)));
+}
+
+} // namespace
+} // namespace varnolt
