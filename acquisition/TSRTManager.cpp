@@ -180,6 +180,12 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
     ReadTile(fileName);
     TCoordinateTransformation& ct = *PCoorTrans;
     const TSampleRange range = SampleRange(corner);
+    // Row r lies on the parallel corner.fY − r/1200: its share of the conversion is computed
+    // once per row instead of once per sample.
+    FRowParallels.resize(static_cast<std::size_t>(kTileSize) + 1);
+    for (int r = range.dFirstRow; r <= range.dLastRow; ++r) {
+        FRowParallels[static_cast<std::size_t>(r)] = TCoordinateTransformation::PrepareParallel(corner.fY - r / 1200.0);
+    }
     // Columns west to east outside, rows north to south inside: the order points reach the
     // receiver in.
     for (int c = range.dFirstColumn; c <= range.dLastColumn; ++c) {
@@ -187,7 +193,7 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
         for (int r = range.dFirstRow; r <= range.dLastRow; ++r) {
             const int h = SampleAt(SRTM3Buffer.data(), r, c);
             if (std::abs(h) >= kVoidLimit) continue;
-            const TPoint2D p = ct.FromLatLngToPoint({lon, corner.fY - r / 1200.0});
+            const TPoint2D p = ct.FromLatLngOnParallel(FRowParallels[static_cast<std::size_t>(r)], lon);
             if (PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, h, false);
         }
     }

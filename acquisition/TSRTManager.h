@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace varnolt {
 
@@ -98,6 +99,7 @@ private:
     std::string FWorkingFolder;
     std::string FArchiveHost;
     bool FUseWindow = true;
+    std::vector<TCoordinateTransformation::TParallel> FRowParallels;  // by row, 1..1201
     // Geographic extent of the zone's bounding box (degrees), when it could be computed; the
     // sampling window is drawn from it only when FWindowValid (the extent is trustworthy).
     bool FExtentValid = false;

@@ -1,0 +1,155 @@
+// Sampling an SRTM3 tile: the whole tile (every sample converted and tested against the zone),
+// a 10 km × 10 km zone inside the tile (with the sampling window, and without it for
+// comparison), and PROJ's transverse Mercator converting the same 1,442,401 positions. The
+// tile is the real N44W072 read from its file each time, as after a download.
+//
+// After the table the program prints the ratio of the whole-tile pass to PROJ's conversion.
+
+#include "acquisition/TSRTManager.h"
+
+#include <benchmark/benchmark.h>
+#include <proj.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varnolt {
+namespace {
+
+constexpr double kSpan = 3603.0 / 3600.0;
+constexpr int kSamples = 1201 * 1201;
+
+std::string TilePath()
+{
+    const char* data = std::getenv("VARNOLT_TEST_DATA");
+    return std::string(data != nullptr ? data : VARNOLT_FIXTURES) + "/srtm/N44W072.hgt";
+}
+
+// Keeps the points as the TIN builder would: appended to an array.
+class TCollectingSink final : public IPointSink {
+public:
+    void AddPoint(double x, double y, double z, bool) override
+    {
+        Points.push_back(x);
+        Points.push_back(y);
+        Points.push_back(z);
+    }
+    std::vector<double> Points;
+};
+
+// The zone as a polygon of UTM vertices from (longitude, latitude) corners.
+TMissionPerimeter Zone(TCoordinateTransformation& ct, const std::vector<TPoint2D>& lonLat)
+{
+    TMissionPerimeter zone;
+    for (const TPoint2D& g : lonLat) zone.AddPoint(ct.FromLatLngToPoint(g));
+    return zone;
+}
+
+void RunSampler(benchmark::State& state, const TMissionPerimeter& zone, TCoordinateTransformation* ct, bool bWindow)
+{
+    TCoordinateTransformation* pct = ct;
+    const auto sampler = std::make_unique<TSRTManager>(pct, "/nonexistent/");
+    sampler->SetPerimeter(zone);
+    sampler->SetUseWindow(bWindow);
+    const std::string sTile = TilePath();
+    std::size_t dPoints = 0;
+    for (auto _ : state) {
+        TCollectingSink sink;
+        sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, sTile);
+        dPoints = sink.Points.size() / 3;
+        benchmark::DoNotOptimize(sink.Points.data());
+    }
+    state.counters["points"] = static_cast<double>(dPoints);
+}
+
+void BM_WholeTileSampling(benchmark::State& state)
+{
+    TCoordinateTransformation ct;
+    // A zone around the whole tile: every sample is converted and lies inside.
+    const TMissionPerimeter zone = Zone(ct, {{-72.1, 43.9}, {-70.9, 43.9}, {-70.9, 45.1}, {-72.1, 45.1}});
+    RunSampler(state, zone, &ct, true);
+}
+
+// A 10 km × 10 km square near the tile's centre (zone 19).
+TMissionPerimeter TenKilometreZone(TCoordinateTransformation& ct)
+{
+    const TPoint2D c = ct.FromLatLngToPoint({-71.45, 44.45});
+    TMissionPerimeter zone;
+    for (const TPoint2D& d : {TPoint2D{-5000, -5000}, TPoint2D{5000, -5000}, TPoint2D{5000, 5000}, TPoint2D{-5000, 5000}}) {
+        zone.AddPoint({c.fX + d.fX, c.fY + d.fY});
+    }
+    return zone;
+}
+
+void BM_TenKilometreZone(benchmark::State& state)
+{
+    TCoordinateTransformation ct;
+    const TMissionPerimeter zone = TenKilometreZone(ct);
+    RunSampler(state, zone, &ct, true);
+}
+
+void BM_TenKilometreZoneWithoutWindow(benchmark::State& state)
+{
+    TCoordinateTransformation ct;
+    const TMissionPerimeter zone = TenKilometreZone(ct);
+    RunSampler(state, zone, &ct, false);
+}
+
+void BM_ProjWholeTile(benchmark::State& state)
+{
+    PJ_CONTEXT* ctx = proj_context_create();
+    PJ* pj = proj_create(ctx, "+proj=utm +zone=19 +ellps=WGS84");
+    std::vector<PJ_COORD> coords(kSamples);
+    for (auto _ : state) {
+        std::size_t i = 0;
+        for (int c = 1; c <= 1201; ++c) {
+            for (int r = 1; r <= 1201; ++r) {
+                coords[i++] = proj_coord(proj_torad(-72.0 + (c - 1) / 1200.0), proj_torad(44.0 + kSpan - r / 1200.0), 0, 0);
+            }
+        }
+        proj_trans_array(pj, PJ_FWD, coords.size(), coords.data());
+        benchmark::DoNotOptimize(coords.data());
+    }
+    state.counters["points"] = kSamples;
+    proj_destroy(pj);
+    proj_context_destroy(ctx);
+}
+
+BENCHMARK(BM_WholeTileSampling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjWholeTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenKilometreZone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenKilometreZoneWithoutWindow)->Unit(benchmark::kMillisecond);
+
+// The console table, plus the real time per iteration of each run for the ratios.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+} // namespace varnolt
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    varnolt::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& t = reporter.Times;
+    const auto ratio = [&](const char* a, const char* b, const char* what) {
+        if (t.count(a) != 0 && t.count(b) != 0 && t.at(b) > 0) std::printf("%s: %.2f\n", what, t.at(a) / t.at(b));
+    };
+    ratio("BM_WholeTileSampling", "BM_ProjWholeTile", "whole-tile sampling / PROJ conversion of the same points");
+    ratio("BM_TenKilometreZone", "BM_WholeTileSampling", "10 km zone with the window / whole tile");
+    ratio("BM_TenKilometreZone", "BM_TenKilometreZoneWithoutWindow", "10 km zone with / without the window");
+    benchmark::Shutdown();
+    return 0;
+}
