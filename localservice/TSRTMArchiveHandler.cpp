@@ -87,7 +87,7 @@ void TSRTMArchiveHandler::Handle(const httplib::Request& request, const TDataFau
     std::string sZip;
     if (fault.sKind.empty()) {
         const std::lock_guard<std::mutex> guard(FLock);
-        if (const auto it = FZipCache.find(sTileFile); it != FZipCache.end()) sZip = it->second;
+        if (const auto it = FZipCache.find(sEntryName); it != FZipCache.end()) sZip = it->second;
     }
     if (sZip.empty()) {
         std::string sTile;
@@ -100,7 +100,7 @@ void TSRTMArchiveHandler::Handle(const httplib::Request& request, const TDataFau
         } else {
             sZip = BuildZip(sEntryName, sTile);
             const std::lock_guard<std::mutex> guard(FLock);
-            FZipCache[sTileFile] = sZip;
+            FZipCache[sEntryName] = sZip;
         }
     }
     if (sZip.empty()) {
