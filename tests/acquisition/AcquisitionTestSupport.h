@@ -6,6 +6,7 @@
 #include "acquisition/IPointSink.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,6 @@ public:
     std::vector<TSample> Points;
     int dDupTests = 0;
 };
-
-inline std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 /// Height of a synthetic tile at row r, column c (1-based).
 using THeightFunction = std::function<int(int r, int c)>;

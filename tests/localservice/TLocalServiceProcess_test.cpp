@@ -3,6 +3,7 @@
 
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -22,19 +23,8 @@ namespace fs = std::filesystem;
 
 const std::string kTilePath = "/srtm/version2_1/SRTM3/North_America/N44W072.hgt.zip";
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::Env;
+using testing::ReadAll;
 
 // Names and contents of the entries of a zip held in memory.
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& sZip)

@@ -2,6 +2,7 @@
 
 #include "localservice/TLocalServiceProcess.h"
 #include "tests/support/ScriptedPorts.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,8 @@ namespace fs = std::filesystem;
 
 const std::string kTilePath = "/srtm/version2_1/SRTM3/North_America/N44W072.hgt.zip";
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::Env;
+using testing::ReadAll;
 
 // One local service for the whole suite, its faults reset before each test.
 class TCurlDownloaderTest : public ::testing::Test {
