@@ -33,8 +33,16 @@ const std::vector<TPoint2D> kZoneInOneTile{
 // A zone across 72° W, in tiles N44W072 and N44W073.
 const std::vector<TPoint2D> kZoneOverTwoTiles{{-72.03, 44.51}, {-71.97, 44.505}, {-71.975, 44.55}, {-72.025, 44.545}};
 
-// The western neighbour is synthetic: a tilted plane.
-int WesternHeight(int r, int c) { return 300 + r / 4 + c / 3; }
+// The western neighbour is synthetic: a tilted plane, except that its east column repeats the
+// real tile's west column, as neighbouring tiles of the archive do.
+std::vector<std::uint8_t> WesternTile(const std::vector<std::uint8_t>& eastern)
+{
+    return testing::MakeTile([&](int r, int c) {
+        if (c < 1201) return 300 + r / 4 + c / 3;
+        const std::size_t at = 2 * static_cast<std::size_t>(r - 1) * 1201;  // row r, column 1
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(eastern[at] << 8 | eastern[at + 1])));
+    });
+}
 
 std::string Encode(const std::string& s)
 {
@@ -57,7 +65,7 @@ protected:
         fs::copy_file(real, scratch / "both" / "srtm" / "N44W072.hgt");
         fs::copy_file(real, scratch / "one" / "srtm" / "N44W072.hgt");
         realTile = testing::ReadBytes(real.string());
-        westernTile = testing::MakeTile(WesternHeight);
+        westernTile = WesternTile(realTile);
         testing::WriteFile((scratch / "both" / "srtm" / "N44W073.hgt").string(), westernTile);
         both = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "both").string()});
         one = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "one").string()});
