@@ -3,7 +3,9 @@
 // comparison), and PROJ's transverse Mercator converting the same 1,442,401 positions. The
 // tile is the real N44W072 read from its file each time, as after a download.
 //
-// After the table the program prints the ratio of the whole-tile pass to PROJ's conversion.
+// After the table the program prints the ratio of the whole-tile pass to PROJ's conversion, by
+// CPU time (the median when --benchmark_repetitions is given), which a busy machine disturbs
+// less than wall time.
 
 #include "acquisition/TSRTManager.h"
 
@@ -124,13 +126,13 @@ BENCHMARK(BM_ProjWholeTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenKilometreZone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenKilometreZoneWithoutWindow)->Unit(benchmark::kMillisecond);
 
-// The console table, plus the real time per iteration of each run for the ratios.
+// The console table, plus the CPU time per iteration of each run for the ratios.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     std::map<std::string, double> Times;
 };
@@ -144,8 +146,12 @@ int main(int argc, char** argv)
     varnolt::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.Times;
+    const auto time = [&](const std::string& name) {
+        if (t.count(name + "_median") != 0) return t.at(name + "_median");
+        return t.count(name) != 0 ? t.at(name) : 0.0;
+    };
     const auto ratio = [&](const char* a, const char* b, const char* what) {
-        if (t.count(a) != 0 && t.count(b) != 0 && t.at(b) > 0) std::printf("%s: %.2f\n", what, t.at(a) / t.at(b));
+        if (time(a) > 0 && time(b) > 0) std::printf("%s: %.3f\n", what, time(a) / time(b));
     };
     ratio("BM_WholeTileSampling", "BM_ProjWholeTile", "whole-tile sampling / PROJ conversion of the same points");
     ratio("BM_TenKilometreZone", "BM_WholeTileSampling", "10 km zone with the window / whole tile");
