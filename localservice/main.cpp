@@ -1,7 +1,7 @@
 // survey-localservice: serves on loopback what the program's outside services serve, from the
 // files of a data folder, so that tests and offline runs need no network.
 //
-//   survey-localservice [--host ADDRESS] [--port N] [--data FOLDER] [--fault SPEC]...
+//   survey-localservice [--host LOOPBACK-ADDRESS] [--port N] [--data FOLDER] [--fault SPEC]...
 //                       [--stall-limit-ms N]
 //
 // Prints its base address ("http://127.0.0.1:PORT") on the first line of standard output once
@@ -36,6 +36,12 @@ void Usage()
                  "                  noentry, shorttile=BYTES\n";
 }
 
+// The service imitates outside services for this machine only: it never listens beyond loopback.
+bool IsLoopback(const std::string& sHost)
+{
+    return sHost == "localhost" || sHost == "::1" || sHost.rfind("127.", 0) == 0;
+}
+
 bool ParsePositive(const char* text, long& value)
 {
     char* end = nullptr;
@@ -48,7 +54,7 @@ bool ParsePositive(const char* text, long& value)
 int main(int argc, char** argv)
 {
     using namespace varnolt::localservice;
-    std::string sHost = "127.0.0.1";
+    std::string sHost = "127.0.0.1";  // loopback addresses only
     long dPort = 0;
     long dStallLimitMs = 60000;
     std::string sData = VARNOLT_LOCALSERVICE_DATA;
@@ -59,7 +65,7 @@ int main(int argc, char** argv)
         if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
-        } else if (arg == "--host" && bHasValue) {
+        } else if (arg == "--host" && bHasValue && IsLoopback(argv[i + 1])) {
             sHost = argv[++i];
         } else if (arg == "--port" && bHasValue && ParsePositive(argv[i + 1], dPort) && dPort <= 65535) {
             ++i;

@@ -152,6 +152,8 @@ TEST(TLocalServiceProcess, ReportsAServiceThatCannotStart)
     EXPECT_FALSE(badArgument.Error().empty());
     TLocalServiceProcess badFault({"--fault", "*x"});
     EXPECT_FALSE(badFault.IsRunning());
+    TLocalServiceProcess beyondLoopback({"--host", "0.0.0.0"});
+    EXPECT_FALSE(beyondLoopback.IsRunning());
 }
 
 TEST(TLocalServiceProcess, TakesFaultsFromItsCommandLine)
