@@ -127,6 +127,8 @@ double ParseValue(std::string_view sText, std::uint8_t kind)
     return FromDisplayUnits(f, kind);
 }
 
+bool TryParseDouble(std::string_view sText, double& fOut) { return ParseWholeDouble(Trim(sText), fOut); }
+
 double ParseDigits(std::string_view sText)
 {
     std::string s;

@@ -31,6 +31,11 @@ std::string FormatValueWithUnit(double x, std::uint8_t kind);
 /// a number, or a non-finite number gives 0.
 double ParseValue(std::string_view sText, std::uint8_t kind);
 
+/// Strict reading of a number with the decimal point "." (blanks around it allowed, a leading
+/// "+" allowed, exponent allowed). False, leaving fOut untouched, when the whole text is not one
+/// finite number.
+bool TryParseDouble(std::string_view sText, double& fOut);
+
 /// Keeps only the digits, "." and "," (as ".") of a text and converts what is left; 0 when
 /// that is not a number. No unit conversion.
 double ParseDigits(std::string_view sText);

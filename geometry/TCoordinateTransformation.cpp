@@ -1,5 +1,6 @@
 #include "geometry/TCoordinateTransformation.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +20,15 @@ constexpr double kFalseNorthingSouth = 10000000.0;
 constexpr double kPi = std::numbers::pi;
 double DegToRad(double deg) { return deg * kPi / 180.0; }
 double RadToDeg(double rad) { return rad * 180.0 / kPi; }
+
+// v^0 .. v^8, for the eighth-order series.
+std::array<double, 9> PowersUpTo8(double v)
+{
+    std::array<double, 9> p{};
+    p[0] = 1.0;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * v;
+    return p;
+}
 
 // Rectifying radius: the meridian arc per radian of rectifying latitude.
 double ArcScale()
@@ -83,11 +93,10 @@ TPoint2D ProjectTM(const TCoordinateTransformation::TParallel& k, double l)
 {
     const double N = k.fN;
     const double t = k.fTan;
-    const double cl = k.fCos * l;
-    const double x = N * cl + N / 6.0 * std::pow(cl, 3) * k.fC3 + N / 120.0 * std::pow(cl, 5) * k.fC5 +
-                     N / 5040.0 * std::pow(cl, 7) * k.fC7;
-    const double y = k.fArc + t / 2.0 * N * std::pow(cl, 2) + t / 24.0 * N * std::pow(cl, 4) * k.fC4 +
-                     t / 720.0 * N * std::pow(cl, 6) * k.fC6 + t / 40320.0 * N * std::pow(cl, 8) * k.fC8;
+    const auto cl = PowersUpTo8(k.fCos * l);
+    const double x = N * cl[1] + N / 6.0 * cl[3] * k.fC3 + N / 120.0 * cl[5] * k.fC5 + N / 5040.0 * cl[7] * k.fC7;
+    const double y = k.fArc + t / 2.0 * N * cl[2] + t / 24.0 * N * cl[4] * k.fC4 + t / 720.0 * N * cl[6] * k.fC6 +
+                     t / 40320.0 * N * cl[8] * k.fC8;
     return {x, y};
 }
 
@@ -102,14 +111,15 @@ TPoint2D UnprojectTM(double x, double y, double lambda0)
     const double tf2 = tf * tf;
     const double tf4 = tf2 * tf2;
 
-    const double f1 = 1.0 / (Nf * cf);
-    const double f2 = tf / (2.0 * std::pow(Nf, 2));
-    const double f3 = 1.0 / (6.0 * std::pow(Nf, 3) * cf);
-    const double f4 = tf / (24.0 * std::pow(Nf, 4));
-    const double f5 = 1.0 / (120.0 * std::pow(Nf, 5) * cf);
-    const double f6 = tf / (720.0 * std::pow(Nf, 6));
-    const double f7 = 1.0 / (5040.0 * std::pow(Nf, 7) * cf);
-    const double f8 = tf / (40320.0 * std::pow(Nf, 8));
+    const auto nf = PowersUpTo8(Nf);
+    const double f1 = 1.0 / (nf[1] * cf);
+    const double f2 = tf / (2.0 * nf[2]);
+    const double f3 = 1.0 / (6.0 * nf[3] * cf);
+    const double f4 = tf / (24.0 * nf[4]);
+    const double f5 = 1.0 / (120.0 * nf[5] * cf);
+    const double f6 = tf / (720.0 * nf[6]);
+    const double f7 = 1.0 / (5040.0 * nf[7] * cf);
+    const double f8 = tf / (40320.0 * nf[8]);
 
     const double p2 = -1.0 - nu2;
     const double p3 = -1.0 - 2.0 * tf2 - nu2;
@@ -119,10 +129,9 @@ TPoint2D UnprojectTM(double x, double y, double lambda0)
     const double p7 = -61.0 - 662.0 * tf2 - 1320.0 * tf4 - 720.0 * tf4 * tf2;
     const double p8 = 1385.0 + 3633.0 * tf2 + 4095.0 * tf4 + 1575.0 * tf4 * tf2;
 
-    const double phi = phif + f2 * p2 * x * x + f4 * p4 * std::pow(x, 4) + f6 * p6 * std::pow(x, 6) +
-                       f8 * p8 * std::pow(x, 8);
-    const double lambda = lambda0 + f1 * x + f3 * p3 * std::pow(x, 3) + f5 * p5 * std::pow(x, 5) +
-                          f7 * p7 * std::pow(x, 7);
+    const auto xp = PowersUpTo8(x);
+    const double phi = phif + f2 * p2 * xp[2] + f4 * p4 * xp[4] + f6 * p6 * xp[6] + f8 * p8 * xp[8];
+    const double lambda = lambda0 + f1 * x + f3 * p3 * xp[3] + f5 * p5 * xp[5] + f7 * p7 * xp[7];
     return {lambda, phi};
 }
 
