@@ -1,6 +1,7 @@
 #include "acquisition/TSRTManager.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/TZipArchiveReader.h"
 #include "core/MessageTable.h"
 
@@ -257,6 +258,13 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         LoadTilePoints(MeshObj, TPoint2D{sw.fX, ne.fY}, sTilePath);
     }
     return result;
+}
+
+TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj,
+                                       IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt)
+{
+    TMeshBuilderPointSink sink(MeshObj);
+    return DownloadData(perimeter, MeshObj != nullptr ? &sink : nullptr, downloader, progress, prompt);
 }
 
 } // namespace varnolt

@@ -7,6 +7,7 @@
 #include "core/ports/IUserPrompt.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
+#include "terrain/TMeshBuilder.h"
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,11 @@ public:
     /// the wrong size; that ends the acquisition.
     TSRTM_Result DownloadData(const TMissionPerimeter& perimeter, IPointSink* MeshObj, IDownloader& downloader,
                               IProgressSink& progress, IUserPrompt& prompt);
+
+    /// DownloadData into the TIN builder held in the document's slot MeshObj, read at each
+    /// point (an empty slot receives nothing, as with a null receiver above).
+    TSRTM_Result DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj,
+                              IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt);
 
     /// Samples one tile file into MeshObj: every valid sample whose UTM position lies inside
     /// the zone held by the last DownloadData (or SetPerimeter). corner is the tile's north-west

@@ -1,12 +1,14 @@
 // Sampling an SRTM3 tile: the whole tile (every sample converted and tested against the zone),
 // a 10 km × 10 km zone inside the tile (with the sampling window, and without it for
 // comparison), and PROJ's transverse Mercator converting the same 1,442,401 positions. The
-// tile is the real N44W072 read from its file each time, as after a download.
+// tile is the real N44W072 read from its file each time, as after a download, and the points go
+// into a TIN builder.
 //
 // After the table the program prints the ratio of the whole-tile pass to PROJ's conversion, by
 // CPU time (the median when --benchmark_repetitions is given), which a busy machine disturbs
 // less than wall time.
 
+#include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/TSRTManager.h"
 
 #include <benchmark/benchmark.h>
@@ -31,18 +33,6 @@ std::string TilePath()
     return std::string(data != nullptr ? data : VARNOLT_FIXTURES) + "/srtm/N44W072.hgt";
 }
 
-// Keeps the points as the TIN builder would: appended to an array.
-class TCollectingSink final : public IPointSink {
-public:
-    void AddPoint(double x, double y, double z, bool) override
-    {
-        Points.push_back(x);
-        Points.push_back(y);
-        Points.push_back(z);
-    }
-    std::vector<double> Points;
-};
-
 // The zone as a polygon of UTM vertices from (longitude, latitude) corners.
 TMissionPerimeter Zone(TCoordinateTransformation& ct, const std::vector<TPoint2D>& lonLat)
 {
@@ -58,12 +48,15 @@ void RunSampler(benchmark::State& state, const TMissionPerimeter& zone, TCoordin
     sampler->SetPerimeter(zone);
     sampler->SetUseWindow(bWindow);
     const std::string sTile = TilePath();
-    std::size_t dPoints = 0;
+    std::int32_t dPoints = 0;
     for (auto _ : state) {
-        TCollectingSink sink;
+        // The points end in the TIN builder, as in the program (a fresh one: nothing reserved).
+        auto mesh = std::make_unique<TMeshBuilder>();
+        TMeshBuilder* slot = mesh.get();
+        TMeshBuilderPointSink sink(slot);
         sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, sTile);
-        dPoints = sink.Points.size() / 3;
-        benchmark::DoNotOptimize(sink.Points.data());
+        dPoints = mesh->GetPointCount();
+        benchmark::DoNotOptimize(dPoints);
     }
     state.counters["points"] = static_cast<double>(dPoints);
 }

@@ -6,13 +6,18 @@
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
 #include "tests/acquisition/AcquisitionTestSupport.h"
+#include "terrain/TMeshBuilder.h"
 #include "tests/support/ScriptedPorts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace varnolt {
 namespace {
@@ -32,6 +37,30 @@ const std::vector<TPoint2D> kZoneInOneTile{
     {-71.320, 44.255}, {-71.283, 44.262}, {-71.279, 44.286}, {-71.300, 44.274}, {-71.318, 44.290}};
 // A zone across 72° W, in tiles N44W072 and N44W073.
 const std::vector<TPoint2D> kZoneOverTwoTiles{{-72.03, 44.51}, {-71.97, 44.505}, {-71.975, 44.55}, {-72.025, 44.545}};
+
+// Area of the convex hull of the points (Andrew's monotone chain), square metres.
+double HullArea(std::vector<TSample> points)
+{
+    std::sort(points.begin(), points.end(), [](const TSample& a, const TSample& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    const auto cross = [](const TSample& o, const TSample& a, const TSample& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<TSample> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+        hull[k++] = points[i - 1];
+    }
+    double area = 0.0;
+    for (std::size_t i = 0; i + 1 < k; ++i) area += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
+    return std::abs(area) / 2.0;
+}
 
 // The western neighbour is synthetic: a tilted plane, except that its east column repeats the
 // real tile's west column, as neighbouring tiles of the archive do.
@@ -314,6 +343,75 @@ TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsB
     const auto west = Expected(westernTile, -73, zone);
     EXPECT_FALSE(west.empty());
     EXPECT_TRUE(SamePoints(sink.Points, Join(Expected(realTile, -72, zone), west)));
+}
+
+// "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points into the TIN
+// builder, triangulation.
+TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesIt)
+{
+    struct TCase {
+        const char* sWhat;
+        std::vector<TPoint2D> zone;
+        std::deque<TAnswer> answers;
+    };
+    const TCase cases[] = {
+        {"one tile", kZoneInOneTile, {}},
+        {"two tiles sharing a column", kZoneOverTwoTiles, {TAnswer::Yes}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        ct->ResetCalcUTMParams();
+        const TMissionPerimeter zone = Zone(c.zone);
+        auto mesh = std::make_unique<TMeshBuilder>();
+        TMeshBuilder* slot = mesh.get();
+        TScriptedProgress progress;
+        TScriptedPrompt prompt(c.answers);
+        ASSERT_EQ(Sampler(*both)->DownloadData(zone, slot, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+
+        // The samples of the shared column arrive twice, once per tile, at the same place.
+        const auto expected = Join(Expected(realTile, -72, zone), Expected(westernTile, -73, zone));
+        ASSERT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(expected.size()));
+        std::set<std::pair<double, double>> places;
+        for (const TSample& p : expected) places.insert({p.x, p.y});
+
+        mesh->Build(progress, prompt);
+        EXPECT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(places.size()));  // duplicates removed
+        const std::int32_t n = mesh->GetPointCount();
+        ASSERT_GT(mesh->GetTriangleCount(), 0);
+        EXPECT_LE(mesh->GetTriangleCount(), 2 * n - 5);
+        double fArea = 0.0;
+        bool bAllClockwise = true;
+        for (std::int32_t t = 1; t <= mesh->GetTriangleCount(); ++t) {
+            TMeshVertex a, b, v;
+            ASSERT_TRUE(mesh->GetTriangle(t, a, b, v));
+            const double fSigned = ((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) / 2.0;
+            bAllClockwise = bAllClockwise && fSigned < 0.0;
+            fArea += std::abs(fSigned);
+        }
+        EXPECT_TRUE(bAllClockwise);
+        // The triangles cover the convex hull of the samples exactly.
+        const double fHull = HullArea(expected);
+        EXPECT_NEAR(fArea, fHull, fHull * 1e-9);
+        // The model's heights are the samples' heights.
+        const auto [lo, hi] = std::minmax_element(expected.begin(), expected.end(),
+                                                  [](const TSample& p, const TSample& q) { return p.z < q.z; });
+        double zMin = 0.0, zMax = 0.0;
+        ASSERT_TRUE(mesh->GetElevationLimits(zMin, zMax));
+        EXPECT_EQ(zMin, lo->z);
+        EXPECT_EQ(zMax, hi->z);
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+}
+
+TEST_F(TSRTManagerDownloadTest, AnEmptyBuilderSlotReceivesNothingAndBreaksNothing)
+{
+    TMeshBuilder* empty = nullptr;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), empty, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(Requests(*both, "/srtm/"), 1);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
 }
 
 } // namespace
