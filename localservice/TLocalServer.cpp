@@ -1,6 +1,7 @@
 #include "localservice/TLocalServer.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace varnolt::localservice {
 namespace {
@@ -29,7 +30,19 @@ int TLocalServer::Bind(const std::string& sHost, int dPort)
     return FServer.bind_to_port(sHost, dPort) ? dPort : -1;
 }
 
-bool TLocalServer::Run() { return FServer.listen_after_bind(); }
+bool TLocalServer::Run()
+{
+    bool bServed = true;
+    if (!Stopping()) bServed = FServer.listen_after_bind();
+    FRunEnded = true;
+    return bServed;
+}
+
+bool TLocalServer::Stopping()
+{
+    const std::lock_guard<std::mutex> guard(FLock);
+    return FStopping;
+}
 
 void TLocalServer::Stop()
 {
@@ -38,7 +51,16 @@ void TLocalServer::Stop()
         FStopping = true;
     }
     FStopSignal.notify_all();
-    FServer.stop();
+    // A stop request can come before the listener runs (a signal right after the address was
+    // printed), and the listener ignores a stop it has not started for: wait until it runs or
+    // Run has given up on its own.
+    while (!FRunEnded) {
+        if (FServer.is_running()) {
+            FServer.stop();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 bool TLocalServer::Wait(std::chrono::milliseconds duration)

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -36,7 +37,8 @@ public:
     int Bind(const std::string& sHost, int dPort);
     /// Serves until Stop; false when the server could not run.
     bool Run();
-    /// Ends Run, releasing stalled and delayed responses at once. Safe from any thread.
+    /// Ends Run (or makes a later Run return at once), releasing stalled and delayed responses.
+    /// Safe from any thread other than Run's; returns once the listener was told to stop.
     void Stop();
 
 private:
@@ -45,6 +47,7 @@ private:
     void Serve(const httplib::Request& request, httplib::Response& response, IServiceHandler& handler);
     /// Sleeps up to `duration`; false when the server is stopping.
     bool Wait(std::chrono::milliseconds duration);
+    bool Stopping();
 
     httplib::Server FServer;
     std::vector<std::unique_ptr<IServiceHandler>> FHandlers;
@@ -54,6 +57,7 @@ private:
     std::mutex FLock;  // guards FRequestPaths and FStopping
     std::condition_variable FStopSignal;
     bool FStopping = false;
+    std::atomic<bool> FRunEnded{false};
     std::vector<std::string> FRequestPaths;
 };
 

@@ -145,6 +145,17 @@ TEST_F(TLocalServiceTest, StopsCleanlyEvenWithAStalledResponseOpen)
     EXPECT_FALSE(fs::exists(target));
 }
 
+// A stop request right after the address was printed, before the listener runs, still ends the
+// service by itself (not by the launcher's kill after its wait).
+TEST(TLocalServiceProcess, StopsCleanlyRightAfterStarting)
+{
+    for (int i = 0; i < 5; ++i) {
+        TLocalServiceProcess service;
+        ASSERT_TRUE(service.IsRunning()) << service.Error();
+        EXPECT_TRUE(service.Stop());
+    }
+}
+
 TEST(TLocalServiceProcess, ReportsAServiceThatCannotStart)
 {
     TLocalServiceProcess badArgument({"--no-such-option"});
