@@ -35,6 +35,11 @@ enum class TSRTM_Result {
 /// the north edge, column 1 at the west edge, 3″ (1/1200°) apart; a magnitude of 30000 or more
 /// is a void and is dropped, heights below sea level are kept.
 ///
+/// The tiles fetched are those meeting the geographic extent of the zone's bounding box, taken
+/// from the box's whole outline: a UTM box is no box in degrees (away from the central meridian
+/// its west side leans, its south side bows), so its two opposite corners alone can miss a tile
+/// that holds part of the zone.
+///
 /// Samples that cannot lie inside the zone are not converted at all: each tile is sampled only
 /// within a geographic window that safely encloses the zone's bounding box, which yields exactly
 /// the points of a pass over the whole tile (the window is skipped, and the whole tile sampled,
@@ -67,8 +72,10 @@ public:
     /// tiles after it are still fetched and sampled. The working folder keeps no file of this
     /// call, whatever happens.
     ///
-    /// Throws TAcquisitionError when a downloaded archive lacks the tile or the tile file has
-    /// the wrong size; that ends the acquisition.
+    /// Throws TAcquisitionError when a downloaded archive cannot be read or lacks the tile, or
+    /// the tile file is too short; that ends the acquisition (the progress window is already
+    /// stopped and the tile's files deleted). A null transformation slot gives
+    /// SRTMR_BOUNDINVALID.
     TSRTM_Result DownloadData(const TMissionPerimeter& perimeter, IPointSink* MeshObj, IDownloader& downloader,
                               IProgressSink& progress, IUserPrompt& prompt);
 
