@@ -1,0 +1,197 @@
+#include "export/TBufferedOutput.h"
+
+#include "export/TExportError.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+namespace varnolt {
+
+static_assert(std::endian::native == std::endian::little,
+              "the binary writers copy values in host byte order, which must be little-endian");
+
+namespace {
+// Room AppendFixed may need: sign, 309 integer digits of the largest double, point, decimals.
+constexpr std::size_t kFixedRoom = 360;
+constexpr int kMaxDecimals = 20;
+} // namespace
+
+char* AppendFixed(char* out, double x, int decimals)
+{
+    if (std::isnan(x)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(x)) return x < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+
+    // The shortest decimal form that reads back as x, as digits d[0..k) meaning
+    // 0.d0d1... × 10^(exp10 + 1); that form, not the binary value, is rounded.
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific);
+    const char* p = sci;
+    const bool bNegative = *p == '-';
+    if (bNegative) ++p;
+    char d[24];
+    int k = 0;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.') d[k++] = *p;
+    }
+    ++p;  // the 'e'
+    if (*p == '+') ++p;
+    int exp10 = 0;
+    std::from_chars(p, res.ptr, exp10);
+
+    int intDigits = exp10 + 1;  // zero or negative for values below 1
+    const int keep = intDigits + decimals;
+    if (keep < 0) {
+        k = 0;
+    } else if (keep < k) {
+        const bool bRoundUp = d[keep] >= '5';
+        k = keep;
+        if (bRoundUp) {
+            int i = k - 1;
+            for (; i >= 0 && d[i] == '9'; --i) d[i] = '0';
+            if (i >= 0) {
+                ++d[i];
+            } else {  // carry out of the first digit: 99.96 -> 100.0
+                std::memmove(d + 1, d, static_cast<std::size_t>(k));
+                d[0] = '1';
+                ++k;
+                ++intDigits;
+            }
+        }
+    }
+    const bool bZero = std::all_of(d, d + k, [](char c) { return c == '0'; });
+    const auto digitAt = [&](int pos) { return pos >= 0 && pos < k ? d[pos] : '0'; };
+
+    if (bNegative && !bZero) *out++ = '-';
+    if (intDigits <= 0) {
+        *out++ = '0';
+    } else {
+        for (int pos = 0; pos < intDigits; ++pos) *out++ = digitAt(pos);
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int pos = intDigits; pos < intDigits + decimals; ++pos) *out++ = digitAt(pos);
+    }
+    return out;
+}
+
+TBufferedOutput::TBufferedOutput() : FBuffer(std::make_unique<char[]>(kBufferBytes)) {}
+
+TBufferedOutput::~TBufferedOutput()
+{
+    if (FStream == nullptr) return;
+    try {
+        Close();
+    } catch (const TExportError&) {
+        // A destructor cannot report; callers that care call Close themselves.
+    }
+}
+
+void TBufferedOutput::OpenFile(const std::string& sPathFileName)
+{
+    Abandon();
+    FName = sPathFileName;
+    errno = 0;
+    auto file = std::make_unique<std::ofstream>(sPathFileName, std::ios::binary | std::ios::trunc);
+    if (!file->is_open()) Fail("Cannot create");
+    FFile = std::move(file);
+    FStream = FFile.get();
+}
+
+void TBufferedOutput::Attach(std::ostream& out, std::string sName)
+{
+    Abandon();
+    FName = std::move(sName);
+    FStream = &out;
+}
+
+void TBufferedOutput::WriteFixed(double x, int decimals)
+{
+    if (kBufferBytes - FUsed < kFixedRoom) Drain(kFixedRoom);
+    FUsed = static_cast<std::size_t>(AppendFixed(FBuffer.get() + FUsed, x, decimals) - FBuffer.get());
+}
+
+void TBufferedOutput::WriteInt(std::int64_t d)
+{
+    char text[24];
+    const auto res = std::to_chars(text, text + sizeof text, d);
+    Write(std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
+}
+
+void TBufferedOutput::WriteDoubleLE(double x)
+{
+    char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    Write(std::string_view(bytes, sizeof bytes));
+}
+
+void TBufferedOutput::WriteInt32LE(std::int32_t d)
+{
+    char bytes[sizeof d];
+    std::memcpy(bytes, &d, sizeof d);
+    Write(std::string_view(bytes, sizeof bytes));
+}
+
+void TBufferedOutput::Drain(std::size_t)
+{
+    if (FUsed == 0) return;
+    if (FStream == nullptr) Fail("No destination for");
+    errno = 0;
+    FStream->write(FBuffer.get(), static_cast<std::streamsize>(FUsed));
+    FUsed = 0;
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::WriteThrough(std::string_view s)
+{
+    errno = 0;
+    FStream->write(s.data(), static_cast<std::streamsize>(s.size()));
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::Flush()
+{
+    Drain(0);
+    if (FStream == nullptr) return;
+    errno = 0;
+    FStream->flush();
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::Close()
+{
+    if (FStream == nullptr) return;
+    try {
+        Flush();
+        if (FFile) {
+            errno = 0;
+            FFile->close();
+            if (FFile->fail()) Fail("Cannot write");
+        }
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+    Abandon();
+}
+
+void TBufferedOutput::Abandon()
+{
+    FUsed = 0;
+    FStream = nullptr;
+    FFile.reset();
+}
+
+void TBufferedOutput::Fail(const char* szWhat) const
+{
+    std::string sMsg = std::string(szWhat) + " \"" + FName + "\"";
+    if (errno != 0) sMsg += ": " + std::string(std::strerror(errno));
+    throw TExportError(sMsg);
+}
+
+} // namespace varnolt

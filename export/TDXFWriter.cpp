@@ -1,0 +1,344 @@
+#include "export/TDXFWriter.h"
+
+#include "export/TDXFDrawingBlocks.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace varnolt {
+
+namespace {
+
+constexpr int kCoordDecimals = 7;   // every coordinate but polyline vertices
+constexpr int kVertexDecimals = 11; // polyline vertices
+
+constexpr std::string_view kLayerFaces = "Triangoli-3d";
+constexpr std::string_view kLayerImage = "ORTOFOTO";
+constexpr std::string_view kModelSpaceRecord = "1F";
+constexpr std::string_view kImageHandle = "743";
+constexpr std::string_view kImageDefHandle = "740";
+constexpr std::string_view kImageReactorHandle = "744";
+
+// Unicode code points of the Windows-1252 bytes 0x80 to 0x9F (0 where the byte is unused).
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a code point, or -1.
+int Cp1252Byte(char32_t cp)
+{
+    if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at s[i]; answers its length, 0 when it is not valid UTF-8.
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not characters.
+    static constexpr char32_t kMinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinOfLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+} // namespace
+
+TDXFWriter::TDXFWriter() = default;
+
+TDXFWriter::~TDXFWriter()
+{
+    if (bFileOpen) {
+        bFileOpen = false;
+        dxfFile.Abandon();
+    }
+}
+
+void TDXFWriter::ReserveHandles(std::int64_t dCount) { dHandleSeed = dNextHandle + std::max<std::int64_t>(dCount, 0); }
+
+void TDXFWriter::CreateDXFFile(const std::string& sPathFileName)
+{
+    dxfFile.OpenFile(sPathFileName);
+    bFileOpen = true;
+}
+
+void TDXFWriter::AttachStream(std::ostream& out)
+{
+    dxfFile.Attach(out, "drawing stream");
+    bFileOpen = true;
+}
+
+void TDXFWriter::CloseDXFFile()
+{
+    if (!bFileOpen) return;
+    bFileOpen = false;
+    dxfFile.Close();
+}
+
+void TDXFWriter::WriteCode(int dCode)
+{
+    char text[16];
+    const auto res = std::to_chars(text, text + sizeof text, dCode);
+    const auto len = static_cast<std::size_t>(res.ptr - text);
+    for (std::size_t pad = len; pad < 3; ++pad) dxfFile.Put(' ');
+    dxfFile.Write(std::string_view(text, len));
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteToFile(std::string_view txt)
+{
+    dxfFile.Write(txt);
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteGroup(int dCode, std::string_view sValue)
+{
+    WriteCode(dCode);
+    WriteToFile(sValue);
+}
+
+void TDXFWriter::WriteGroupInt(int dCode, std::int64_t dValue)
+{
+    // 32-bit integer codes take nine characters, the 16-bit and 8-bit ones six.
+    const bool bLong = (dCode >= 90 && dCode <= 99) || dCode == 1071 || (dCode >= 420 && dCode <= 429) ||
+                       (dCode >= 440 && dCode <= 449);
+    const std::size_t width = bLong ? 9 : 6;
+    char text[24];
+    const auto res = std::to_chars(text, text + sizeof text, dValue);
+    const auto len = static_cast<std::size_t>(res.ptr - text);
+    WriteCode(dCode);
+    for (std::size_t pad = len; pad < width; ++pad) dxfFile.Put(' ');
+    WriteToFile(std::string_view(text, len));
+}
+
+void TDXFWriter::WriteGroupFixed(int dCode, double fValue, int decimals)
+{
+    WriteCode(dCode);
+    dxfFile.WriteFixed(fValue, decimals);
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteGroupText(int dCode, std::string_view sUtf8) { WriteGroup(dCode, EncodeText(sUtf8)); }
+
+std::string TDXFWriter::EncodeText(std::string_view sUtf8)
+{
+    std::string sOut;
+    sOut.reserve(sUtf8.size());
+    for (std::size_t i = 0; i < sUtf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(sUtf8, i, cp);
+        if (len == 0) {
+            sOut.push_back('?');
+            ++i;
+            continue;
+        }
+        i += len;
+        const int b = Cp1252Byte(cp);
+        if (b >= 0) {
+            sOut.push_back(static_cast<char>(b));
+        } else {
+            char hex[16];
+            const auto res = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(cp), 16);
+            std::string sHex(hex, res.ptr);
+            std::transform(sHex.begin(), sHex.end(), sHex.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
+            sOut += "\\U+" + std::string(sHex.size() < 4 ? 4 - sHex.size() : 0, '0') + sHex;
+        }
+    }
+    return sOut;
+}
+
+std::string TDXFWriter::HandleText(std::int64_t dHandle)
+{
+    char text[24];
+    const auto res = std::to_chars(text, text + sizeof text, dHandle, 16);
+    std::transform(text, res.ptr, text, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+    return {text, res.ptr};
+}
+
+std::string TDXFWriter::NewHandle() { return HandleText(dNextHandle++); }
+
+std::string_view TDXFWriter::LayerName(std::int32_t layer_id)
+{
+    switch (layer_id) {
+    case 2: return "CURVE_LIVELLO_DIRETTRICI";
+    case 3: return "CURVE_LIVELLO_SECONDARIE";
+    default: return "0";
+    }
+}
+
+void TDXFWriter::WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals)
+{
+    WriteGroupFixed(dBaseCode, pt.fX - ptMinCoords.fX, decimals);
+    WriteGroupFixed(dBaseCode + 10, pt.fY - ptMinCoords.fY, decimals);
+    WriteGroupFixed(dBaseCode + 20, pt.fZ - ptMinCoords.fZ, decimals);
+}
+
+void TDXFWriter::WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax)
+{
+    TPoint3D localMin = ptMin;
+    TPoint3D localMax = ptMax;
+    for (TPoint3D* pt : {&localMin, &localMax}) {
+        pt->fX -= ptMinCoords.fX;
+        pt->fY -= ptMinCoords.fY;
+        pt->fZ -= ptMinCoords.fZ;
+    }
+    const std::int64_t dSeed = dHandleSeed > 0 ? dHandleSeed : dNextHandle;
+    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed));
+}
+
+void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
+                            const std::string& /*sRelFileName*/, const TPoint2D& rotation)
+{
+    const double h = imgSize.dHeight;
+    const bool bRotated = rotation.fX != 0.0 || rotation.fY != 0.0;
+    // The entity is anchored at the image's lower edge and spanned by U (one pixel column to
+    // the right) and V (one pixel row upwards). Axis-parallel images keep the historical
+    // anchor: the upper-left pixel centre moved down by the image height when rows run south.
+    // A rotated georeference anchors at the same pixel position, row h of column 0, mapped
+    // through the full affine transform, and its U and V are the transform's columns.
+    TPoint2D ptAnchor = ptInsertion;
+    if (bRotated) {
+        ptAnchor.fX = ptInsertion.fX + rotation.fX * h;
+        ptAnchor.fY = ptInsertion.fY + pixelSize.fY * h;
+    } else if (pixelSize.fY < 0.0) {
+        ptAnchor.fY = ptInsertion.fY - std::fabs(pixelSize.fY) * h;
+    }
+
+    WriteGroup(0, "IMAGE");
+    WriteGroup(5, kImageHandle);
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, kLayerImage);
+    WriteGroup(100, "AcDbRasterImage");
+    WriteGroup(90, "        0");
+    WriteGroupFixed(10, ptAnchor.fX - ptMinCoords.fX, kCoordDecimals);
+    WriteGroupFixed(20, ptAnchor.fY - ptMinCoords.fY, kCoordDecimals);
+    WriteGroup(30, "0.0");
+    WriteGroupFixed(11, pixelSize.fX, kCoordDecimals);
+    if (bRotated) {
+        WriteGroupFixed(21, rotation.fY, kCoordDecimals);
+    } else {
+        WriteGroup(21, "0.0");
+    }
+    WriteGroup(31, "0.0");
+    if (bRotated) {
+        WriteGroupFixed(12, -rotation.fX, kCoordDecimals);
+        WriteGroupFixed(22, -pixelSize.fY, kCoordDecimals);
+    } else {
+        WriteGroup(12, "0.0");
+        WriteGroupFixed(22, std::fabs(pixelSize.fY), kCoordDecimals);
+    }
+    WriteGroup(32, "0.0");
+    WriteGroup(13, std::to_string(imgSize.dWidth) + ".0");
+    WriteGroup(23, std::to_string(imgSize.dHeight) + ".0");
+    WriteGroup(340, kImageDefHandle);
+    WriteGroup(70, "    15");
+    WriteGroup(280, "     0");
+    WriteGroup(281, "    50");
+    WriteGroup(282, "    50");
+    WriteGroup(283, "     0");
+    WriteGroup(360, kImageReactorHandle);
+    WriteGroup(71, "     1");
+    WriteGroup(91, "        2");
+    WriteGroup(14, "-0.5");
+    WriteGroup(24, "-0.5");
+    // The far clip corner is the last pixel index followed by ".5", as text.
+    WriteGroup(14, std::to_string(static_cast<std::int64_t>(imgSize.dWidth) - 1) + ".5");
+    WriteGroup(24, std::to_string(static_cast<std::int64_t>(imgSize.dHeight) - 1) + ".5");
+}
+
+void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
+{
+    WriteGroup(0, "3DFACE");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, kLayerFaces);
+    WriteGroup(6, "Continuous");
+    WriteGroup(370, "    -3");
+    WriteGroup(100, "AcDbFace");
+    WriteLocalXYZ(10, pt1, kCoordDecimals);
+    WriteLocalXYZ(11, pt2, kCoordDecimals);
+    WriteLocalXYZ(12, pt3, kCoordDecimals);
+    WriteLocalXYZ(13, pt1, kCoordDecimals);
+}
+
+void TDXFWriter::WritePolyLine(std::int32_t layer_id)
+{
+    LastPLineHandle = NewHandle();
+    LastPLineLayerID = layer_id;
+    WriteGroup(0, "POLYLINE");
+    WriteGroup(5, LastPLineHandle);
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(layer_id));
+    WriteGroup(100, "AcDb3dPolyline");
+    WriteGroup(66, "  1");
+    WriteGroup(10, "0.0");
+    WriteGroup(20, "0.0");
+    WriteGroup(30, "0.0");
+    WriteGroup(70, "  8");
+}
+
+void TDXFWriter::WriteVertex(const TPoint3D& ptCoords)
+{
+    WriteGroup(0, "VERTEX");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, LastPLineHandle);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(LastPLineLayerID));
+    WriteGroup(100, "AcDbVertex");
+    WriteGroup(100, "AcDb3dPolylineVertex");
+    WriteLocalXYZ(10, ptCoords, kVertexDecimals);
+    WriteGroup(70, "40");
+}
+
+void TDXFWriter::ClosePolyLine()
+{
+    WriteGroup(0, "SEQEND");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, LastPLineHandle);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(LastPLineLayerID));
+}
+
+void TDXFWriter::EndEntity()
+{
+    WriteGroup(0, "ENDSEC");
+}
+
+void TDXFWriter::WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName)
+{
+    TDXFDrawingBlocks::WriteClosingBlock(*this, imgSize, sRelFileName);
+}
+
+} // namespace varnolt
