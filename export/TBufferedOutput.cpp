@@ -149,6 +149,7 @@ void TBufferedOutput::Drain(std::size_t)
 
 void TBufferedOutput::WriteThrough(std::string_view s)
 {
+    if (FStream == nullptr) Fail("No destination for");
     errno = 0;
     FStream->write(s.data(), static_cast<std::streamsize>(s.size()));
     if (!*FStream) Fail("Cannot write");
@@ -187,10 +188,14 @@ void TBufferedOutput::Abandon()
     FFile.reset();
 }
 
-void TBufferedOutput::Fail(const char* szWhat) const
+void TBufferedOutput::Fail(const char* szWhat)
 {
     std::string sMsg = std::string(szWhat) + " \"" + FName + "\"";
     if (errno != 0) sMsg += ": " + std::string(std::strerror(errno));
+    // The destination is given up: later writes must not pretend to continue the file.
+    const int dErr = errno;
+    Abandon();
+    errno = dErr;
     throw TExportError(sMsg);
 }
 

@@ -15,7 +15,9 @@ namespace varnolt {
 /// text record cost a copy each and the stream sees large blocks only.
 ///
 /// Every failure of the destination (cannot be created, a write or the final flush fails)
-/// throws TExportError naming the file; nothing is reported as written then.
+/// throws TExportError naming the file; nothing is reported as written then. The destination
+/// is given up at the failure (IsOpen false), and writes before the next OpenFile or Attach
+/// fail again.
 class TBufferedOutput {
 public:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -67,7 +69,7 @@ public:
 private:
     void Drain(std::size_t dNeeded);
     void WriteThrough(std::string_view s);
-    [[noreturn]] void Fail(const char* szWhat) const;
+    [[noreturn]] void Fail(const char* szWhat);
 
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;
