@@ -4,6 +4,7 @@
 
 #include <assimp/material.h>
 #include <assimp/mesh.h>
+#include <assimp/metadata.h>
 #include <assimp/scene.h>
 
 #include <cstdint>
@@ -95,6 +96,10 @@ TSceneBuilder::TScenePtr TSceneBuilder::Build(const TMeshBuilder& mesh, const TP
 
     scene->mNumMaterials = 1;
     scene->mMaterials = new aiMaterial*[1]{BuildMaterial(mesh.IsTextureCoordValid(), sTexturePath)};
+
+    // An empty metadata container rather than none: some of the library's exporters (pbrt)
+    // read the scene's metadata without testing for its presence.
+    scene->mMetaData = new aiMetadata();
     return scene;
 }
 

@@ -18,7 +18,7 @@ class TMeshBuilder;
 ///
 /// Vertices are the mesh points minus the origin in single precision, with their normals and,
 /// when valid, their texture coordinates in channel 0; faces are the triangles with indices
-/// counted from 0.
+/// counted from 0. The scene's metadata container is present and empty.
 class TSceneBuilder {
 public:
     /// Deletes a scene made by Build.
