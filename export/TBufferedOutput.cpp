@@ -3,6 +3,7 @@
 #include "export/TExportError.h"
 
 #include <algorithm>
+#include <iterator>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -21,11 +22,66 @@ constexpr std::size_t kFixedRoom = 360;
 constexpr int kMaxDecimals = 20;
 } // namespace
 
+namespace {
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL};
+
+// The common case without the shortest decimal form. Let S be that form of |x| and
+// Y = |x| * 10^d computed in double. |Y - S * 10^d| stays below two units in the last place
+// of Y (half a unit from the product, at most one from the distance between x and S), and
+// rounding S * 10^d half up only depends on which side of a half it lies. So when Y's
+// fraction keeps clear of one half by Y * 1e-15 (more than four units in the last place),
+// rounding Y to the nearest integer gives the same digits. Answers nullptr otherwise.
+char* AppendFixedScaled(char* out, double x, int decimals)
+{
+    if (decimals >= static_cast<int>(std::size(kPow10))) return nullptr;
+    const double y = std::fabs(x) * static_cast<double>(kPow10[decimals]);
+    if (!(y < 1e15)) return nullptr;
+    const double whole = std::floor(y);
+    const double frac = y - whole;  // exact below 2^52
+    if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return nullptr;
+    const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1U : 0U);
+
+    if (x < 0 && n != 0) *out++ = '-';
+    const std::uint64_t p = kPow10[decimals];
+    out = std::to_chars(out, out + 24, n / p).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        std::uint64_t f = n % p;
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
+} // namespace
+
 char* AppendFixed(char* out, double x, int decimals)
 {
     if (std::isnan(x)) return std::copy_n("NAN", 3, out);
     if (std::isinf(x)) return x < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    if (char* end = AppendFixedScaled(out, x, decimals)) return end;
 
     // The shortest decimal form that reads back as x, as digits d[0..k) meaning
     // 0.d0d1... × 10^(exp10 + 1); that form, not the binary value, is rounded.

@@ -14,7 +14,6 @@ namespace {
 constexpr int kCoordDecimals = 7;   // every coordinate but polyline vertices
 constexpr int kVertexDecimals = 11; // polyline vertices
 
-constexpr std::string_view kLayerFaces = "Triangoli-3d";
 constexpr std::string_view kLayerImage = "ORTOFOTO";
 constexpr std::string_view kModelSpaceRecord = "1F";
 constexpr std::string_view kImageHandle = "743";
@@ -71,6 +70,14 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
     return len;
 }
 
+// Writes a handle in upper-case hexadecimal to buf (24 characters) and answers the end.
+char* AppendHandle(char* buf, std::int64_t dHandle)
+{
+    char* end = std::to_chars(buf, buf + 24, dHandle, 16).ptr;
+    std::transform(buf, end, buf, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+    return end;
+}
+
 } // namespace
 
 TDXFWriter::TDXFWriter() = default;
@@ -104,8 +111,30 @@ void TDXFWriter::CloseDXFFile()
     dxfFile.Close();
 }
 
+namespace {
+
+// The group-code lines of the codes below 1100, right-aligned in three characters with CR LF.
+const std::string& CodeLine(int dCode)
+{
+    static const auto lines = [] {
+        std::array<std::string, 1100> table;
+        for (int code = 0; code < static_cast<int>(table.size()); ++code) {
+            std::string s = std::to_string(code);
+            table[static_cast<std::size_t>(code)] = std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s + "\r\n";
+        }
+        return table;
+    }();
+    return lines[static_cast<std::size_t>(dCode)];
+}
+
+} // namespace
+
 void TDXFWriter::WriteCode(int dCode)
 {
+    if (dCode >= 0 && dCode < 1100) {
+        dxfFile.Write(CodeLine(dCode));
+        return;
+    }
     char text[16];
     const auto res = std::to_chars(text, text + sizeof text, dCode);
     const auto len = static_cast<std::size_t>(res.ptr - text);
@@ -179,9 +208,7 @@ std::string TDXFWriter::EncodeText(std::string_view sUtf8)
 std::string TDXFWriter::HandleText(std::int64_t dHandle)
 {
     char text[24];
-    const auto res = std::to_chars(text, text + sizeof text, dHandle, 16);
-    std::transform(text, res.ptr, text, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
-    return {text, res.ptr};
+    return {text, AppendHandle(text, dHandle)};
 }
 
 std::string TDXFWriter::NewHandle() { return HandleText(dNextHandle++); }
@@ -278,14 +305,18 @@ void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSi
 
 void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
 {
-    WriteGroup(0, "3DFACE");
-    WriteGroup(5, NewHandle());
-    WriteGroup(330, kModelSpaceRecord);
-    WriteGroup(100, "AcDbEntity");
-    WriteGroup(8, kLayerFaces);
-    WriteGroup(6, "Continuous");
-    WriteGroup(370, "    -3");
-    WriteGroup(100, "AcDbFace");
+    // The constant records around the handle as two ready blocks: a survey has millions of
+    // faces. They read: 0 3DFACE, 5 <handle>, 330 1F, 100 AcDbEntity, 8 Triangoli-3d,
+    // 6 Continuous, 370 -3, 100 AcDbFace.
+    static constexpr std::string_view kBeforeHandle = "  0\r\n3DFACE\r\n  5\r\n";
+    static constexpr std::string_view kAfterHandle =
+        "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nTriangoli-3d\r\n  6\r\nContinuous\r\n370\r\n    -3\r\n"
+        "100\r\nAcDbFace\r\n";
+    char handle[24];
+    const char* end = AppendHandle(handle, dNextHandle++);
+    dxfFile.Write(kBeforeHandle);
+    dxfFile.Write(std::string_view(handle, static_cast<std::size_t>(end - handle)));
+    dxfFile.Write(kAfterHandle);
     WriteLocalXYZ(10, pt1, kCoordDecimals);
     WriteLocalXYZ(11, pt2, kCoordDecimals);
     WriteLocalXYZ(12, pt3, kCoordDecimals);
