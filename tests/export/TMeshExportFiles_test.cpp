@@ -178,6 +178,31 @@ TEST_F(TFileExportTest, TheDrawingOfARealSurveyIsAcceptedByBothReadersWithAndWit
     }
 }
 
+TEST_F(TFileExportTest, ARotatedImageLandsWhereItsWorldFileSaysInTheReadersView)
+{
+    // A georeference turned by 20 degrees: pixel columns run east-north-east.
+    TWorldFileObject& wf = survey.image->GetWorldFileObject();
+    const double s = 30.0, c20 = std::cos(20.0 * M_PI / 180.0), s20 = std::sin(20.0 * M_PI / 180.0);
+    wf.SetWParams(s * c20, s * s20, s * s20, -s * c20, wf.fXOrigin, wf.fYOrigin);
+    const fs::path file = folder / "rotated.dxf";
+    ASSERT_TRUE(exporter.SaveAs(false, 1, file.string()));
+    const TReport r = ReadDrawing(file);
+    EXPECT_EQ(One(r, "audit"), (std::vector<std::string>{"0", "0"}));
+    const auto image = One(r, "image");
+    ASSERT_EQ(image.size(), 11U);
+    std::array<double, 11> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::stod(image[i]);
+    const double h = survey.image->GetHeight();
+    // A CAD program draws pixel (col, row), rows from the top, at insertion + col U + (h - row) V.
+    // The vectors carry seven decimals, so a few hundred pixels away they may be 2e-5 m off.
+    for (const auto& [col, row] : {std::pair{0.0, 0.0}, std::pair{v[9] - 1, 0.0}, std::pair{0.0, h - 1}, std::pair{7.0, 5.0}}) {
+        TPoint2D expected;
+        ASSERT_TRUE(wf.PixelToRealEx({col, row}, expected));
+        EXPECT_NEAR(v[0] + col * v[3] + (h - row) * v[6], expected.fX, 2e-5) << col << "," << row;
+        EXPECT_NEAR(v[1] + col * v[4] + (h - row) * v[7], expected.fY, 2e-5) << col << "," << row;
+    }
+}
+
 TEST_F(TFileExportTest, ASurveyWithoutImageOrContoursStillExportsItsTriangles)
 {
     survey.image->FreeImages();
