@@ -1,6 +1,7 @@
 #include "export/TDXFWriter.h"
 
 #include "export/TDXFDrawingBlocks.h"
+#include "export/TExportError.h"
 
 #include <algorithm>
 #include <array>
@@ -84,9 +85,11 @@ TDXFWriter::TDXFWriter() = default;
 
 TDXFWriter::~TDXFWriter()
 {
-    if (bFileOpen) {
-        bFileOpen = false;
-        dxfFile.Abandon();
+    try {
+        CloseDXFFile();
+    } catch (const TExportError&) {
+        // A destructor cannot report; the export that owns the writer has already thrown or
+        // closed the file itself.
     }
 }
 

@@ -36,6 +36,7 @@ public:
     static constexpr std::int32_t kFirstEntityHandle = 0x11345;
 
     TDXFWriter();
+    /// Closes a file still open, flushing what was written (errors are not reported here).
     ~TDXFWriter();
     TDXFWriter(const TDXFWriter&) = delete;
     TDXFWriter& operator=(const TDXFWriter&) = delete;

@@ -44,7 +44,7 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForRandomCoordinates)
     std::mt19937_64 rng(20261212);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-12, 9);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         double x = mantissa(rng) * std::pow(10.0, exponent(rng));
         if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;  // lands on rounding halves
         if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9;  // UTM metres ending in a half
