@@ -1,5 +1,7 @@
 #include "export/TDXFWriter.h"
 
+#include "core/TextEncoding.h"
+
 #include "export/TDXFDrawingBlocks.h"
 #include "export/TExportError.h"
 
@@ -36,39 +38,6 @@ int Cp1252Byte(char32_t cp)
         if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return static_cast<int>(0x80 + i);
     }
     return -1;
-}
-
-// Decodes one UTF-8 sequence at s[i]; answers its length, 0 when it is not valid UTF-8.
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not characters.
-    static constexpr char32_t kMinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinOfLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 // Writes a handle in upper-case hexadecimal to buf (24 characters) and answers the end.
@@ -183,27 +152,30 @@ void TDXFWriter::WriteGroupText(int dCode, std::string_view sUtf8) { WriteGroup(
 
 std::string TDXFWriter::EncodeText(std::string_view sUtf8)
 {
+    const std::u16string units = Utf8ToUtf16(sUtf8);
     std::string sOut;
-    sOut.reserve(sUtf8.size());
-    for (std::size_t i = 0; i < sUtf8.size();) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(sUtf8, i, cp);
-        if (len == 0) {
-            sOut.push_back('?');
+    sOut.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
+        }
+        if (cp == 0xFFFD) {  // what the decoder makes of bytes that are not UTF-8
+            sOut.push_back('?');
             continue;
         }
-        i += len;
         const int b = Cp1252Byte(cp);
         if (b >= 0) {
             sOut.push_back(static_cast<char>(b));
-        } else {
-            char hex[16];
-            const auto res = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(cp), 16);
-            std::string sHex(hex, res.ptr);
-            std::transform(sHex.begin(), sHex.end(), sHex.begin(), [](char c) { return c >= 'a' ? c - 32 : c; });
-            sOut += "\\U+" + std::string(sHex.size() < 4 ? 4 - sHex.size() : 0, '0') + sHex;
+            continue;
         }
+        char hex[16];
+        char* end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(cp), 16).ptr;
+        std::transform(hex, end, hex, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+        sOut += "\\U+";
+        sOut.append(end - hex < 4 ? static_cast<std::size_t>(4 - (end - hex)) : 0U, '0');
+        sOut.append(hex, end);
     }
     return sOut;
 }
