@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,9 +11,6 @@
 #include <ostream>
 
 namespace varnolt {
-
-static_assert(std::endian::native == std::endian::little,
-              "the binary writers copy values in host byte order, which must be little-endian");
 
 namespace {
 // Room AppendFixed may need: sign, 309 integer digits of the largest double, point, decimals.
@@ -177,20 +173,6 @@ void TBufferedOutput::WriteInt(std::int64_t d)
     char text[24];
     const auto res = std::to_chars(text, text + sizeof text, d);
     Write(std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
-}
-
-void TBufferedOutput::WriteDoubleLE(double x)
-{
-    char bytes[sizeof x];
-    std::memcpy(bytes, &x, sizeof x);
-    Write(std::string_view(bytes, sizeof bytes));
-}
-
-void TBufferedOutput::WriteInt32LE(std::int32_t d)
-{
-    char bytes[sizeof d];
-    std::memcpy(bytes, &d, sizeof d);
-    Write(std::string_view(bytes, sizeof bytes));
 }
 
 void TBufferedOutput::Drain(std::size_t)

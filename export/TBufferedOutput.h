@@ -54,9 +54,6 @@ public:
     void WriteFixed(double x, int decimals);
     /// A whole number in plain decimal.
     void WriteInt(std::int64_t d);
-    /// Raw little-endian bytes of a value (the host is little-endian, checked at build time).
-    void WriteDoubleLE(double x);
-    void WriteInt32LE(std::int32_t d);
 
     /// Hands the buffer to the stream and flushes it; throws TExportError on failure.
     void Flush();

@@ -3,9 +3,15 @@
 #include "export/TBufferedOutput.h"
 #include "terrain/TMeshBuilder.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace varnolt {
+
+static_assert(std::endian::native == std::endian::little,
+              "binary PLY records are copied in host byte order, which must be little-endian");
 
 void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPoint3D& ptOrigin, bool bBinary)
 {
@@ -28,12 +34,11 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
         const double y = v.y - ptOrigin.fY;
         const double z = v.z - ptOrigin.fZ;
         if (bBinary) {
-            out.WriteDoubleLE(x);
-            out.WriteDoubleLE(y);
-            out.WriteDoubleLE(z);
-            out.WriteDoubleLE(v.nx);
-            out.WriteDoubleLE(v.ny);
-            out.WriteDoubleLE(v.nz);
+            // One 48-byte record per write: six doubles in host order, which is little-endian.
+            const double record[6] = {x, y, z, v.nx, v.ny, v.nz};
+            char bytes[sizeof record];
+            std::memcpy(bytes, record, sizeof record);
+            out.Write(std::string_view(bytes, sizeof bytes));
         } else {
             out.WriteFixed(x, 7);
             out.Put(' ');
@@ -53,10 +58,12 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
         std::int32_t d1 = 0, d2 = 0, d3 = 0;
         mesh.GetTriangleIndex(i, d1, d2, d3);
         if (bBinary) {
-            out.Put('\x03');
-            out.WriteInt32LE(d1 - 1);
-            out.WriteInt32LE(d2 - 1);
-            out.WriteInt32LE(d3 - 1);
+            // The count byte 3 and three 32-bit indices: a 13-byte record.
+            const std::int32_t indices[3] = {d1 - 1, d2 - 1, d3 - 1};
+            char bytes[1 + sizeof indices];
+            bytes[0] = 3;
+            std::memcpy(bytes + 1, indices, sizeof indices);
+            out.Write(std::string_view(bytes, sizeof bytes));
         } else {
             out.Write("3 ");
             out.WriteInt(d1 - 1);

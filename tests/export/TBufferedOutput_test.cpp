@@ -71,9 +71,8 @@ TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundaries)
         const std::string sLarge(TBufferedOutput::kBufferBytes + 17, 'x');
         out.Write(sLarge);
         sExpected += sLarge;
-        out.WriteInt32LE(-2);
-        out.WriteDoubleLE(1.0);
-        sExpected += std::string("\xFE\xFF\xFF\xFF", 4) + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+        out.Write(std::string_view("\0\x03\0", 3));
+        sExpected += std::string("\0\x03\0", 3);
         out.Close();
     }
     EXPECT_EQ(sink.str(), sExpected);
