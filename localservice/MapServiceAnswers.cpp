@@ -194,8 +194,8 @@ std::string RenderTilePng(const THeightGrid& grid, const std::string& sType, int
                     const TRgb base = Relief(h);
                     c = {base.r * (0.45 + 0.75 * s), base.g * (0.45 + 0.75 * s), base.b * (0.45 + 0.75 * s)};
                 } else {
-                    // A contour where the 100 m band changes within half a pixel.
-                    const double half = 180.0 / world;
+                    // A contour where the 100 m band changes within a pixel.
+                    const double half = 360.0 / world;
                     const double band = std::floor(h / 100.0);
                     const bool bEdge = std::floor(grid.HeightAt(lat, lng + half) / 100.0) != band ||
                                        std::floor(grid.HeightAt(lat + half, lng) / 100.0) != band;

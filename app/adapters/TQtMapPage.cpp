@@ -6,9 +6,10 @@ namespace varnolt {
 
 TQtMapPage::TQtMapPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
-void TQtMapPage::javaScriptAlert(const QUrl&, const QString& msg)
+void TQtMapPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
 {
     if (OnAlert) OnAlert(msg.toStdString());
+    else QWebEnginePage::javaScriptAlert(securityOrigin, msg);
 }
 
 void TQtMapPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,

@@ -7,8 +7,8 @@
 
 namespace varnolt {
 
-/// The browser page that shows the map. Script alerts do not open a box here: they are handed
-/// to a callback (the application shows them; tests record them).
+/// The browser page that shows the map. Script alerts go to OnAlert when it is set (tests
+/// record them there) and to the browser's own message box otherwise.
 class TQtMapPage final : public QWebEnginePage {
     Q_OBJECT
 public:

@@ -37,6 +37,12 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->reply("text/html;charset=utf-8", body);
         return;
     }
+    if (path == "/attribution") {
+        auto* body = new QBuffer(job);
+        body->setData(QByteArray::fromStdString(FRoutes.GetEndpoints().sAttribution));
+        job->reply("text/plain;charset=utf-8", body);
+        return;
+    }
     const std::string target =
         FRoutes.Resolve(path.toStdString(), url.query(QUrl::FullyEncoded).toStdString());
     if (target.empty()) {

@@ -59,6 +59,7 @@ TMapServiceEndpoints EndpointsAt(const std::string& base)
     e.sRoadmapTiles = base + "/tiles/roadmap/{z}/{x}/{y}.png";
     e.sGeocode = base + "/maps/api/geocode/json";
     e.sElevation = base + "/maps/api/elevation/json";
+    e.sAttribution = "Relief from SRTM3 N44W072 <local test service>";
     return e;
 }
 
@@ -189,6 +190,10 @@ TEST_F(MapPage, StartsWithTheGivenCentreAndTheSpecifiedView)
     EXPECT_EQ(s->Eval("map.getZoom()").toInt(), 14);
     EXPECT_EQ(s->Eval("typeof initMap").toString(), "function");
     EXPECT_EQ(s->Eval("document.title").toString(), "Complex Polylines");
+    EXPECT_TRUE(s->WaitFor([&] { return s->Eval("document.querySelector('.leaflet-control-attribution')!==null").toBool(); }, 5000));
+    EXPECT_EQ(s->Eval("document.querySelector('.leaflet-control-attribution').textContent").toString(),
+              "Relief from SRTM3 N44W072 <local test service>")
+        << "the credit line is shown as text";
     EXPECT_TRUE(s->Eval("map.hasControl('mapType') && map.hasControl('zoom')").toBool());
     EXPECT_FALSE(s->Eval("map.hasControl('scale') || map.hasControl('streetView')").toBool());
     EXPECT_TRUE(s->Eval("document.querySelector('.leaflet-top.leaflet-right .leaflet-control-zoom')!==null").toBool())
@@ -220,6 +225,17 @@ TEST_F(MapPage, PageRejectsAScriptErrorAsAnError)
     EXPECT_THROW(s->host.Execute("noSuchFunction()"), std::runtime_error);
     EXPECT_THROW(s->host.Execute("addZoneLatLng(1,"), std::runtime_error);
     EXPECT_NO_THROW(s->host.Execute("getChangeCount()"));
+}
+
+TEST_F(MapPage, FieldsAreFoundByIdWithoutRegardToCase)
+{
+    m->AddZoneVertex(44.2, -71.4);
+    m->GetZoneVertex(0);
+    EXPECT_EQ(s->host.ReadField("LatValue"), "44.2");
+    EXPECT_EQ(s->host.ReadField("latvalue"), "44.2");
+    EXPECT_EQ(s->host.ReadField("LNGVALUE"), "-71.4");
+    EXPECT_EQ(s->host.ReadField("NoSuchField"), "");
+    EXPECT_EQ(s->host.ReadField("\"')"), "");
 }
 
 TEST_F(MapPage, ZoneFunctionsKeepTheCounterAndTheClosingEdge)
@@ -661,6 +677,20 @@ TEST_F(MapPage, PositionLookupReadsTheServiceAnswer)
     EXPECT_FALSE(GetGeoInfo(http, TGeoInfoService{DeadBaseUrl(), std::string(64, 'f')}, failed));
 }
 
+// The view once every visible tile has loaded.
+QImage Shot()
+{
+    const bool bLoaded = gSession->WaitFor([] {
+        return gSession->Eval("(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                              "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                              "return true;})()")
+            .toBool();
+    }, 20000);
+    if (!bLoaded) return {};
+    gSession->WaitFor([] { return false; }, 500);
+    return gSession->view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 TEST_F(MapPage, ScreenshotShowsTilesAClosedZoneAndAMarker)
 {
     m->SetMapType(0);
@@ -670,16 +700,8 @@ TEST_F(MapPage, ScreenshotShowsTilesAClosedZoneAndAMarker)
     m->AddZoneVertex(44.285, -71.27);
     m->AddZoneVertex(44.25, -71.28);
     m->AddMarker(44.270489, -71.303246, "Mount Washington");
-    // Wait until every visible tile has loaded.
-    ASSERT_TRUE(s->WaitFor([&] {
-        return s->Eval("(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
-                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
-                       "return true;})()")
-            .toBool();
-    }, 20000));
-    s->WaitFor([] { return false; }, 500);
-    const QImage shot = s->view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
+    const QImage shot = Shot();
+    ASSERT_FALSE(shot.isNull()) << "tiles did not load";
     const std::string path = ScratchPath("map-page.png");
     ASSERT_TRUE(shot.save(QString::fromStdString(path)));
     // The zone line is black (a quarter along its west edge, away from the edit handles); the
@@ -695,6 +717,20 @@ TEST_F(MapPage, ScreenshotShowsTilesAClosedZoneAndAMarker)
     for (int dx = -40; dx <= 40; dx += 8) greys.push_back(qGray(shot.pixel(inside + QPoint(dx, 0))));
     EXPECT_GT(*std::max_element(greys.begin(), greys.end()) - *std::min_element(greys.begin(), greys.end()), 10)
         << "shaded terrain varies";
+
+    // The other two map types are drawn differently from the same heights.
+    const QPoint probe = s->PixelOf(44.262, -71.31);
+    std::vector<QRgb> colours = {shot.pixel(probe)};
+    for (int type : {1, 2}) {
+        m->SetMapType(type);
+        const QImage other = Shot();
+        ASSERT_FALSE(other.isNull());
+        other.save(QString::fromStdString(ScratchPath(type == 1 ? "map-page-satellite.png" : "map-page-roadmap.png")));
+        colours.push_back(other.pixel(probe));
+    }
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[1], colours[2]);
+    EXPECT_NE(colours[0], colours[2]);
 }
 
 } // namespace
