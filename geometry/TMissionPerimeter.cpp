@@ -1,5 +1,7 @@
 #include "geometry/TMissionPerimeter.h"
 
+#include "core/TBlockFile.h"
+
 #include <algorithm>
 
 namespace varnolt {
@@ -93,6 +95,38 @@ bool TMissionPerimeter::IsInnerPoint(const TPoint2D& ptChk) const
         }
     }
     return bInside;
+}
+
+namespace {
+constexpr std::int32_t kZoneBlockVersion = 2;
+constexpr std::int64_t kStoredVertexSize = 16;
+} // namespace
+
+void TMissionPerimeter::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kZoneBlockVersion);
+    f.WriteInt32(PPerimeterVCount);
+    for (int i = 0; i < PPerimeterVCount; ++i) {
+        f.WriteDouble(PolygonPerimeter[static_cast<std::size_t>(i)].fX);
+        f.WriteDouble(PolygonPerimeter[static_cast<std::size_t>(i)].fY);
+    }
+}
+
+bool TMissionPerimeter::LoadFromFile(TBlockReader& f)
+{
+    Clear();
+    if (f.ReadInt32() != kZoneBlockVersion) return false;
+    const std::int32_t n = f.ReadInt32();
+    if (n <= 0) return true;
+    if (std::int64_t{n} * kStoredVertexSize > f.Remaining()) {
+        throw TBlockFileError("the file ends inside a block (truncated or damaged)");
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double x = f.ReadDouble();
+        const double y = f.ReadDouble();
+        AddPoint({x, y});
+    }
+    return true;
 }
 
 TPoint3D TMissionPerimeter::IGetPointAt(int idx) const

@@ -2,6 +2,11 @@
 
 #include "geometry/TListOfPointInterface.h"
 
+namespace varnolt {
+class TBlockReader;
+class TBlockWriter;
+}
+
 #include <array>
 #include <cstdint>
 
@@ -46,6 +51,13 @@ public:
 
     int IGetPointCount() const override { return GetCount(); }
     TPoint3D IGetPointAt(int idx) const override;
+
+    /// The zone block of a project file: version 2, count, then fX/fY of every vertex.
+    void SaveToFile(TBlockWriter& f) const;
+    /// Clears the zone and reads a zone block; vertices beyond 511 are read and dropped, a
+    /// count of 0 or less adds nothing. False for a block version other than 2; a truncated
+    /// block throws TBlockFileError.
+    bool LoadFromFile(TBlockReader& f);
 
     bool BoundsValid = true;
     TPoint2D BoundsMin;

@@ -1,6 +1,9 @@
 #include "geometry/TWaypointManager.h"
 
+#include "core/TBlockFile.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace varnolt {
 
@@ -87,6 +90,49 @@ void TWaypointManager::Assign(const TWaypointManager& other)
 {
     WPCount = other.WPCount;
     std::copy_n(other.WPList.begin(), WPCount, WPList.begin());
+}
+
+namespace {
+constexpr std::int32_t kPointListBlockVersion = 2;
+} // namespace
+
+void TWaypointManager::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kPointListBlockVersion);
+    f.WriteInt32(WPCount);
+    for (int i = 0; i < WPCount; ++i) {
+        const TWaypointRec& rec = Rec(i);
+        unsigned char raw[sizeof(TWaypointRec)] = {};  // padding bytes stay zero
+        std::memcpy(raw + offsetof(TPoint3D, fZ), &rec.Pt.fZ, sizeof(double));
+        raw[offsetof(TPoint3D, T)] = rec.Pt.T ? 1 : 0;
+        std::memcpy(raw + offsetof(TPoint3D, fX), &rec.Pt.fX, sizeof(double));
+        std::memcpy(raw + offsetof(TPoint3D, fY), &rec.Pt.fY, sizeof(double));
+        std::memcpy(raw + offsetof(TWaypointRec, fProg), &rec.fProg, sizeof(double));
+        raw[offsetof(TWaypointRec, bLocked)] = rec.bLocked ? 1 : 0;
+        std::memcpy(raw + offsetof(TWaypointRec, dLevel), &rec.dLevel, sizeof(std::int32_t));
+        f.WriteBlock(raw, sizeof raw);
+    }
+}
+
+bool TWaypointManager::LoadFromFile(TBlockReader& f)
+{
+    Clear();
+    if (f.ReadInt32() != kPointListBlockVersion) return false;
+    const std::int32_t n = f.ReadCount(kCapacity, sizeof(TWaypointRec));
+    for (std::int32_t i = 0; i < n; ++i) {
+        unsigned char raw[sizeof(TWaypointRec)];
+        f.ReadBlock(raw, sizeof raw);
+        TWaypointRec& rec = Rec(i);
+        std::memcpy(&rec.Pt.fZ, raw + offsetof(TPoint3D, fZ), sizeof(double));
+        rec.Pt.T = raw[offsetof(TPoint3D, T)] != 0;
+        std::memcpy(&rec.Pt.fX, raw + offsetof(TPoint3D, fX), sizeof(double));
+        std::memcpy(&rec.Pt.fY, raw + offsetof(TPoint3D, fY), sizeof(double));
+        std::memcpy(&rec.fProg, raw + offsetof(TWaypointRec, fProg), sizeof(double));
+        rec.bLocked = raw[offsetof(TWaypointRec, bLocked)] != 0;
+        std::memcpy(&rec.dLevel, raw + offsetof(TWaypointRec, dLevel), sizeof(std::int32_t));
+        WPCount = i + 1;
+    }
+    return true;
 }
 
 TPoint3D TWaypointManager::IGetPointAt(int idx) const { return IsValid(idx) ? Rec(idx).Pt : TPoint3D{}; }

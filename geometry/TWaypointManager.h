@@ -2,6 +2,11 @@
 
 #include "geometry/TListOfPointInterface.h"
 
+namespace varnolt {
+class TBlockReader;
+class TBlockWriter;
+}
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +63,13 @@ public:
 
     int IGetPointCount() const override { return WPCount; }
     TPoint3D IGetPointAt(int idx) const override;
+
+    /// The point list block of a project file: version 2, count, then the 48-byte records
+    /// with zeroed padding.
+    void SaveToFile(TBlockWriter& f) const;
+    /// Clears the list and reads a point list block. False for a block version other than 2;
+    /// a count above 4095 or a truncated block throws TBlockFileError.
+    bool LoadFromFile(TBlockReader& f);
 
     std::int32_t WPCount = 0;
     std::array<TWaypointRec, kStorage> WPList{};

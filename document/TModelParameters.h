@@ -1,0 +1,75 @@
+#pragma once
+
+#include "geometry/TPoint.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varnolt {
+
+class TBlockReader;
+class TBlockWriter;
+
+/// Where "Acquire 3D model" takes elevations from.
+enum TModelSourceTypes : std::uint8_t { MST_SRTM3 = 0, MST_GOOGLEAPI = 1 };
+
+/// Points density of the elevation-service model, finest first.
+enum TModelAccuracyTypes : std::uint8_t { MAT_HIGEST = 0, MAT_HIGH = 1, MAT_MILD = 2, MAT_LOW = 3, MAT_LOWEST = 4 };
+
+/// Map type of the map page and of the acquired image.
+enum TGoogleImageTypes : std::uint8_t { GIT_TERRAIN = 0, GIT_SATELLITE = 1, GIT_MAP = 2 };
+
+/// How a survey's model, contour lines and image are acquired and exported.
+struct T3DModelParameters {
+    std::uint8_t ModelSource = MST_SRTM3;
+    std::uint8_t ModelAccuracy = MAT_MILD;
+    std::uint8_t ImageType = GIT_SATELLITE;
+    std::int32_t dImageSizeLimit = 4096;  ///< largest side of the acquired image, pixels
+    bool bMultiImageMosaic = true;
+    double fContourLineStep = 10.0;       ///< metres between contour lines
+    std::int32_t dHighlightEvery = 10;    ///< every how many contour lines one is a master line
+    bool bLocalCoordinates = true;        ///< export relative to the model's minimum corner
+};
+
+/// Flight-planning parameters a survey carries and stores; the survey commands do not use them.
+struct TMissionCalcParams {
+    std::string sDroneNameSel;
+    std::string sAspectRatioSel;
+    std::int32_t dMissionType = 0;
+    float fSpeed = 12.0F;
+    double fFrontalOverlap = 0.0;
+    double fLateralOverlap = -1.0;
+    double fFrontalOverlapPercent = 75.0;
+    double fLateralOverlapPercent = 75.0;
+    double fAngolo = 0.0;
+    double fDistanzaPresa = 80.0;
+    double fExtraWide = 0.0;
+    double fLinearSize = 0.0;
+    bool bLinearClosed = false;
+    bool bLinearArea = false;
+    bool bPathFlip = false;
+    bool bValidDronePos = false;
+    TPoint2D ptDronePosition;
+    std::int32_t dVertexCount = 0;
+    double fArea = 0.0;
+    double fMissionLength = 0.0;
+    std::int32_t dWaypointCount = 0;
+};
+
+/// The sample spacing handed to the elevation-service sampler for a points density
+/// (1, 3, 6, 10 or 20; 1 for an unknown value).
+std::int32_t GetGoogleAccuracyByType(std::uint8_t dAccuracyType);
+
+/// The model parameters block (version 2, 25 bytes).
+void SaveModelParameters(TBlockWriter& f, const T3DModelParameters& p);
+/// Reads version 2, or version 1 which lacks ModelAccuracy (it keeps its current value).
+/// False for any other version.
+bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p);
+
+/// The mission parameters block (version 3).
+void SaveMissionCalcParams(TBlockWriter& f, const TMissionCalcParams& p);
+/// Reads version 3, or version 2 (an extra field after fLateralOverlap, nothing after the
+/// drone position). False for any other version.
+bool LoadMissionCalcParams(TBlockReader& f, TMissionCalcParams& p);
+
+} // namespace varnolt

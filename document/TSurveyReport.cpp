@@ -1,0 +1,77 @@
+#include "document/TSurveyReport.h"
+
+#include "core/MessageTable.h"
+#include "core/NumberFormat.h"
+#include "core/UnitSystem.h"
+
+#include <cmath>
+
+namespace varnolt {
+namespace {
+
+TReportLine Plain(std::string s) { return {std::move(s)}; }
+TReportLine Bold(std::string s) { return {std::move(s), true}; }
+TReportLine Italic(std::string s) { return {std::move(s), false, true}; }
+
+} // namespace
+
+std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bCheckBounds)
+{
+    std::vector<TReportLine> lines;
+    TMissionPerimeter zone;
+    if (facts.pZone) zone.Assign(*facts.pZone);
+    const double fAreaHa = facts.fZoneAreaM2 / 10000.0;
+    const double fPerimeter = zone.CalcPerimeter();
+
+    lines.push_back(Bold(MessageText(2400)));
+    if (zone.GetCount() == 0) {
+        lines.push_back(Italic(MessageText(2403)));
+    } else {
+        zone.CalcBounds();
+        const double w = std::fabs(zone.GetBoundsMin().fX - zone.GetBoundsMax().fX);
+        const double h = std::fabs(zone.GetBoundsMin().fY - zone.GetBoundsMax().fY);
+        const bool bWide = bCheckBounds && w > kReportExtentWarning;
+        const bool bTall = bCheckBounds && h > kReportExtentWarning;
+        lines.push_back({MessageText(2401) + " : " + FormatValueWithUnit(w, UK_METRE), bWide, false, bWide});
+        lines.push_back({MessageText(2402) + " : " + FormatValueWithUnit(h, UK_METRE), bTall, false, bTall});
+    }
+    lines.push_back(Plain(""));
+
+    lines.push_back(Bold(MessageText(2404)));
+    if (facts.dPointCount > 0 && facts.bHasElevationLimits) {
+        TPoint2D centre;
+        if (facts.pTransform) centre = facts.pTransform->FromPointToLatLng(zone.CalcCenter());
+        lines.push_back(Bold(MessageText(2416)));
+        lines.push_back(Plain("   " + MessageText(2417) + " : " + FormatValueWithUnit(centre.fY, UK_NONE)));
+        lines.push_back(Plain("   " + MessageText(2418) + " : " + FormatValueWithUnit(centre.fX, UK_NONE)));
+        lines.push_back(Plain(MessageText(2406) + " : " + FormatValueWithUnit(facts.fZMin, UK_METRE)));
+        lines.push_back(Plain(MessageText(2407) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
+        lines.push_back(
+            Plain(MessageText(2408) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
+    }
+    lines.push_back(Plain(""));
+
+    lines.push_back(Bold(MessageText(2413)));
+    lines.push_back(Plain(MessageText(2405) + ": " + std::to_string(facts.dPointCount)));
+    lines.push_back(Plain(MessageText(2410) + ": " + std::to_string(facts.dContourCount)));
+    lines.push_back(Plain(MessageText(2414) + ": " + FormatValueWithUnit(fAreaHa, UK_HECTARE)));
+    lines.push_back(Plain(MessageText(2415) + ": " + FormatValueWithUnit(fPerimeter, UK_METRE)));
+    lines.push_back(Plain(""));
+
+    lines.push_back(Bold(MessageText(2412)));
+    if (facts.bHasImage) {
+        lines.push_back(Plain(MessageText(2401) + " : " + std::to_string(facts.dImageWidth) + " Pixel"));
+        lines.push_back(Plain(MessageText(2402) + " : " + std::to_string(facts.dImageHeight) + " Pixel"));
+    } else {
+        lines.push_back(Italic(MessageText(2409)));
+    }
+    lines.push_back(Plain(""));
+
+    lines.push_back(Plain("Google API"));
+    lines.push_back(Plain("Geocoder: " + std::to_string(facts.dGeocoderCount)));
+    lines.push_back(Plain("Elevation: " + std::to_string(facts.dElevationCount)));
+    lines.push_back(Plain("StaticMap: " + std::to_string(facts.dStaticMapCount)));
+    return lines;
+}
+
+} // namespace varnolt

@@ -1,0 +1,95 @@
+#include "imagery/TImageViewObject.h"
+
+namespace varnolt {
+namespace {
+
+constexpr double kWheelStep = 1.04;
+
+std::int32_t Trunc(double v) { return static_cast<std::int32_t>(v); }
+
+} // namespace
+
+void TImageViewObject::SetImageParams(const PPMImageObject* pImageSlot)
+{
+    const TPMImageObject* pImage = pImageSlot ? pImageSlot->get() : nullptr;
+    dImgWidth = pImage ? pImage->GetWidth() : 0;
+    dImgHeight = pImage ? pImage->GetHeight() : 0;
+    FImageObjectPtr = pImageSlot;
+    Fit();
+}
+
+void TImageViewObject::SetWindowSize(std::int32_t dWidth, std::int32_t dHeight)
+{
+    dWinWidth = dWidth;
+    dWinHeight = dHeight;
+    UpdateRects();
+}
+
+void TImageViewObject::Fit()
+{
+    FOffset = {};
+    if (dWinWidth > 0 && dWinHeight > 0 && dImgWidth > 0 && dImgHeight > 0) {
+        fZoomFactor = static_cast<double>(dImgWidth) / dWinWidth;
+        if (Trunc(dImgHeight / fZoomFactor) > dWinHeight) fZoomFactor = static_cast<double>(dImgHeight) / dWinHeight;
+    }
+    UpdateRects();
+}
+
+void TImageViewObject::ZoomIn(std::int32_t x, std::int32_t y) { ZoomBy(kWheelStep, x, y); }
+
+void TImageViewObject::ZoomOut(std::int32_t x, std::int32_t y) { ZoomBy(1.0 / kWheelStep, x, y); }
+
+void TImageViewObject::ZoomBy(double fFactor, std::int32_t x, std::int32_t y)
+{
+    const TPoint a = GetImgPixelCoord(x, y);
+    fZoomFactor *= fFactor;
+    UpdateRects();  // this recentres the image ...
+    const TPoint b = GetImgPixelCoord(x, y);
+    FOffset = {a.X - b.X, b.Y - a.Y};  // ... and this brings pixel a back under the mouse
+    ConfirmOffset();
+}
+
+void TImageViewObject::SetOffset(std::int32_t dx, std::int32_t dy)
+{
+    FOffset = {Trunc(dx * fZoomFactor), -Trunc(dy * fZoomFactor)};
+}
+
+void TImageViewObject::ConfirmOffset()
+{
+    FImgRect.Left += FOffset.X;
+    FImgRect.Right += FOffset.X;
+    FImgRect.Top += FOffset.Y;
+    FImgRect.Bottom += FOffset.Y;
+    FOffset = {};
+}
+
+void TImageViewObject::UpdateRects()
+{
+    FWinRect = {0, 0, dWinWidth, dWinHeight};
+    FImgRect = {0, 0, Trunc(dWinWidth * fZoomFactor), Trunc(dWinHeight * fZoomFactor)};
+    FOffset = {};
+    // An image smaller than the window is centred in it.
+    if (dImgWidth < FImgRect.Right) FOffset.X = -Trunc((FImgRect.Right - dImgWidth) / 2.0);
+    if (dImgHeight < FImgRect.Bottom) FOffset.Y = -Trunc((FImgRect.Bottom - dImgHeight) / 2.0);
+    ConfirmOffset();
+}
+
+TPoint TImageViewObject::GetImgPixelCoord(std::int32_t X, std::int32_t Y) const
+{
+    return {FImgRect.Left + FOffset.X + Trunc(X * fZoomFactor),
+            dImgHeight - (FImgRect.Top + FOffset.Y + Trunc((dWinHeight - Y) * fZoomFactor))};
+}
+
+TPoint TImageViewObject::GetClientPixelCoord(std::int32_t X, std::int32_t Y) const
+{
+    return GetClientPixelCoordEx(static_cast<float>(X), static_cast<float>(Y));
+}
+
+TPoint TImageViewObject::GetClientPixelCoordEx(float X, float Y) const
+{
+    const float fRowFromBottom = static_cast<float>(dImgHeight - Y);
+    return {Trunc((X - FImgRect.Left - FOffset.X) / fZoomFactor),
+            dWinHeight - Trunc((fRowFromBottom - FImgRect.Top - FOffset.Y) / fZoomFactor)};
+}
+
+} // namespace varnolt

@@ -1,0 +1,378 @@
+#include "imagery/TPMImageObject.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <system_error>
+
+namespace varnolt {
+
+namespace {
+
+// FreeImage keeps a reference-counted plugin registry; one reference held for the life of
+// the process makes every image object find the plugins ready.
+void EnsureFreeImage()
+{
+    struct TLibraryReference {
+        TLibraryReference() { FreeImage_Initialise(FALSE); }
+        ~TLibraryReference() { FreeImage_DeInitialise(); }
+    };
+    static TLibraryReference reference;
+}
+
+constexpr int kOpaquePaste = 256;
+
+FREE_IMAGE_FORMAT AsFormat(int dFif) { return static_cast<FREE_IMAGE_FORMAT>(dFif); }
+
+// True when a header-only load of the file (or stream) announces at most kMaxLoadPixels
+// pixels, or when the format cannot load headers alone (the decoder then has to be trusted).
+template <class TLoadHeader>
+bool HeaderSizeAcceptable(FREE_IMAGE_FORMAT fif, TLoadHeader loadHeader)
+{
+    if (!FreeImage_FIFSupportsNoPixels(fif)) return true;
+    FIBITMAP* header = loadHeader();
+    if (header == nullptr) return false;
+    const std::uint64_t dPixels =
+        static_cast<std::uint64_t>(FreeImage_GetWidth(header)) * static_cast<std::uint64_t>(FreeImage_GetHeight(header));
+    FreeImage_Unload(header);
+    return dPixels <= TPMImageObject::kMaxLoadPixels;
+}
+
+// FreeImage handle input/output over standard streams. The handle is the stream; the seek
+// routine follows fseek's contract (0 on success), which is what FreeImage's plugins test.
+unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    auto& in = *static_cast<std::istream*>(handle);
+    if (size == 0 || count == 0) return 0;
+    const std::uint64_t dBytes = static_cast<std::uint64_t>(size) * count;
+    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(dBytes));
+    return static_cast<unsigned>(static_cast<std::uint64_t>(in.gcount()) / size);
+}
+
+unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    auto& out = *static_cast<std::ostream*>(handle);
+    if (size == 0 || count == 0) return 0;
+    const std::uint64_t dBytes = static_cast<std::uint64_t>(size) * count;
+    out.write(static_cast<const char*>(buffer), static_cast<std::streamsize>(dBytes));
+    return out ? count : 0;
+}
+
+std::ios::seekdir SeekDir(int origin)
+{
+    return origin == SEEK_CUR ? std::ios::cur : (origin == SEEK_END ? std::ios::end : std::ios::beg);
+}
+
+int DLL_CALLCONV StreamSeekIn(fi_handle handle, long offset, int origin)
+{
+    auto& in = *static_cast<std::istream*>(handle);
+    in.clear();  // a read that hit the end must not block seeking back
+    in.seekg(offset, SeekDir(origin));
+    return in ? 0 : -1;
+}
+
+long DLL_CALLCONV StreamTellIn(fi_handle handle)
+{
+    auto& in = *static_cast<std::istream*>(handle);
+    in.clear();
+    return static_cast<long>(in.tellg());
+}
+
+int DLL_CALLCONV StreamSeekOut(fi_handle handle, long offset, int origin)
+{
+    auto& out = *static_cast<std::ostream*>(handle);
+    out.seekp(offset, SeekDir(origin));
+    return out ? 0 : -1;
+}
+
+long DLL_CALLCONV StreamTellOut(fi_handle handle)
+{
+    return static_cast<long>(static_cast<std::ostream*>(handle)->tellp());
+}
+
+// FreeImage creates the target file before the encoder decides whether it can store the
+// bitmap, so a refused save leaves an empty or partial file behind. Saves through this helper
+// remove such a file when it was not there before the call; a file that existed before may
+// still hold its old content (FreeImage could not open it) and is never removed.
+bool SaveRemovingDebris(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& sPathName, int dFlag)
+{
+    std::error_code ec;
+    const bool bExisted = std::filesystem::exists(std::filesystem::symlink_status(sPathName, ec));
+    if (FreeImage_Save(fif, dib, sPathName.c_str(), dFlag) != FALSE) return true;
+    if (!bExisted) std::filesystem::remove(sPathName, ec);
+    return false;
+}
+
+RGBQUAD ToRGBQuad(const TPMImageObject::TColor& color)
+{
+    RGBQUAD q{};
+    q.rgbRed = color.Red;
+    q.rgbGreen = color.Green;
+    q.rgbBlue = color.Blue;
+    q.rgbReserved = color.Alpha;
+    return q;
+}
+
+} // namespace
+
+TPMImageObject::TPMImageObject() : WorldFileObject(std::make_unique<TWorldFileObject>())
+{
+    EnsureFreeImage();
+}
+
+TPMImageObject::~TPMImageObject() { FreeImages(); }
+
+void TPMImageObject::ReplaceBitmap(FIBITMAP* dib)
+{
+    if (FDib != nullptr) FreeImage_Unload(FDib);
+    FDib = dib;
+}
+
+void TPMImageObject::UpdateImageSize() { WorldFileObject->SetImageSize(GetWidth(), GetHeight(), false); }
+
+void TPMImageObject::FreeImages()
+{
+    ReplaceBitmap(nullptr);
+    WorldFileObject->Clear();
+    FHandleRef = -1;
+}
+
+FIBITMAP* TPMImageObject::LoadImage(const std::string& sPathName, int dFlags)
+{
+    FPathFileName.clear();
+    ReplaceBitmap(nullptr);
+
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(sPathName, ec)) {
+        const char* szPath = sPathName.c_str();
+        FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(szPath, 0);
+        if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(szPath);
+        if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) &&
+            HeaderSizeAcceptable(fif, [&] { return FreeImage_Load(fif, szPath, dFlags | FIF_LOAD_NOPIXELS); })) {
+            FDib = FreeImage_Load(fif, szPath, dFlags);
+            if (FDib != nullptr) FPathFileName = sPathName;
+        }
+    }
+    UpdateImageSize();
+    return FDib;
+}
+
+bool TPMImageObject::Clone(const TPMImageObject& srcImage)
+{
+    if (&srcImage == this) return FDib != nullptr;
+    FPathFileName.clear();
+    ReplaceBitmap(srcImage.FDib != nullptr ? FreeImage_Clone(srcImage.FDib) : nullptr);
+    return FDib != nullptr;
+}
+
+bool TPMImageObject::NewImage(std::int32_t dImgWidth, std::int32_t dImgHeight)
+{
+    FPathFileName.clear();
+    ReplaceBitmap(nullptr);
+    if (dImgWidth > 0 && dImgHeight > 0) FDib = FreeImage_Allocate(dImgWidth, dImgHeight, 32, 0, 0, 0);
+    return FDib != nullptr;
+}
+
+bool TPMImageObject::ConvertTo24Bit()
+{
+    if (FDib == nullptr) return false;
+    FIBITMAP* converted = FreeImage_ConvertTo24Bits(FDib);
+    if (converted == nullptr) return false;
+    ReplaceBitmap(converted);
+    return true;
+}
+
+bool TPMImageObject::ResizeCanvas(std::int32_t dNewWidth, std::int32_t dNewHeight)
+{
+    if (FDib == nullptr) return false;
+    return EnlargeCanvas(0, 0, dNewWidth - GetWidth(), dNewHeight - GetHeight());
+}
+
+bool TPMImageObject::EnlargeCanvas(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom)
+{
+    if (FDib == nullptr) return false;
+    // Passed as a plain RGB colour: FreeImage alpha-blends an RGBA fill colour onto the empty
+    // canvas, and white with alpha 0 would come out as transparent black.
+    const RGBQUAD white = ToRGBQuad({255, 255, 255, 255});
+    FIBITMAP* enlarged = FreeImage_EnlargeCanvas(FDib, dLeft, dTop, dRight, dBottom, &white, FI_COLOR_IS_RGB_COLOR);
+    // A failed enlargement (nothing left of the canvas, allocation failure) keeps the picture.
+    if (enlarged == nullptr) return false;
+    ReplaceBitmap(enlarged);
+    return true;
+}
+
+std::unique_ptr<TPMImageObject> TPMImageObject::CopyImage(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight,
+                                                          std::int32_t dBottom) const
+{
+    if (FDib == nullptr) return nullptr;
+    FIBITMAP* part = FreeImage_Copy(FDib, dLeft, dTop, dRight, dBottom);
+    if (part == nullptr) return nullptr;
+    auto image = std::make_unique<TPMImageObject>();
+    image->FDib = part;
+    return image;
+}
+
+bool TPMImageObject::PasteImage(const TPMImageObject& srcImage, std::int32_t dLeft, std::int32_t dTop)
+{
+    // The caller stitches a mosaic and cannot act on a refused tile: the result is not used.
+    if (FDib != nullptr && srcImage.FDib != nullptr && &srcImage != this) {
+        // An alpha above 255 makes FreeImage copy the pixels; 255 itself would blend them with
+        // the factor 255/256 and darken every channel by one step.
+        FreeImage_Paste(FDib, srcImage.FDib, dLeft, dTop, kOpaquePaste);
+    }
+    return true;
+}
+
+bool TPMImageObject::SaveImage(const std::string& sPathName) const { return GenericWriter(FDib, sPathName, 0); }
+
+bool TPMImageObject::GenericWriter(FIBITMAP* dib, const std::string& sPathName, int dFlag)
+{
+    if (dib == nullptr) return false;
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(sPathName.c_str());
+    if (fif == FIF_UNKNOWN) return false;
+    if (!FreeImage_FIFSupportsWriting(fif) || !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(FreeImage_GetBPP(dib)))) {
+        return false;
+    }
+    return SaveRemovingDebris(fif, dib, sPathName, dFlag);
+}
+
+bool TPMImageObject::SaveImageEx(const std::string& sPathName, int dFif) const
+{
+    if (FDib == nullptr) return false;
+    if (!SaveRemovingDebris(AsFormat(dFif), FDib, sPathName, 0)) return false;
+    return WorldFileObject->WriteWorldFile(sPathName);
+}
+
+bool TPMImageObject::WriteBitmapToStream(std::ostream& out, int dFif) const
+{
+    if (FDib == nullptr) return false;
+    const FREE_IMAGE_FORMAT fif = AsFormat(dFif);
+    if (!FreeImage_FIFSupportsWriting(fif) || !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(FreeImage_GetBPP(FDib)))) {
+        return false;
+    }
+    FreeImageIO io{StreamRead, StreamWrite, StreamSeekOut, StreamTellOut};
+    return FreeImage_SaveToHandle(fif, FDib, &io, &out, 0) != FALSE && static_cast<bool>(out);
+}
+
+bool TPMImageObject::ReadBitmapFromStream(std::istream& in)
+{
+    FPathFileName.clear();
+    ReplaceBitmap(nullptr);
+    FreeImageIO io{StreamRead, StreamWrite, StreamSeekIn, StreamTellIn};
+    const long dStart = StreamTellIn(&in);
+    if (dStart >= 0) {
+        const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(&io, &in, 0);
+        StreamSeekIn(&in, dStart, SEEK_SET);
+        if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) &&
+            HeaderSizeAcceptable(fif, [&] { return FreeImage_LoadFromHandle(fif, &io, &in, FIF_LOAD_NOPIXELS); })) {
+            StreamSeekIn(&in, dStart, SEEK_SET);
+            FDib = FreeImage_LoadFromHandle(fif, &io, &in, 0);
+        }
+    }
+    UpdateImageSize();
+    return FDib != nullptr;
+}
+
+std::int32_t TPMImageObject::GetImageFileSize() const
+{
+    if (FDib == nullptr) return 0;
+    const double fBytes = static_cast<double>(GetWidth()) * static_cast<double>(GetHeight()) *
+                          static_cast<double>(FreeImage_GetBPP(FDib) / 8);
+    const double fEstimate = std::nearbyint(fBytes * 0.58);  // default mode: ties to even
+    return static_cast<std::int32_t>(std::min(fEstimate, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+std::int32_t TPMImageObject::GetWidth() const
+{
+    return FDib != nullptr ? static_cast<std::int32_t>(FreeImage_GetWidth(FDib)) : 0;
+}
+
+std::int32_t TPMImageObject::GetHeight() const
+{
+    return FDib != nullptr ? static_cast<std::int32_t>(FreeImage_GetHeight(FDib)) : 0;
+}
+
+TRect TPMImageObject::GetRect() const { return {0, 0, GetWidth(), GetHeight()}; }
+
+std::uint32_t TPMImageObject::GetBPP() const { return FDib != nullptr ? FreeImage_GetBPP(FDib) : 0; }
+
+bool TPMImageObject::GetRealCoordsFromPixel(const TPoint& ptPixel, TPoint2D& ptReal) const
+{
+    return WorldFileObject->PixelToReal(ptPixel, ptReal);
+}
+
+bool TPMImageObject::GetRealCoordsFromPixelEx(const TPoint2D& ptPixel, TPoint2D& ptReal) const
+{
+    return WorldFileObject->PixelToRealEx(ptPixel, ptReal);
+}
+
+bool TPMImageObject::GetPixelCoordsFromReal(const TPoint2D& ptReal, TPoint& ptPixel) const
+{
+    return WorldFileObject->RealToPixel(ptReal, ptPixel);
+}
+
+bool TPMImageObject::GetPixelCoordsFromRealEx(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const
+{
+    return WorldFileObject->RealToPixelEx(ptReal, ptPixel);
+}
+
+double TPMImageObject::GetDistancePixelFromReal(double fDistReal) const
+{
+    return WorldFileObject->RealToPixelDistance(fDistReal);
+}
+
+TPoint2D TPMImageObject::GetMinCoords() const
+{
+    TPoint2D pt1;
+    TPoint2D pt2;
+    if (!GetRealCoordsFromPixel({0, 0}, pt1) || !GetRealCoordsFromPixel({GetWidth(), GetHeight()}, pt2)) return {};
+    return {std::min(pt1.fX, pt2.fX), std::min(pt1.fY, pt2.fY)};
+}
+
+TPoint2D TPMImageObject::GetRealCenter() const
+{
+    TPoint2D pt;
+    if (!GetRealCoordsFromPixel({GetWidth() / 2, GetHeight() / 2}, pt)) return {};
+    return pt;
+}
+
+std::uint8_t* TPMImageObject::AccessPixels() const { return FDib != nullptr ? FreeImage_GetBits(FDib) : nullptr; }
+
+std::uint8_t* TPMImageObject::GetScanLine(std::int32_t dScanLine) const
+{
+    if (FDib == nullptr || dScanLine < 0 || dScanLine >= GetHeight()) return nullptr;
+    return FreeImage_GetScanLine(FDib, dScanLine);
+}
+
+bool TPMImageObject::GetPixelIndex(std::uint32_t x, std::uint32_t y, std::uint8_t& dValue) const
+{
+    return FDib != nullptr && FreeImage_GetPixelIndex(FDib, x, y, &dValue) != FALSE;
+}
+
+bool TPMImageObject::SetPixelIndex(std::uint32_t x, std::uint32_t y, std::uint8_t dValue)
+{
+    return FDib != nullptr && FreeImage_SetPixelIndex(FDib, x, y, &dValue) != FALSE;
+}
+
+bool TPMImageObject::GetPixelColor(std::uint32_t x, std::uint32_t y, TColor& color) const
+{
+    RGBQUAD q{};
+    if (FDib == nullptr || FreeImage_GetPixelColor(FDib, x, y, &q) == FALSE) return false;
+    // 24-bit bitmaps leave the reserved byte alone; report them opaque.
+    color = {q.rgbRed, q.rgbGreen, q.rgbBlue, FreeImage_GetBPP(FDib) == 32 ? q.rgbReserved : std::uint8_t{255}};
+    return true;
+}
+
+bool TPMImageObject::SetPixelColor(std::uint32_t x, std::uint32_t y, const TColor& color)
+{
+    RGBQUAD q = ToRGBQuad(color);
+    return FDib != nullptr && FreeImage_SetPixelColor(FDib, x, y, &q) != FALSE;
+}
+
+} // namespace varnolt

@@ -1,0 +1,120 @@
+#include "document/TSurveyReport.h"
+
+#include "core/UnitSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace varnolt {
+
+void PrintTo(const TReportLine& l, std::ostream* os)
+{
+    *os << '"' << l.sText << '"' << (l.bBold ? " bold" : "") << (l.bItalic ? " italic" : "") << (l.bRed ? " red" : "");
+}
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<TReportLine>& lines)
+{
+    std::vector<std::string> out;
+    for (const TReportLine& l : lines) out.push_back(l.sText);
+    return out;
+}
+
+// A rectangle of w × h metres around a UTM point in zone 32 north.
+TMissionPerimeter Rectangle(double e, double n, double w, double h)
+{
+    TMissionPerimeter z;
+    z.AddPoint({e, n});
+    z.AddPoint({e + w, n});
+    z.AddPoint({e + w, n + h});
+    z.AddPoint({e, n + h});
+    return z;
+}
+
+TEST(TSurveyReport, ListsEveryFigureWithItsStyle)
+{
+    SetUnitSystem(US_METRIC);
+    TCoordinateTransformation ct;  // the expected centre comes from PROJ's invproj
+    ct.bUTMAuto = false;
+    ct.dFusoUTM = 32;
+    const TMissionPerimeter zone = Rectangle(514000, 4996000, 512.345, 498);
+    TReportFacts f;
+    f.pZone = &zone;
+    f.pTransform = &ct;
+    f.dPointCount = 1234;
+    f.bHasElevationLimits = true;
+    f.fZMin = 120;
+    f.fZMax = 250.5;
+    f.dContourCount = 15;
+    f.bHasImage = true;
+    f.dImageWidth = 2048;
+    f.dImageHeight = 1536;
+    f.fZoneAreaM2 = 251230;
+    f.dElevationCount = 12;
+    f.dStaticMapCount = 4;
+    const std::vector<TReportLine> lines = BuildSurveyReport(f, true);
+    const std::vector<std::string> expected = {
+        "Bounding Box", "Width : 512.345 m", "Height : 498.000 m", "",
+        "Geographic information", "Center coordinates", "   Latitude : 45.120 ", "   Longitude : 9.181 ",
+        "Elevation min : 120.000 m", "Elevation max : 250.500 m", "Delta elevation : 130.500 m", "",
+        "Survey Information", "3D points acquired: 1234", "Contour lines processed: 15", "Planar Area: 25.123 ha",
+        "Perimeter: 2020.690 m", "",
+        "Image", "Width : 2048 Pixel", "Height : 1536 Pixel", "",
+        "Google API", "Geocoder: 0", "Elevation: 12", "StaticMap: 4"};
+    EXPECT_EQ(Texts(lines), expected);
+    EXPECT_TRUE(lines[0].bBold);
+    EXPECT_FALSE(lines[1].bBold);
+    EXPECT_FALSE(lines[1].bRed);
+    EXPECT_TRUE(lines[5].bBold);
+    EXPECT_FALSE(lines[6].bBold);
+}
+
+TEST(TSurveyReport, OversizeExtentIsRedAndMissingDataIsSaid)
+{
+    SetUnitSystem(US_METRIC);
+    const TMissionPerimeter zone = Rectangle(500000, 5000000, 700, 300);
+    TReportFacts f;
+    f.pZone = &zone;
+    const std::vector<TReportLine> lines = BuildSurveyReport(f, true);
+    EXPECT_EQ(lines[1], (TReportLine{"Width : 700.000 m", true, false, true}));
+    EXPECT_EQ(lines[2], (TReportLine{"Height : 300.000 m", false, false, false}));
+    // No model: the heading stands alone and the count reads 0.
+    EXPECT_EQ(lines[4].sText, "Geographic information");
+    EXPECT_EQ(lines[5].sText, "");
+    EXPECT_EQ(lines[7].sText, "3D points acquired: 0");
+    EXPECT_EQ(lines[13], (TReportLine{"*not yet acquired*", false, true, false}));
+    // Without the check nothing is red.
+    EXPECT_FALSE(BuildSurveyReport(f, false)[1].bRed);
+
+    const TMissionPerimeter empty;
+    f.pZone = &empty;
+    const std::vector<TReportLine> none = BuildSurveyReport(f, true);
+    EXPECT_EQ(none[1], (TReportLine{"*not defined*", false, true, false}));
+}
+
+TEST(TSurveyReport, ImperialUnitsConvertLengthsAndAreaButNotDegrees)
+{
+    SetUnitSystem(US_IMPERIAL);
+    TCoordinateTransformation ct;
+    ct.bUTMAuto = false;
+    ct.dFusoUTM = 32;
+    const TMissionPerimeter zone = Rectangle(500000, 4983000, 100, 100);
+    TReportFacts f;
+    f.pZone = &zone;
+    f.pTransform = &ct;
+    f.dPointCount = 10;
+    f.bHasElevationLimits = true;
+    f.fZMin = 100;
+    f.fZMax = 100;
+    f.fZoneAreaM2 = 20000;
+    const std::vector<std::string> t = Texts(BuildSurveyReport(f, true));
+    SetUnitSystem(US_METRIC);
+    EXPECT_EQ(t[1], "Width : 328.084 ft");
+    EXPECT_EQ(t[6], "   Latitude : 45.001 ");  // PROJ: 45.000897
+    EXPECT_EQ(t[8], "Elevation min : 328.084 ft");
+    EXPECT_EQ(t[10], "Delta elevation : 0.000 ft");
+    EXPECT_EQ(t[15], "Planar Area: 4.942 acre");
+}
+
+} // namespace
+} // namespace varnolt

@@ -1,0 +1,126 @@
+#include "imagery/TImageViewObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace varnolt {
+namespace {
+
+PPMImageObject ImageOfSize(int w, int h)
+{
+    auto image = std::make_unique<TPMImageObject>();
+    EXPECT_TRUE(image->NewImage(w, h));
+    return image;
+}
+
+TEST(TImageViewObject, FitsALargeImageByItsHeightAndCentresIt)
+{
+    const PPMImageObject image = ImageOfSize(1280, 1280);
+    TImageViewObject view;
+    view.SetWindowSize(640, 480);
+    view.SetImageParams(&image);
+    // Zoom 2 by width would make the image 640 window pixels tall: too tall for 480.
+    EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1280.0 / 480.0);
+    EXPECT_EQ(view.GetImgRect().Left, -213);
+    EXPECT_EQ(view.GetImgRect().Right, 1493);
+    EXPECT_EQ(view.GetImgRect().Top, 0);
+    EXPECT_EQ(view.GetImgRect().Bottom, 1280);
+    EXPECT_EQ(view.GetWinRect().Right, 640);
+    // The window's corners show the image's corners, give or take the truncation.
+    EXPECT_EQ(view.GetImgPixelCoord(80, 480).Y, 1280);
+    EXPECT_NEAR(view.GetImgPixelCoord(80, 0).X, 0, 1);
+    EXPECT_NEAR(view.GetImgPixelCoord(80, 0).Y, 0, 3);
+}
+
+TEST(TImageViewObject, WithoutImageOrWindowTheZoomStaysUsable)
+{
+    TImageViewObject view;
+    view.SetImageParams(nullptr);  // nothing to fit
+    EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
+    view.SetWindowSize(800, 600);
+    const PPMImageObject empty = std::make_unique<TPMImageObject>();
+    view.SetImageParams(&empty);  // a slot without picture: 0 × 0
+    EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
+    EXPECT_EQ(view.GetClientPixelCoord(0, 0).X, 400);  // the empty image sits in the middle
+}
+
+TEST(TImageViewObject, SmallImageAtZoomOneStartsAtMinus200Minus150)
+{
+    // The rectangle update alone, at zoom 1.0, with a 400 × 300 image in an 800 × 600 window.
+    const PPMImageObject image = ImageOfSize(400, 300);
+    TImageViewObject view;
+    view.SetImageParams(&image);  // no window yet: nothing to fit, zoom stays 1.0
+    view.SetWindowSize(800, 600);
+    EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
+    EXPECT_EQ(view.GetImgRect().Left, -200);
+    EXPECT_EQ(view.GetImgRect().Top, -150);
+    EXPECT_EQ(view.GetImgRect().Right, 600);
+    EXPECT_EQ(view.GetImgRect().Bottom, 450);
+    // The image's top-left pixel is drawn at window (200, 150).
+    EXPECT_EQ(view.GetClientPixelCoord(0, 0).X, 200);
+    EXPECT_EQ(view.GetClientPixelCoord(0, 0).Y, 150);
+}
+
+TEST(TImageViewObject, WheelStepsKeepThePixelUnderTheMouseAndRestoreTheZoom)
+{
+    const PPMImageObject image = ImageOfSize(1280, 1280);
+    TImageViewObject view;
+    view.SetWindowSize(640, 480);
+    view.SetImageParams(&image);
+    const double zoom0 = view.GetZoomFactor();
+    const int mx = 173, my = 311;
+    const TPoint under0 = view.GetImgPixelCoord(mx, my);
+    for (int i = 0; i < 10; ++i) {
+        view.ZoomOut(mx, my);
+        const TPoint under = view.GetImgPixelCoord(mx, my);
+        EXPECT_NEAR(under.X, under0.X, 1) << "step " << i;
+        EXPECT_NEAR(under.Y, under0.Y, 1) << "step " << i;
+    }
+    EXPECT_NEAR(view.GetZoomFactor(), zoom0 / std::pow(1.04, 10), 1e-12);
+    for (int i = 0; i < 10; ++i) view.ZoomIn(mx, my);
+    EXPECT_NEAR(view.GetZoomFactor(), zoom0, 1e-12);
+    const TPoint under = view.GetImgPixelCoord(mx, my);
+    EXPECT_NEAR(under.X, under0.X, 2);
+    EXPECT_NEAR(under.Y, under0.Y, 2);
+}
+
+TEST(TImageViewObject, WindowAndImageConversionsRoundTrip)
+{
+    const PPMImageObject image = ImageOfSize(2000, 1500);
+    TImageViewObject view;
+    view.SetWindowSize(900, 700);
+    view.SetImageParams(&image);
+    view.ZoomOut(300, 200);
+    view.SetOffset(37, -12);
+    view.ConfirmOffset();
+    for (int x = 0; x < 900; x += 97) {
+        for (int y = 0; y < 700; y += 89) {
+            const TPoint img = view.GetImgPixelCoord(x, y);
+            const TPoint win = view.GetClientPixelCoord(img.X, img.Y);
+            // Truncation on both ways loses at most about one image pixel in window units.
+            EXPECT_NEAR(win.X, x, 1.0 / view.GetZoomFactor() + 1) << x << "," << y;
+            EXPECT_NEAR(win.Y, y, 1.0 / view.GetZoomFactor() + 1) << x << "," << y;
+        }
+    }
+}
+
+TEST(TImageViewObject, PanningMovesTheSourceRectangleByWholeImagePixels)
+{
+    const PPMImageObject image = ImageOfSize(1000, 1000);
+    TImageViewObject view;
+    view.SetWindowSize(500, 500);
+    view.SetImageParams(&image);  // zoom 2
+    const TRect before = view.GetImgRect();
+    view.SetOffset(-10, 7);  // mouse dragged 10 left, 7 down
+    EXPECT_EQ(view.GetOffset().X, -20);
+    EXPECT_EQ(view.GetOffset().Y, -14);
+    EXPECT_EQ(view.GetImgRect().Left, before.Left);  // pending until confirmed
+    view.ConfirmOffset();
+    EXPECT_EQ(view.GetImgRect().Left, before.Left - 20);
+    EXPECT_EQ(view.GetImgRect().Top, before.Top - 14);
+    EXPECT_EQ(view.GetOffset().X, 0);
+}
+
+} // namespace
+} // namespace varnolt
