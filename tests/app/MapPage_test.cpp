@@ -566,6 +566,18 @@ TEST_F(MapPage, ElevationWaitEndsAtTheTimeLimitWhenTheServiceIsLate)
     EXPECT_EQ(m->GetIdValue("E_Result"), "0") << "still pending";
     // The late answer still lands on the page.
     ASSERT_TRUE(s->WaitFor([&] { return m->GetIdValue("E_Result") == "1"; }, 10000));
+
+    // A late answer must not overwrite the result of a newer request: A (near the summit) is
+    // answered after B (low in the west of the tile) has been answered.
+    EXPECT_FALSE(m->GetElevationLatLng(44.27, -71.3, e));
+    s->server.SetMode("elevation", TTestMapServer::TMode::Normal);
+    m->SetWaitLimit(TGoogleMapObject::kDefaultWaitLimit);
+    double fresh = 0;
+    ASSERT_TRUE(m->GetElevationLatLng(44.1, -71.9, fresh));
+    EXPECT_LT(fresh, 1000.0);
+    s->WaitFor([] { return false; }, 3500);
+    EXPECT_EQ(m->GetIdValue("E_Result"), "1");
+    EXPECT_NEAR(std::stod(m->GetIdValue("Elevation")), fresh, 1e-9);
 }
 
 TEST_F(MapPage, AlongPathSamplesAreEvenlySpacedAndReadFromTheTile)
