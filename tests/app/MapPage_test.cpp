@@ -389,11 +389,13 @@ TEST_F(MapPage, ImageOverlayIndicesAreNeverReused)
     EXPECT_EQ(b, a + 1);
     // The overlay div spans the box in layer pixels.
     const QVariantList box = s->Eval("(function(){var d=ImageOverlay[" + std::to_string(a) +
-                                     "].div_;return [d.parentNode===map.leaflet().getPanes().overlayPane,"
+                                     "].div_;var l=map.leaflet();return [d.parentNode===l.getPane('msOverlayLayer')&&"
+                                     "+getComputedStyle(d.parentNode).zIndex<+getComputedStyle(l.getPane('overlayPane')).zIndex&&"
+                                     "+getComputedStyle(d.parentNode).zIndex>+getComputedStyle(l.getPane('tilePane')).zIndex,"
                                      "parseFloat(d.style.width),parseFloat(d.style.height)];})()")
                                  .toList();
     ASSERT_EQ(box.size(), 3);
-    EXPECT_TRUE(box[0].toBool());
+    EXPECT_TRUE(box[0].toBool()) << "images lie between the tiles and the zone";
     const QPoint sw = s->PixelOf(44.26, -71.32), ne = s->PixelOf(44.28, -71.28);
     EXPECT_NEAR(box[1].toDouble(), ne.x() - sw.x(), 1.0);
     EXPECT_NEAR(box[2].toDouble(), sw.y() - ne.y(), 1.0);
@@ -405,7 +407,7 @@ TEST_F(MapPage, ImageOverlayIndicesAreNeverReused)
     m->RemoveImage(-1);
     const int c = m->InsertImage(44.26, -71.32, 44.28, -71.28, "x.png");
     EXPECT_EQ(c, b + 1) << "a freed index is not given out again";
-    EXPECT_EQ(s->Eval("document.querySelectorAll('.leaflet-overlay-pane > div').length").toInt(),
+    EXPECT_EQ(s->Eval("map.leaflet().getPane('msOverlayLayer').children.length").toInt(),
               s->Eval("ImageOverlay.filter(function(o){return o!==null;}).length").toInt());
 }
 

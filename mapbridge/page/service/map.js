@@ -37,6 +37,8 @@
       center: maps.toLeaflet(opts.center || { lat: 0, lng: 0 }),
       zoom: opts.zoom === undefined ? 2 : opts.zoom
     });
+    // Custom overlays lie above the tiles and below the lines, areas and markers.
+    this._l.createPane('msOverlayLayer').style.zIndex = 350;
     this._layers = {};
     var baseLayers = {};
     MAP_TYPES.forEach(function (t) {
