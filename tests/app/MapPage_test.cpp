@@ -74,6 +74,8 @@ struct TMapSession {
     std::unique_ptr<TGoogleMapObject> map;
     std::vector<std::string> alerts;
     std::vector<std::string> console;
+    // Zoom, map type, centre, LatValue, LngValue, mouse mode and counter right after loading.
+    std::string startState;
 
     TMapSession()
     {
@@ -84,7 +86,13 @@ struct TMapSession {
         view.show();
         map = std::make_unique<TGoogleMapObject>(kUserKey, "44.270489", "-71.303246", &host, true);
         WaitFor([this] { return host.IsPageReady(); }, 30000);
-        if (host.IsPageReady()) map->GoogleDocCompleted();
+        if (!host.IsPageReady()) return;
+        map->GoogleDocCompleted();
+        startState = Eval("[map.getZoom(), map.getMapTypeId(), map.getCenter().lat(), map.getCenter().lng(),"
+                          "document.getElementById('LatValue').value, document.getElementById('LngValue').value,"
+                          "MouseMode, ChangeCount].join(' ')")
+                         .toString()
+                         .toStdString();
     }
 
     // Pumps events until the condition holds or the time is up.
@@ -187,6 +195,7 @@ protected:
 
 TEST_F(MapPage, StartsWithTheGivenCentreAndTheSpecifiedView)
 {
+    EXPECT_EQ(s->startState, "14 satellite 44.270489 -71.303246 0 0 0 0");
     EXPECT_EQ(s->Eval("map.getZoom()").toInt(), 14);
     EXPECT_EQ(s->Eval("typeof initMap").toString(), "function");
     EXPECT_EQ(s->Eval("document.title").toString(), "Complex Polylines");
