@@ -110,19 +110,26 @@ struct TMapSession {
     // A script expression's value, read straight from the page.
     QVariant Eval(const std::string& expr)
     {
-        QVariant result;
-        bool bDone = false;
-        QEventLoop loop;
-        host.Page()->runJavaScript(QString::fromStdString(expr), 0, [&](const QVariant& v) {
-            result = v;
-            bDone = true;
-            loop.quit();
+        struct TAnswer {
+            bool bDone = false;
+            QVariant Value;
+            QEventLoop* pLoop = nullptr;
+        };
+        // Shared with the callback, which may come after a time-out.
+        auto answer = std::make_shared<TAnswer>();
+        host.Page()->runJavaScript(QString::fromStdString(expr), 0, [answer](const QVariant& v) {
+            answer->Value = v;
+            answer->bDone = true;
+            if (answer->pLoop != nullptr) answer->pLoop->quit();
         });
-        if (!bDone) {
-            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!answer->bDone) {
+            QEventLoop loop;
+            answer->pLoop = &loop;
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
             loop.exec();
+            answer->pLoop = nullptr;
         }
-        return result;
+        return answer->Value;
     }
 
     // The position of a point in the view's pixels.
@@ -178,6 +185,18 @@ protected:
         m->SetMapType(0);
         m->GotoLatLngZoom(44.27, -71.30, 14);
         s->alerts.clear();
+    }
+
+    // Every vertex of the zone has its handle on it, and every edge its handle in its middle.
+    bool HandlesFollowTheZone()
+    {
+        return s->Eval("(function(z){var a=z.getPath().getArray(),n=a.length;"
+                       "function near(h,lat,lng){var p=h.getLatLng();return Math.abs(p.lat-lat)<1e-12&&Math.abs(p.lng-lng)<1e-12;}"
+                       "if(z._vertices.length!==n||z._mids.length!==(n<2?0:n-1))return false;"
+                       "for(var i=0;i<n;i++){if(!near(z._vertices[i],a[i].lat(),a[i].lng()))return false;}"
+                       "for(var k=0;k+1<n;k++){if(!near(z._mids[k],(a[k].lat()+a[k+1].lat())/2,(a[k].lng()+a[k+1].lng())/2))return false;}"
+                       "return document.querySelectorAll('.ms-vertex').length===2*n-(n>0?1:0);})(polyZone)")
+            .toBool();
     }
 
     // The closing edge's two ends as "lat,lng;lat,lng", or "" when there is none.
@@ -281,6 +300,23 @@ TEST_F(MapPage, ZoneFunctionsKeepTheCounterAndTheClosingEdge)
     EXPECT_EQ(m->GetZoneArea(), 0.0);
 }
 
+TEST_F(MapPage, LargestZoneLoadsVertexByVertexWithItsEditHandles)
+{
+    for (int i = 0; i < 511; ++i) {
+        const double a = 2 * kPi * i / 511;
+        m->AddZoneVertex(44.27 + 0.02 * std::sin(a), -71.30 + 0.03 * std::cos(a));
+    }
+    EXPECT_EQ(m->GetZoneVertexCount(), 511);
+    EXPECT_TRUE(HandlesFollowTheZone());
+    s->Eval("polyZone.getPath().removeAt(200);polyZone.getPath().removeAt(0);polyZone.getPath().removeAt(508);"
+            "polyZone.getPath().insertAt(5,new google.maps.LatLng(44.3,-71.3));polyZone.getPath().setAt(7,new google.maps.LatLng(44.31,-71.31))");
+    EXPECT_EQ(m->GetZoneVertexCount(), 509);
+    EXPECT_TRUE(HandlesFollowTheZone());
+    m->DeleteAllZoneVertex();
+    EXPECT_TRUE(HandlesFollowTheZone());
+    EXPECT_EQ(s->Eval("document.querySelectorAll('.ms-vertex').length").toInt(), 0);
+}
+
 TEST_F(MapPage, ClicksActByMouseMode)
 {
     const QPoint p = s->PixelOf(44.27, -71.30);
@@ -335,12 +371,26 @@ TEST_F(MapPage, EditingTheZoneWithTheMouseCounts)
     ASSERT_TRUE(s->WaitFor([&] { return m->GetZoneVertex(1).fY > 44.276; }, 5000));
     EXPECT_GT(m->GetChangeCount(), c);
     EXPECT_EQ(m->GetZoneVertexCount(), 4);
+    EXPECT_TRUE(HandlesFollowTheZone());
+
+    // Dragging the handle in the middle of an edge inserts a vertex there.
+    c = m->GetChangeCount();
+    const TPoint2D a = m->GetZoneVertex(2), b = m->GetZoneVertex(3);
+    const QPoint mid = s->PixelOf((a.fY + b.fY) / 2, (a.fX + b.fX) / 2);
+    s->Drag(mid, mid + QPoint(30, 0));
+    ASSERT_TRUE(s->WaitFor([&] { return m->GetZoneVertexCount() == 5; }, 5000));
+    EXPECT_GT(m->GetChangeCount(), c);
+    EXPECT_GT(m->GetZoneVertex(3).fX, -71.29 + 1e-4) << "the new vertex follows the mouse";
+    EXPECT_DOUBLE_EQ(m->GetZoneVertex(4).fY, 44.265);
+    EXPECT_TRUE(HandlesFollowTheZone());
+    s->host.Execute("polyZone.getPath().removeAt(3)");
 
     // A right-click on a vertex removes it and counts.
     c = m->GetChangeCount();
     QTest::mouseClick(s->Input(), Qt::RightButton, Qt::NoModifier, s->PixelOf(44.265, -71.29));
     ASSERT_TRUE(s->WaitFor([&] { return m->GetZoneVertexCount() == 3; }, 5000));
     EXPECT_EQ(m->GetChangeCount(), c + 1);
+    EXPECT_TRUE(HandlesFollowTheZone());
     EXPECT_DOUBLE_EQ(m->GetZoneVertex(2).fY, 44.275);
     EXPECT_DOUBLE_EQ(m->GetZoneVertex(2).fX, -71.29);
     const TPoint2D first = m->GetZoneVertex(0);
@@ -355,6 +405,7 @@ TEST_F(MapPage, EditingTheZoneWithTheMouseCounts)
     EXPECT_EQ(m->GetChangeCount(), c + 1);
     EXPECT_NEAR(m->GetZoneVertex(2).fX - last.fX, m->GetZoneVertex(0).fX - first.fX, 1e-9) << "every vertex moved alike";
     EXPECT_FALSE(s->Eval("DragPolygonFlag").toBool());
+    EXPECT_TRUE(HandlesFollowTheZone());
 }
 
 // Area of a spherical polygon as a fan of triangles from the first vertex, each by
