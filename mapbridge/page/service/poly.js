@@ -129,7 +129,7 @@
   // A change of the path: redraw the line and bring the edit handles up to date one by one,
   // so that building a long path vertex by vertex stays linear.
   Poly.prototype._pathChanged = function (kind, i) {
-    if (!this._line || !this._map) return;
+    if (!this._line || !this._map || this._batch) return;
     this._line.setLatLngs(this._drawnPoints());
     if (this._dragging || !this._opts.editable) return;
     if (kind === 'set_at') this._moveHandles(i);
@@ -254,9 +254,13 @@
         maps.event.trigger(self, 'dragstart', { latLng: maps.toLatLng(start) });
       }
       var dLat = ev.latlng.lat - start.lat, dLng = ev.latlng.lng - start.lng;
+      // The line is redrawn once per mouse move, not once per vertex.
+      self._batch = true;
       for (var i = 0; i < orig.length; i++) {
         self._path.setAt(i, new maps.LatLng(orig[i].lat() + dLat, orig[i].lng() + dLng));
       }
+      self._batch = false;
+      self._line.setLatLngs(self._drawnPoints());
       maps.event.trigger(self, 'drag', { latLng: maps.toLatLng(ev.latlng) });
     }
     function up(ev) {
