@@ -2,7 +2,10 @@
 //
 //   survey-cli zone LAT,LON LAT,LON LAT,LON ...   a zone from its vertices
 //   survey-cli zone --file ZONE.txt               one "latitude, longitude" per line
+//   survey-cli model [--archive ADDRESS] [--yes] ZONE...
+//                                                 the zone's terrain model from SRTM3
 
+#include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
@@ -17,7 +20,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
     "       survey-cli zone --file ZONE.txt\n"
-    "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n";
+    "       survey-cli model [--archive ADDRESS] [--yes] (LAT,LON ... | --file ZONE.txt)\n"
+    "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n"
+    "model acquires the zone's terrain from the SRTM3 archive at ADDRESS (default: the\n"
+    "VARNOLT_SRTM_ARCHIVE variable, else the project's local service, started for the run),\n"
+    "triangulates it and prints the model's figures; --yes answers its questions with yes.\n";
 
 int Fail(const std::string& sMessage)
 {
@@ -25,13 +32,13 @@ int Fail(const std::string& sMessage)
     return 2;
 }
 
-int RunZone(const std::vector<std::string>& args)
+// The zone typed as arguments or read from a file; false (after the message) when malformed.
+bool ReadZone(const std::vector<std::string>& args, varnolt::TZoneInput& in)
 {
-    varnolt::TZoneInput in;
     if (!args.empty() && args[0] == "--file") {
-        if (args.size() != 2) return Fail("--file takes one file name");
+        if (args.size() != 2) return Fail("--file takes one file name") == 0;
         std::ifstream file(args[1], std::ios::binary);
-        if (!file) return Fail("cannot read " + args[1]);
+        if (!file) return Fail("cannot read " + args[1]) == 0;
         std::ostringstream text;
         text << file.rdbuf();
         in = varnolt::ReadZoneText(text.str());
@@ -39,9 +46,36 @@ int RunZone(const std::vector<std::string>& args)
     } else {
         in = varnolt::ReadZoneArguments(args);
     }
-    if (!in.sError.empty()) return Fail(in.sError);
+    if (!in.sError.empty()) return Fail(in.sError) == 0;
+    return true;
+}
+
+int RunZone(const std::vector<std::string>& args)
+{
+    varnolt::TZoneInput in;
+    if (!ReadZone(args, in)) return 2;
     varnolt::PrintZoneSummary(std::cout, varnolt::SummariseZone(in.vertices));
     return 0;
+}
+
+int RunModel(std::vector<std::string> args)
+{
+    varnolt::TModelOptions options;
+    while (!args.empty() && (args[0] == "--archive" || args[0] == "--yes")) {
+        if (args[0] == "--yes") {
+            options.bAssumeYes = true;
+            args.erase(args.begin());
+        } else {
+            if (args.size() < 2) return Fail("--archive takes an address");
+            options.sArchive = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        }
+    }
+    varnolt::TZoneInput in;
+    if (!ReadZone(args, in)) return 2;
+    varnolt::TZoneSummary summary = varnolt::SummariseZone(in.vertices);
+    varnolt::PrintZoneSummary(std::cout, summary);
+    return varnolt::AcquireAndPrintModel(std::cout, summary, options);
 }
 
 } // namespace
@@ -54,6 +88,7 @@ int main(int argc, char** argv)
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "zone") return RunZone({args.begin() + 1, args.end()});
+    if (args[0] == "model") return RunModel({args.begin() + 1, args.end()});
     std::cerr << "survey-cli: unknown command \"" << args[0] << "\"\n" << kUsage;
     return 2;
 }
