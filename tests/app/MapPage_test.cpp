@@ -2,12 +2,12 @@
 // services answered on loopback from the project's SRTM tile. One page serves all tests: each
 // test starts by clearing what the previous one drew.
 
-#include "app/adapters/TQtHttpGetText.h"
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "mapbridge/GeoInfo.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "net/TCurlDownloader.h"
 #include "tests/app/TTestMapServer.h"
 
 #include <QApplication>
@@ -737,7 +737,7 @@ TEST_F(MapPage, TheBuiltInKeyKeepsTheServicesClosed)
 
 TEST_F(MapPage, PositionLookupReadsTheServiceAnswer)
 {
-    TQtHttpGetText http(5000);
+    TCurlDownloader http;
     TGeoInfo info;
     ASSERT_TRUE(GetGeoInfo(http, TGeoInfoService{s->server.BaseUrl(), std::string(64, 'f')}, info));
     EXPECT_EQ(info.Latitude, "44.270489");

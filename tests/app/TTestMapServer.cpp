@@ -1,6 +1,6 @@
 #include "tests/app/TTestMapServer.h"
 
-#include "localservice/MapServiceAnswers.h"
+#include "localservice/TMapServiceHandler.h"
 
 #include <httplib.h>
 
@@ -12,65 +12,39 @@ using namespace localservice;
 
 TTestMapServer::TTestMapServer(const std::string& sHgtPath) : FServer(std::make_unique<httplib::Server>())
 {
-    if (!FGrid.Load(sHgtPath)) return;
-    httplib::Server& srv = *FServer;
-
-    // Applies the service's mode; true when the request was answered by it.
-    auto spoil = [this](const std::string& sService, httplib::Response& res, bool bJson) {
-        const TSetting s = Setting(sService);
-        if (s.mode == TMode::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(s.dDelayMs));
-        if (s.mode == TMode::Fail) {
-            res.status = 500;
-            res.set_content("internal error\n", "text/plain");
-            return true;
-        }
-        if (s.mode == TMode::Refuse) {
-            res.status = bJson ? 200 : 403;
-            if (bJson) res.set_content(RequestDeniedAnswer(), "application/json");
-            else res.set_content("refused\n", "text/plain");
-            return true;
-        }
-        return false;
+    auto grid = std::make_shared<THeightGrid>();
+    if (!grid->Load(sHgtPath)) return;
+    FGridLoaded = true;
+    struct TService {
+        const char* name;
+        TMapServiceHandler::TKind kind;
     };
+    const TService services[] = {{"tiles", TMapServiceHandler::TKind::Tiles},
+                                 {"geocode", TMapServiceHandler::TKind::Geocode},
+                                 {"elevation", TMapServiceHandler::TKind::Elevation},
+                                 {"geoinfo", TMapServiceHandler::TKind::GeoInfo}};
+    for (const TService& service : services) {
+        auto handler = std::make_shared<TMapServiceHandler>(service.kind, grid);
+        const std::string sName = service.name;
+        FServer->Get(handler->Prefix() + ".*", [this, handler, sName](const httplib::Request& req, httplib::Response& res) {
+            Record(sName, req.get_param_value("key"), req.get_param_value("address"));
+            const TSetting s = Setting(sName);
+            if (s.mode == TMode::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(s.dDelayMs));
+            if (s.mode == TMode::Fail) {
+                res.status = 500;
+                res.set_content("internal error\n", "text/plain");
+                return;
+            }
+            TDataFault fault;
+            if (s.mode == TMode::Refuse) fault.sKind = "refuse";
+            TServiceReply reply;
+            handler->Handle(req, fault, reply);
+            res.status = reply.dStatus;
+            res.set_content(reply.sBody, reply.sContentType);
+        });
+    }
 
-    srv.Get(R"(/tiles/(terrain|satellite|roadmap)/(\d{1,2})/(\d{1,9})/(\d{1,9})\.png)",
-            [this, spoil](const httplib::Request& req, httplib::Response& res) {
-                Record("tiles", "", "");
-                if (spoil("tiles", res, false)) return;
-                const std::string png = RenderTilePng(FGrid, req.matches[1], std::stoi(req.matches[2]),
-                                                      std::stoi(req.matches[3]), std::stoi(req.matches[4]));
-                if (png.empty()) {
-                    res.status = 404;
-                    return;
-                }
-                res.set_content(png, "image/png");
-            });
-    srv.Get("/maps/api/geocode/json", [this, spoil](const httplib::Request& req, httplib::Response& res) {
-        Record("geocode", req.get_param_value("key"), req.get_param_value("address"));
-        if (spoil("geocode", res, true)) return;
-        if (req.get_param_value("key").empty()) res.set_content(RequestDeniedAnswer(), "application/json");
-        else res.set_content(GeocodeAnswer(req.get_param_value("address")), "application/json");
-    });
-    srv.Get("/maps/api/elevation/json", [this, spoil](const httplib::Request& req, httplib::Response& res) {
-        Record("elevation", req.get_param_value("key"), "");
-        if (spoil("elevation", res, true)) return;
-        if (req.get_param_value("key").empty()) {
-            res.set_content(RequestDeniedAnswer(), "application/json");
-        } else if (req.has_param("locations")) {
-            res.set_content(ElevationLocationsAnswer(FGrid, req.get_param_value("locations")), "application/json");
-        } else {
-            const std::string samples = req.get_param_value("samples");
-            const int dSamples = samples.empty() || samples.size() > 6 ? 0 : std::atoi(samples.c_str());
-            res.set_content(ElevationPathAnswer(FGrid, req.get_param_value("path"), dSamples), "application/json");
-        }
-    });
-    srv.Get("/v3/ip-city/", [this, spoil](const httplib::Request& req, httplib::Response& res) {
-        Record("geoinfo", req.get_param_value("key"), "");
-        if (spoil("geoinfo", res, false)) return;
-        res.set_content(GeoInfoAnswer(), "text/plain");
-    });
-
-    FPort = srv.bind_to_any_port("127.0.0.1");
+    FPort = FServer->bind_to_any_port("127.0.0.1");
     if (FPort <= 0) return;
     FThread = std::thread([this]() { FServer->listen_after_bind(); });
     while (!FServer->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

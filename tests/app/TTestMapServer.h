@@ -1,7 +1,5 @@
 #pragma once
 
-#include "localservice/THeightGrid.h"
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -16,9 +14,9 @@ class Server;
 
 namespace varnolt {
 
-/// The map services on loopback, inside the test process: tiles, geocoding, elevations and
-/// the IP position lookup, answered from the project's SRTM tile. Each service can be told to
-/// refuse (a REQUEST_DENIED answer), fail (HTTP 500) or answer late.
+/// The local service's map handlers (tiles, geocoding, elevations, IP position lookup) served
+/// inside the test process, so that a test can see what each service was asked. Each service
+/// can be told to refuse (the handlers' "refuse"), fail (HTTP 500) or answer late.
 class TTestMapServer {
 public:
     enum class TMode { Normal, Refuse, Fail, Delay };
@@ -29,10 +27,9 @@ public:
     TTestMapServer(const TTestMapServer&) = delete;
     TTestMapServer& operator=(const TTestMapServer&) = delete;
 
-    bool IsRunning() const { return FPort > 0 && FGrid.IsLoaded(); }
+    bool IsRunning() const { return FPort > 0 && FGridLoaded; }
     /// "http://127.0.0.1:PORT".
     std::string BaseUrl() const;
-    const localservice::THeightGrid& Grid() const { return FGrid; }
 
     /// sService: "tiles", "geocode", "elevation" or "geoinfo".
     void SetMode(const std::string& sService, TMode mode, int dDelayMs = 0);
@@ -51,7 +48,7 @@ private:
     TSetting Setting(const std::string& sService);
     void Record(const std::string& sService, const std::string& sKey, const std::string& sAddress);
 
-    localservice::THeightGrid FGrid;
+    bool FGridLoaded = false;
     std::unique_ptr<httplib::Server> FServer;
     std::thread FThread;
     int FPort = -1;
