@@ -6,6 +6,7 @@
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "mapbridge/GeoInfo.h"
+#include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
 #include "tests/app/TTestMapServer.h"
@@ -211,6 +212,8 @@ protected:
     TMapSession* s = nullptr;
     TGoogleMapObject* m = nullptr;
 };
+
+QImage Shot();
 
 TEST_F(MapPage, StartsWithTheGivenCentreAndTheSpecifiedView)
 {
@@ -733,6 +736,25 @@ TEST_F(MapPage, TheBuiltInKeyKeepsTheServicesClosed)
     ASSERT_TRUE(s->WaitFor([&] { return s->host.IsPageReady(); }, 30000));
     m->GoogleDocCompleted();
     EXPECT_EQ(m->GetZoneVertexCount(), 0);
+}
+
+TEST_F(MapPage, PageWorksAgainstTheLocalServiceProgram)
+{
+    TLocalServiceProcess service({"--data", DataPath("")});
+    ASSERT_TRUE(service.IsRunning()) << service.Error();
+    s->host.SetRoutes(TMapServiceRoutes(EndpointsAt(service.BaseUrl())));
+    m->GotoAddress("Gorham");
+    ASSERT_TRUE(s->WaitFor([&] { return m->GetMarkerCount() == 1; }, 10000));
+    EXPECT_NEAR(m->GetLatLng().fY, 44.387566, 1e-9);
+    double e = 0;
+    EXPECT_TRUE(m->GetElevationLatLng(44.3, -71.2, e));
+    EXPECT_GT(e, 115.0);
+    m->SetMapType(1);
+    EXPECT_FALSE(Shot().isNull()) << "satellite tiles load from the local service";
+    TCurlDownloader http;
+    std::string sCount;
+    ASSERT_TRUE(http.GetText(service.BaseUrl() + "/control/requests?path=/tiles/satellite/", sCount));
+    EXPECT_GT(std::atoi(sCount.c_str()), 0) << sCount;
 }
 
 TEST_F(MapPage, PositionLookupReadsTheServiceAnswer)
