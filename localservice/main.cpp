@@ -12,6 +12,7 @@
 #include "localservice/TLocalServer.h"
 #include "localservice/TMapServiceHandler.h"
 #include "localservice/TSRTMArchiveHandler.h"
+#include "localservice/TStaticMapHandler.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -95,14 +96,15 @@ int main(int argc, char** argv)
 
     TLocalServer server{std::chrono::milliseconds(dStallLimitMs)};
     server.AddHandler(std::make_unique<TSRTMArchiveHandler>(sData + "/srtm"));
-    // The map services draw tiles and answer elevations from one tile of the data folder;
-    // without it they serve blank tiles and no elevations.
+    // The map services draw tiles and static maps and answer elevations from one tile of the
+    // data folder; without it they serve blank pictures and no elevations.
     auto grid = std::make_shared<THeightGrid>();
     grid->Load(sData + "/srtm/N44W072.hgt");
     for (const auto kind : {TMapServiceHandler::TKind::Tiles, TMapServiceHandler::TKind::Geocode,
                             TMapServiceHandler::TKind::Elevation, TMapServiceHandler::TKind::GeoInfo}) {
         server.AddHandler(std::make_unique<TMapServiceHandler>(kind, grid));
     }
+    server.AddHandler(std::make_unique<TStaticMapHandler>(grid));
     for (const std::string& sFault : faults) {
         if (!server.Faults().Add(sFault)) {
             std::cerr << "survey-localservice: bad fault '" << sFault << "'\n";

@@ -2,14 +2,18 @@
 // services answered on loopback from the project's SRTM tile. One page serves all tests: each
 // test starts by clearing what the previous one drew.
 
+#include "acquisition/TGoogleMap3DModel.h"
+#include "acquisition/TGoogleMapElevationHost.h"
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "mapbridge/GeoInfo.h"
+#include "localservice/THeightGrid.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
 #include "tests/app/TTestMapServer.h"
+#include "tests/support/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -705,6 +709,46 @@ TEST_F(MapPage, AlongPathSamplesAreEvenlySpacedAndReadFromTheTile)
     m->SetMarkerEnd(44.28, -71.2);
     m->DeleteFlightPathAllVertex();
     EXPECT_TRUE(s->Eval("markersStart===null && markersEnd===null && flightPath.getPath().getLength()===0").toBool());
+}
+
+// The elevation-service sampler through the real page: every point lies in the zone and
+// carries the tile's height at its position.
+TEST_F(MapPage, ElevationServiceAcquisitionSamplesTheZoneFromTheTile)
+{
+    struct TPoints final : IPointSink {
+        void AddPoint(double x, double y, double z, bool) override { Points.push_back({z, false, x, y}); }
+        std::vector<TPoint3D> Points;
+    } points;
+    localservice::THeightGrid tile;
+    ASSERT_TRUE(tile.Load(DataPath("srtm/N44W072.hgt")));
+    TCoordinateTransformation ct;
+    TCoordinateTransformation* slot = &ct;
+    TMissionPerimeter zone;  // a quadrilateral of about 800 x 600 m on the eastern slope
+    for (const TPoint2D g : {TPoint2D{-71.300, 44.260}, TPoint2D{-71.290, 44.261}, TPoint2D{-71.291, 44.2655},
+                             TPoint2D{-71.301, 44.2650}}) {
+        zone.AddPoint(ct.FromLatLngToPoint(g));
+    }
+    zone.CalcBounds();
+    TGoogleMap3DModel model(slot);
+    model.SetPauseStep(std::chrono::milliseconds(0));
+    TGoogleMapElevationHost host(*m, [this] { s->host.PumpEvents(); });
+    testing::TScriptedProgress progress;
+    testing::TScriptedPrompt prompt({TAnswer::Yes});
+    const int e0 = m->GoogleElevationAPICount();
+
+    ASSERT_EQ(model.DownloadData(20, host, zone, &points, progress, prompt), TGMM_Result::TGMM_OK);
+    const TElevationBlockGrid grid = TGoogleMap3DModel::LayoutBlocks(
+        zone.GetBoundsMax().fX - zone.GetBoundsMin().fX, zone.GetBoundsMax().fY - zone.GetBoundsMin().fY, 20);
+    EXPECT_EQ(m->GoogleElevationAPICount() - e0, grid.nCalls);
+    ASSERT_GT(points.Points.size(), 500u);
+    for (const TPoint3D& p : points.Points) {
+        ASSERT_TRUE(zone.IsInnerPoint(p.P()));
+        const TPoint2D ll = ct.FromPointToLatLng(p.P());
+        ASSERT_NEAR(p.fZ, tile.HeightAt(ll.fY, ll.fX), 0.05) << ll.fY << "," << ll.fX;
+    }
+    // Nothing is left on the map.
+    EXPECT_TRUE(s->Eval("AreaRectangle===null && flightPath.getPath().getLength()===0").toBool());
+    EXPECT_EQ(m->GetTerrainAwareCount(), 0);
 }
 
 TEST_F(MapPage, TheBuiltInKeyKeepsTheServicesClosed)
