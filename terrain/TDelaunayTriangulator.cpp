@@ -1,0 +1,321 @@
+#include "terrain/TDelaunayTriangulator.h"
+
+#include "terrain/TRobustPredicates.h"
+
+#include <algorithm>
+#include <cassert>
+#include <random>
+#include <utility>
+
+namespace varnolt {
+namespace {
+
+// Position along a Hilbert curve filling a 2^16 × 2^16 grid.
+std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y)
+{
+    std::uint32_t d = 0;
+    for (std::uint32_t s = 1U << 15; s > 0; s >>= 1) {
+        const std::uint32_t rx = (x & s) ? 1U : 0U;
+        const std::uint32_t ry = (y & s) ? 1U : 0U;
+        d += s * s * ((3U * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - x;
+                y = s - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// Rounds of the insertion order: the smallest one is ordered along the curve as a whole.
+constexpr std::size_t kSmallestRound = 64;
+
+inline int Ccw(int i) { return i == 2 ? 0 : i + 1; }
+inline int Cw(int i) { return i == 0 ? 2 : i - 1; }
+
+} // namespace
+
+std::uint32_t TDelaunayTriangulator::NextRandom()
+{
+    // xorshift32: a fixed sequence, so walks (and with them the result) are reproducible.
+    dRandom ^= dRandom << 13;
+    dRandom ^= dRandom >> 17;
+    dRandom ^= dRandom << 5;
+    return dRandom;
+}
+
+void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const std::size_t n = x.size();
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::int32_t>(i);
+
+    // Shuffle with a fixed seed (std::mt19937's output is fixed by the standard; the mapping to
+    // a range is ours, so the order does not depend on the library).
+    std::mt19937 gen(20260101U);
+    for (std::size_t i = n; i > 1; --i) {
+        const std::uint64_t r = (static_cast<std::uint64_t>(gen()) << 32) | gen();
+        std::swap(order[i - 1], order[static_cast<std::size_t>(r % i)]);
+    }
+
+    double xMin = x[0], xMax = x[0], yMin = y[0], yMax = y[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        xMin = std::min(xMin, x[i]);
+        xMax = std::max(xMax, x[i]);
+        yMin = std::min(yMin, y[i]);
+        yMax = std::max(yMax, y[i]);
+    }
+    const double extent = std::max(xMax - xMin, yMax - yMin);
+    const double scale = extent > 0.0 ? 65535.0 / extent : 0.0;
+
+    std::vector<std::pair<std::uint32_t, std::int32_t>> keyed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t idx = order[i];
+        const auto gx = static_cast<std::uint32_t>((x[static_cast<std::size_t>(idx)] - xMin) * scale);
+        const auto gy = static_cast<std::uint32_t>((y[static_cast<std::size_t>(idx)] - yMin) * scale);
+        keyed[i] = {HilbertIndex(std::min(gx, 65535U), std::min(gy, 65535U)), idx};
+    }
+
+    // Rounds [0, n/2^k), ..., [n/4, n/2), [n/2, n), each sorted along the curve.
+    std::vector<std::size_t> bounds{n};
+    while (bounds.back() > kSmallestRound) bounds.push_back(bounds.back() / 2);
+    bounds.push_back(0);
+    std::reverse(bounds.begin(), bounds.end());
+    for (std::size_t r = 0; r + 1 < bounds.size(); ++r) {
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(bounds[r]),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(bounds[r + 1]));
+    }
+    for (std::size_t i = 0; i < n; ++i) order[i] = keyed[i].second;
+}
+
+bool TDelaunayTriangulator::MakeSeed()
+{
+    // Find a first non-degenerate triangle among the points, in insertion order.
+    const auto n = static_cast<std::size_t>(dGhost);
+    std::size_t k1 = 1;
+    while (k1 < n && px[k1] == px[0] && py[k1] == py[0]) ++k1;
+    if (k1 >= n) return false;
+    std::size_t k2 = k1 + 1;
+    while (k2 < n && Orient2DSign(px[0], py[0], px[k1], py[k1], px[k2], py[k2]) == 0) ++k2;
+    if (k2 >= n) return false;
+    // Bring the seed to positions 0, 1, 2 (the points it passed over are inserted later).
+    auto swapPoints = [this](std::size_t i, std::size_t j) {
+        std::swap(px[i], px[j]);
+        std::swap(py[i], py[j]);
+        std::swap(order[i], order[j]);
+    };
+    swapPoints(1, k1);
+    swapPoints(2, k2);
+    if (Orient2DSign(px[0], py[0], px[1], py[1], px[2], py[2]) < 0) swapPoints(1, 2);
+
+    // One real triangle and three ghosts, one outside each edge. Ghost (b, a, ∞) lies to the
+    // left of b→a, which is the outside of the real edge a→b.
+    const std::int32_t g = dGhost;
+    tris.clear();
+    tris.push_back({{0, 1, 2}, {1, 2, 3}});    // 0: real; across edge 1-2 is ghost 1, etc.
+    tris.push_back({{2, 1, g}, {3, 2, 0}});    // 1: ghost of edge 1→2
+    tris.push_back({{0, 2, g}, {1, 3, 0}});    // 2: ghost of edge 2→0
+    tris.push_back({{1, 0, g}, {2, 1, 0}});    // 3: ghost of edge 0→1
+    stamp.assign(4, 0xFFFFFFFFU);
+    dLast = 0;
+    return true;
+}
+
+bool TDelaunayTriangulator::Conflicts(std::int32_t t, double qx, double qy) const
+{
+    const TTri& tr = tris[static_cast<std::size_t>(t)];
+    int gi = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (tr.v[i] == dGhost) gi = i;
+    }
+    if (gi < 0) {
+        const auto a = static_cast<std::size_t>(tr.v[0]);
+        const auto b = static_cast<std::size_t>(tr.v[1]);
+        const auto c = static_cast<std::size_t>(tr.v[2]);
+        return InCircleSign(px[a], py[a], px[b], py[b], px[c], py[c], qx, qy) > 0;
+    }
+    // A ghost triangle's "circumcircle" is the open half-plane beyond its hull edge together
+    // with the open edge itself.
+    const auto a = static_cast<std::size_t>(tr.v[Ccw(gi)]);
+    const auto b = static_cast<std::size_t>(tr.v[Cw(gi)]);
+    const int o = Orient2DSign(px[a], py[a], px[b], py[b], qx, qy);
+    if (o != 0) return o > 0;
+    if (px[a] != px[b]) return std::min(px[a], px[b]) < qx && qx < std::max(px[a], px[b]);
+    return std::min(py[a], py[b]) < qy && qy < std::max(py[a], py[b]);
+}
+
+std::int32_t TDelaunayTriangulator::Locate(double qx, double qy)
+{
+    // Visibility walk: cross any edge that has the point strictly on its far side. The first
+    // edge tried is chosen at random, which makes the walk terminate on any triangulation.
+    std::int32_t t = dLast;
+    std::int32_t from = -1;
+    const std::size_t maxSteps = 4 * tris.size() + 16;
+    for (std::size_t step = 0; step < maxSteps; ++step) {
+        const TTri& tr = tris[static_cast<std::size_t>(t)];
+        if (tr.v[0] == dGhost || tr.v[1] == dGhost || tr.v[2] == dGhost) return t;
+        const int first = static_cast<int>(NextRandom() % 3U);
+        std::int32_t next = -1;
+        for (int k = 0; k < 3; ++k) {
+            const int i = (first + k) % 3;
+            if (tr.n[i] == from) continue;
+            const auto a = static_cast<std::size_t>(tr.v[Ccw(i)]);
+            const auto b = static_cast<std::size_t>(tr.v[Cw(i)]);
+            if (Orient2DSign(px[a], py[a], px[b], py[b], qx, qy) < 0) {
+                next = tr.n[i];
+                break;
+            }
+        }
+        if (next < 0) return t;
+        from = t;
+        t = next;
+    }
+    // Not reached on a valid triangulation; fall back to a scan for a conflicting triangle.
+    for (std::size_t s = 0; s < tris.size(); ++s) {
+        if (Conflicts(static_cast<std::int32_t>(s), qx, qy)) return static_cast<std::int32_t>(s);
+    }
+    return dLast;
+}
+
+void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
+{
+    const double qx = px[static_cast<std::size_t>(p)];
+    const double qy = py[static_cast<std::size_t>(p)];
+    const std::uint32_t inMark = 2U * static_cast<std::uint32_t>(p);
+    const std::uint32_t outMark = inMark + 1U;
+
+    // Collect the cavity: every triangle whose circumcircle holds the point strictly, found by
+    // a search over neighbours from the triangle that contains it.
+    cavity.clear();
+    boundary.clear();
+    stack.clear();
+    stamp[static_cast<std::size_t>(tStart)] = inMark;
+    stack.push_back(tStart);
+    while (!stack.empty()) {
+        const std::int32_t t = stack.back();
+        stack.pop_back();
+        cavity.push_back(t);
+        for (int i = 0; i < 3; ++i) {
+            const std::int32_t nb = tris[static_cast<std::size_t>(t)].n[i];
+            std::uint32_t& mark = stamp[static_cast<std::size_t>(nb)];
+            if (mark == inMark) continue;
+            if (mark != outMark) {
+                if (Conflicts(nb, qx, qy)) {
+                    mark = inMark;
+                    stack.push_back(nb);
+                    continue;
+                }
+                mark = outMark;
+            }
+        }
+    }
+
+    // Its boundary: the edges between a cavity triangle and a kept one.
+    for (const std::int32_t t : cavity) {
+        const TTri& tr = tris[static_cast<std::size_t>(t)];
+        for (int i = 0; i < 3; ++i) {
+            const std::int32_t nb = tr.n[i];
+            if (stamp[static_cast<std::size_t>(nb)] == inMark) continue;
+            const TTri& out = tris[static_cast<std::size_t>(nb)];
+            const std::int32_t back = out.n[0] == t ? 0 : (out.n[1] == t ? 1 : 2);
+            boundary.push_back({tr.v[Ccw(i)], tr.v[Cw(i)], nb, back});
+        }
+    }
+    assert(boundary.size() == cavity.size() + 2);
+
+    // Join every boundary edge to the new point, reusing the cavity's slots.
+    while (cavity.size() < boundary.size()) {
+        cavity.push_back(static_cast<std::int32_t>(tris.size()));
+        tris.push_back({});
+        stamp.push_back(0xFFFFFFFFU);
+    }
+    for (std::size_t m = 0; m < boundary.size(); ++m) {
+        const TBoundaryEdge& e = boundary[m];
+        const std::int32_t s = cavity[m];
+        tris[static_cast<std::size_t>(s)] = {{e.a, e.b, p}, {-1, -1, e.dOutside}};
+        tris[static_cast<std::size_t>(e.dOutside)].n[e.dBackIndex] = s;
+        stamp[static_cast<std::size_t>(s)] = 0xFFFFFFFFU;
+        startAt[static_cast<std::size_t>(e.a)] = s;
+        if (e.a != dGhost && e.b != dGhost) dLast = s;
+    }
+    for (std::size_t m = 0; m < boundary.size(); ++m) {
+        const std::int32_t s = cavity[m];
+        const std::int32_t other = startAt[static_cast<std::size_t>(boundary[m].b)];
+        tris[static_cast<std::size_t>(s)].n[0] = other;
+        tris[static_cast<std::size_t>(other)].n[1] = s;
+    }
+}
+
+bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std::vector<double>& y,
+                                        std::vector<std::array<std::int32_t, 3>>& triangles,
+                                        const TProgressFn& progress)
+{
+    triangles.clear();
+    const std::size_t n = std::min(x.size(), y.size());
+    if (n < 3) return true;
+    dGhost = static_cast<std::int32_t>(n);
+
+    InsertionOrder(x, y);
+    px.resize(n + 1);
+    py.resize(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        px[i] = x[static_cast<std::size_t>(order[i])];
+        py[i] = y[static_cast<std::size_t>(order[i])];
+    }
+    px[n] = 0.0;
+    py[n] = 0.0;
+
+    const bool bSeeded = MakeSeed();
+    if (bSeeded) {
+        tris.reserve(2 * n + 2);
+        stamp.reserve(2 * n + 2);
+        startAt.assign(n + 1, -1);
+        for (std::size_t k = 3; k < n; ++k) {
+            if (progress && k % kProgressInterval == 0 && !progress(k, n)) {
+                tris.clear();
+                return false;
+            }
+            const double qx = px[k];
+            const double qy = py[k];
+            const std::int32_t t = Locate(qx, qy);
+            const TTri& tr = tris[static_cast<std::size_t>(t)];
+            bool bDuplicate = false;
+            for (int i = 0; i < 3; ++i) {
+                const std::int32_t v = tr.v[i];
+                if (v != dGhost && px[static_cast<std::size_t>(v)] == qx && py[static_cast<std::size_t>(v)] == qy) {
+                    bDuplicate = true;
+                }
+            }
+            if (!bDuplicate) Insert(static_cast<std::int32_t>(k), t);
+        }
+    }
+    if (progress && !progress(n, n)) {
+        tris.clear();
+        return false;
+    }
+
+    // Hand back the real triangles in slot order, as input indices.
+    std::size_t dReal = 0;
+    for (const TTri& t : tris) {
+        if (t.v[0] != dGhost && t.v[1] != dGhost && t.v[2] != dGhost) ++dReal;
+    }
+    triangles.reserve(dReal);
+    for (const TTri& t : tris) {
+        if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;
+        triangles.push_back({order[static_cast<std::size_t>(t.v[0])], order[static_cast<std::size_t>(t.v[1])],
+                             order[static_cast<std::size_t>(t.v[2])]});
+    }
+
+    // Release the working storage: a built mesh keeps only its own records.
+    std::vector<TTri>().swap(tris);
+    std::vector<std::uint32_t>().swap(stamp);
+    std::vector<std::int32_t>().swap(startAt);
+    std::vector<std::int32_t>().swap(order);
+    std::vector<double>().swap(px);
+    std::vector<double>().swap(py);
+    return true;
+}
+
+} // namespace varnolt

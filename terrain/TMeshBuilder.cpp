@@ -1,0 +1,474 @@
+#include "terrain/TMeshBuilder.h"
+
+#include "core/MessageTable.h"
+#include "geometry/TPlaneObject.h"
+#include "terrain/TContourChainer.h"
+#include "terrain/TContourSlicer.h"
+#include "terrain/TDelaunayTriangulator.h"
+#include "terrain/TPolylineManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace varnolt {
+namespace {
+
+// Message numbers of the progress window and the abort question.
+constexpr int kMsgBuildingModel = 2220;
+constexpr int kMsgVertices = 2221;
+constexpr int kMsgCreateEdges = 2224;
+constexpr int kMsgCalculateNormals = 2225;
+constexpr int kMsgBuildingContours = 2226;
+constexpr int kMsgAbortModel = 2511;
+
+// Samples closer than this in x, y and z (metres) are one sample.
+constexpr double kDuplicateDistance = 0.01;
+// AddPoint's duplicate test, metres in x and in y.
+constexpr double kAddPointTolerance = 1e-6;
+// x of a vertex marked as duplicate: sorts behind every real vertex.
+constexpr double kRemovedX = 1e80;
+// Normals: squared lengths below this count as zero.
+constexpr double kNormalEpsilon = 1e-5;
+// Progress cadence of the loops over triangles, edges and keys.
+constexpr std::int32_t kProgressStride = 101;
+
+struct TSortKey {
+    double x;
+    std::int32_t idx;
+};
+
+// In-place quicksort by x with the classic two-index partition around the middle element.
+// Equal x values end up in an order that depends on this exact scheme, and vertex numbers (and
+// everything stored with them) depend on that order, so the scheme is kept as it is. The
+// smaller part is sorted first and the larger one iterated, which bounds the stack depth
+// without changing the result (the parts are disjoint).
+void QuickSortByX(std::vector<TSortKey>& a, std::int32_t low, std::int32_t high)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> pending{{low, high}};
+    while (!pending.empty()) {
+        auto [lo, hi] = pending.back();
+        pending.pop_back();
+        while (lo < hi) {
+            const double pivot = a[static_cast<std::size_t>((lo + hi) / 2)].x;
+            std::int32_t i = lo;
+            std::int32_t j = hi;
+            do {
+                while (a[static_cast<std::size_t>(i)].x < pivot) ++i;
+                while (pivot < a[static_cast<std::size_t>(j)].x) --j;
+                if (i <= j) {
+                    std::swap(a[static_cast<std::size_t>(i)], a[static_cast<std::size_t>(j)]);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            // Parts (lo, j) and (i, hi).
+            if (j - lo < hi - i) {
+                if (i < hi) pending.emplace_back(i, hi);
+                hi = j;
+            } else {
+                if (lo < j) pending.emplace_back(lo, j);
+                lo = i;
+            }
+        }
+    }
+}
+
+// Sorts the vertices by x with QuickSortByX (by way of keys, then one permutation).
+void SortVerticesByX(std::vector<TMeshVertex>& vertices)
+{
+    const auto n = static_cast<std::int32_t>(vertices.size());
+    if (n < 2) return;
+    std::vector<TSortKey> keys(vertices.size());
+    for (std::int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = {vertices[static_cast<std::size_t>(i)].x, i};
+    QuickSortByX(keys, 0, n - 1);
+    std::vector<TMeshVertex> sorted(vertices.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    vertices.swap(sorted);
+}
+
+inline std::int32_t Percent(double done, double total, double span)
+{
+    return total > 0.0 ? static_cast<std::int32_t>(std::trunc(done / total * span)) : 0;
+}
+
+} // namespace
+
+void TMeshBuilder::Clear()
+{
+    std::vector<TMeshVertex>().swap(Vertex);
+    std::vector<STriangle>().swap(Triangle);
+    std::vector<SEdgeIndex>().swap(UniqueEdges);
+    dPointCount = 0;
+    dTrgCount = 0;
+    dUniqueEdgeCount = 0;
+    bTextureCoordValid = false;
+}
+
+std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
+{
+    if (dupTest) {
+        std::int32_t found = 0;
+        for (std::int32_t i = 0; i < dPointCount; ++i) {
+            const TMeshVertex& v = Vertex[static_cast<std::size_t>(i)];
+            if (std::fabs(x - v.x) < kAddPointTolerance && std::fabs(y - v.y) < kAddPointTolerance) found = i + 1;
+        }
+        if (found > 0) return found;
+    }
+    if (dPointCount >= kMaxPoints) return 0;
+    TMeshVertex v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    Vertex.push_back(v);
+    return ++dPointCount;
+}
+
+bool TMeshBuilder::GetPoint(std::int32_t idx, TMeshVertex& mVertex) const
+{
+    if (idx < 1 || idx > dPointCount) return false;
+    mVertex = Vertex[static_cast<std::size_t>(idx - 1)];
+    return true;
+}
+
+void TMeshBuilder::RemoveDuplicateVertices()
+{
+    SortVerticesByX(Vertex);
+    std::int32_t dDuplicates = 0;
+    for (std::size_t j = 1; j < Vertex.size(); ++j) {
+        TMeshVertex& prev = Vertex[j - 1];
+        const TMeshVertex& cur = Vertex[j];
+        if (std::fabs(prev.x - cur.x) < kDuplicateDistance && std::fabs(prev.y - cur.y) < kDuplicateDistance &&
+            std::fabs(prev.z - cur.z) < kDuplicateDistance) {
+            prev.x = kRemovedX;
+            ++dDuplicates;
+        }
+    }
+    if (dDuplicates > 0) {
+        SortVerticesByX(Vertex);
+        dPointCount -= dDuplicates;
+        Vertex.resize(static_cast<std::size_t>(dPointCount));
+    }
+    Vertex.shrink_to_fit();
+}
+
+void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
+{
+    RemoveDuplicateVertices();
+    if (dPointCount <= 3) return;
+    dUniqueEdgeCount = 0;
+    std::vector<SEdgeIndex>().swap(UniqueEdges);
+    if (!Triangulate(progress, prompt)) {
+        Clear();
+        return;
+    }
+    BuildUniqueEdgeList(progress);
+}
+
+bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
+{
+    const std::int32_t n = dPointCount;
+    progress.Start(MessageText(kMsgBuildingModel), MessageText(kMsgVertices) + " : " + std::to_string(n));
+
+    std::vector<double> xs(static_cast<std::size_t>(n));
+    std::vector<double> ys(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = Vertex[i].x;
+        ys[i] = Vertex[i].y;
+    }
+
+    // Insertion reports 0..90 %; a requested abort is confirmed with the user first.
+    auto onProgress = [&](std::size_t dDone, std::size_t dTotal) {
+        if (!progress.Progress(Percent(static_cast<double>(dDone), static_cast<double>(dTotal), 90.0), "")) return true;
+        if (prompt.AskYesNo(kMsgAbortModel, MessageText(kMsgAbortModel)) == TAnswer::Yes) {
+            progress.Stop();
+            return false;
+        }
+        progress.ResetAbort();
+        return true;
+    };
+
+    std::vector<std::array<std::int32_t, 3>> ccw;
+    TDelaunayTriangulator triangulator;
+    if (!triangulator.Triangulate(xs, ys, ccw, onProgress)) return false;
+    std::vector<double>().swap(xs);
+    std::vector<double>().swap(ys);
+
+    // Store clockwise with 1-based indices (90..100 %). The store finishes even when an abort
+    // is requested now, so the mesh stays whole.
+    const auto nTrg = static_cast<std::int32_t>(std::min<std::size_t>(ccw.size(), kMaxTriangles));
+    std::vector<STriangle>().swap(Triangle);
+    Triangle.resize(static_cast<std::size_t>(nTrg));
+    for (std::int32_t t = 0; t < nTrg; ++t) {
+        if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
+        const auto& c = ccw[static_cast<std::size_t>(t)];
+        STriangle& s = Triangle[static_cast<std::size_t>(t)];
+        s.vv0 = c[0] + 1;
+        s.vv1 = c[2] + 1;
+        s.vv2 = c[1] + 1;
+    }
+    dTrgCount = nTrg;
+    progress.Stop();
+    return true;
+}
+
+void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
+{
+    dUniqueEdgeCount = 0;
+    std::vector<SEdgeIndex>().swap(UniqueEdges);
+    if (dTrgCount == 0) return;
+    progress.Start(MessageText(kMsgCreateEdges), "");
+
+    // Count the triangle sides per larger vertex (0..40 %); an abort request ends the
+    // collection, and the sides gathered so far are still listed.
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(dPointCount) + 2, 0);
+    std::int32_t dCollected = 0;
+    for (std::int32_t t = 1; t <= dTrgCount; ++t) {
+        if (t % kProgressStride == 0 && progress.Progress(Percent(t, dTrgCount, 40.0), "")) break;
+        const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+        ++start[static_cast<std::size_t>(std::max(s.vv0, s.vv1)) + 1];
+        ++start[static_cast<std::size_t>(std::max(s.vv1, s.vv2)) + 1];
+        ++start[static_cast<std::size_t>(std::max(s.vv2, s.vv0)) + 1];
+        dCollected = t;
+    }
+    for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+
+    // Bucket the smaller index of every side by its larger one: the buckets come out in
+    // ascending order of the larger index, which is the order of the (larger, smaller) keys.
+    std::vector<std::int32_t> smaller(start.back());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        auto put = [&](std::int32_t p, std::int32_t q) {
+            smaller[fill[static_cast<std::size_t>(std::max(p, q))]++] = std::min(p, q);
+        };
+        for (std::int32_t t = 1; t <= dCollected; ++t) {
+            const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+            put(s.vv0, s.vv1);
+            put(s.vv1, s.vv2);
+            put(s.vv2, s.vv0);
+        }
+    }
+    progress.Progress(50, "");
+
+    // Emit each distinct side once (50..90 %); an abort request ends the list here.
+    const auto dKeys = static_cast<std::int32_t>(smaller.size());
+    UniqueEdges.reserve(smaller.size() / 2 + 1);
+    std::int32_t k = 0;
+    bool bAborted = false;
+    for (std::int32_t hi = 1; hi <= dPointCount && !bAborted; ++hi) {
+        const auto b = static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(hi)]);
+        const auto e = static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(hi) + 1]);
+        std::sort(smaller.begin() + b, smaller.begin() + e);
+        for (std::ptrdiff_t i = b; i < e; ++i) {
+            ++k;
+            if (k % kProgressStride == 0 && progress.Progress(50 + Percent(k, dKeys, 40.0), "")) {
+                bAborted = true;
+                break;
+            }
+            const std::int32_t lo = smaller[static_cast<std::size_t>(i)];
+            if (i > b && smaller[static_cast<std::size_t>(i - 1)] == lo) continue;
+            if (static_cast<std::int32_t>(UniqueEdges.size()) >= kMaxUniqueEdges) break;
+            UniqueEdges.push_back({lo, hi});
+        }
+    }
+    UniqueEdges.shrink_to_fit();
+    dUniqueEdgeCount = static_cast<std::int32_t>(UniqueEdges.size());
+    progress.Stop();
+}
+
+bool TMeshBuilder::GetTriangleIndex(std::int32_t idx, std::int32_t& dV1, std::int32_t& dV2, std::int32_t& dV3) const
+{
+    if (idx < 1 || idx > dTrgCount) return false;
+    const STriangle& s = Triangle[static_cast<std::size_t>(idx - 1)];
+    dV1 = s.vv0;
+    dV2 = s.vv1;
+    dV3 = s.vv2;
+    return true;
+}
+
+bool TMeshBuilder::GetTriangle(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2, TMeshVertex& mV3) const
+{
+    std::int32_t a, b, c;
+    if (!GetTriangleIndex(idx, a, b, c)) return false;
+    mV1 = Vertex[static_cast<std::size_t>(a - 1)];
+    mV2 = Vertex[static_cast<std::size_t>(b - 1)];
+    mV3 = Vertex[static_cast<std::size_t>(c - 1)];
+    return true;
+}
+
+bool TMeshBuilder::GetEdgeIndex(std::int32_t idx, SEdgeIndex& edge) const
+{
+    if (idx < 1 || idx > dUniqueEdgeCount) return false;
+    edge = UniqueEdges[static_cast<std::size_t>(idx - 1)];
+    return true;
+}
+
+bool TMeshBuilder::GetEdge(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2) const
+{
+    SEdgeIndex e;
+    if (!GetEdgeIndex(idx, e)) return false;
+    mV1 = Vertex[static_cast<std::size_t>(e.dIdx1 - 1)];
+    mV2 = Vertex[static_cast<std::size_t>(e.dIdx2 - 1)];
+    return true;
+}
+
+void TMeshBuilder::ComputeNormals(IProgressSink& progress)
+{
+    progress.Start(MessageText(kMsgCalculateNormals), "");
+    for (TMeshVertex& v : Vertex) v.nx = v.ny = v.nz = 0.0;
+
+    for (std::int32_t t = 1; t <= dTrgCount; ++t) {
+        if ((t == 1 || t % kProgressStride == 0) && progress.Progress(Percent(t, dTrgCount, 100.0), "")) break;
+        const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+        TMeshVertex& A = Vertex[static_cast<std::size_t>(s.vv0 - 1)];
+        TMeshVertex& B = Vertex[static_cast<std::size_t>(s.vv1 - 1)];
+        TMeshVertex& C = Vertex[static_cast<std::size_t>(s.vv2 - 1)];
+        const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+        const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+        double fx = wy * uz - wz * uy;
+        double fy = wz * ux - wx * uz;
+        double fz = wx * uy - wy * ux;
+        const double len2 = fx * fx + fy * fy + fz * fz;
+        if (len2 < kNormalEpsilon) {
+            fx = fy = fz = 0.0;
+        } else {
+            const double len = std::sqrt(len2);
+            fx /= len;
+            fy /= len;
+            fz /= len;
+        }
+        for (TMeshVertex* v : {&A, &B, &C}) {
+            v->nx += fx;
+            v->ny += fy;
+            v->nz += fz;
+        }
+    }
+
+    for (TMeshVertex& v : Vertex) {
+        const double s = v.nx * v.nx + v.ny * v.ny + v.nz * v.nz;
+        if (std::fabs(s) < kNormalEpsilon) {
+            v.nx = v.ny = v.nz = 0.0;
+        } else {
+            const double f = -1.0 / std::sqrt(s);
+            v.nx *= f;
+            v.ny *= f;
+            v.nz *= f;
+        }
+    }
+    progress.Stop();
+}
+
+bool TMeshBuilder::ComputeTextureCoordinates(
+    std::int32_t w, std::int32_t h, const std::function<bool(const TPoint2D&, std::int32_t&, std::int32_t&)>& realToPixel)
+{
+    bTextureCoordValid = false;
+    if (!realToPixel) return false;
+    for (TMeshVertex& v : Vertex) {
+        std::int32_t X = 0, Y = 0;
+        if (!realToPixel(TPoint2D{v.x, v.y}, X, Y)) return false;
+        v.tx = static_cast<double>(X) / w;
+        v.ty = static_cast<double>(h - Y) / h;
+        v.tz = 0.0;
+        bTextureCoordValid = true;
+    }
+    return true;
+}
+
+TPoint3D TMeshBuilder::GetMinCoords() const
+{
+    TPoint3D pt;
+    if (Vertex.empty()) return pt;
+    pt.fX = Vertex[0].x;
+    pt.fY = Vertex[0].y;
+    pt.fZ = Vertex[0].z;
+    for (const TMeshVertex& v : Vertex) {
+        pt.fX = std::min(pt.fX, v.x);
+        pt.fY = std::min(pt.fY, v.y);
+        pt.fZ = std::min(pt.fZ, v.z);
+    }
+    return pt;
+}
+
+bool TMeshBuilder::GetElevationLimits(double& zMin, double& zMax) const
+{
+    zMin = 0.0;
+    zMax = 0.0;
+    if (Vertex.empty()) return false;
+    zMin = zMax = Vertex[0].z;
+    for (const TMeshVertex& v : Vertex) {
+        zMin = std::min(zMin, v.z);
+        zMax = std::max(zMax, v.z);
+    }
+    return true;
+}
+
+bool TMeshBuilder::IsInnerTrg(std::int32_t dTrgIdx, const TPoint2D& ptChk) const
+{
+    std::int32_t idx[3];
+    if (!GetTriangleIndex(dTrgIdx, idx[0], idx[1], idx[2])) return false;
+    const double x = ptChk.fX;
+    const double y = ptChk.fY;
+    bool bInside = false;
+    for (int i = 0; i < 3; ++i) {
+        const TMeshVertex& p1 = Vertex[static_cast<std::size_t>(idx[i] - 1)];
+        const TMeshVertex& p2 = Vertex[static_cast<std::size_t>(idx[(i + 1) % 3] - 1)];
+        if (y > std::min(p1.y, p2.y) && y <= std::max(p1.y, p2.y) && x <= std::max(p1.x, p2.x) && p1.y != p2.y) {
+            if (p1.x == p2.x || x <= (y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y) + p1.x) bInside = !bInside;
+        }
+    }
+    return bInside;
+}
+
+bool TMeshBuilder::GetQuota(const TPoint2D& ptAt, double& fElevation) const
+{
+    fElevation = 0.0;
+    for (std::int32_t t = 1; t <= dTrgCount; ++t) {
+        if (!IsInnerTrg(t, ptAt)) continue;
+        TMeshVertex a, b, c;
+        GetTriangle(t, a, b, c);
+        TPlaneObject plane;
+        double z = 0.0;
+        if (plane.CalculateBy3Point(a.GetPoint3D(), b.GetPoint3D(), c.GetPoint3D()) && plane.ElevationAt(ptAt, z)) {
+            fElevation = z;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
+                                    IProgressSink& progress) const
+{
+    PLManager.Clear();
+    double zMin = 0.0, zMax = 0.0;
+    GetElevationLimits(zMin, zMax);
+    progress.Start(MessageText(kMsgBuildingContours), "");
+
+    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
+    const auto K = slicer.GetLevelCount();
+    TContourChainer chainer;
+    std::vector<TContourSegment> segments;
+    std::int32_t dMasterCounter = 0;
+    for (std::size_t k = 0; k < K; ++k) {
+        if (progress.Progress(Percent(static_cast<double>(k + 1), static_cast<double>(K), 100.0), "")) break;
+        slicer.SliceLevel(k, segments);
+        bool bMaster = false;
+        if (dMasterCounter >= highlightEvery) {
+            bMaster = true;
+            dMasterCounter = 0;
+        }
+        chainer.Chain(segments, bMaster, PLManager);
+        ++dMasterCounter;
+    }
+    progress.Stop();
+    return PLManager.GetPolylineCount();
+}
+
+std::size_t TMeshBuilder::MemoryBytes() const
+{
+    return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangle) +
+           UniqueEdges.capacity() * sizeof(SEdgeIndex);
+}
+
+} // namespace varnolt

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/ports/IProgressSink.h"
+#include "core/ports/IUserPrompt.h"
+#include "geometry/TPoint.h"
+#include "terrain/TMeshRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace varnolt {
+
+class TPolylineManager;
+
+/// The terrain model of a survey: elevation samples in plane metres, their Delaunay
+/// triangulation (a TIN), the list of unique edges, vertex normals and texture coordinates.
+///
+/// Samplers feed points with AddPoint; Build then removes duplicate samples, sorts the vertices
+/// by x, triangulates and lists the unique edges. All indices are 1-based: vertices
+/// 1..GetPointCount(), triangles 1..GetTriangleCount(), edges 1..GetEdgeCount(). After Build
+/// the vertices are ordered by ascending x (the order of AddPoint is not kept), triangles run
+/// clockwise seen from above (x east, y north) and the unique edges are ordered by their
+/// larger vertex index, then by the smaller one, each stored smaller index first.
+///
+/// Storage grows with the data up to the capacities below; nothing is reserved in advance.
+class TMeshBuilder {
+public:
+    static constexpr std::int32_t kMaxPoints = 5000000;
+    static constexpr std::int32_t kMaxTriangles = 15000000;
+    static constexpr std::int32_t kMaxUniqueEdges = 45000000;
+
+    /// Empties the model (points, triangles, edges) and marks texture coordinates invalid.
+    void Clear();
+
+    /// Stores a sample (x, y in plane metres, z in metres) and answers its 1-based index.
+    /// With dupTest, an already stored vertex within 1e-6 m in x and in y is answered instead
+    /// (the last such one) and nothing is stored. Answers 0, storing nothing, when the store
+    /// already holds kMaxPoints vertices.
+    std::int32_t AddPoint(double x, double y, double z, bool dupTest);
+
+    std::int32_t GetPointCount() const { return dPointCount; }
+    /// Copy of vertex idx; false, leaving mVertex untouched, outside 1..GetPointCount().
+    bool GetPoint(std::int32_t idx, TMeshVertex& mVertex) const;
+
+    /// Removes duplicate samples (neighbours in x order closer than 0.01 m in x, y and z; the
+    /// later one of a run stays), sorts the vertices by x, triangulates and builds the unique
+    /// edge list, showing progress. Needs at least 4 vertices after duplicate removal; with
+    /// fewer, triangles and edges stay as they were. When the user asks to abort during the
+    /// triangulation and confirms (question 2511), the model is emptied. An abort during the
+    /// edge pass keeps the edges listed so far.
+    void Build(IProgressSink& progress, IUserPrompt& prompt);
+
+    std::int32_t GetTriangleCount() const { return dTrgCount; }
+    /// The vertex indices of triangle idx (clockwise); false outside 1..GetTriangleCount().
+    bool GetTriangleIndex(std::int32_t idx, std::int32_t& dV1, std::int32_t& dV2, std::int32_t& dV3) const;
+    bool GetTriangle(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2, TMeshVertex& mV3) const;
+
+    std::int32_t GetEdgeCount() const { return dUniqueEdgeCount; }
+    /// The two vertices of unique edge idx; false outside 1..GetEdgeCount().
+    bool GetEdge(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2) const;
+    /// The two vertex indices of unique edge idx (dIdx1 < dIdx2).
+    bool GetEdgeIndex(std::int32_t idx, SEdgeIndex& edge) const;
+
+    /// Per-vertex unit normals: the normalised sum of the unit vectors (B − A) × (C − A) of the
+    /// incident triangles, negated, so clockwise triangles give (0, 0, −1) on flat ground; zero
+    /// for a vertex touched only by degenerate triangles. Shows progress; an abort request
+    /// skips the remaining triangles but still normalises every vertex.
+    void ComputeNormals(IProgressSink& progress);
+
+    /// Texture coordinates for an image of w × h pixels: realToPixel converts a plane point to
+    /// the nearest image pixel (X, Y) and answers false without a georeference. For every
+    /// vertex tx = X/w, ty = (h − Y)/h, tz = 0. Answers false at the first failed conversion,
+    /// leaving the texture coordinates marked invalid.
+    bool ComputeTextureCoordinates(std::int32_t w, std::int32_t h,
+                                   const std::function<bool(const TPoint2D&, std::int32_t&, std::int32_t&)>& realToPixel);
+    bool IsTextureCoordValid() const { return bTextureCoordValid; }
+
+    /// Smallest x, y and z over all vertices, each taken on its own; the zero point when empty.
+    TPoint3D GetMinCoords() const;
+    /// Smallest and largest z; false with both 0 when there are no vertices.
+    bool GetElevationLimits(double& zMin, double& zMax) const;
+    /// Elevation of the surface at a plane point from the first triangle (in index order) that
+    /// contains it; false with fElevation 0 when none does. A linear scan: for single queries.
+    bool GetQuota(const TPoint2D& ptAt, double& fElevation) const;
+    /// Crossing-number test of a plane point against triangle dTrgIdx (the zone polygon's rule);
+    /// false outside 1..GetTriangleCount().
+    bool IsInnerTrg(std::int32_t dTrgIdx, const TPoint2D& ptChk) const;
+
+    /// Contour lines every clStep metres (see TContourSlicer for the levels), every
+    /// highlightEvery-th level after the first flagged as master contour (every level when
+    /// highlightEvery ≤ 0). Empties PLManager, fills it level by level and answers its polyline
+    /// count. An abort request ends the build between two levels, keeping the finished ones.
+    std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
+                          IProgressSink& progress) const;
+
+    /// Bytes held by the model's storage (capacities, not sizes).
+    std::size_t MemoryBytes() const;
+
+private:
+    void RemoveDuplicateVertices();
+    /// False when the user confirmed an abort.
+    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt);
+    void BuildUniqueEdgeList(IProgressSink& progress);
+
+    std::vector<TMeshVertex> Vertex;       ///< Vertex[i − 1] is vertex i
+    std::vector<STriangle> Triangle;       ///< Triangle[i − 1] is triangle i
+    std::vector<SEdgeIndex> UniqueEdges;   ///< UniqueEdges[i − 1] is edge i
+    std::int32_t dPointCount = 0;
+    std::int32_t dTrgCount = 0;
+    std::int32_t dUniqueEdgeCount = 0;
+    bool bTextureCoordValid = false;
+};
+
+} // namespace varnolt

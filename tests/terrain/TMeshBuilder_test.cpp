@@ -1,0 +1,404 @@
+#include "terrain/TMeshBuilder.h"
+
+#include "TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace varnolt {
+namespace {
+
+using testing::BuildMesh;
+using testing::ExpectDelaunayCoveringHull;
+using testing::TScriptedProgress;
+using testing::TScriptedPrompt;
+using testing::TXYZ;
+
+std::vector<std::array<std::int32_t, 3>> TrianglesOf(const TMeshBuilder& mesh)
+{
+    std::vector<std::array<std::int32_t, 3>> out;
+    for (std::int32_t t = 1; t <= mesh.GetTriangleCount(); ++t) {
+        std::array<std::int32_t, 3> v{};
+        mesh.GetTriangleIndex(t, v[0], v[1], v[2]);
+        out.push_back(v);
+    }
+    return out;
+}
+
+std::vector<TXYZ> Grid(int m, int k, double dx, double dy, double x0, double y0)
+{
+    std::vector<TXYZ> pts;
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < k; ++j) pts.push_back({x0 + i * dx, y0 + j * dy, 100.0 + i + 2.0 * j});
+    }
+    return pts;
+}
+
+std::vector<TXYZ> RandomPoints(std::size_t n, unsigned seed, double scale, double x0, double y0)
+{
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(0.0, scale);
+    std::vector<TXYZ> pts;
+    for (std::size_t i = 0; i < n; ++i) pts.push_back({x0 + u(gen), y0 + u(gen), u(gen) / 10.0});
+    return pts;
+}
+
+TEST(TMeshBuilder, FourCornersOfASquareGiveTwoClockwiseTrianglesAndFiveEdges)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}});
+    ASSERT_EQ(mesh.GetTriangleCount(), 2);
+    EXPECT_EQ(mesh.GetEdgeCount(), 5);
+    ExpectDelaunayCoveringHull(mesh);
+}
+
+TEST(TMeshBuilder, ThreePointsGiveNoTrianglesAndKeepTheirOrder)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{5, 0, 1}, {0, 0, 2}, {2, 9, 3}});
+    EXPECT_EQ(mesh.GetTriangleCount(), 0);
+    EXPECT_EQ(mesh.GetEdgeCount(), 0);
+    EXPECT_EQ(mesh.GetPointCount(), 3);
+}
+
+TEST(TMeshBuilder, DuplicateRemovalCollapsesCloseSamplesButKeepsDifferentElevations)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 10}, {0.005, 0.005, 10.005}, {20, 0, 10}, {20, 0, 11}, {0, 20, 12}, {20, 20, 13}});
+    // The first two collapse; the two samples at (20, 0) are 1 m apart in z and both stay.
+    EXPECT_EQ(mesh.GetPointCount(), 5);
+    // A run of equal samples keeps one.
+    BuildMesh(mesh, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {9, 1, 1}, {9, 9, 1}, {2, 9, 1}});
+    EXPECT_EQ(mesh.GetPointCount(), 4);
+    EXPECT_EQ(mesh.GetTriangleCount(), 2);
+}
+
+TEST(TMeshBuilder, SamplesAtOnePlacePositionWithDifferentElevationsStayOutOfTheTriangles)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {5, 5, 1}, {5, 5, 7}});
+    EXPECT_EQ(mesh.GetPointCount(), 6);
+    EXPECT_EQ(mesh.GetTriangleCount(), 4);
+    ExpectDelaunayCoveringHull(mesh);
+}
+
+TEST(TMeshBuilder, BuildOrdersVerticesByX)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, RandomPoints(500, 7, 1000.0, 0.0, 0.0));
+    TMeshVertex first, v, prev;
+    ASSERT_TRUE(mesh.GetPoint(1, first));
+    prev = first;
+    for (std::int32_t i = 2; i <= mesh.GetPointCount(); ++i) {
+        ASSERT_TRUE(mesh.GetPoint(i, v));
+        ASSERT_LE(prev.x, v.x);
+        prev = v;
+    }
+    EXPECT_FALSE(mesh.GetPoint(0, v));
+    EXPECT_FALSE(mesh.GetPoint(mesh.GetPointCount() + 1, v));
+}
+
+TEST(TMeshBuilder, AddPointWithDuplicateTestAnswersTheStoredVertex)
+{
+    TMeshBuilder mesh;
+    EXPECT_EQ(mesh.AddPoint(1, 2, 3, true), 1);
+    EXPECT_EQ(mesh.AddPoint(5, 6, 7, true), 2);
+    EXPECT_EQ(mesh.AddPoint(1 + 5e-7, 2 - 5e-7, 99, true), 1);
+    EXPECT_EQ(mesh.GetPointCount(), 2);
+    EXPECT_EQ(mesh.AddPoint(1 + 5e-7, 2, 99, false), 3);
+    EXPECT_EQ(mesh.AddPoint(1 + 2e-6, 2, 99, true), 4);
+}
+
+TEST(TMeshBuilder, AFullStoreDropsFurtherPoints)
+{
+    TMeshBuilder mesh;
+    for (std::int32_t i = 0; i < TMeshBuilder::kMaxPoints; ++i) mesh.AddPoint(i, 0, 0, false);
+    EXPECT_EQ(mesh.AddPoint(-1, -1, 0, false), 0);
+    EXPECT_EQ(mesh.GetPointCount(), TMeshBuilder::kMaxPoints);
+    mesh.Clear();
+    EXPECT_EQ(mesh.GetPointCount(), 0);
+    EXPECT_EQ(mesh.AddPoint(-1, -1, 0, false), 1);
+}
+
+struct TGridCase {
+    const char* sName;
+    int m, k;
+    double dx, dy, x0, y0;
+};
+
+class TMeshBuilderGrid : public ::testing::TestWithParam<TGridCase> {};
+
+TEST_P(TMeshBuilderGrid, RegularGridsTriangulateWithoutGaps)
+{
+    const TGridCase& c = GetParam();
+    TMeshBuilder mesh;
+    BuildMesh(mesh, Grid(c.m, c.k, c.dx, c.dy, c.x0, c.y0));
+    EXPECT_EQ(mesh.GetTriangleCount(), 2 * (c.m - 1) * (c.k - 1));
+    ExpectDelaunayCoveringHull(mesh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, TMeshBuilderGrid,
+                         ::testing::Values(TGridCase{"unit", 12, 9, 1.0, 1.0, 0.0, 0.0},
+                                           TGridCase{"utm_offset", 40, 30, 90.0, 92.5, 512345.0, 4912345.0},
+                                           TGridCase{"fine_fractional", 25, 25, 0.1, 0.3, 0.7, -3.3},
+                                           TGridCase{"single_row_pair", 2, 50, 30.0, 30.0, 0.0, 0.0}),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST(TMeshBuilder, NastyPointSetsGiveDelaunayTrianglesOverTheHull)
+{
+    struct TCase {
+        const char* sName;
+        std::vector<TXYZ> pts;
+    };
+    std::vector<TCase> cases;
+    cases.push_back({"random", RandomPoints(3000, 1, 1000.0, 0.0, 0.0)});
+    cases.push_back({"random_far_offset", RandomPoints(2000, 2, 5000.0, 700000.0, 5000000.0)});
+    {
+        std::vector<TXYZ> line;  // all on one slanted line
+        for (int i = 0; i < 100; ++i) line.push_back({i * 0.1, i * 0.3, 1.0});
+        cases.push_back({"collinear", line});
+        line.push_back({5.0, 0.0, 1.0});  // ... and one point beside it
+        cases.push_back({"collinear_plus_one", line});
+    }
+    {
+        std::vector<TXYZ> clusters;  // tight clusters far apart, plus exact plane duplicates
+        std::mt19937_64 gen(3);
+        std::normal_distribution<double> d(0.0, 1e-3);
+        for (int c = 0; c < 5; ++c) {
+            for (int i = 0; i < 300; ++i) clusters.push_back({c * 1000.0 + d(gen), (c % 2) * 700.0 + d(gen), 1.0});
+        }
+        for (int i = 0; i < 50; ++i) clusters.push_back({clusters[static_cast<std::size_t>(i)].x, clusters[static_cast<std::size_t>(i)].y, 50.0});
+        cases.push_back({"clusters_with_duplicates", clusters});
+    }
+    {
+        std::vector<TXYZ> circle;  // cocircular points and the centre
+        for (int i = 0; i < 64; ++i) {
+            const double a = i * 2.0 * M_PI / 64.0;
+            circle.push_back({std::round(1e6 * std::cos(a)) / 1e3, std::round(1e6 * std::sin(a)) / 1e3, 0.0});
+        }
+        circle.push_back({0, 0, 0});
+        cases.push_back({"circle", circle});
+    }
+    {
+        std::vector<TXYZ> jittered = Grid(30, 30, 1.0, 1.0, 0.0, 0.0);  // near-regular grid
+        for (std::size_t i = 0; i < jittered.size(); ++i) {
+            jittered[i].x = std::nextafter(jittered[i].x, i % 3 == 0 ? 1e9 : -1e9);
+        }
+        cases.push_back({"jittered_grid", jittered});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        TMeshBuilder mesh;
+        BuildMesh(mesh, c.pts);
+        ExpectDelaunayCoveringHull(mesh);
+    }
+}
+
+TEST(TMeshBuilder, TheSameInputGivesTheSameTriangles)
+{
+    const std::vector<TXYZ> pts = Grid(20, 20, 3.0, 3.0, 0.0, 0.0);  // full of cocircular ties
+    TMeshBuilder a, b;
+    BuildMesh(a, pts);
+    BuildMesh(b, pts);
+    EXPECT_EQ(TrianglesOf(a), TrianglesOf(b));
+}
+
+TEST(TMeshBuilder, UniqueEdgesAreSortedAndListEachTriangleSideOnce)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, RandomPoints(800, 11, 100.0, 0.0, 0.0));
+    std::set<std::pair<std::int32_t, std::int32_t>> sides;
+    for (const auto& t : TrianglesOf(mesh)) {
+        for (int i = 0; i < 3; ++i) sides.insert({std::min(t[i], t[(i + 1) % 3]), std::max(t[i], t[(i + 1) % 3])});
+    }
+    ASSERT_EQ(static_cast<std::size_t>(mesh.GetEdgeCount()), sides.size());
+    SEdgeIndex prev{0, 0};
+    for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
+        SEdgeIndex e;
+        ASSERT_TRUE(mesh.GetEdgeIndex(i, e));
+        EXPECT_LT(e.dIdx1, e.dIdx2);
+        EXPECT_TRUE(sides.count({e.dIdx1, e.dIdx2}));
+        EXPECT_TRUE(e.dIdx2 > prev.dIdx2 || (e.dIdx2 == prev.dIdx2 && e.dIdx1 > prev.dIdx1)) << "edge " << i;
+        prev = e;
+    }
+}
+
+TEST(TMeshBuilder, BuildShowsItsCaptionsAndTexts)
+{
+    TMeshBuilder mesh;
+    for (const TXYZ& p : Grid(3, 3, 1, 1, 0, 0)) mesh.AddPoint(p.x, p.y, p.z, false);
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    mesh.Build(progress, prompt);
+    ASSERT_EQ(progress.captions.size(), 2U);
+    EXPECT_EQ(progress.captions[0], "Building 3D Model");
+    EXPECT_EQ(progress.messages[0], "Vertices : 9");
+    EXPECT_EQ(progress.captions[1], "Create edges");
+    EXPECT_EQ(progress.messages[1], "");
+    EXPECT_EQ(progress.dStops, 2);
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST(TMeshBuilder, AbortDuringInsertionAsksAndYesEmptiesTheMesh)
+{
+    const std::vector<TXYZ> pts = RandomPoints(5000, 5, 1000.0, 0.0, 0.0);
+    TMeshBuilder reference;
+    BuildMesh(reference, pts);
+
+    for (const bool bYes : {true, false}) {
+        TMeshBuilder mesh;
+        for (const TXYZ& p : pts) mesh.AddPoint(p.x, p.y, p.z, false);
+        TScriptedProgress progress(2);
+        TScriptedPrompt prompt;
+        prompt.answers.push_back(bYes ? TAnswer::Yes : TAnswer::No);
+        mesh.Build(progress, prompt);
+        ASSERT_EQ(prompt.asked, std::vector<int>{2511});
+        if (bYes) {
+            EXPECT_EQ(mesh.GetPointCount(), 0);
+            EXPECT_EQ(mesh.GetTriangleCount(), 0);
+            EXPECT_EQ(mesh.GetEdgeCount(), 0);
+        } else {
+            EXPECT_EQ(mesh.GetPointCount(), reference.GetPointCount());
+            EXPECT_EQ(TrianglesOf(mesh), TrianglesOf(reference));
+            EXPECT_EQ(mesh.GetEdgeCount(), reference.GetEdgeCount());
+        }
+    }
+}
+
+TEST(TMeshBuilder, AbortDuringTheEdgePassKeepsASortedPrefixWithoutAsking)
+{
+    const std::vector<TXYZ> pts = RandomPoints(3000, 9, 1000.0, 0.0, 0.0);
+    TMeshBuilder reference;
+    for (const TXYZ& p : pts) reference.AddPoint(p.x, p.y, p.z, false);
+    TScriptedProgress probe;
+    TScriptedPrompt prompt;
+    reference.Build(probe, prompt);
+    // The first call of the edge pass after its sort (value 50) is where listing starts.
+    int dAbortAt = 0;
+    for (std::size_t i = 0; i < probe.values.size(); ++i) {
+        if (probe.startOfCall[i] == 2 && probe.values[i] >= 50) {
+            dAbortAt = static_cast<int>(i) + 1 + 20;  // 1-based, some keys into the listing
+            break;
+        }
+    }
+    ASSERT_GT(dAbortAt, 0);
+
+    TMeshBuilder mesh;
+    for (const TXYZ& p : pts) mesh.AddPoint(p.x, p.y, p.z, false);
+    TScriptedProgress progress(dAbortAt);
+    mesh.Build(progress, prompt);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(mesh.GetTriangleCount(), reference.GetTriangleCount());
+    ASSERT_GT(mesh.GetEdgeCount(), 0);
+    ASSERT_LT(mesh.GetEdgeCount(), reference.GetEdgeCount());
+    for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
+        SEdgeIndex a, b;
+        mesh.GetEdgeIndex(i, a);
+        reference.GetEdgeIndex(i, b);
+        ASSERT_EQ(a.dIdx1, b.dIdx1);
+        ASSERT_EQ(a.dIdx2, b.dIdx2);
+    }
+}
+
+TEST(TMeshBuilder, NormalsOfPlanesPointDownAgainstTheClockwiseWinding)
+{
+    struct TCase {
+        const char* sName;
+        double a, b;  // z = a·x + b·y
+    };
+    for (const TCase& c : {TCase{"flat", 0.0, 0.0}, TCase{"slope_45_east", 1.0, 0.0}, TCase{"slope_north", 0.0, -0.5}}) {
+        SCOPED_TRACE(c.sName);
+        std::vector<TXYZ> pts = RandomPoints(200, 4, 50.0, 0.0, 0.0);
+        for (TXYZ& p : pts) p.z = 100.0 + c.a * p.x + c.b * p.y;
+        TMeshBuilder mesh;
+        BuildMesh(mesh, pts);
+        TScriptedProgress progress;
+        mesh.ComputeNormals(progress);
+        EXPECT_EQ(progress.captions, std::vector<std::string>{"Calculate normals"});
+        // The upward unit normal of z = a·x + b·y is (−a, −b, 1)/√(a² + b² + 1); ours is its opposite.
+        const double len = std::sqrt(c.a * c.a + c.b * c.b + 1.0);
+        for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i) {
+            TMeshVertex v;
+            mesh.GetPoint(i, v);
+            EXPECT_NEAR(v.nx, c.a / len, 1e-9);
+            EXPECT_NEAR(v.ny, c.b / len, 1e-9);
+            EXPECT_NEAR(v.nz, -1.0 / len, 1e-9);
+        }
+    }
+}
+
+TEST(TMeshBuilder, QuotaReadsThePlaneInsideTheHullAndNothingOutside)
+{
+    std::vector<TXYZ> pts = RandomPoints(300, 6, 100.0, 1000.0, 2000.0);
+    for (TXYZ& p : pts) p.z = 2.0 * (p.x - 1000.0) - 0.5 * (p.y - 2000.0) + 7.0;
+    TMeshBuilder mesh;
+    BuildMesh(mesh, pts);
+    double z = -1.0;
+    ASSERT_TRUE(mesh.GetQuota({1050.25, 2050.5}, z));
+    EXPECT_NEAR(z, 2.0 * 50.25 - 0.5 * 50.5 + 7.0, 1e-6);
+    TMeshVertex v;
+    mesh.GetPoint(10, v);
+    ASSERT_TRUE(mesh.GetQuota({v.x, v.y}, z));
+    EXPECT_NEAR(z, v.z, 1e-6);
+    EXPECT_FALSE(mesh.GetQuota({900.0, 2050.0}, z));
+    EXPECT_EQ(z, 0.0);
+    EXPECT_FALSE(mesh.IsInnerTrg(0, {1050.0, 2050.0}));
+    EXPECT_FALSE(mesh.IsInnerTrg(mesh.GetTriangleCount() + 1, {1050.0, 2050.0}));
+}
+
+TEST(TMeshBuilder, LimitsAndMinimumCorner)
+{
+    TMeshBuilder mesh;
+    double zMin = 5, zMax = 5;
+    EXPECT_FALSE(mesh.GetElevationLimits(zMin, zMax));
+    EXPECT_EQ(zMin, 0.0);
+    EXPECT_EQ(zMax, 0.0);
+    const TPoint3D none = mesh.GetMinCoords();
+    EXPECT_EQ(none.fX, 0.0);
+    EXPECT_EQ(none.fZ, 0.0);
+
+    BuildMesh(mesh, {{3, 9, 100}, {7, 2, 100}, {5, 5, 100}, {1, 8, 100}});
+    ASSERT_TRUE(mesh.GetElevationLimits(zMin, zMax));
+    EXPECT_EQ(zMin, 100.0);
+    EXPECT_EQ(zMax, 100.0);
+    BuildMesh(mesh, {{3, 9, 120}, {7, 2, 100}, {5, 5, 90}, {1, 8, 130}});
+    const TPoint3D m = mesh.GetMinCoords();
+    EXPECT_EQ(m.fX, 1.0);
+    EXPECT_EQ(m.fY, 2.0);
+    EXPECT_EQ(m.fZ, 90.0);
+}
+
+TEST(TMeshBuilder, TextureCoordinatesFollowTheImagePixels)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {100, 0, 1}, {100, 50, 1}, {0, 50, 1}});
+    // An image of 200 × 100 pixels over the mesh, north up, 0.5 m per pixel.
+    auto toPixel = [](const TPoint2D& p, std::int32_t& X, std::int32_t& Y) {
+        X = static_cast<std::int32_t>(std::lround(p.fX / 0.5));
+        Y = static_cast<std::int32_t>(std::lround((50.0 - p.fY) / 0.5));
+        return true;
+    };
+    ASSERT_TRUE(mesh.ComputeTextureCoordinates(200, 100, toPixel));
+    EXPECT_TRUE(mesh.IsTextureCoordValid());
+    for (std::int32_t i = 1; i <= 4; ++i) {
+        TMeshVertex v;
+        mesh.GetPoint(i, v);
+        if (v.x == 0 && v.y == 50) {  // pixel (0, 0)
+            EXPECT_EQ(v.tx, 0.0);
+            EXPECT_EQ(v.ty, 1.0);
+        }
+        if (v.x == 100 && v.y == 0) {  // pixel (w, h)
+            EXPECT_EQ(v.tx, 1.0);
+            EXPECT_EQ(v.ty, 0.0);
+        }
+    }
+    auto noGeoreference = [](const TPoint2D&, std::int32_t&, std::int32_t&) { return false; };
+    EXPECT_FALSE(mesh.ComputeTextureCoordinates(200, 100, noGeoreference));
+    EXPECT_FALSE(mesh.IsTextureCoordValid());
+}
+
+} // namespace
+} // namespace varnolt
