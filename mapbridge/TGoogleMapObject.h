@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/ports/IScriptHost.h"
+#include "geometry/TPoint.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnolt {
+
+/// The program's only way to the embedded map page. It loads the page (with the map service
+/// key and the initial centre substituted) into a script host, calls the page's global script
+/// functions with formatted argument lists, reads results back from the page's hidden input
+/// fields, waits for the page's asynchronous elevation answers, holds the map service key and
+/// counts the calls made to the map services.
+///
+/// Geographic points hold the longitude in fX and the latitude in fY (decimal degrees); the
+/// page functions take latitude first, longitude second.
+///
+/// States: inert (no connection, or no script host: every call does nothing), loading (page
+/// loaded, document not completed yet: calls do nothing), ready (GetBrowserValid). Queries answer
+/// their neutral value (0, zeros, empty) unless the object is ready. A script call that the
+/// page rejects throws std::runtime_error from the script host.
+class TGoogleMapObject {
+public:
+    /// The key used when the user stored none. With it the map shows, but the program itself
+    /// refuses the geocoding, elevation and static-map services.
+    static constexpr std::string_view kBuiltInKey = "AIzaSyVarnolt-BuiltIn-Map-Key-000000000";
+    static constexpr std::string_view kDefaultLatitude = "39.582643";
+    static constexpr std::string_view kDefaultLongitude = "9.007865";
+    /// How long a wait for an elevation answer lasts at most, unless changed.
+    static constexpr std::chrono::milliseconds kDefaultWaitLimit{60000};
+
+    /// pWebBrowser: the page's script host, not owned (null: the object stays inert).
+    /// bInternetAvailable: what the system answered when asked for a connection; without one
+    /// the page is not loaded. sLat, sLon: initial map centre as decimal-point texts, empty for
+    /// the default centre. Runs INIT.
+    TGoogleMapObject(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon,
+                     IScriptHost* pWebBrowser, bool bInternetAvailable);
+
+    TGoogleMapObject(const TGoogleMapObject&) = delete;
+    TGoogleMapObject& operator=(const TGoogleMapObject&) = delete;
+
+    /// Loads the page into pWebBrowser with the key (trimmed; the built-in key when empty) and
+    /// the centre substituted.
+    void INIT(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon, IScriptHost* pWebBrowser);
+    /// The browser reported a completed document: from now on calls reach the page.
+    void GoogleDocCompleted() { bGoogleDocCompleted = true; }
+    /// Forgets the page: calls do nothing until INIT loads it again.
+    void ResetBrowser();
+    bool GetBrowserValid() const { return MainWebBrowser != nullptr && bInternetOk && bGoogleDocCompleted; }
+
+    /// The page text with the three placeholders replaced (every occurrence, in the order key,
+    /// latitude, longitude).
+    static std::string BuildPage(std::string_view sKey, std::string_view sLat, std::string_view sLon);
+
+    const std::string& GetGoogleKey() const { return MainGoogleKey; }
+    bool DefaultKeyInUse() const { return bDefaultKey; }
+    bool CHKInvalidGeocoderAPI() const { return bDefaultKey; }
+    bool CHKInvalidElevationAPI() const { return bDefaultKey; }
+    bool CHKInvalidStaticMapAPI() const { return bDefaultKey; }
+    /// Adds to the geocoder, elevation and static-map counters (16-bit, wrapping).
+    void IncGoogleAPICount(int gc, int el, int sm);
+    bool InternetOk() const { return bInternetOk; }
+    std::uint16_t GoogleGeocoderAPICount() const { return dGoogleGeocoderAPICount; }
+    std::uint16_t GoogleElevationAPICount() const { return dGoogleElevationAPICount; }
+    std::uint16_t GoogleStaticMapAPICount() const { return dGoogleStaticMapAPICount; }
+
+    /// Upper bound of the waits for an elevation answer; a wait also ends on the page's answer.
+    void SetWaitLimit(std::chrono::milliseconds limit) { WaitLimit = limit; }
+    std::chrono::milliseconds GetWaitLimit() const { return WaitLimit; }
+
+    /// Value of the page's input field with this id; empty when the page is not ready.
+    std::string GetIdValue(const std::string& Id);
+
+    // Zone.
+    void SetMouseMode(int m_mode);
+    void GotoLatLng(double fLat, double fLng);
+    void GotoLatLngZoom(double fLat, double fLng, int dZoom);
+    void AddZoneVertex(double fLat, double fLng);
+    void DeleteAllZoneVertex();
+    int GetZoneVertexCount();
+    /// Vertex index (0-based) as (longitude, latitude); (0, 0) out of range.
+    TPoint2D GetZoneVertex(int index);
+    /// Spherical area of the zone in square metres, whatever the display units.
+    double GetZoneArea();
+    int GetChangeCount();
+    void ZoneOpen();
+    void ZoneClose();
+
+    // Map view and markers.
+    /// 0 terrain, 1 satellite, 2 road map; other values leave the map as it is.
+    void SetMapType(int idx);
+    /// Geocodes the address on the page; nothing with the built-in key.
+    void GotoAddress(const std::string& address);
+    void ClearMarkers();
+    void AddMarker(double fLat, double fLng, const std::string& msg);
+    void AllowAddMarkers(bool allowFlag);
+    int GetMarkerCount();
+    TPoint2D GetMarkerVertex(int index);
+    /// The last clicked (or geocoded) position as (longitude, latitude).
+    TPoint2D GetLatLng();
+    void ResetMarkerPos();
+    /// Moves the position marker; the page is called only when the position moved by more
+    /// than 1e-6 degree since the last call.
+    void SetMarkerPos(double fLat, double fLng);
+    void SetMarkerStart(double fLat, double fLng);
+    void SetMarkerEnd(double fLat, double fLng);
+    void SetDronePosition(const TPoint2D& ptD);
+    void ResetDronePosition();
+    /// False when the page has no drone marker (both coordinates 0).
+    bool GetDronePosition(TPoint2D& ptD);
+
+    // Elevation.
+    /// Elevation of one point in metres; true when the service answered with a result.
+    /// False without asking when the built-in key is in use, and when the wait runs out.
+    bool GetElevationLatLng(double fLat, double fLng, double& elevation);
+    void AddFlightPathVertex(double fLat, double fLng);
+    void DeleteFlightPathAllVertex();
+    void NewDisableFlightPath();
+    void AddDisableFlightPathVertex(double fLat, double fLng);
+    void DeleteAllDisableFlightPath();
+    /// Asks for 512 samples along the flight path and waits for the answer.
+    void ExtractTerrainAware();
+    void FreeTerrainAware();
+    int GetTerrainAwareCount();
+    /// Sample index as (longitude, latitude, elevation in metres); zeros out of range.
+    TPoint3D GetTerrainAwareVertex(int index);
+
+    // Overlays and other drawings.
+    /// Stretches an image over the box with south-west corner (fLat1, fLng1) and north-east
+    /// corner (fLat2, fLng2); answers the overlay's handle.
+    int InsertImage(double fLat1, double fLng1, double fLat2, double fLng2, const std::string& sFileName);
+    void RemoveImage(int handleImg);
+    /// ptLT north-west corner, ptRB south-east corner, as (longitude, latitude).
+    void DrawRectangle(const TPoint2D& ptLT, const TPoint2D& ptRB);
+    void DeleteRectangle();
+    void DrawTriangle(const TPoint2D& v1, const TPoint2D& v2, const TPoint2D& v3);
+    void AddLinePhotoVertex(const TPoint2D& aVertex);
+    void AddMarkerPhoto(double fLat, double fLng, const std::string& msg);
+    void AddLabelMarkerPhoto(double fLat, double fLng, const std::string& label_text);
+    void ClearPhotos();
+
+private:
+    /// Runs the call when the page is ready; false (nothing run) otherwise.
+    bool Call(const std::string& sScript);
+    double ReadNumber(const std::string& Id);
+    int ReadCount(const std::string& Id);
+    TPoint2D ReadLatLng();
+    /// Pumps events until E_Result is not 0 or the wait limit passed; answers E_Result.
+    int WaitForElevationAnswer();
+
+    IScriptHost* MainWebBrowser = nullptr;
+    bool bInternetOk = false;
+    TPoint2D LastMarkerPos;
+    bool LastMarkerPosValid = false;
+    std::string MainGoogleKey;
+    bool bDefaultKey = false;
+    bool bGoogleDocCompleted = false;
+    std::uint16_t dGoogleGeocoderAPICount = 0;
+    std::uint16_t dGoogleElevationAPICount = 0;
+    std::uint16_t dGoogleStaticMapAPICount = 0;
+    std::chrono::milliseconds WaitLimit = kDefaultWaitLimit;
+};
+
+} // namespace varnolt

@@ -1,0 +1,114 @@
+/*
+ * Map page: the survey zone, drawn as an open, editable, draggable polyline, with a separate
+ * closing edge from the first to the last vertex, and the change counter that the host polls.
+ */
+var polyZone = null;
+var polyZoneLastEdge = null;
+var PolyZoneCloseFlag = true;
+var DragPolygonFlag = false;
+var ChangeCount = 0;
+
+var ZONE_STYLE = { strokeColor: '#000000', strokeOpacity: 1.0, strokeWeight: 3, geodesic: true };
+
+function createZone(map) {
+  polyZone = new google.maps.Polyline({
+    strokeColor: ZONE_STYLE.strokeColor, strokeOpacity: ZONE_STYLE.strokeOpacity,
+    strokeWeight: ZONE_STYLE.strokeWeight, geodesic: true, editable: true, draggable: true
+  });
+  polyZone.setMap(map);
+
+  var path = polyZone.getPath();
+  // A vertex set or inserted counts as a change, except while the whole zone is dragged: the
+  // drag counts once, at its end.
+  google.maps.event.addListener(path, 'set_at', zoneVertexChanged);
+  google.maps.event.addListener(path, 'insert_at', zoneVertexChanged);
+  google.maps.event.addListener(polyZone, 'dragstart', function () {
+    DragPolygonFlag = true;
+  });
+  google.maps.event.addListener(polyZone, 'dragend', function () {
+    DragPolygonFlag = false;
+    ChangeCount++;
+    RefreshLastPolyZoneEdge();
+  });
+  // A right-click on a vertex removes it.
+  google.maps.event.addListener(polyZone, 'rightclick', function (e) {
+    if (e.vertex === undefined || e.vertex === null) return;
+    ChangeCount++;
+    polyZone.getPath().removeAt(e.vertex);
+    RefreshLastPolyZoneEdge();
+  });
+}
+
+function zoneVertexChanged() {
+  if (!DragPolygonFlag) ChangeCount++;
+  RefreshLastPolyZoneEdge();
+}
+
+// Removes the closing edge and, while the zone is shown closed and has three or more
+// vertices, draws it again from the first vertex to the last.
+function RefreshLastPolyZoneEdge() {
+  if (polyZoneLastEdge !== null) {
+    polyZoneLastEdge.setMap(null);
+    polyZoneLastEdge = null;
+  }
+  var path = polyZone.getPath();
+  if (!PolyZoneCloseFlag || path.getLength() <= 2) return;
+  polyZoneLastEdge = new google.maps.Polyline({
+    path: [path.getAt(0), path.getAt(path.getLength() - 1)],
+    strokeColor: ZONE_STYLE.strokeColor, strokeOpacity: ZONE_STYLE.strokeOpacity,
+    strokeWeight: ZONE_STYLE.strokeWeight, geodesic: true, editable: false, draggable: false
+  });
+  polyZoneLastEdge.setMap(map);
+}
+
+function addZoneLatLng(Lat, Long) {
+  polyZone.getPath().push(new google.maps.LatLng(Lat, Long));
+  ChangeCount++;
+  RefreshLastPolyZoneEdge();
+}
+
+function deleteAllZoneVertex() {
+  if (polyZoneLastEdge !== null) {
+    polyZoneLastEdge.setMap(null);
+    polyZoneLastEdge = null;
+  }
+  var path = polyZone.getPath();
+  while (path.getLength() > 0) path.removeAt(0);
+}
+
+function getZoneVertexCount() {
+  setField('VertexCount', polyZone.getPath().getLength());
+}
+
+function getZoneVertexLatLng(idx) {
+  var path = polyZone.getPath();
+  if (idx >= 0 && idx < path.getLength()) {
+    var p = path.getAt(idx);
+    setField('LatValue', p.lat());
+    setField('LngValue', p.lng());
+  } else {
+    setField('LatValue', 0);
+    setField('LngValue', 0);
+  }
+}
+
+function getZoneArea() {
+  setField('PolyArea', google.maps.geometry.spherical.computeArea(polyZone.getPath()));
+}
+
+function getChangeCount() {
+  setField('ChangeCount', ChangeCount);
+}
+
+function PolyZoneOpen() {
+  if (polyZoneLastEdge !== null) {
+    polyZoneLastEdge.setMap(null);
+    polyZoneLastEdge = null;
+  }
+  PolyZoneCloseFlag = false;
+}
+
+function PolyZoneClose() {
+  PolyZoneCloseFlag = true;
+  RefreshLastPolyZoneEdge();
+}

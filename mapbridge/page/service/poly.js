@@ -1,0 +1,271 @@
+/*
+ * Map-service layer, lines and areas: Polyline, Polygon and Rectangle. A polyline or polygon
+ * holds its path in an observable array; editing (vertex handles, mid-point handles,
+ * right-click on a vertex) and dragging of the whole shape change the path through that array,
+ * so listeners of set_at and insert_at see every change.
+ */
+(function (window, L, maps) {
+  'use strict';
+
+  var DEG = Math.PI / 180;
+
+  // Points along the great circle from a to b (both included); long segments are split so
+  // that a geodesic line looks like one on the Mercator map.
+  function greatCircle(a, b) {
+    var f1 = a.lat * DEG, l1 = a.lng * DEG, f2 = b.lat * DEG, l2 = b.lng * DEG;
+    var d = 2 * Math.asin(Math.sqrt(Math.pow(Math.sin((f2 - f1) / 2), 2) +
+      Math.cos(f1) * Math.cos(f2) * Math.pow(Math.sin((l2 - l1) / 2), 2)));
+    var n = Math.min(64, Math.floor(d / (0.5 * DEG)));
+    if (n < 1) return [a, b];
+    var pts = [];
+    for (var i = 0; i <= n; i++) {
+      var t = i / n;
+      var A = Math.sin((1 - t) * d) / Math.sin(d), B = Math.sin(t * d) / Math.sin(d);
+      var x = A * Math.cos(f1) * Math.cos(l1) + B * Math.cos(f2) * Math.cos(l2);
+      var y = A * Math.cos(f1) * Math.sin(l1) + B * Math.cos(f2) * Math.sin(l2);
+      var z = A * Math.sin(f1) + B * Math.sin(f2);
+      pts.push(L.latLng(Math.atan2(z, Math.sqrt(x * x + y * y)) / DEG, Math.atan2(y, x) / DEG));
+    }
+    return pts;
+  }
+
+  function toPath(path) {
+    if (path instanceof maps.MVCArray) return path;
+    return new maps.MVCArray((path || []).map(maps.toLatLng));
+  }
+
+  var vertexIcon = L.divIcon({ className: 'ms-vertex', iconSize: [11, 11], iconAnchor: [6, 6] });
+  var midIcon = L.divIcon({ className: 'ms-vertex ms-midpoint', iconSize: [9, 9], iconAnchor: [5, 5] });
+
+  // Shared by Polyline and Polygon. `closed` draws the ring back to the first vertex.
+  function Poly(opts, closed) {
+    this._closed = closed;
+    this._opts = {};
+    this._handles = [];
+    this._path = null;
+    this._pathListeners = [];
+    this.setPath((opts && opts.path) || []);
+    this.setOptions(opts || {});
+  }
+  maps.inherit(Poly, maps.MapObject);
+
+  Poly.prototype.setOptions = function (o) {
+    for (var k in o) {
+      if (k !== 'map' && k !== 'path') this._opts[k] = o[k];
+    }
+    if ('path' in o && o.path !== this._path) this.setPath(o.path);
+    if (this._line) this._line.setStyle(this._style());
+    if ('map' in o) this.setMap(o.map);
+    else this._refresh();
+  };
+  Poly.prototype.getPath = function () { return this._path; };
+  Poly.prototype.setPath = function (path) {
+    var self = this;
+    this._pathListeners.forEach(function (h) { h.remove(); });
+    this._path = toPath(path);
+    this._pathListeners = ['set_at', 'insert_at', 'remove_at'].map(function (name) {
+      return maps.event.addListener(self._path, name, function () { self._refresh(); });
+    });
+    this._refresh();
+  };
+  Poly.prototype.getEditable = function () { return !!this._opts.editable; };
+  Poly.prototype.setEditable = function (b) { this.setOptions({ editable: b }); };
+  Poly.prototype.getDraggable = function () { return !!this._opts.draggable; };
+  Poly.prototype.setDraggable = function (b) { this.setOptions({ draggable: b }); };
+
+  Poly.prototype._style = function () {
+    var o = this._opts;
+    var s = {
+      color: o.strokeColor || '#000000',
+      opacity: o.strokeOpacity === undefined ? 1.0 : o.strokeOpacity,
+      weight: o.strokeWeight === undefined ? 3 : o.strokeWeight,
+      bubblingMouseEvents: false
+    };
+    if (this._closed) {
+      s.fill = true;
+      s.fillColor = o.fillColor || s.color;
+      s.fillOpacity = o.fillOpacity === undefined ? 0.3 : o.fillOpacity;
+    }
+    return s;
+  };
+  Poly.prototype._drawnPoints = function () {
+    var pts = this._path.getArray().map(maps.toLeaflet);
+    if (!this._opts.geodesic || pts.length < 2) return pts;
+    var out = [pts[0]];
+    var n = this._closed ? pts.length : pts.length - 1;
+    for (var i = 0; i < n; i++) {
+      var seg = greatCircle(pts[i], pts[(i + 1) % pts.length]);
+      for (var j = 1; j < seg.length; j++) out.push(seg[j]);
+    }
+    if (this._closed) out.pop();
+    return out;
+  };
+
+  Poly.prototype._attach = function (map) {
+    var self = this;
+    var lmap = map.leaflet();
+    this._line = (this._closed ? L.polygon : L.polyline)(this._drawnPoints(), this._style()).addTo(lmap);
+    this._line.on('click', function (e) { maps.event.trigger(self, 'click', { latLng: maps.toLatLng(e.latlng) }); });
+    this._line.on('contextmenu', function (e) {
+      L.DomEvent.stop(e.originalEvent);
+      maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng) });
+    });
+    this._line.on('mousedown', function (e) { self._startDrag(e); });
+    this._refresh();
+  };
+  Poly.prototype._detach = function (map) {
+    this._clearHandles(map);
+    if (this._line) map.leaflet().removeLayer(this._line);
+    this._line = null;
+  };
+
+  Poly.prototype._refresh = function () {
+    if (!this._line || !this._map) return;
+    this._line.setLatLngs(this._drawnPoints());
+    if (!this._dragging) this._drawHandles();
+  };
+
+  Poly.prototype._clearHandles = function (map) {
+    var lmap = (map || this._map).leaflet();
+    this._handles.forEach(function (h) { lmap.removeLayer(h); });
+    this._handles = [];
+  };
+
+  // Vertex handles move a vertex; mid-point handles insert one where they are dragged from;
+  // a right-click on a vertex handle is reported with the vertex index.
+  Poly.prototype._drawHandles = function () {
+    var self = this;
+    this._clearHandles();
+    if (!this._opts.editable || !this._map) return;
+    var lmap = this._map.leaflet();
+    var a = this._path.getArray();
+    a.forEach(function (p, i) {
+      var h = L.marker(maps.toLeaflet(p), { icon: vertexIcon, draggable: true, keyboard: false, zIndexOffset: 1000 });
+      h.on('dragstart', function () { self._dragging = true; });
+      h.on('drag', function (e) { self._path.setAt(i, maps.toLatLng(e.target.getLatLng())); });
+      h.on('dragend', function () {
+        self._dragging = false;
+        self._drawHandles();
+      });
+      h.on('contextmenu', function (e) {
+        L.DomEvent.stop(e.originalEvent);
+        maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng), vertex: i });
+      });
+      h.addTo(lmap);
+      self._handles.push(h);
+    });
+    var n = this._closed ? a.length : a.length - 1;
+    if (a.length < 2) n = 0;
+    for (var i = 0; i < n; i++) {
+      (function (i) {
+        var p = a[i], q = a[(i + 1) % a.length];
+        var m = L.marker(L.latLng((p.lat() + q.lat()) / 2, (p.lng() + q.lng()) / 2),
+          { icon: midIcon, draggable: true, keyboard: false, zIndexOffset: 900 });
+        var inserted = false;
+        m.on('dragstart', function (e) {
+          inserted = true;
+          self._dragging = true;
+          self._path.insertAt(i + 1, maps.toLatLng(e.target.getLatLng()));
+        });
+        m.on('drag', function (e) {
+          if (inserted) self._path.setAt(i + 1, maps.toLatLng(e.target.getLatLng()));
+        });
+        m.on('dragend', function () {
+          self._dragging = false;
+          self._drawHandles();
+        });
+        m.addTo(lmap);
+        self._handles.push(m);
+      })(i);
+    }
+  };
+
+  // Dragging the whole shape: every vertex moves by the mouse's offset; the path reports
+  // each move as set_at, framed by dragstart and dragend.
+  Poly.prototype._startDrag = function (e) {
+    if (!this._opts.draggable || !this._map || e.originalEvent.button !== 0) return;
+    var self = this;
+    var lmap = this._map.leaflet();
+    var start = e.latlng;
+    var orig = this._path.getArray().slice();
+    var moved = false;
+    L.DomEvent.stop(e.originalEvent);
+    lmap.dragging.disable();
+    function move(ev) {
+      if (!moved) {
+        moved = true;
+        self._dragging = true;
+        self._clearHandles();
+        maps.event.trigger(self, 'dragstart', { latLng: maps.toLatLng(start) });
+      }
+      var dLat = ev.latlng.lat - start.lat, dLng = ev.latlng.lng - start.lng;
+      for (var i = 0; i < orig.length; i++) {
+        self._path.setAt(i, new maps.LatLng(orig[i].lat() + dLat, orig[i].lng() + dLng));
+      }
+      maps.event.trigger(self, 'drag', { latLng: maps.toLatLng(ev.latlng) });
+    }
+    function up(ev) {
+      lmap.off('mousemove', move);
+      lmap.off('mouseup', up);
+      window.document.removeEventListener('mouseup', docUp, true);
+      lmap.dragging.enable();
+      if (moved) {
+        self._dragging = false;
+        self._drawHandles();
+        maps.event.trigger(self, 'dragend', { latLng: maps.toLatLng(ev && ev.latlng ? ev.latlng : start) });
+      }
+    }
+    function docUp() { up(null); }
+    lmap.on('mousemove', move);
+    lmap.on('mouseup', up);
+    window.document.addEventListener('mouseup', docUp, true);
+  };
+
+  maps.Polyline = function (opts) { Poly.call(this, opts, false); };
+  maps.inherit(maps.Polyline, Poly);
+
+  maps.Polygon = function (opts) {
+    opts = opts || {};
+    if (opts.paths && !opts.path) opts.path = opts.paths;
+    Poly.call(this, opts, true);
+  };
+  maps.inherit(maps.Polygon, Poly);
+  maps.Polygon.prototype.getPaths = function () { return new maps.MVCArray([this._path]); };
+
+  maps.Rectangle = function (opts) {
+    this._opts = {};
+    this.setOptions(opts || {});
+  };
+  maps.inherit(maps.Rectangle, maps.MapObject);
+  maps.Rectangle.prototype.setOptions = function (o) {
+    for (var k in o) {
+      if (k !== 'map') this._opts[k] = o[k];
+    }
+    if (this._rect) {
+      this._rect.setBounds(this.getBounds().toLeaflet());
+      this._rect.setStyle(this._style());
+    }
+    if ('map' in o) this.setMap(o.map);
+  };
+  maps.Rectangle.prototype.getBounds = function () { return maps.toBounds(this._opts.bounds); };
+  maps.Rectangle.prototype.setBounds = function (b) { this.setOptions({ bounds: b }); };
+  maps.Rectangle.prototype._style = function () {
+    var o = this._opts;
+    return {
+      color: o.strokeColor || '#000000',
+      opacity: o.strokeOpacity === undefined ? 1.0 : o.strokeOpacity,
+      weight: o.strokeWeight === undefined ? 3 : o.strokeWeight,
+      fill: true,
+      fillColor: o.fillColor || '#000000',
+      fillOpacity: o.fillOpacity === undefined ? 0.3 : o.fillOpacity,
+      bubblingMouseEvents: false
+    };
+  };
+  maps.Rectangle.prototype._attach = function (map) {
+    this._rect = L.rectangle(this.getBounds().toLeaflet(), this._style()).addTo(map.leaflet());
+  };
+  maps.Rectangle.prototype._detach = function (map) {
+    map.leaflet().removeLayer(this._rect);
+    this._rect = null;
+  };
+})(window, window.L, window.google.maps);
