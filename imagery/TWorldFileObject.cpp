@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include "core/NumberFormat.h"
+#include "core/TBlockFile.h"
 #include "core/UnitSystem.h"
 
 namespace varnolt {
 
 namespace {
+
+constexpr std::int32_t kWorldFileBlockVersion = 1;
 
 // A world file line is one number; anything longer than this is not one, so the rest of
 // the line is skipped instead of read into memory.
@@ -211,6 +214,27 @@ bool TWorldFileObject::ReadWorldFile(const std::string& sImageFilePath)
     fSizePixelY = params[3];
     fXOrigin = params[4];
     fYOrigin = params[5];
+    bValid = true;
+    return true;
+}
+
+void TWorldFileObject::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kWorldFileBlockVersion);
+    for (const double v : {fSizePixelX, fRotazione1, fRotazione2, fSizePixelY, fXOrigin, fYOrigin}) f.WriteDouble(v);
+}
+
+bool TWorldFileObject::LoadFromFile(TBlockReader& f)
+{
+    if (f.ReadInt32() != kWorldFileBlockVersion) return false;
+    std::array<double, 6> v{};
+    for (double& x : v) x = f.ReadDouble();
+    fSizePixelX = v[0];
+    fRotazione1 = v[1];
+    fRotazione2 = v[2];
+    fSizePixelY = v[3];
+    fXOrigin = v[4];
+    fYOrigin = v[5];
     bValid = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "terrain/TMeshBuilder.h"
 
 #include "core/MessageTable.h"
+#include "core/TBlockFile.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/TContourChainer.h"
 #include "terrain/TContourSlicer.h"
@@ -469,6 +470,96 @@ std::size_t TMeshBuilder::MemoryBytes() const
 {
     return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangle) +
            UniqueEdges.capacity() * sizeof(SEdgeIndex);
+}
+
+namespace {
+
+constexpr std::int32_t kMeshVersion = 1;
+// Records go to and come from the file in pieces of this many bytes, so the progress bar moves
+// during the large arrays.
+constexpr std::size_t kRecordChunkBytes = std::size_t{1} << 22;
+
+template <class TRecord>
+void WriteRecords(TBlockWriter& f, const std::vector<TRecord>& records, std::int32_t dCount)
+{
+    const char* p = reinterpret_cast<const char*>(records.data());
+    std::size_t dLeft = static_cast<std::size_t>(dCount) * sizeof(TRecord);
+    while (dLeft > 0) {
+        const std::size_t n = std::min(dLeft, kRecordChunkBytes);
+        f.WriteBlock(p, n);
+        p += n;
+        dLeft -= n;
+    }
+}
+
+template <class TRecord>
+void ReadRecords(TBlockReader& f, std::vector<TRecord>& records, std::int32_t dCount)
+{
+    records.resize(static_cast<std::size_t>(dCount));
+    char* p = reinterpret_cast<char*>(records.data());
+    std::size_t dLeft = static_cast<std::size_t>(dCount) * sizeof(TRecord);
+    while (dLeft > 0) {
+        const std::size_t n = std::min(dLeft, kRecordChunkBytes);
+        f.ReadBlock(p, n);
+        p += n;
+        dLeft -= n;
+    }
+}
+
+bool IsVertexIndex(std::int32_t idx, std::int32_t dPointCount) { return idx >= 1 && idx <= dPointCount; }
+
+} // namespace
+
+void TMeshBuilder::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kMeshVersion);
+    f.WriteInt32(dPointCount);
+    f.WriteInt32(dTrgCount);
+    f.WriteInt32(dUniqueEdgeCount);
+    f.WriteBool(bTextureCoordValid);
+    WriteRecords(f, Vertex, dPointCount);
+    WriteRecords(f, Triangle, dTrgCount);
+    WriteRecords(f, UniqueEdges, dUniqueEdgeCount);
+}
+
+bool TMeshBuilder::LoadFromFile(TBlockReader& f)
+{
+    Clear();
+    if (f.ReadInt32() != kMeshVersion) return false;
+    const std::int32_t nPoints = f.ReadCount(kMaxPoints, sizeof(TMeshVertex));
+    const std::int32_t nTriangles = f.ReadCount(kMaxTriangles, sizeof(STriangle));
+    const std::int32_t nEdges = f.ReadCount(kMaxUniqueEdges, sizeof(SEdgeIndex));
+    const bool bTexture = f.ReadBool();
+    // Each count fits on its own; the three arrays together must fit as well.
+    const std::int64_t dBytes = std::int64_t{nPoints} * std::int64_t{sizeof(TMeshVertex)} +
+                                std::int64_t{nTriangles} * std::int64_t{sizeof(STriangle)} +
+                                std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
+    if (dBytes > f.Remaining()) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
+    try {
+        ReadRecords(f, Vertex, nPoints);
+        ReadRecords(f, Triangle, nTriangles);
+        ReadRecords(f, UniqueEdges, nEdges);
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    // Triangles and edges are used as indices into the vertices everywhere; one that points
+    // outside them would read foreign memory later, so such a model is refused here.
+    const bool bTrianglesValid = std::all_of(Triangle.begin(), Triangle.end(), [nPoints](const STriangle& t) {
+        return IsVertexIndex(t.vv0, nPoints) && IsVertexIndex(t.vv1, nPoints) && IsVertexIndex(t.vv2, nPoints);
+    });
+    const bool bEdgesValid = std::all_of(UniqueEdges.begin(), UniqueEdges.end(), [nPoints](const SEdgeIndex& e) {
+        return IsVertexIndex(e.dIdx1, nPoints) && IsVertexIndex(e.dIdx2, nPoints);
+    });
+    if (!bTrianglesValid || !bEdgesValid) {
+        Clear();
+        return false;
+    }
+    dPointCount = nPoints;
+    dTrgCount = nTriangles;
+    dUniqueEdgeCount = nEdges;
+    bTextureCoordValid = bTexture;
+    return true;
 }
 
 } // namespace varnolt

@@ -12,6 +12,8 @@
 
 namespace varnolt {
 
+class TBlockReader;
+class TBlockWriter;
 class TPolylineManager;
 
 /// The terrain model of a survey: elevation samples in plane metres, their Delaunay
@@ -97,6 +99,17 @@ public:
 
     /// Bytes held by the model's storage (capacities, not sizes).
     std::size_t MemoryBytes() const;
+
+    /// The terrain model block of a project file: version 1, the vertex, triangle and edge
+    /// counts, the texture-coordinate flag, then the 72-byte vertices, 40-byte triangles and
+    /// 8-byte edges whole, in index order from 1. Throws TBlockFileError when writing fails.
+    void SaveToFile(TBlockWriter& f) const;
+    /// Replaces the model by a terrain model block. False, with the model empty, for a version
+    /// other than 1 and for a triangle or edge naming a vertex outside 1..point count (such a
+    /// model could not be drawn or exported safely). Throws TBlockFileError, with the model
+    /// empty, when a count exceeds its capacity or the records do not fit in the rest of the
+    /// file; both are checked before anything is allocated.
+    bool LoadFromFile(TBlockReader& f);
 
 private:
     void RemoveDuplicateVertices();

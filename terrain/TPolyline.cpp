@@ -1,6 +1,11 @@
 #include "terrain/TPolyline.h"
 
+#include "core/TBlockFile.h"
+
 namespace varnolt {
+namespace {
+constexpr std::int32_t kPolylineVersion = 1;
+} // namespace
 
 void TPolyline::AddVertexEx(const TPoint3D& ptC, std::int64_t edgeID)
 {
@@ -40,6 +45,28 @@ bool TPolyline::AttachEdge(const TMessyEdge& mEdge)
         AddVertexInHeadEx(mEdge.ptA, mEdge.dEdgeIdA);
     } else {
         return false;
+    }
+    return true;
+}
+
+void TPolyline::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kPolylineVersion);
+    f.WriteBool(bClose);
+    f.WriteBool(bHighlight);
+    f.WriteInt32(GetVertexCount());
+    for (const TVertex* v = GetFirstVertex(); v != nullptr; v = GetNextVertex(const_cast<TVertex*>(v))) v->SaveToFile(f);
+}
+
+bool TPolyline::LoadFromFile(TBlockReader& f)
+{
+    if (f.ReadInt32() != kPolylineVersion) return false;
+    bClose = f.ReadBool();
+    bHighlight = f.ReadBool();
+    const std::int32_t dVertices = f.ReadCount(INT32_MAX, TVertex::kFileRecordSize);
+    Clear();
+    for (std::int32_t i = 0; i < dVertices; ++i) {
+        if (!AddEmptyVertex()->LoadFromFile(f)) return false;
     }
     return true;
 }

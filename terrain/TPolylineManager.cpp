@@ -1,8 +1,13 @@
 #include "terrain/TPolylineManager.h"
 
+#include "core/TBlockFile.h"
+
 #include <algorithm>
 
 namespace varnolt {
+namespace {
+constexpr std::int32_t kContourLinesVersion = 1;
+} // namespace
 
 TPolyline* TPolylineManager::NewPolyline()
 {
@@ -35,6 +40,26 @@ void TPolylineManager::CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const
             ptMax.fZ = std::max(ptMax.fZ, p.fZ);
         }
     }
+}
+
+void TPolylineManager::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kContourLinesVersion);
+    f.WriteInt32(GetPolylineCount());
+    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) pl->SaveToFile(f);
+}
+
+bool TPolylineManager::LoadFromFile(TBlockReader& f)
+{
+    if (f.ReadInt32() != kContourLinesVersion) return false;
+    // Every polyline record takes at least its header, so a count the file cannot hold is
+    // refused before a single polyline is created.
+    const std::int32_t dPolylines = f.ReadCount(INT32_MAX, TPolyline::kFileHeaderSize);
+    Clear();
+    for (std::int32_t i = 0; i < dPolylines; ++i) {
+        if (!NewPolyline()->LoadFromFile(f)) return false;
+    }
+    return true;
 }
 
 } // namespace varnolt
