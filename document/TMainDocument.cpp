@@ -3,10 +3,13 @@
 #include "core/MessageTable.h"
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
+#include "core/TBlockStreamBuffer.h"
 #include "mapbridge/TGoogleMapObject.h"
 
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <ostream>
 #include <new>
 #include <system_error>
 
@@ -20,6 +23,45 @@ constexpr int kMsgLoadProject = 2204;
 // parameters of the older layout with empty texts 125, zone 8, four point lists 4 × 8, model
 // parameters of the older layout 24, contour lines 8, terrain model 17, image flag 1.
 constexpr std::int64_t kMinMissionRecordBytes = 4 + 1 + 125 + 8 + 4 * 8 + 24 + 8 + 17 + 1;
+
+// The terrain classes write and read their blocks on standard streams; these go through the
+// block writer and reader, so counting, progress and the end of the file apply to them as to
+// every other block.
+template <class TObject>
+void SaveThroughStream(TBlockWriter& f, const TObject& obj)
+{
+    TBlockWriterBuffer buffer(f);
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    if (!obj.SaveToFile(out)) throw TBlockFileError("cannot write the file (is the disk full?)");
+}
+
+template <class TObject>
+bool LoadThroughStream(TBlockReader& f, TObject& obj)
+{
+    TBlockReaderBuffer buffer(f);
+    std::istream in(&buffer);
+    in.exceptions(std::ios::badbit);
+    return obj.LoadFromFile(in);
+}
+
+// Before the terrain model is read, its three counts are held against the capacities and
+// against what is left of the file, so a damaged count never makes the loader allocate.
+void CheckTerrainModelFits(TBlockReader& f)
+{
+    constexpr std::int64_t kHeaderBytes = 4 * 4;
+    if (f.Remaining() < kHeaderBytes) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
+    f.ReadInt32();  // the version; the model's reader judges it
+    const std::int32_t nPoints = f.ReadCount(TMeshBuilder::kMaxPoints, sizeof(TMeshVertex));
+    const std::int32_t nTriangles = f.ReadCount(TMeshBuilder::kMaxTriangles, sizeof(STriangle));
+    const std::int32_t nEdges = f.ReadCount(TMeshBuilder::kMaxUniqueEdges, sizeof(SEdgeIndex));
+    const std::int64_t dBytes = std::int64_t{nPoints} * std::int64_t{sizeof(TMeshVertex)} +
+                                std::int64_t{nTriangles} * std::int64_t{sizeof(STriangle)} +
+                                std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
+    if (dBytes > f.Remaining()) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
+    f.Stream().seekg(-kHeaderBytes, std::ios::cur);
+    f.NoteStreamRead();
+}
 
 // Shows the project file's progress window for one pass and closes it however the pass ends.
 class TProgressWindowScope {
@@ -264,8 +306,8 @@ void TMainDocument::WriteProject(TBlockWriter& f)
         m->Waypoint3DManager->SaveToFile(f);
         m->WaypointAwareManager->SaveToFile(f);
         SaveModelParameters(f, m->FModelParameters);
-        m->CLManagerObj->SaveToFile(f);
-        m->MeshBuilderObj->SaveToFile(f);
+        SaveThroughStream(f, *m->CLManagerObj);
+        SaveThroughStream(f, *m->MeshBuilderObj);
         // The PNG's size is known only once it is encoded; the counting pass takes an estimate.
         if (f.IsByteCounting()) {
             f.AddEstimate(m->ImageObj->GetImageFileSize());
@@ -320,11 +362,14 @@ bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& prog
 
 bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
 {
-    return LoadMissionCalcParams(f, m.MissionParams) && m.MissionPerimeter->LoadFromFile(f) &&
-           m.MarkersManager->LoadFromFile(f) && m.WaypointManager->LoadFromFile(f) &&
-           m.Waypoint3DManager->LoadFromFile(f) && m.WaypointAwareManager->LoadFromFile(f) &&
-           LoadModelParameters(f, m.FModelParameters) && m.CLManagerObj->LoadFromFile(f) &&
-           m.MeshBuilderObj->LoadFromFile(f) && m.ImageObj->LoadFromFile(f);
+    if (!LoadMissionCalcParams(f, m.MissionParams) || !m.MissionPerimeter->LoadFromFile(f) ||
+        !m.MarkersManager->LoadFromFile(f) || !m.WaypointManager->LoadFromFile(f) ||
+        !m.Waypoint3DManager->LoadFromFile(f) || !m.WaypointAwareManager->LoadFromFile(f) ||
+        !LoadModelParameters(f, m.FModelParameters) || !LoadThroughStream(f, *m.CLManagerObj)) {
+        return false;
+    }
+    CheckTerrainModelFits(f);
+    return LoadThroughStream(f, *m.MeshBuilderObj) && m.ImageObj->LoadFromFile(f);
 }
 
 bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress)
@@ -357,7 +402,10 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
                     bOk = ReadMission(f, *mission);
                     if (bSelected) pSelected = mission;
                 }
-                if (!bOk) FLastFileError = "a block of the file has a version this program does not read, or a picture that does not decode";
+                if (!bOk) {
+                    FLastFileError = "a block of the file cannot be read: a version this program does not know, a value "
+                                     "out of range, a picture that does not decode, or the file ends inside it";
+                }
             }
         } catch (const TBlockFileError& e) {
             bOk = false;

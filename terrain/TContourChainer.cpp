@@ -19,11 +19,6 @@ inline std::uint64_t Mix(std::int64_t id)
     return h;
 }
 
-struct TEnd {
-    TPoint3D pt;
-    std::int64_t id;
-};
-
 } // namespace
 
 std::int32_t TContourChainer::FindSlot(std::int64_t id) const
@@ -53,7 +48,7 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
 
     // Index every segment end by its identity.
     std::size_t cap = 16;
-    while (cap < 4 * static_cast<std::size_t>(m)) cap <<= 1;
+    while (cap < 2 * static_cast<std::size_t>(m)) cap <<= 1;
     dMask = cap - 1;
     slotKey.assign(cap, kEmptySlot);
     slotHead.assign(cap, -1);
@@ -67,61 +62,85 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
         occNext[static_cast<std::size_t>(dOcc)] = slotHead[s];
         slotHead[s] = dOcc++;
     };
+    // The walk decides on identities only; they sit in a compact array of their own so that
+    // the walk's jumps through the level stay in cache, and the points are read afterwards.
+    ids.resize(static_cast<std::size_t>(m));
     for (std::int32_t i = 0; i < m; ++i) {
-        addEnd(segments[static_cast<std::size_t>(i)].dIdA, i);
-        addEnd(segments[static_cast<std::size_t>(i)].dIdB, i);
+        const TContourSegment& s = segments[static_cast<std::size_t>(i)];
+        ids[static_cast<std::size_t>(i)] = {s.dIdA, s.dIdB};
+        addEnd(s.dIdA, i);
+        addEnd(s.dIdB, i);
     }
     alive.assign(static_cast<std::size_t>(m), 1);
 
-    std::vector<TEnd> headPart;  // prepended ends, last prepended last
-    std::vector<TEnd> tailPart;
+    // Ends in chain order: segment index times two, plus one for its B point.
+    std::vector<std::int32_t> headPart;  // prepended ends, last prepended last
+    std::vector<std::int32_t> tailPart;
     std::int32_t first = 0;
     while (first < m) {
         // The first remaining segment starts a polyline.
         const std::int32_t r = first;
-        const TContourSegment& seed = segments[static_cast<std::size_t>(r)];
         alive[static_cast<std::size_t>(r)] = 0;
         headPart.clear();
         tailPart.clear();
-        tailPart.push_back({seed.ptA, seed.dIdA});
-        tailPart.push_back({seed.ptB, seed.dIdB});
-        std::int64_t headId = seed.dIdA;
-        std::int64_t tailId = seed.dIdB;
+        tailPart.push_back(2 * r);
+        tailPart.push_back(2 * r + 1);
+        std::int64_t headId = ids[static_cast<std::size_t>(r)].a;
+        std::int64_t tailId = ids[static_cast<std::size_t>(r)].b;
 
         // Passes over the segments after r, each visiting only the ones that attach.
+        // The next candidate of an end stays valid until that end changes or the candidate is
+        // used: the walk only moves forward within a pass.
+        constexpr std::int32_t kUnknown = -2;
         for (;;) {
             std::int32_t cursor = r;
             bool bAttached = false;
+            std::int32_t tailNext = kUnknown;
+            std::int32_t headNext = kUnknown;
             for (;;) {
-                const std::int32_t c1 = NextAttachable(tailId, cursor);
-                const std::int32_t c2 = headId == tailId ? -1 : NextAttachable(headId, cursor);
-                const std::int32_t c = c1 < 0 ? c2 : (c2 < 0 ? c1 : std::min(c1, c2));
+                if (tailNext == kUnknown) tailNext = NextAttachable(tailId, cursor);
+                if (headNext == kUnknown) headNext = NextAttachable(headId, cursor);
+                const std::int32_t c = tailNext < 0 ? headNext : (headNext < 0 ? tailNext : std::min(tailNext, headNext));
                 if (c < 0) break;
-                const TContourSegment& s = segments[static_cast<std::size_t>(c)];
-                if (tailId == s.dIdB) {
-                    tailPart.push_back({s.ptA, s.dIdA});
-                    tailId = s.dIdA;
-                } else if (tailId == s.dIdA) {
-                    tailPart.push_back({s.ptB, s.dIdB});
-                    tailId = s.dIdB;
-                } else if (headId == s.dIdA) {
-                    headPart.push_back({s.ptB, s.dIdB});
-                    headId = s.dIdB;
+                const TIds& s = ids[static_cast<std::size_t>(c)];
+                const std::int64_t oldHead = headId, oldTail = tailId;
+                if (tailId == s.b) {
+                    tailPart.push_back(2 * c);
+                    tailId = s.a;
+                } else if (tailId == s.a) {
+                    tailPart.push_back(2 * c + 1);
+                    tailId = s.b;
+                } else if (headId == s.a) {
+                    headPart.push_back(2 * c + 1);
+                    headId = s.b;
                 } else {
-                    headPart.push_back({s.ptA, s.dIdA});
-                    headId = s.dIdA;
+                    headPart.push_back(2 * c);
+                    headId = s.a;
                 }
                 alive[static_cast<std::size_t>(c)] = 0;
                 cursor = c;
                 bAttached = true;
+                if (tailId != oldTail || tailNext == c) tailNext = kUnknown;
+                if (headId != oldHead || headNext == c) headNext = kUnknown;
             }
             if (!bAttached) break;
         }
 
         TPolyline* pl = PLManager.NewPolyline();
         pl->bHighlight = bHighlight;
-        for (auto it = headPart.rbegin(); it != headPart.rend(); ++it) pl->AddVertexEx(it->pt, it->id);
-        for (const TEnd& e : tailPart) pl->AddVertexEx(e.pt, e.id);
+        auto add = [&](std::int32_t end) {
+            const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
+            if (end % 2 == 0) pl->AddVertexEx(s.ptA, s.dIdA);
+            else pl->AddVertexEx(s.ptB, s.dIdB);
+        };
+        // The ends lie scattered over the level's segments; fetch a few ahead.
+        std::reverse(headPart.begin(), headPart.end());
+        headPart.insert(headPart.end(), tailPart.begin(), tailPart.end());
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < headPart.size(); ++i) {
+            if (i + kAhead < headPart.size()) __builtin_prefetch(&segments[static_cast<std::size_t>(headPart[i + kAhead] / 2)]);
+            add(headPart[i]);
+        }
 
         while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }

@@ -27,6 +27,11 @@ private:
     std::int32_t NextAttachable(std::int64_t id, std::int32_t after) const;
     std::int32_t FindSlot(std::int64_t id) const;
 
+    struct TIds {
+        std::int64_t a, b;
+    };
+
+    std::vector<TIds> ids;                ///< identities of both ends, per segment
     std::vector<std::int64_t> slotKey;    ///< open-addressing table: identity per slot
     std::vector<std::int32_t> slotHead;   ///< first occurrence of the slot's identity
     std::vector<std::int32_t> occSeg;     ///< occurrence: segment index

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cassert>
-#include <random>
+#include <cmath>
 #include <utility>
 
 namespace varnolt {
 namespace {
 
-// Position along a Hilbert curve filling a 2^16 × 2^16 grid.
+// The insertion order walks a Hilbert curve over a grid of 2^12 × 2^12 cells: finer than the
+// point spacing of any survey up to a few million points, so neighbours stay neighbours.
+constexpr unsigned kHilbertBits = 12;
+constexpr std::uint32_t kHilbertCells = 1U << kHilbertBits;
+// Rounds 0..kLastRound of the biased randomised insertion order.
+constexpr std::uint32_t kLastRound = 24;
+
+// Position along a Hilbert curve filling the kHilbertCells × kHilbertCells grid.
 std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y)
 {
     std::uint32_t d = 0;
-    for (std::uint32_t s = 1U << 15; s > 0; s >>= 1) {
+    for (std::uint32_t s = kHilbertCells >> 1; s > 0; s >>= 1) {
         const std::uint32_t rx = (x & s) ? 1U : 0U;
         const std::uint32_t ry = (y & s) ? 1U : 0U;
         d += s * s * ((3U * rx) ^ ry);
@@ -28,9 +35,6 @@ std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y)
     }
     return d;
 }
-
-// Rounds of the insertion order: the smallest one is ordered along the curve as a whole.
-constexpr std::size_t kSmallestRound = 64;
 
 inline int Ccw(int i) { return i == 2 ? 0 : i + 1; }
 inline int Cw(int i) { return i == 0 ? 2 : i - 1; }
@@ -48,46 +52,57 @@ std::uint32_t TDelaunayTriangulator::NextRandom()
 
 void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const std::vector<double>& y)
 {
-    const std::size_t n = x.size();
-    order.resize(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::int32_t>(i);
-
-    // Shuffle with a fixed seed (std::mt19937's output is fixed by the standard; the mapping to
-    // a range is ours, so the order does not depend on the library).
-    std::mt19937 gen(20260101U);
-    for (std::size_t i = n; i > 1; --i) {
-        const std::uint64_t r = (static_cast<std::uint64_t>(gen()) << 32) | gen();
-        std::swap(order[i - 1], order[static_cast<std::size_t>(r % i)]);
-    }
-
-    double xMin = x[0], xMax = x[0], yMin = y[0], yMax = y[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        xMin = std::min(xMin, x[i]);
-        xMax = std::max(xMax, x[i]);
-        yMin = std::min(yMin, y[i]);
-        yMax = std::max(yMax, y[i]);
+    // order holds the input indices taking part; it is rearranged here.
+    const std::size_t n = order.size();
+    double xMin = x[static_cast<std::size_t>(order[0])], xMax = xMin;
+    double yMin = y[static_cast<std::size_t>(order[0])], yMax = yMin;
+    for (const std::int32_t i : order) {
+        xMin = std::min(xMin, x[static_cast<std::size_t>(i)]);
+        xMax = std::max(xMax, x[static_cast<std::size_t>(i)]);
+        yMin = std::min(yMin, y[static_cast<std::size_t>(i)]);
+        yMax = std::max(yMax, y[static_cast<std::size_t>(i)]);
     }
     const double extent = std::max(xMax - xMin, yMax - yMin);
-    const double scale = extent > 0.0 ? 65535.0 / extent : 0.0;
+    const double scale = extent > 0.0 ? static_cast<double>(kHilbertCells - 1) / extent : 0.0;
 
-    std::vector<std::pair<std::uint32_t, std::int32_t>> keyed(n);
+    // Every point joins the last round with probability 1/2, the one before with 1/4, and so
+    // on (the first round takes the rest); the key orders by round, then along the curve, then
+    // by index. The coin flips come from a fixed-seed generator, so the order is reproducible.
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    std::vector<std::uint64_t> keys(n);
+    std::vector<std::int32_t> idx(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t idx = order[i];
-        const auto gx = static_cast<std::uint32_t>((x[static_cast<std::size_t>(idx)] - xMin) * scale);
-        const auto gy = static_cast<std::uint32_t>((y[static_cast<std::size_t>(idx)] - yMin) * scale);
-        keyed[i] = {HilbertIndex(std::min(gx, 65535U), std::min(gy, 65535U)), idx};
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << kLastRound)));
+        const std::uint32_t round = kLastRound - std::min(flips, kLastRound);
+        const auto src = static_cast<std::size_t>(order[i]);
+        const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
+        const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);
+        const std::uint32_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1));
+        keys[i] = (static_cast<std::uint64_t>(round) << (2 * kHilbertBits)) | h;
+        idx[i] = order[i];
     }
 
-    // Rounds [0, n/2^k), ..., [n/4, n/2), [n/2, n), each sorted along the curve.
-    std::vector<std::size_t> bounds{n};
-    while (bounds.back() > kSmallestRound) bounds.push_back(bounds.back() / 2);
-    bounds.push_back(0);
-    std::reverse(bounds.begin(), bounds.end());
-    for (std::size_t r = 0; r + 1 < bounds.size(); ++r) {
-        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(bounds[r]),
-                  keyed.begin() + static_cast<std::ptrdiff_t>(bounds[r + 1]));
+    // LSD radix sort of the keys (stable, so equal keys keep index order).
+    std::vector<std::uint64_t> keys2(n);
+    std::vector<std::int32_t> idx2(n);
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    for (unsigned shift = 0; shift < 2 * kHilbertBits + 5; shift += kDigitBits) {
+        std::vector<std::size_t> count(kBuckets + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & (kBuckets - 1)) + 1];
+        for (std::size_t b = 1; b <= kBuckets; ++b) count[b] += count[b - 1];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = count[(keys[i] >> shift) & (kBuckets - 1)]++;
+            keys2[at] = keys[i];
+            idx2[at] = idx[i];
+        }
+        keys.swap(keys2);
+        idx.swap(idx2);
     }
-    for (std::size_t i = 0; i < n; ++i) order[i] = keyed[i].second;
+    order.swap(idx);
 }
 
 bool TDelaunayTriangulator::MakeSeed()
@@ -253,7 +268,12 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
                                         const TProgressFn& progress)
 {
     triangles.clear();
-    const std::size_t n = std::min(x.size(), y.size());
+    // Points without a finite position stay out of the triangulation.
+    order.clear();
+    for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) order.push_back(static_cast<std::int32_t>(i));
+    }
+    const std::size_t n = order.size();
     if (n < 3) return true;
     dGhost = static_cast<std::int32_t>(n);
 

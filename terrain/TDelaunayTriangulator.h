@@ -23,8 +23,8 @@ namespace varnolt {
 /// triangulations of a cocircular set the one made first stays. The insertion order comes from a
 /// fixed-seed generator, so the same input always gives the same triangles in the same order.
 ///
-/// Points that coincide exactly with an earlier one (same x and y) are left out of the
-/// triangulation. With fewer than three points, or with all points on one line, there are no
+/// Points that coincide exactly with an earlier one (same x and y), and points whose x or y is
+/// not finite, are left out of the triangulation. With fewer than three points, or with all points on one line, there are no
 /// triangles.
 class TDelaunayTriangulator {
 public:

@@ -1,12 +1,12 @@
 #include "terrain/TMeshBuilder.h"
 
 #include "core/MessageTable.h"
-#include "core/TBlockFile.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/TContourChainer.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TDelaunayTriangulator.h"
 #include "terrain/TPolylineManager.h"
+#include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +32,8 @@ constexpr double kAddPointTolerance = 1e-6;
 constexpr double kRemovedX = 1e80;
 // Normals: squared lengths below this count as zero.
 constexpr double kNormalEpsilon = 1e-5;
+// Contour levels are sliced in batches holding at most this many segments (80 bytes each).
+constexpr std::size_t kContourBatchSegments = 4000000;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
@@ -196,15 +198,24 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
     std::vector<double>().swap(xs);
     std::vector<double>().swap(ys);
 
-    // Store clockwise with 1-based indices (90..100 %). The store finishes even when an abort
-    // is requested now, so the mesh stays whole.
+    // Store clockwise with 1-based indices (90..100 %), ordered by the smallest vertex index
+    // of each triangle (which leads), so that passes over the triangles read the x-sorted
+    // vertices nearly in order. The store finishes even when an abort is requested now, so
+    // the mesh stays whole.
     const auto nTrg = static_cast<std::int32_t>(std::min<std::size_t>(ccw.size(), kMaxTriangles));
+    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t t = 0; t < nTrg; ++t) {
+        const auto& c = ccw[static_cast<std::size_t>(t)];
+        ++firstOf[static_cast<std::size_t>(std::min({c[0], c[1], c[2]})) + 1];
+    }
+    for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
     std::vector<STriangle>().swap(Triangle);
     Triangle.resize(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
-        const auto& c = ccw[static_cast<std::size_t>(t)];
-        STriangle& s = Triangle[static_cast<std::size_t>(t)];
+        auto c = ccw[static_cast<std::size_t>(t)];
+        while (c[0] > c[1] || c[0] > c[2]) c = {c[1], c[2], c[0]};
+        STriangle& s = Triangle[static_cast<std::size_t>(firstOf[static_cast<std::size_t>(c[0])]++)];
         s.vv0 = c[0] + 1;
         s.vv1 = c[2] + 1;
         s.vv2 = c[1] + 1;
@@ -449,117 +460,99 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
     const auto K = slicer.GetLevelCount();
     TContourChainer chainer;
-    std::vector<TContourSegment> segments;
+    std::vector<std::vector<TContourSegment>> batch;
+    std::size_t batchBegin = 0, batchEnd = 0;
     std::int32_t dMasterCounter = 0;
     for (std::size_t k = 0; k < K; ++k) {
         if (progress.Progress(Percent(static_cast<double>(k + 1), static_cast<double>(K), 100.0), "")) break;
-        slicer.SliceLevel(k, segments);
+        if (k >= batchEnd) {
+            // Slice the next levels together, as many as keep the segments in hand bounded.
+            batchBegin = k;
+            batchEnd = k + 1;
+            std::size_t dReach = slicer.GetReachCount(k);
+            while (batchEnd < K && dReach + slicer.GetReachCount(batchEnd) <= kContourBatchSegments) {
+                dReach += slicer.GetReachCount(batchEnd++);
+            }
+            slicer.SliceLevels(batchBegin, batchEnd, batch);
+        }
         bool bMaster = false;
         if (dMasterCounter >= highlightEvery) {
             bMaster = true;
             dMasterCounter = 0;
         }
+        std::vector<TContourSegment>& segments = batch[k - batchBegin];
         chainer.Chain(segments, bMaster, PLManager);
+        std::vector<TContourSegment>().swap(segments);
         ++dMasterCounter;
     }
     progress.Stop();
     return PLManager.GetPolylineCount();
 }
 
+bool TMeshBuilder::SaveToFile(std::ostream& out) const
+{
+    using namespace terrainio;
+    WriteInt32(out, 1);
+    WriteInt32(out, dPointCount);
+    WriteInt32(out, dTrgCount);
+    WriteInt32(out, dUniqueEdgeCount);
+    WriteBool(out, bTextureCoordValid);
+    WriteRaw(out, Vertex.data(), Vertex.size() * sizeof(TMeshVertex));
+    WriteRaw(out, Triangle.data(), static_cast<std::size_t>(dTrgCount) * sizeof(STriangle));
+    WriteRaw(out, UniqueEdges.data(), static_cast<std::size_t>(dUniqueEdgeCount) * sizeof(SEdgeIndex));
+    return static_cast<bool>(out);
+}
+
+bool TMeshBuilder::LoadFromFile(std::istream& in)
+{
+    using namespace terrainio;
+    Clear();
+    std::int32_t version = 0, nPoints = 0, nTrg = 0, nEdges = 0;
+    bool bTexture = false;
+    if (!ReadInt32(in, version) || version != 1 || !ReadInt32(in, nPoints) || !ReadInt32(in, nTrg) ||
+        !ReadInt32(in, nEdges) || !ReadBool(in, bTexture)) {
+        return false;
+    }
+    if (nPoints < 0 || nPoints > kMaxPoints || nTrg < 0 || nTrg > kMaxTriangles || nEdges < 0 || nEdges > kMaxUniqueEdges) {
+        return false;
+    }
+    // Read in slices, so a short stream fails before a count it does not back is allocated whole.
+    auto readArray = [&in](auto& vec, std::int32_t count) {
+        using T = typename std::decay_t<decltype(vec)>::value_type;
+        constexpr std::size_t kSlice = 1 << 16;
+        for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
+            const std::size_t n = std::min(kSlice, static_cast<std::size_t>(count) - done);
+            vec.resize(done + n);
+            if (!ReadRaw(in, vec.data() + done, n * sizeof(T))) return false;
+            done += n;
+        }
+        return true;
+    };
+    std::vector<TMeshVertex> vertices;
+    std::vector<STriangle> triangles;
+    std::vector<SEdgeIndex> edges;
+    if (!readArray(vertices, nPoints) || !readArray(triangles, nTrg) || !readArray(edges, nEdges)) return false;
+    auto valid = [nPoints](std::int32_t i) { return i >= 1 && i <= nPoints; };
+    for (const STriangle& t : triangles) {
+        if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) return false;
+    }
+    for (const SEdgeIndex& e : edges) {
+        if (!valid(e.dIdx1) || !valid(e.dIdx2)) return false;
+    }
+    Vertex.swap(vertices);
+    Triangle.swap(triangles);
+    UniqueEdges.swap(edges);
+    dPointCount = nPoints;
+    dTrgCount = nTrg;
+    dUniqueEdgeCount = nEdges;
+    bTextureCoordValid = bTexture;
+    return true;
+}
+
 std::size_t TMeshBuilder::MemoryBytes() const
 {
     return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangle) +
            UniqueEdges.capacity() * sizeof(SEdgeIndex);
-}
-
-namespace {
-
-constexpr std::int32_t kMeshVersion = 1;
-// Records go to and come from the file in pieces of this many bytes, so the progress bar moves
-// during the large arrays.
-constexpr std::size_t kRecordChunkBytes = std::size_t{1} << 22;
-
-template <class TRecord>
-void WriteRecords(TBlockWriter& f, const std::vector<TRecord>& records, std::int32_t dCount)
-{
-    const char* p = reinterpret_cast<const char*>(records.data());
-    std::size_t dLeft = static_cast<std::size_t>(dCount) * sizeof(TRecord);
-    while (dLeft > 0) {
-        const std::size_t n = std::min(dLeft, kRecordChunkBytes);
-        f.WriteBlock(p, n);
-        p += n;
-        dLeft -= n;
-    }
-}
-
-template <class TRecord>
-void ReadRecords(TBlockReader& f, std::vector<TRecord>& records, std::int32_t dCount)
-{
-    records.resize(static_cast<std::size_t>(dCount));
-    char* p = reinterpret_cast<char*>(records.data());
-    std::size_t dLeft = static_cast<std::size_t>(dCount) * sizeof(TRecord);
-    while (dLeft > 0) {
-        const std::size_t n = std::min(dLeft, kRecordChunkBytes);
-        f.ReadBlock(p, n);
-        p += n;
-        dLeft -= n;
-    }
-}
-
-bool IsVertexIndex(std::int32_t idx, std::int32_t dPointCount) { return idx >= 1 && idx <= dPointCount; }
-
-} // namespace
-
-void TMeshBuilder::SaveToFile(TBlockWriter& f) const
-{
-    f.WriteInt32(kMeshVersion);
-    f.WriteInt32(dPointCount);
-    f.WriteInt32(dTrgCount);
-    f.WriteInt32(dUniqueEdgeCount);
-    f.WriteBool(bTextureCoordValid);
-    WriteRecords(f, Vertex, dPointCount);
-    WriteRecords(f, Triangle, dTrgCount);
-    WriteRecords(f, UniqueEdges, dUniqueEdgeCount);
-}
-
-bool TMeshBuilder::LoadFromFile(TBlockReader& f)
-{
-    Clear();
-    if (f.ReadInt32() != kMeshVersion) return false;
-    const std::int32_t nPoints = f.ReadCount(kMaxPoints, sizeof(TMeshVertex));
-    const std::int32_t nTriangles = f.ReadCount(kMaxTriangles, sizeof(STriangle));
-    const std::int32_t nEdges = f.ReadCount(kMaxUniqueEdges, sizeof(SEdgeIndex));
-    const bool bTexture = f.ReadBool();
-    // Each count fits on its own; the three arrays together must fit as well.
-    const std::int64_t dBytes = std::int64_t{nPoints} * std::int64_t{sizeof(TMeshVertex)} +
-                                std::int64_t{nTriangles} * std::int64_t{sizeof(STriangle)} +
-                                std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
-    if (dBytes > f.Remaining()) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
-    try {
-        ReadRecords(f, Vertex, nPoints);
-        ReadRecords(f, Triangle, nTriangles);
-        ReadRecords(f, UniqueEdges, nEdges);
-    } catch (...) {
-        Clear();
-        throw;
-    }
-    // Triangles and edges are used as indices into the vertices everywhere; one that points
-    // outside them would read foreign memory later, so such a model is refused here.
-    const bool bTrianglesValid = std::all_of(Triangle.begin(), Triangle.end(), [nPoints](const STriangle& t) {
-        return IsVertexIndex(t.vv0, nPoints) && IsVertexIndex(t.vv1, nPoints) && IsVertexIndex(t.vv2, nPoints);
-    });
-    const bool bEdgesValid = std::all_of(UniqueEdges.begin(), UniqueEdges.end(), [nPoints](const SEdgeIndex& e) {
-        return IsVertexIndex(e.dIdx1, nPoints) && IsVertexIndex(e.dIdx2, nPoints);
-    });
-    if (!bTrianglesValid || !bEdgesValid) {
-        Clear();
-        return false;
-    }
-    dPointCount = nPoints;
-    dTrgCount = nTriangles;
-    dUniqueEdgeCount = nEdges;
-    bTextureCoordValid = bTexture;
-    return true;
 }
 
 } // namespace varnolt

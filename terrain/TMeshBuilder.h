@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <ostream>
 #include <vector>
 
 namespace varnolt {
 
-class TBlockReader;
-class TBlockWriter;
 class TPolylineManager;
 
 /// The terrain model of a survey: elevation samples in plane metres, their Delaunay
@@ -97,19 +97,21 @@ public:
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
 
+    /// Writes the model block of a project file: Int32 version 1, the three counts, the
+    /// texture flag, then the vertex, triangle and unique-edge records whole (72, 40, 8 bytes).
+    /// False when the stream failed.
+    bool SaveToFile(std::ostream& out) const;
+    /// Reads a model block. False, leaving the model empty, on a wrong version, a count outside
+    /// 0..capacity, an index outside the stored vertices, or a stream that ends early.
+    bool LoadFromFile(std::istream& in);
+
+    /// Unchecked read access for passes over the whole model: idx must lie in
+    /// 1..GetPointCount() or 1..GetTriangleCount().
+    const TMeshVertex& VertexAt(std::int32_t idx) const { return Vertex[static_cast<std::size_t>(idx - 1)]; }
+    const STriangle& TriangleAt(std::int32_t idx) const { return Triangle[static_cast<std::size_t>(idx - 1)]; }
+
     /// Bytes held by the model's storage (capacities, not sizes).
     std::size_t MemoryBytes() const;
-
-    /// The terrain model block of a project file: version 1, the vertex, triangle and edge
-    /// counts, the texture-coordinate flag, then the 72-byte vertices, 40-byte triangles and
-    /// 8-byte edges whole, in index order from 1. Throws TBlockFileError when writing fails.
-    void SaveToFile(TBlockWriter& f) const;
-    /// Replaces the model by a terrain model block. False, with the model empty, for a version
-    /// other than 1 and for a triangle or edge naming a vertex outside 1..point count (such a
-    /// model could not be drawn or exported safely). Throws TBlockFileError, with the model
-    /// empty, when a count exceeds its capacity or the records do not fit in the rest of the
-    /// file; both are checked before anything is allocated.
-    bool LoadFromFile(TBlockReader& f);
 
 private:
     void RemoveDuplicateVertices();

@@ -1,11 +1,8 @@
 #include "terrain/TPolyline.h"
 
-#include "core/TBlockFile.h"
+#include "terrain/TerrainStreamIO.h"
 
 namespace varnolt {
-namespace {
-constexpr std::int32_t kPolylineVersion = 1;
-} // namespace
 
 void TPolyline::AddVertexEx(const TPoint3D& ptC, std::int64_t edgeID)
 {
@@ -49,24 +46,29 @@ bool TPolyline::AttachEdge(const TMessyEdge& mEdge)
     return true;
 }
 
-void TPolyline::SaveToFile(TBlockWriter& f) const
+bool TPolyline::SaveToFile(std::ostream& out) const
 {
-    f.WriteInt32(kPolylineVersion);
-    f.WriteBool(bClose);
-    f.WriteBool(bHighlight);
-    f.WriteInt32(GetVertexCount());
-    for (const TVertex* v = GetFirstVertex(); v != nullptr; v = GetNextVertex(const_cast<TVertex*>(v))) v->SaveToFile(f);
+    terrainio::WriteInt32(out, 1);
+    terrainio::WriteBool(out, bClose);
+    terrainio::WriteBool(out, bHighlight);
+    terrainio::WriteInt32(out, GetVertexCount());
+    for (TVertex* v = GetFirstVertex(); v != nullptr; v = GetNextVertex(v)) v->SaveToFile(out);
+    return static_cast<bool>(out);
 }
 
-bool TPolyline::LoadFromFile(TBlockReader& f)
+bool TPolyline::LoadFromFile(std::istream& in)
 {
-    if (f.ReadInt32() != kPolylineVersion) return false;
-    bClose = f.ReadBool();
-    bHighlight = f.ReadBool();
-    const std::int32_t dVertices = f.ReadCount(INT32_MAX, TVertex::kFileRecordSize);
     Clear();
-    for (std::int32_t i = 0; i < dVertices; ++i) {
-        if (!AddEmptyVertex()->LoadFromFile(f)) return false;
+    std::int32_t version = 0, count = 0;
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadBool(in, bClose) ||
+        !terrainio::ReadBool(in, bHighlight) || !terrainio::ReadInt32(in, count) || count < 0) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!AddEmptyVertex()->LoadFromFile(in)) {
+            DelVertex(GetLastVertex());
+            return false;
+        }
     }
     return true;
 }

@@ -6,11 +6,10 @@
 #include "terrain/TVertex.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
-
-class TBlockReader;
-class TBlockWriter;
 
 /// A contour polyline: its vertices in drawing order and a master-contour flag. A closed
 /// contour is one whose last vertex repeats the first; bClose is only carried along.
@@ -42,18 +41,14 @@ public:
     /// the polyline unchanged, when the polyline is empty or nothing matches.
     bool AttachEdge(const TMessyEdge& mEdge);
 
+    /// Int32 version 1, bClose, bHighlight, Int32 vertex count, the vertices in order.
+    bool SaveToFile(std::ostream& out) const;
+    /// Clears the polyline, then reads what SaveToFile wrote, stopping at the first vertex that
+    /// fails. False on a wrong version, a negative count or a short stream.
+    bool LoadFromFile(std::istream& in);
+
     /// Closed contours are recognised by their repeated end point; nothing to do here.
     void VerifyClosed() {}
-
-    /// The polyline record of a project file: version 1, bClose, bHighlight, the vertex count,
-    /// then each vertex (TVertex::SaveToFile).
-    void SaveToFile(TBlockWriter& f) const;
-    /// Replaces flags and vertices by a polyline record. False for a record or vertex version
-    /// other than 1. Throws TBlockFileError when the vertex count is negative or the vertices
-    /// cannot fit in the rest of the file (checked before any vertex is created).
-    bool LoadFromFile(TBlockReader& f);
-    /// Bytes of a polyline record without its vertices: version, two flags, vertex count.
-    static constexpr std::int64_t kFileHeaderSize = 4 + 1 + 1 + 4;
 
     CListLink VertexList;
     bool bClose = false;

@@ -1,13 +1,10 @@
 #include "terrain/TPolylineManager.h"
 
-#include "core/TBlockFile.h"
+#include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
 
 namespace varnolt {
-namespace {
-constexpr std::int32_t kContourLinesVersion = 1;
-} // namespace
 
 TPolyline* TPolylineManager::NewPolyline()
 {
@@ -42,22 +39,24 @@ void TPolylineManager::CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const
     }
 }
 
-void TPolylineManager::SaveToFile(TBlockWriter& f) const
+bool TPolylineManager::SaveToFile(std::ostream& out) const
 {
-    f.WriteInt32(kContourLinesVersion);
-    f.WriteInt32(GetPolylineCount());
-    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) pl->SaveToFile(f);
+    terrainio::WriteInt32(out, 1);
+    terrainio::WriteInt32(out, GetPolylineCount());
+    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) pl->SaveToFile(out);
+    return static_cast<bool>(out);
 }
 
-bool TPolylineManager::LoadFromFile(TBlockReader& f)
+bool TPolylineManager::LoadFromFile(std::istream& in)
 {
-    if (f.ReadInt32() != kContourLinesVersion) return false;
-    // Every polyline record takes at least its header, so a count the file cannot hold is
-    // refused before a single polyline is created.
-    const std::int32_t dPolylines = f.ReadCount(INT32_MAX, TPolyline::kFileHeaderSize);
+    std::int32_t version = 0, count = 0;
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadInt32(in, count) || count < 0) {
+        Clear();
+        return false;
+    }
     Clear();
-    for (std::int32_t i = 0; i < dPolylines; ++i) {
-        if (!NewPolyline()->LoadFromFile(f)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!NewPolyline()->LoadFromFile(in)) return false;
     }
     return true;
 }

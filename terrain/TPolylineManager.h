@@ -5,11 +5,10 @@
 #include "terrain/TPolyline.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
-
-class TBlockReader;
-class TBlockWriter;
 
 /// The contour lines of a survey: an owning list of polylines in creation order.
 class TPolylineManager {
@@ -33,13 +32,12 @@ public:
     /// also the answer when there are no vertices; the first vertex replaces both corners.
     void CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const;
 
-    /// The contour lines block of a project file: version 1, the polyline count, then every
-    /// polyline in list order.
-    void SaveToFile(TBlockWriter& f) const;
-    /// Replaces the polylines by a contour lines block. False for a version other than 1 in
-    /// the block or in any polyline or vertex; the polylines read so far then stay. Throws
-    /// TBlockFileError when a count is negative or cannot fit in the rest of the file.
-    bool LoadFromFile(TBlockReader& f);
+    /// Int32 version 1, Int32 polyline count, the polylines in order.
+    bool SaveToFile(std::ostream& out) const;
+    /// Clears the manager, then creates and reads the stored polylines, stopping at the first
+    /// that fails (it stays, with what it read). False on a wrong version, a negative count or
+    /// a failed polyline.
+    bool LoadFromFile(std::istream& in);
 
     CListLink PolylineList;
 };

@@ -1,27 +1,28 @@
 #include "terrain/TVertex.h"
 
-#include "core/TBlockFile.h"
+#include "terrain/TerrainStreamIO.h"
 
 namespace varnolt {
-namespace {
-constexpr std::int32_t kVertexVersion = 1;
+
+bool TVertex::SaveToFile(std::ostream& out) const
+{
+    terrainio::WriteInt32(out, 1);
+    terrainio::WriteDouble(out, ptCoords.fX);
+    terrainio::WriteDouble(out, ptCoords.fY);
+    terrainio::WriteDouble(out, ptCoords.fZ);
+    return static_cast<bool>(out);
 }
 
-void TVertex::SaveToFile(TBlockWriter& f) const
+bool TVertex::LoadFromFile(std::istream& in)
 {
-    f.WriteInt32(kVertexVersion);
-    f.WriteDouble(ptCoords.fX);
-    f.WriteDouble(ptCoords.fY);
-    f.WriteDouble(ptCoords.fZ);
-}
-
-bool TVertex::LoadFromFile(TBlockReader& f)
-{
-    if (f.ReadInt32() != kVertexVersion) return false;
+    std::int32_t version = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadDouble(in, x) ||
+        !terrainio::ReadDouble(in, y) || !terrainio::ReadDouble(in, z)) {
+        return false;
+    }
     ptCoords = TPoint3D{};
-    ptCoords.fX = f.ReadDouble();
-    ptCoords.fY = f.ReadDouble();
-    ptCoords.fZ = f.ReadDouble();
+    SetCoordsXYZ(x, y, z);
     dEdgeId = 0;
     ptPixelCoords = TFloatPoint2D{};
     return true;

@@ -4,11 +4,10 @@
 #include "geometry/TPoint.h"
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
 namespace varnolt {
-
-class TBlockReader;
-class TBlockWriter;
 
 /// One point of a contour polyline: plane position in metres with its elevation, the identity
 /// of where it lies on the mesh (see TMessyEdge; 0 when unknown) and its image pixel position
@@ -24,14 +23,11 @@ public:
     }
     void GetCoords(TPoint3D& ptC) const { ptC = ptCoords; }
 
-    /// Bytes of a vertex record in a project file: version, x, y, z.
-    static constexpr std::int64_t kFileRecordSize = 4 + 3 * 8;
-    /// The vertex record of a project file: version 1, then x, y, z (metres). The edge
-    /// identity and the pixel position are not stored.
-    void SaveToFile(TBlockWriter& f) const;
-    /// Reads a vertex record; the edge identity and the pixel position become 0. False for a
-    /// version other than 1.
-    bool LoadFromFile(TBlockReader& f);
+    /// Int32 version 1, then x, y, z as Doubles. False when the stream failed.
+    bool SaveToFile(std::ostream& out) const;
+    /// Reads what SaveToFile wrote; identity and pixel position become 0. False on a wrong
+    /// version or a short stream.
+    bool LoadFromFile(std::istream& in);
 
     TPoint3D ptCoords;
     std::int64_t dEdgeId = 0;

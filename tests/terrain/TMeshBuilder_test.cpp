@@ -85,6 +85,22 @@ TEST(TMeshBuilder, SamplesAtOnePlacePositionWithDifferentElevationsStayOutOfTheT
     ExpectDelaunayCoveringHull(mesh);
 }
 
+TEST(TMeshBuilder, PointsWithoutAFinitePositionStayOutOfTheTriangles)
+{
+    TMeshBuilder mesh;
+    const double nan = std::nan("");
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 1}, {nan, 5, 1}, {10, 10, 1}, {0, 10, 1}, {3, HUGE_VAL, 1}});
+    EXPECT_EQ(mesh.GetPointCount(), 6);
+    ASSERT_EQ(mesh.GetTriangleCount(), 2);
+    for (const auto& t : TrianglesOf(mesh)) {
+        for (const std::int32_t v : t) {
+            TMeshVertex p;
+            mesh.GetPoint(v, p);
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
+}
+
 TEST(TMeshBuilder, BuildOrdersVerticesByX)
 {
     TMeshBuilder mesh;

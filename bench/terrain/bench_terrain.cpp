@@ -1,0 +1,223 @@
+// Speed of the terrain model: TIN Build against CGAL's Delaunay_triangulation_2 (exact
+// predicates kernel) on the same points, and BuildCDL on the whole real tile against
+// gdal_contour on the same tile at the same interval. Memory after Build is reported as
+// bytes per point (capacity of the model's storage).
+
+#include "geometry/TCoordinateTransformation.h"
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#ifdef VARNOLT_WITH_CGAL
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#endif
+
+namespace {
+
+using namespace varnolt;
+
+struct TXYZ {
+    double x, y, z;
+};
+
+std::string DataDir()
+{
+    const char* env = std::getenv("VARNOLT_TEST_DATA");
+    return env != nullptr ? std::string(env) : std::string(VARNOLT_BENCH_DATA);
+}
+
+std::string TilePath() { return DataDir() + "/srtm/N44W072.hgt"; }
+
+const std::vector<TXYZ>& RandomPoints(std::size_t n)
+{
+    static std::vector<std::vector<TXYZ>> cache(8);
+    std::size_t slot = 0;
+    for (std::size_t v = n; v > 10000; v /= 10) ++slot;
+    std::vector<TXYZ>& pts = cache[slot];
+    if (pts.size() != n) {
+        std::mt19937_64 gen(n);
+        std::uniform_real_distribution<double> u(0.0, 100000.0);
+        pts.clear();
+        for (std::size_t i = 0; i < n; ++i) pts.push_back({500000.0 + u(gen), 4900000.0 + u(gen), u(gen) / 100.0});
+    }
+    return pts;
+}
+
+// All 1,442,401 samples of the real tile, projected to UTM.
+const std::vector<TXYZ>& TilePoints()
+{
+    static std::vector<TXYZ> pts;
+    if (!pts.empty()) return pts;
+    std::ifstream in(TilePath(), std::ios::binary);
+    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr int kSide = 1201;
+    if (raw.size() != static_cast<std::size_t>(kSide) * kSide * 2) return pts;
+    TCoordinateTransformation utm;
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            const std::size_t at = (static_cast<std::size_t>(r) * kSide + static_cast<std::size_t>(c)) * 2;
+            const auto h = static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]);
+            const TPoint2D p = utm.FromLatLngToPoint({-72.0 + c / 1200.0, 45.0 - r / 1200.0});
+            pts.push_back({p.fX, p.fY, static_cast<double>(h)});
+        }
+    }
+    return pts;
+}
+
+class TSilentPrompt final : public IUserPrompt {
+public:
+    TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
+    TAnswer AskYesNoCancel(int, const std::string&) override { return TAnswer::No; }
+    void ShowError(int, const std::string&) override {}
+};
+
+void BuildMesh(TMeshBuilder& mesh, const std::vector<TXYZ>& pts)
+{
+    mesh.Clear();
+    for (const TXYZ& p : pts) mesh.AddPoint(p.x, p.y, p.z, false);
+    TNullProgress progress;
+    TSilentPrompt prompt;
+    mesh.Build(progress, prompt);
+}
+
+void RunBuild(benchmark::State& state, const std::vector<TXYZ>& pts)
+{
+    if (pts.empty()) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    TMeshBuilder mesh;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.Clear();
+        for (const TXYZ& p : pts) mesh.AddPoint(p.x, p.y, p.z, false);
+        TNullProgress progress;
+        TSilentPrompt prompt;
+        state.ResumeTiming();
+        mesh.Build(progress, prompt);
+        benchmark::DoNotOptimize(mesh.GetEdgeCount());
+    }
+    state.counters["points"] = static_cast<double>(mesh.GetPointCount());
+    state.counters["triangles"] = static_cast<double>(mesh.GetTriangleCount());
+    state.counters["bytes_per_point"] =
+        static_cast<double>(mesh.MemoryBytes()) / static_cast<double>(std::max(1, mesh.GetPointCount()));
+}
+
+void BM_TinBuild_Random(benchmark::State& state) { RunBuild(state, RandomPoints(static_cast<std::size_t>(state.range(0)))); }
+void BM_TinBuild_Tile(benchmark::State& state) { RunBuild(state, TilePoints()); }
+
+#ifdef VARNOLT_WITH_CGAL
+using TKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using TCgalDelaunay = CGAL::Delaunay_triangulation_2<TKernel>;
+
+void RunCgal(benchmark::State& state, const std::vector<TXYZ>& src)
+{
+    if (src.empty()) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    std::vector<TKernel::Point_2> pts;
+    pts.reserve(src.size());
+    for (const TXYZ& p : src) pts.emplace_back(p.x, p.y);
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        TCgalDelaunay dt;
+        dt.insert(pts.begin(), pts.end());  // spatially sorted insertion
+        faces = dt.number_of_faces();
+        benchmark::DoNotOptimize(faces);
+        state.PauseTiming();
+        { TCgalDelaunay released(std::move(dt)); }
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(faces);
+}
+
+void BM_Cgal_Random(benchmark::State& state) { RunCgal(state, RandomPoints(static_cast<std::size_t>(state.range(0)))); }
+void BM_Cgal_Tile(benchmark::State& state) { RunCgal(state, TilePoints()); }
+#endif
+
+const TMeshBuilder& TileMesh()
+{
+    static TMeshBuilder mesh;
+    if (mesh.GetTriangleCount() == 0 && !TilePoints().empty()) BuildMesh(mesh, TilePoints());
+    return mesh;
+}
+
+void BM_BuildCDL_Tile(benchmark::State& state)
+{
+    const TMeshBuilder& mesh = TileMesh();
+    if (mesh.GetTriangleCount() == 0) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    std::int32_t dPolylines = 0;
+    for (auto _ : state) {
+        TPolylineManager m;
+        TNullProgress progress;
+        dPolylines = mesh.BuildCDL(static_cast<double>(state.range(0)), 5, m, progress);
+        state.PauseTiming();
+        m.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["polylines"] = dPolylines;
+}
+
+// gdal_contour on the same tile (GDAL reads .hgt files directly), timed as a whole process
+// writing its default shapefile output.
+void BM_GdalContour_Tile(benchmark::State& state)
+{
+    if (std::system("command -v gdal_contour >/dev/null 2>&1") != 0) {
+        state.SkipWithError("gdal_contour not installed (Debian package gdal-bin): no comparison");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "varnolt-bench-contour";
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / "contours.shp").string();
+    const std::string cmd = "gdal_contour -q -a elev -i " + std::to_string(state.range(0)) + " '" + TilePath() + "' '" + out + "'";
+    auto childCpuSeconds = [] {
+        rusage ru{};
+        getrusage(RUSAGE_CHILDREN, &ru);
+        return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+               static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = childCpuSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* ext : {".shp", ".shx", ".dbf", ".prj"}) std::filesystem::remove(dir / ("contours" + std::string(ext)));
+        state.ResumeTiming();
+        if (std::system(cmd.c_str()) != 0) {
+            state.SkipWithError("gdal_contour failed");
+            break;
+        }
+    }
+    // CPU time of the gdal_contour processes, comparable with the CPU column of BuildCDL.
+    state.counters["child_cpu_ms"] = (childCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+BENCHMARK(BM_TinBuild_Random)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#ifdef VARNOLT_WITH_CGAL
+BENCHMARK(BM_Cgal_Random)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_TinBuild_Tile)->Unit(benchmark::kMillisecond)->Iterations(3);
+#ifdef VARNOLT_WITH_CGAL
+BENCHMARK(BM_Cgal_Tile)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+BENCHMARK(BM_BuildCDL_Tile)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalContour_Tile)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -1,0 +1,132 @@
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+
+#include "TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace varnolt {
+namespace {
+
+using testing::BuildMesh;
+using testing::TXYZ;
+
+std::string SavedMesh(const TMeshBuilder& mesh)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(mesh.SaveToFile(out));
+    return out.str();
+}
+
+TEST(TerrainFile, AModelBlockRoundTripsByteForByte)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}, {4, 6, 9}});
+    TNullProgress progress;
+    mesh.ComputeNormals(progress);
+    const std::string bytes = SavedMesh(mesh);
+    // Header: version, three counts, the flag; then 72-, 40- and 8-byte records.
+    ASSERT_EQ(bytes.size(), 17U + 5 * 72 + 4 * 40 + 8 * 8);
+    std::int32_t head[4];
+    std::memcpy(head, bytes.data(), sizeof head);
+    EXPECT_EQ(head[0], 1);
+    EXPECT_EQ(head[1], 5);
+    EXPECT_EQ(head[2], 4);
+    EXPECT_EQ(head[3], 8);
+
+    std::istringstream in(bytes);
+    TMeshBuilder loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(in));
+    EXPECT_EQ(SavedMesh(loaded), bytes);
+}
+
+TEST(TerrainFile, ABrokenModelBlockIsRejectedAndLeavesAnEmptyModel)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}});
+    const std::string good = SavedMesh(mesh);
+    auto withInt = [&](std::size_t at, std::int32_t v) {
+        std::string s = good;
+        std::memcpy(s.data() + at, &v, 4);
+        return s;
+    };
+    const std::size_t firstTriangle = 17 + 4 * 72;
+    struct TCase {
+        const char* sName;
+        std::string bytes;
+    };
+    const TCase cases[] = {
+        {"empty", ""},
+        {"truncated_header", good.substr(0, 9)},
+        {"truncated_vertices", good.substr(0, 17 + 100)},
+        {"truncated_edges", good.substr(0, good.size() - 3)},
+        {"wrong_version", withInt(0, 2)},
+        {"negative_count", withInt(4, -1)},
+        {"count_above_capacity", withInt(8, TMeshBuilder::kMaxTriangles + 1)},
+        {"huge_count_short_stream", withInt(4, TMeshBuilder::kMaxPoints)},
+        {"triangle_index_out_of_range", withInt(firstTriangle, 5)},
+        {"edge_index_zero", withInt(good.size() - 8, 0)},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(c.bytes);
+        TMeshBuilder loaded;
+        BuildMesh(loaded, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}});
+        EXPECT_FALSE(loaded.LoadFromFile(in)) << c.sName;
+        EXPECT_EQ(loaded.GetPointCount(), 0) << c.sName;
+        EXPECT_EQ(loaded.GetTriangleCount(), 0) << c.sName;
+        EXPECT_EQ(loaded.GetEdgeCount(), 0) << c.sName;
+    }
+}
+
+TEST(TerrainFile, ContourLinesKeepOrderAndFlagsButNotIdentities)
+{
+    TPolylineManager m;
+    for (int k = 0; k < 3; ++k) {
+        TPolyline* pl = m.NewPolyline();
+        pl->bHighlight = k == 1;
+        pl->bClose = k == 2;
+        for (int i = 0; i <= k; ++i) {
+            TPoint3D p;
+            p.fX = 100.0 * k + i;
+            p.fY = 0.5 * i;
+            p.fZ = 10.0 * k;
+            pl->AddVertexEx(p, 1000 + i);
+        }
+    }
+    m.NewPolyline();  // an empty polyline reads back as valid
+    std::ostringstream out;
+    ASSERT_TRUE(m.SaveToFile(out));
+    const std::string bytes = out.str();
+    EXPECT_EQ(bytes.size(), 8U + 4 * 10 + 6 * 28);
+
+    std::istringstream in(bytes);
+    TPolylineManager loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(in));
+    ASSERT_EQ(loaded.GetPolylineCount(), 4);
+    TPolyline* a = m.GetFirstPolyline();
+    for (TPolyline* b = loaded.GetFirstPolyline(); b != nullptr; b = loaded.GetNextPolyline(b), a = m.GetNextPolyline(a)) {
+        EXPECT_EQ(a->bHighlight, b->bHighlight);
+        EXPECT_EQ(a->bClose, b->bClose);
+        ASSERT_EQ(a->GetVertexCount(), b->GetVertexCount());
+        for (TVertex *va = a->GetFirstVertex(), *vb = b->GetFirstVertex(); va != nullptr;
+             va = a->GetNextVertex(va), vb = b->GetNextVertex(vb)) {
+            EXPECT_EQ(va->ptCoords.fX, vb->ptCoords.fX);
+            EXPECT_EQ(va->ptCoords.fY, vb->ptCoords.fY);
+            EXPECT_EQ(va->ptCoords.fZ, vb->ptCoords.fZ);
+            EXPECT_EQ(vb->dEdgeId, 0);
+        }
+    }
+
+    // Cut inside the second polyline's vertices: the first polyline and the part read stay.
+    std::istringstream cut(bytes.substr(0, 8 + 10 + 28 + 10 + 28 + 5));
+    EXPECT_FALSE(loaded.LoadFromFile(cut));
+    ASSERT_EQ(loaded.GetPolylineCount(), 2);
+    EXPECT_EQ(loaded.GetLastPolyline()->GetVertexCount(), 1);
+}
+
+} // namespace
+} // namespace varnolt
