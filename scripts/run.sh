@@ -7,6 +7,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DSURVEY_BUILD_TESTS=OFF -DSURVEY_BUILD_BENCH=OFF >/dev/null
 if [ "$#" -eq 0 ]; then
-  set -- zone --file "$root/tools/survey-cli/sample-zone.txt"
+  set -- zone --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
 fi
 exec "$root/build/tools/survey-cli/survey-cli" "$@"

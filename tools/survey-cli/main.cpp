@@ -2,7 +2,10 @@
 //
 //   survey-cli zone LAT,LON LAT,LON LAT,LON ...   a zone from its vertices
 //   survey-cli zone --file ZONE.txt               one "latitude, longitude" per line
+//   ... --project OUT.cvf                         also save the survey as a project file and
+//                                                 load it back
 
+#include "tools/survey-cli/ProjectRoundTrip.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
@@ -17,6 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
     "       survey-cli zone --file ZONE.txt\n"
+    "Either form takes --project OUT.cvf at the end: the survey is saved as a project file\n"
+    "and loaded back.\n"
     "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n";
 
 int Fail(const std::string& sMessage)
@@ -25,8 +30,13 @@ int Fail(const std::string& sMessage)
     return 2;
 }
 
-int RunZone(const std::vector<std::string>& args)
+int RunZone(std::vector<std::string> args)
 {
+    std::string sProject;
+    if (args.size() >= 2 && args[args.size() - 2] == "--project") {
+        sProject = args.back();
+        args.resize(args.size() - 2);
+    }
     varnolt::TZoneInput in;
     if (!args.empty() && args[0] == "--file") {
         if (args.size() != 2) return Fail("--file takes one file name");
@@ -40,7 +50,9 @@ int RunZone(const std::vector<std::string>& args)
         in = varnolt::ReadZoneArguments(args);
     }
     if (!in.sError.empty()) return Fail(in.sError);
-    varnolt::PrintZoneSummary(std::cout, varnolt::SummariseZone(in.vertices));
+    const varnolt::TZoneSummary summary = varnolt::SummariseZone(in.vertices);
+    varnolt::PrintZoneSummary(std::cout, summary);
+    if (!sProject.empty() && !varnolt::SaveAndReloadProject(summary, nullptr, sProject, std::cout)) return 1;
     return 0;
 }
 
