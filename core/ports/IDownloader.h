@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/ports/IProgressSink.h"
+
+#include <string>
+
+namespace varnolt {
+
+/// How a download ended.
+enum class TDownloadResult {
+    Ok,       ///< the whole resource is in the file
+    Aborted,  ///< the user asked to stop through the progress sink; no file is left
+    Failed    ///< network error, time-out, HTTP error status or local write error; no file is left
+};
+
+/// Fetching resources from the web, as the core sees it.
+///
+/// Redirects are followed; an HTTP status of 400 or above is a failure. A download that does
+/// not end with TDownloadResult::Ok leaves no file behind (not even an older file of the same
+/// name), so a caller never reads a partial resource.
+class IDownloader {
+public:
+    virtual ~IDownloader() = default;
+
+    /// Fetches sUrl into the file sPath (created or replaced). While data arrives the
+    /// progress sink's bar follows the downloaded percentage (0 while the size is unknown), with
+    /// an empty text so the caller's text stays. Once the sink reports an abort request the
+    /// transfer stops and the result is Aborted. The sink is neither started nor stopped here.
+    virtual TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath,
+                                           IProgressSink& progress) = 0;
+
+    /// Fetches sUrl as text. True with the body in sOut; false (sOut emptied) on any failure.
+    virtual bool GetText(const std::string& sUrl, std::string& sOut) = 0;
+};
+
+} // namespace varnolt
