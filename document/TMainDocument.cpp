@@ -1,5 +1,7 @@
 #include "document/TMainDocument.h"
 
+#include "acquisition/StaticImageAcquisition.h"
+#include "acquisition/TGoogleStaticMapManager.h"
 #include "core/MessageTable.h"
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
@@ -103,12 +105,14 @@ TMainDocument::TMainDocument(TGoogleMapObject* GMObj)
     FShowPhotosFlag = true;
     FAllowGPSDronePosition = false;
     CoordinateTransformationObj = new TCoordinateTransformation;
+    GMap3DModel = std::make_unique<TGoogleMap3DModel>(CoordinateTransformationObj);
 }
 
 TMainDocument::~TMainDocument()
 {
     TempImageObj.reset();
     ImgViewObj.reset();
+    GMap3DModel.reset();  // holds the transformation's slot; goes first
     delete CoordinateTransformationObj;
     CoordinateTransformationObj = nullptr;
     GPSManager.reset();
@@ -258,6 +262,23 @@ void TMainDocument::AssignImageObjectSel(std::unique_ptr<TPMImageObject> newImag
 void TMainDocument::WindowResize(std::int32_t W, std::int32_t H)
 {
     if (ImgViewObj) ImgViewObj->SetWindowSize(W, H);
+}
+
+bool TMainDocument::DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, bool bSingleImage,
+                                              const TMissionPerimeter* PerimeterObj)
+{
+    if (PerimeterObj == nullptr) return false;
+    const T3DModelParameters defaults;
+    const T3DModelParameters* params = GetModelParametersPtr();
+    const T3DModelParameters& p = params ? *params : defaults;
+    TStaticImageResult result =
+        varnolt::DownloadGoogleStaticImage(manager, bSingleImage, PerimeterObj, *CoordinateTransformationObj, p.ImageType,
+                                           p.dImageSizeLimit);
+    if (!result.image) return false;
+    if (GoogleMapObject) GoogleMapObject->IncGoogleAPICount(0, 0, result.dImagesRead);
+    AssignImageObjectSel(std::move(result.image));
+    HasChanged();
+    return true;
 }
 
 std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)

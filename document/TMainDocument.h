@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/TGoogleMap3DModel.h"
 #include "core/CListLink.h"
 #include "core/ports/IProgressSink.h"
 #include "document/TMissionObject.h"
@@ -20,6 +21,7 @@ namespace varnolt {
 class TBlockReader;
 class TBlockWriter;
 class TGoogleMapObject;
+class TGoogleStaticMapManager;
 
 /// The program's one document: the list of surveys (one is always selected while a command
 /// runs), the WGS84/UTM transformation every part of the program shares, the zoom state of the
@@ -167,6 +169,14 @@ public:
     void AssignImageObjectSel(std::unique_ptr<TPMImageObject> newImage);
     /// The survey view's new size in pixels.
     void WindowResize(std::int32_t W, std::int32_t H);
+    /// Acquires the selected survey's image of the zone PerimeterObj (UTM metres) through
+    /// manager (which carries the key, the downloader and the working folder): one static map
+    /// image when bSingleImage, else a mosaic no larger than the survey's image size limit, of
+    /// the survey's map type. When an image arrives it replaces the survey's image (in the same
+    /// slot), the map host's static-map counter grows by the images read and the document is
+    /// marked changed; true then. False, with nothing changed, without a zone or an image.
+    bool DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, bool bSingleImage, const TMissionPerimeter* PerimeterObj);
+
     /// The lines of the survey report of the selected survey (area and service counters from
     /// the map host, zeros without one). Empty when no survey is selected.
     std::vector<TReportLine> RefreshReport(bool checkBounds);
@@ -191,6 +201,8 @@ public:
     bool FAllowGPSDronePosition = false;
     /// Owned; a plain pointer because it is the slot the samplers and the exporter read.
     TCoordinateTransformation* CoordinateTransformationObj = nullptr;
+    /// The elevation-service sampler, reading the transformation through its slot.
+    std::unique_ptr<TGoogleMap3DModel> GMap3DModel;
 
 private:
     void WriteProject(TBlockWriter& f);

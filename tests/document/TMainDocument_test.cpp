@@ -1,6 +1,10 @@
 #include "document/TMainDocument.h"
 
 #include "DocumentTestSupport.h"
+#include "acquisition/TGoogleStaticMapManager.h"
+#include "tests/acquisition/StaticMapTestSupport.h"
+#include "tests/imagery/TestFiles.h"
+#include "tests/terrain/TerrainTestSupport.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
 
@@ -271,6 +275,42 @@ TEST(TMainDocument, TheReportTakesTheSelectedSurveysFiguresAndTheMapHostsArea)
     EXPECT_TRUE(has("Planar Area: " + FormatValueWithUnit(25.0, UK_HECTARE)));
     EXPECT_TRUE(has("Elevation: 12"));
     EXPECT_TRUE(has("StaticMap: 4"));
+}
+
+TEST(TMainDocument, AnAcquiredImageTakesTheSelectedSurveysSlotAndIsCounted)
+{
+    TReadyMap map;
+    TMainDocument doc(&map.map);
+    PPMImageObject* slot = doc.GetImageObjSel();
+    TMissionPerimeter zone;
+    for (const auto& [lat, lng] : {std::pair{44.280, -71.300}, {44.280, -71.296}, {44.277, -71.296}}) {
+        zone.AddPoint(doc.FromLatLngToPoint(TPoint2D{lng, lat}));
+    }
+    zone.CalcBounds();
+    doc.ResetChangedFlag();
+    const std::string sFolder = (testing::FreshScratchFolder() / "").string();
+    TNullProgress progress;
+    testing::TScriptedPrompt prompt;
+
+    // No image arrives: nothing changes.
+    testing::TPictureDownloader failing({1});
+    TGoogleStaticMapManager refused("key", failing, progress, prompt, sFolder);
+    EXPECT_FALSE(doc.DownloadGoogleStaticImage(refused, true, &zone));
+    EXPECT_EQ((*slot)->GetFIBitmapPtr(), nullptr);
+    EXPECT_FALSE(doc.SomethingChanged());
+    EXPECT_EQ(map.map.GoogleStaticMapAPICount(), 0);
+    EXPECT_FALSE(doc.DownloadGoogleStaticImage(refused, true, nullptr));
+
+    testing::TPictureDownloader downloader;
+    TGoogleStaticMapManager manager("key", downloader, progress, prompt, sFolder);
+    ASSERT_TRUE(doc.DownloadGoogleStaticImage(manager, true, &zone));
+    EXPECT_EQ(slot, doc.GetImageObjSel());
+    ASSERT_NE((*slot)->GetFIBitmapPtr(), nullptr) << "the slot held before sees the new picture";
+    EXPECT_EQ((*slot)->GetWidth(), 1280);
+    EXPECT_TRUE((*slot)->GetWorldFileObject().bValid);
+    EXPECT_EQ(map.map.GoogleStaticMapAPICount(), 1);
+    EXPECT_TRUE(doc.SomethingChanged());
+    EXPECT_EQ(testing::QueryValue(downloader.Urls.at(0), "maptype"), "satellite") << downloader.Urls.at(0);
 }
 
 } // namespace
