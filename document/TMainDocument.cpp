@@ -309,7 +309,7 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
 
 // ---- Project file: writing ------------------------------------------------------------------
 
-void TMainDocument::WriteProject(TBlockWriter& f)
+void TMainDocument::WriteProject(TBlockWriter& f) const
 {
     f.WriteUStr(std::string(kProjectMagic));
     f.WriteInt32(kProjectVersion);
@@ -338,7 +338,7 @@ void TMainDocument::WriteProject(TBlockWriter& f)
     }
 }
 
-std::int64_t TMainDocument::CountProjectBytes()
+std::int64_t TMainDocument::CountProjectBytes() const
 {
     TBlockWriter counter;
     WriteProject(counter);

@@ -94,7 +94,7 @@ public:
     bool LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress);
     /// The file size the saving pass expects: the exact bytes of every block, with each
     /// picture counted by its estimate (GetImageFileSize) instead of its PNG stream.
-    std::int64_t CountProjectBytes();
+    std::int64_t CountProjectBytes() const;
     /// Why the last SaveProject or LoadProject failed; empty after a success.
     const std::string& GetLastFileError() const { return FLastFileError; }
 
@@ -205,7 +205,7 @@ public:
     std::unique_ptr<TGoogleMap3DModel> GMap3DModel;
 
 private:
-    void WriteProject(TBlockWriter& f);
+    void WriteProject(TBlockWriter& f) const;
     static bool ReadMission(TBlockReader& f, TMissionObject& mission);
     TMissionObject* SelectedMission() const { return MissionSelPtr; }
 

@@ -229,13 +229,9 @@ bool TWorldFileObject::LoadFromFile(TBlockReader& f)
     if (f.ReadInt32() != kWorldFileBlockVersion) return false;
     std::array<double, 6> v{};
     for (double& x : v) x = f.ReadDouble();
-    fSizePixelX = v[0];
-    fRotazione1 = v[1];
-    fRotazione2 = v[2];
-    fSizePixelY = v[3];
-    fXOrigin = v[4];
-    fYOrigin = v[5];
-    bValid = true;
+    const bool bInvY = bInvertY;
+    SetWParams(v[0], v[1], v[2], v[3], v[4], v[5]);
+    bInvertY = bInvY;
     return true;
 }
 

@@ -111,6 +111,20 @@ TSmallOffsets FindBlocks(const TMainDocument& doc, const TSmallLayout& lay, std:
     return o;
 }
 
+// The small survey's document, its file and where the blocks lie in it.
+struct TSmallFile {
+    TMainDocument doc{nullptr};
+    TSmallLayout lay;
+    std::string bytes;
+    TSmallOffsets o{};
+    TSmallFile()
+    {
+        FillSmallSurvey(doc, lay);
+        bytes = SaveToBytes(doc);
+        o = FindBlocks(doc, lay, bytes.size());
+    }
+};
+
 // ---- Layout -----------------------------------------------------------------------------
 
 TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByteZero)
@@ -152,13 +166,11 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
 
 TEST(ProjectFile, TheCountingPassEstimatesThePictureInsteadOfEncodingIt)
 {
-    TMainDocument doc(nullptr);
-    const TSmallLayout lay;
-    FillSmallSurvey(doc, lay);
-    const std::string bytes = SaveToBytes(doc);
-    const TSmallOffsets o = FindBlocks(doc, lay, bytes.size());
+    const TSmallFile small;
+    const std::string& bytes = small.bytes;
+    const TSmallOffsets& o = small.o;
     // 4 × 3 pixels × 3 bytes × 0.58 = 20.88, rounded.
-    EXPECT_EQ(doc.CountProjectBytes(), static_cast<std::int64_t>(o.image) + 21);
+    EXPECT_EQ(small.doc.CountProjectBytes(), static_cast<std::int64_t>(o.image) + 21);
     EXPECT_EQ(bytes[o.image], '\1');
     EXPECT_EQ(bytes.substr(o.image + 1, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(bytes.substr(o.worldFile), LeInt32(1) + LeDouble(10.0) + LeDouble(0.0) + LeDouble(0.0) + LeDouble(-10.0) +
@@ -430,11 +442,9 @@ TEST(ProjectFile, AMagicLengthAbove128IsNotAProject)
 
 TEST(ProjectFile, AWrongVersionInAnyBlockMakesTheFileInvalid)
 {
-    TMainDocument doc(nullptr);
-    const TSmallLayout lay;
-    FillSmallSurvey(doc, lay);
-    const std::string good = SaveToBytes(doc);
-    const TSmallOffsets o = FindBlocks(doc, lay, good.size());
+    const TSmallFile small;
+    const std::string& good = small.bytes;
+    const TSmallOffsets& o = small.o;
     ASSERT_TRUE(LoadFromBytes(*std::make_unique<TMainDocument>(nullptr), good));
 
     const struct {
@@ -470,12 +480,10 @@ TEST(ProjectFile, AWrongVersionInAnyBlockMakesTheFileInvalid)
 
 TEST(ProjectFile, CountsBeyondCapacityOrFileAndForeignIndicesAreRefused)
 {
-    TMainDocument doc(nullptr);
-    const TSmallLayout lay;
-    FillSmallSurvey(doc, lay);
-    const std::string good = SaveToBytes(doc);
-    const TSmallOffsets o = FindBlocks(doc, lay, good.size());
-    const std::size_t triangles = o.mesh + 17 + 72 * static_cast<std::size_t>(doc.GetMeshBuilderObjSel()->get()->GetPointCount());
+    const TSmallFile small;
+    const std::string& good = small.bytes;
+    const TSmallOffsets& o = small.o;
+    const std::size_t triangles = o.mesh + 17 + 72 * static_cast<std::size_t>(small.doc.GetFirstMission()->MeshBuilderObj->GetPointCount());
 
     const struct {
         const char* szWhat;
@@ -508,11 +516,9 @@ TEST(ProjectFile, CountsBeyondCapacityOrFileAndForeignIndicesAreRefused)
 
 TEST(ProjectFile, APictureThatIsNotAPlausiblePngIsRefused)
 {
-    TMainDocument doc(nullptr);
-    const TSmallLayout lay;
-    FillSmallSurvey(doc, lay);
-    const std::string good = SaveToBytes(doc);
-    const std::size_t png = FindBlocks(doc, lay, good.size()).image + 1;
+    const TSmallFile small;
+    const std::string& good = small.bytes;
+    const std::size_t png = small.o.image + 1;
     const std::size_t pixels = good.find("IDAT", png) + 8;
 
     const struct {

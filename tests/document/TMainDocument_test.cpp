@@ -42,15 +42,9 @@ TEST(TMainDocument, ANewDocumentHasOneSelectedDefaultSurveyAndIsUnchanged)
     EXPECT_EQ(doc.sProjectFileName, "no_name.cvf");
     EXPECT_TRUE(doc.ProjectFileNameIsNoName());
 
-    const T3DModelParameters& p = *doc.GetModelParametersPtr();
-    EXPECT_EQ(p.ModelSource, MST_SRTM3);
-    EXPECT_EQ(p.ModelAccuracy, MAT_MILD);
-    EXPECT_EQ(p.ImageType, GIT_SATELLITE);
-    EXPECT_EQ(p.dImageSizeLimit, 4096);
-    EXPECT_TRUE(p.bMultiImageMosaic);
-    EXPECT_EQ(p.fContourLineStep, 10.0);
-    EXPECT_EQ(p.dHighlightEvery, 10);
-    EXPECT_TRUE(p.bLocalCoordinates);
+    // The survey's parameters start from their defaults (the records' own tests list them).
+    EXPECT_EQ(doc.GetModelParametersPtr()->dImageSizeLimit, 4096);
+    EXPECT_EQ(doc.GetModelParametersPtr()->ImageType, GIT_SATELLITE);
     EXPECT_EQ(doc.GetLastParamsSel()->fLateralOverlap, -1.0);
     EXPECT_EQ(doc.GetLastParamsSel()->fSpeed, 12.0F);
 
