@@ -25,7 +25,8 @@ private:
 /// A stream buffer that reads through a block reader: a class reading its block from a
 /// standard stream sees the end of the file where the reader's file ends, and the reader's
 /// position and progress follow. Reading past the end answers a short read (the stream then
-/// fails); device errors throw TBlockFileError (pass through with exceptions(badbit)).
+/// fails); device errors throw TBlockFileError (pass through with exceptions(badbit)). Made
+/// for read(): a character only looked at (peek) is already taken from the reader.
 class TBlockReaderBuffer final : public std::streambuf {
 public:
     explicit TBlockReaderBuffer(TBlockReader& f) : FReader(f) {}
