@@ -47,8 +47,10 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
     if (m == 0) return;
 
     // Index every segment end by its identity.
+    // More slots than ends, so the table always keeps an empty slot and every probe ends; on a
+    // mesh most identities are shared by two ends, which keeps the load near one half.
     std::size_t cap = 16;
-    while (cap < 2 * static_cast<std::size_t>(m)) cap <<= 1;
+    while (cap <= 2 * static_cast<std::size_t>(m)) cap <<= 1;
     dMask = cap - 1;
     slotKey.assign(cap, kEmptySlot);
     slotHead.assign(cap, -1);

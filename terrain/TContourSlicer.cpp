@@ -112,7 +112,7 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
 
     const std::int32_t nTrg = mesh.GetTriangleCount();
     for (std::int32_t t = 1; t <= nTrg; ++t) {
-        const STriangle& s = mesh.TriangleAt(t);
+        const STriangleIndex& s = mesh.TriangleAt(t);
         const TVertexReach& a = vertexReach[static_cast<std::size_t>(s.vv0 - 1)];
         const TVertexReach& b = vertexReach[static_cast<std::size_t>(s.vv1 - 1)];
         const TVertexReach& c = vertexReach[static_cast<std::size_t>(s.vv2 - 1)];
@@ -142,7 +142,7 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd,
     constexpr std::size_t kAhead = 8;  // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < reaching.size(); ++e) {
         if (e + kAhead < reaching.size()) {
-            const STriangle& ahead = mesh.TriangleAt(reaching[e + kAhead].t);
+            const STriangleIndex& ahead = mesh.TriangleAt(reaching[e + kAhead].t);
             __builtin_prefetch(&mesh.VertexAt(ahead.vv0));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv1));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv2));
@@ -153,7 +153,7 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd,
         if (lo >= hi) continue;
 
         const std::int32_t t = r.t;
-        const STriangle& s = mesh.TriangleAt(t);
+        const STriangleIndex& s = mesh.TriangleAt(t);
         const std::int32_t i1 = s.vv0, i2 = s.vv1, i3 = s.vv2;
         const TPoint3D P1 = mesh.VertexAt(i1).GetPoint3D();
         const TPoint3D P2 = mesh.VertexAt(i2).GetPoint3D();

@@ -280,7 +280,12 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     InsertionOrder(x, y);
     px.resize(n + 1);
     py.resize(n + 1);
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(&x[static_cast<std::size_t>(order[i + kAhead])]);
+            __builtin_prefetch(&y[static_cast<std::size_t>(order[i + kAhead])]);
+        }
         px[i] = x[static_cast<std::size_t>(order[i])];
         py[i] = y[static_cast<std::size_t>(order[i])];
     }

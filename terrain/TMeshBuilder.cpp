@@ -34,6 +34,8 @@ constexpr double kRemovedX = 1e80;
 constexpr double kNormalEpsilon = 1e-5;
 // Contour levels are sliced in batches holding at most this many segments (80 bytes each).
 constexpr std::size_t kContourBatchSegments = 4000000;
+// Records read or written per step of the project-file block.
+constexpr std::size_t kFileSlice = std::size_t{1} << 16;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
@@ -87,7 +89,12 @@ void SortVerticesByX(std::vector<TMeshVertex>& vertices)
     for (std::int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = {vertices[static_cast<std::size_t>(i)].x, i};
     QuickSortByX(keys, 0, n - 1);
     std::vector<TMeshVertex> sorted(vertices.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    // A gather from all over the store: fetch some records ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) __builtin_prefetch(&vertices[static_cast<std::size_t>(keys[i + kAhead].idx)]);
+        sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    }
     vertices.swap(sorted);
 }
 
@@ -101,7 +108,7 @@ inline std::int32_t Percent(double done, double total, double span)
 void TMeshBuilder::Clear()
 {
     std::vector<TMeshVertex>().swap(Vertex);
-    std::vector<STriangle>().swap(Triangle);
+    std::vector<STriangleIndex>().swap(Triangle);
     std::vector<SEdgeIndex>().swap(UniqueEdges);
     dPointCount = 0;
     dTrgCount = 0;
@@ -209,13 +216,13 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
         ++firstOf[static_cast<std::size_t>(std::min({c[0], c[1], c[2]})) + 1];
     }
     for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
-    std::vector<STriangle>().swap(Triangle);
+    std::vector<STriangleIndex>().swap(Triangle);
     Triangle.resize(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
         auto c = ccw[static_cast<std::size_t>(t)];
         while (c[0] > c[1] || c[0] > c[2]) c = {c[1], c[2], c[0]};
-        STriangle& s = Triangle[static_cast<std::size_t>(firstOf[static_cast<std::size_t>(c[0])]++)];
+        STriangleIndex& s = Triangle[static_cast<std::size_t>(firstOf[static_cast<std::size_t>(c[0])]++)];
         s.vv0 = c[0] + 1;
         s.vv1 = c[2] + 1;
         s.vv2 = c[1] + 1;
@@ -238,7 +245,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
     std::int32_t dCollected = 0;
     for (std::int32_t t = 1; t <= dTrgCount; ++t) {
         if (t % kProgressStride == 0 && progress.Progress(Percent(t, dTrgCount, 40.0), "")) break;
-        const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+        const STriangleIndex& s = Triangle[static_cast<std::size_t>(t - 1)];
         ++start[static_cast<std::size_t>(std::max(s.vv0, s.vv1)) + 1];
         ++start[static_cast<std::size_t>(std::max(s.vv1, s.vv2)) + 1];
         ++start[static_cast<std::size_t>(std::max(s.vv2, s.vv0)) + 1];
@@ -255,7 +262,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
             smaller[fill[static_cast<std::size_t>(std::max(p, q))]++] = std::min(p, q);
         };
         for (std::int32_t t = 1; t <= dCollected; ++t) {
-            const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+            const STriangleIndex& s = Triangle[static_cast<std::size_t>(t - 1)];
             put(s.vv0, s.vv1);
             put(s.vv1, s.vv2);
             put(s.vv2, s.vv0);
@@ -292,7 +299,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
 bool TMeshBuilder::GetTriangleIndex(std::int32_t idx, std::int32_t& dV1, std::int32_t& dV2, std::int32_t& dV3) const
 {
     if (idx < 1 || idx > dTrgCount) return false;
-    const STriangle& s = Triangle[static_cast<std::size_t>(idx - 1)];
+    const STriangleIndex& s = Triangle[static_cast<std::size_t>(idx - 1)];
     dV1 = s.vv0;
     dV2 = s.vv1;
     dV3 = s.vv2;
@@ -332,7 +339,7 @@ void TMeshBuilder::ComputeNormals(IProgressSink& progress)
 
     for (std::int32_t t = 1; t <= dTrgCount; ++t) {
         if ((t == 1 || t % kProgressStride == 0) && progress.Progress(Percent(t, dTrgCount, 100.0), "")) break;
-        const STriangle& s = Triangle[static_cast<std::size_t>(t - 1)];
+        const STriangleIndex& s = Triangle[static_cast<std::size_t>(t - 1)];
         TMeshVertex& A = Vertex[static_cast<std::size_t>(s.vv0 - 1)];
         TMeshVertex& B = Vertex[static_cast<std::size_t>(s.vv1 - 1)];
         TMeshVertex& C = Vertex[static_cast<std::size_t>(s.vv2 - 1)];
@@ -498,7 +505,18 @@ bool TMeshBuilder::SaveToFile(std::ostream& out) const
     WriteInt32(out, dUniqueEdgeCount);
     WriteBool(out, bTextureCoordValid);
     WriteRaw(out, Vertex.data(), Vertex.size() * sizeof(TMeshVertex));
-    WriteRaw(out, Triangle.data(), static_cast<std::size_t>(dTrgCount) * sizeof(STriangle));
+    std::vector<STriangle> records;
+    for (std::size_t done = 0; done < Triangle.size();) {
+        const std::size_t n = std::min<std::size_t>(kFileSlice, Triangle.size() - done);
+        records.assign(n, STriangle{});
+        for (std::size_t i = 0; i < n; ++i) {
+            records[i].vv0 = Triangle[done + i].vv0;
+            records[i].vv1 = Triangle[done + i].vv1;
+            records[i].vv2 = Triangle[done + i].vv2;
+        }
+        WriteRaw(out, records.data(), n * sizeof(STriangle));
+        done += n;
+    }
     WriteRaw(out, UniqueEdges.data(), static_cast<std::size_t>(dUniqueEdgeCount) * sizeof(SEdgeIndex));
     return static_cast<bool>(out);
 }
@@ -519,9 +537,8 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     // Read in slices, so a short stream fails before a count it does not back is allocated whole.
     auto readArray = [&in](auto& vec, std::int32_t count) {
         using T = typename std::decay_t<decltype(vec)>::value_type;
-        constexpr std::size_t kSlice = 1 << 16;
         for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
-            const std::size_t n = std::min(kSlice, static_cast<std::size_t>(count) - done);
+            const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(count) - done);
             vec.resize(done + n);
             if (!ReadRaw(in, vec.data() + done, n * sizeof(T))) return false;
             done += n;
@@ -529,13 +546,23 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
         return true;
     };
     std::vector<TMeshVertex> vertices;
-    std::vector<STriangle> triangles;
+    std::vector<STriangleIndex> triangles;
     std::vector<SEdgeIndex> edges;
-    if (!readArray(vertices, nPoints) || !readArray(triangles, nTrg) || !readArray(edges, nEdges)) return false;
     auto valid = [nPoints](std::int32_t i) { return i >= 1 && i <= nPoints; };
-    for (const STriangle& t : triangles) {
-        if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) return false;
+    if (!readArray(vertices, nPoints)) return false;
+    std::vector<STriangle> records;
+    for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
+        const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
+        records.resize(n);
+        if (!ReadRaw(in, records.data(), n * sizeof(STriangle))) return false;
+        for (const STriangle& t : records) {
+            if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) return false;
+            triangles.push_back({t.vv0, t.vv1, t.vv2});
+        }
+        done += n;
     }
+    triangles.shrink_to_fit();
+    if (!readArray(edges, nEdges)) return false;
     for (const SEdgeIndex& e : edges) {
         if (!valid(e.dIdx1) || !valid(e.dIdx2)) return false;
     }
@@ -551,7 +578,7 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
 
 std::size_t TMeshBuilder::MemoryBytes() const
 {
-    return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangle) +
+    return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangleIndex) +
            UniqueEdges.capacity() * sizeof(SEdgeIndex);
 }
 

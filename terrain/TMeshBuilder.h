@@ -98,7 +98,8 @@ public:
                           IProgressSink& progress) const;
 
     /// Writes the model block of a project file: Int32 version 1, the three counts, the
-    /// texture flag, then the vertex, triangle and unique-edge records whole (72, 40, 8 bytes).
+    /// texture flag, then the vertex, triangle and unique-edge records whole (72, 40, 8 bytes;
+    /// the triangles' circumcircle fields as 0).
     /// False when the stream failed.
     bool SaveToFile(std::ostream& out) const;
     /// Reads a model block. False, leaving the model empty, on a wrong version, a count outside
@@ -108,7 +109,7 @@ public:
     /// Unchecked read access for passes over the whole model: idx must lie in
     /// 1..GetPointCount() or 1..GetTriangleCount().
     const TMeshVertex& VertexAt(std::int32_t idx) const { return Vertex[static_cast<std::size_t>(idx - 1)]; }
-    const STriangle& TriangleAt(std::int32_t idx) const { return Triangle[static_cast<std::size_t>(idx - 1)]; }
+    const STriangleIndex& TriangleAt(std::int32_t idx) const { return Triangle[static_cast<std::size_t>(idx - 1)]; }
 
     /// Bytes held by the model's storage (capacities, not sizes).
     std::size_t MemoryBytes() const;
@@ -120,7 +121,7 @@ private:
     void BuildUniqueEdgeList(IProgressSink& progress);
 
     std::vector<TMeshVertex> Vertex;       ///< Vertex[i − 1] is vertex i
-    std::vector<STriangle> Triangle;       ///< Triangle[i − 1] is triangle i
+    std::vector<STriangleIndex> Triangle;  ///< Triangle[i − 1] is triangle i
     std::vector<SEdgeIndex> UniqueEdges;   ///< UniqueEdges[i − 1] is edge i
     std::int32_t dPointCount = 0;
     std::int32_t dTrgCount = 0;

@@ -84,6 +84,10 @@ TEST(TPolyline, ChainingFollowsThePassOrder)
         {"zero_length", {Seg(5, 5)}, {{5, 5}}},
         // Three segments meeting at one identity: the first two reached make one polyline.
         {"three_at_one_point", {Seg(1, 9), Seg(2, 9), Seg(3, 9)}, {{1, 9, 2}, {3, 9}}},
+        // Eight segments that touch nothing: sixteen distinct identities.
+        {"isolated",
+         {Seg(1, 2), Seg(3, 4), Seg(5, 6), Seg(7, 8), Seg(9, 10), Seg(11, 12), Seg(13, 14), Seg(15, 16)},
+         {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}},
         // Growth at both ends within one pass.
         {"both_ends", {Seg(5, 6), Seg(4, 5), Seg(6, 7), Seg(8, 9), Seg(3, 4)}, {{3, 4, 5, 6, 7}, {8, 9}}},
     };

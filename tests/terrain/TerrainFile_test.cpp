@@ -44,6 +44,24 @@ TEST(TerrainFile, AModelBlockRoundTripsByteForByte)
     EXPECT_EQ(SavedMesh(loaded), bytes);
 }
 
+TEST(TerrainFile, CircumcircleFieldsOfStoredTrianglesAreIgnoredAndWrittenAsZero)
+{
+    TMeshBuilder mesh;
+    BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}});
+    std::string bytes = SavedMesh(mesh);
+    // Fill PreCalc, xc, yc, r of the first triangle record as another writer might have.
+    const std::size_t firstTriangle = 17 + 4 * 72;
+    const std::int32_t preCalc = 1;
+    const double cache[3] = {5.0, 5.0, 7.07};
+    std::memcpy(bytes.data() + firstTriangle + 12, &preCalc, 4);
+    std::memcpy(bytes.data() + firstTriangle + 16, cache, sizeof cache);
+    std::istringstream in(bytes);
+    TMeshBuilder loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(in));
+    EXPECT_EQ(loaded.GetTriangleCount(), 2);
+    EXPECT_EQ(SavedMesh(loaded), SavedMesh(mesh));
+}
+
 TEST(TerrainFile, ABrokenModelBlockIsRejectedAndLeavesAnEmptyModel)
 {
     TMeshBuilder mesh;
