@@ -8,6 +8,7 @@
 #include "core/TBlockStreamBuffer.h"
 #include "mapbridge/TGoogleMapObject.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -374,6 +375,9 @@ bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& prog
     } catch (const std::bad_alloc&) {
         FLastFileError = "not enough memory to save the project";
         return false;
+    } catch (const std::exception& e) {  // a stream or library error: the old file still stands
+        FLastFileError = e.what();
+        return false;
     }
     ResetChangedFlag();
     return true;
@@ -434,6 +438,9 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
         } catch (const std::bad_alloc&) {
             bOk = false;
             FLastFileError = "not enough memory to load the project";
+        } catch (const std::exception& e) {  // a stream or library error: the file is refused like any other fault
+            bOk = false;
+            FLastFileError = e.what();
         }
     }
 
