@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <system_error>
 
 namespace varnolt {
