@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-TMainDocument::TMainDocument(TGoogleMapObject* GMObj)
+TMainDocument::TMainDocument(TGoogleMapObject* GMObj, const std::string& sWorkingFolder)
 {
     GoogleMapObject = GMObj;
     NewMissionPerimeter = std::make_unique<TMissionPerimeter>();
@@ -106,6 +106,7 @@ TMainDocument::TMainDocument(TGoogleMapObject* GMObj)
     FShowPhotosFlag = true;
     FAllowGPSDronePosition = false;
     CoordinateTransformationObj = new TCoordinateTransformation;
+    SRTManager = std::make_unique<TSRTManager>(CoordinateTransformationObj, sWorkingFolder);
     GMap3DModel = std::make_unique<TGoogleMap3DModel>(CoordinateTransformationObj);
 }
 
@@ -113,7 +114,8 @@ TMainDocument::~TMainDocument()
 {
     TempImageObj.reset();
     ImgViewObj.reset();
-    GMap3DModel.reset();  // holds the transformation's slot; goes first
+    SRTManager.reset();  // the samplers hold the transformation's slot; they go first
+    GMap3DModel.reset();
     delete CoordinateTransformationObj;
     CoordinateTransformationObj = nullptr;
     GPSManager.reset();

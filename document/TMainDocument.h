@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/TGoogleMap3DModel.h"
+#include "acquisition/TSRTManager.h"
 #include "core/CListLink.h"
 #include "core/ports/IProgressSink.h"
 #include "document/TMissionObject.h"
@@ -52,9 +53,11 @@ public:
     static constexpr int kZoneZoomLevel = 15;
 
     /// GMObj: the map host, created before the document and outliving it (not owned; null for
-    /// a document without a map). Creates the default survey "Missione 1", selected; the new
-    /// document counts as unchanged and is named "no_name.cvf".
-    explicit TMainDocument(TGoogleMapObject* GMObj);
+    /// a document without a map). sWorkingFolder: where the SRTM3 sampler puts its downloads,
+    /// ending in a separator (see WorkingFolderIn); empty for a document that acquires nothing.
+    /// Creates the default survey "Missione 1", selected; the new document counts as unchanged
+    /// and is named "no_name.cvf".
+    explicit TMainDocument(TGoogleMapObject* GMObj, const std::string& sWorkingFolder = {});
     ~TMainDocument();
     TMainDocument(const TMainDocument&) = delete;
     TMainDocument& operator=(const TMainDocument&) = delete;
@@ -201,7 +204,8 @@ public:
     bool FAllowGPSDronePosition = false;
     /// Owned; a plain pointer because it is the slot the samplers and the exporter read.
     TCoordinateTransformation* CoordinateTransformationObj = nullptr;
-    /// The elevation-service sampler, reading the transformation through its slot.
+    /// The SRTM3 and the elevation-service samplers, reading the transformation through its slot.
+    std::unique_ptr<TSRTManager> SRTManager;
     std::unique_ptr<TGoogleMap3DModel> GMap3DModel;
 
 private:

@@ -62,27 +62,41 @@ double FootpointLatitude(double y)
            epsilon * std::sin(8.0 * yr);
 }
 
-// Transverse Mercator without scale factor or false origin: (phi, lambda) radians to (x, y) metres.
-TPoint2D ProjectTM(double phi, double lambda, double lambda0)
+} // namespace
+
+// The latitude's share of the forward series: everything but the longitude difference.
+TCoordinateTransformation::TParallel TCoordinateTransformation::PrepareParallel(double latDeg)
 {
-    const double c = std::cos(phi);
-    const double nu2 = kEp2 * c * c;
-    const double N = kA * kA / (kB * std::sqrt(1.0 + nu2));
-    const double t = std::tan(phi);
-    const double t2 = t * t;
-    const double l = lambda - lambda0;
+    const double phi = DegToRad(latDeg);
+    TParallel k;
+    k.fLatDeg = latDeg;
+    k.fCos = std::cos(phi);
+    const double nu2 = kEp2 * k.fCos * k.fCos;
+    k.fN = kA * kA / (kB * std::sqrt(1.0 + nu2));
+    k.fTan = std::tan(phi);
+    const double t2 = k.fTan * k.fTan;
+    k.fC3 = 1.0 - t2 + nu2;
+    k.fC4 = 5.0 - t2 + 9.0 * nu2 + 4.0 * nu2 * nu2;
+    k.fC5 = 5.0 - 18.0 * t2 + t2 * t2 + 14.0 * nu2 - 58.0 * t2 * nu2;
+    k.fC6 = 61.0 - 58.0 * t2 + t2 * t2 + 270.0 * nu2 - 330.0 * t2 * nu2;
+    k.fC7 = 61.0 - 479.0 * t2 + 179.0 * t2 * t2 - t2 * t2 * t2;
+    k.fC8 = 1385.0 - 3111.0 * t2 + 543.0 * t2 * t2 - t2 * t2 * t2;
+    k.fArc = MeridianArc(phi);
+    return k;
+}
 
-    const double c3 = 1.0 - t2 + nu2;
-    const double c4 = 5.0 - t2 + 9.0 * nu2 + 4.0 * nu2 * nu2;
-    const double c5 = 5.0 - 18.0 * t2 + t2 * t2 + 14.0 * nu2 - 58.0 * t2 * nu2;
-    const double c6 = 61.0 - 58.0 * t2 + t2 * t2 + 270.0 * nu2 - 330.0 * t2 * nu2;
-    const double c7 = 61.0 - 479.0 * t2 + 179.0 * t2 * t2 - t2 * t2 * t2;
-    const double c8 = 1385.0 - 3111.0 * t2 + 543.0 * t2 * t2 - t2 * t2 * t2;
+namespace {
 
-    const auto cl = PowersUpTo8(c * l);
-    const double x = N * cl[1] + N / 6.0 * cl[3] * c3 + N / 120.0 * cl[5] * c5 + N / 5040.0 * cl[7] * c7;
-    const double y = MeridianArc(phi) + t / 2.0 * N * cl[2] + t / 24.0 * N * cl[4] * c4 +
-                     t / 720.0 * N * cl[6] * c6 + t / 40320.0 * N * cl[8] * c8;
+// Transverse Mercator without scale factor or false origin: a parallel's terms and the
+// longitude difference l (radians) to (x, y) metres.
+TPoint2D ProjectTM(const TCoordinateTransformation::TParallel& k, double l)
+{
+    const double N = k.fN;
+    const double t = k.fTan;
+    const auto cl = PowersUpTo8(k.fCos * l);
+    const double x = N * cl[1] + N / 6.0 * cl[3] * k.fC3 + N / 120.0 * cl[5] * k.fC5 + N / 5040.0 * cl[7] * k.fC7;
+    const double y = k.fArc + t / 2.0 * N * cl[2] + t / 24.0 * N * cl[4] * k.fC4 + t / 720.0 * N * cl[6] * k.fC6 +
+                     t / 40320.0 * N * cl[8] * k.fC8;
     return {x, y};
 }
 
@@ -130,8 +144,12 @@ std::int32_t TCoordinateTransformation::ZoneOfLongitude(double lonDeg)
 
 TPoint2D TCoordinateTransformation::FromLatLngToPoint(const TPoint2D& latlng)
 {
-    const double lonDeg = latlng.fX;
-    const double latDeg = latlng.fY;
+    return FromLatLngOnParallel(PrepareParallel(latlng.fY), latlng.fX);
+}
+
+TPoint2D TCoordinateTransformation::FromLatLngOnParallel(const TParallel& parallel, double lonDeg)
+{
+    const double latDeg = parallel.fLatDeg;
     if (bUTMAuto && bCalcUTMParams) {
         dFusoUTM = ZoneOfLongitude(lonDeg);
         bSouthHemisphere = latDeg < 0.0;
@@ -139,7 +157,7 @@ TPoint2D TCoordinateTransformation::FromLatLngToPoint(const TPoint2D& latlng)
     }
     // An invalid stored zone (set by hand, say) projects each point in its own zone.
     const std::int32_t zone = (dFusoUTM < 1 || dFusoUTM > 60) ? ZoneOfLongitude(lonDeg) : dFusoUTM;
-    const TPoint2D xy = ProjectTM(DegToRad(latDeg), DegToRad(lonDeg), DegToRad(CentralMeridian(zone)));
+    const TPoint2D xy = ProjectTM(parallel, DegToRad(lonDeg) - DegToRad(CentralMeridian(zone)));
     TPoint2D en{xy.fX * kK0 + kFalseEasting, xy.fY * kK0};
     if (en.fY < 0.0) en.fY += kFalseNorthingSouth;
     return en;

@@ -24,6 +24,18 @@ public:
     /// fY = northing, metres). The false northing 10,000,000 m is added when this point's
     /// northing comes out negative, whatever the hemisphere flag says.
     TPoint2D FromLatLngToPoint(const TPoint2D& latlng);
+    /// The share of the forward conversion that depends on the latitude alone.
+    struct TParallel {
+        double fLatDeg = 0.0;
+        double fCos = 1.0, fTan = 0.0, fN = 0.0, fArc = 0.0;
+        double fC3 = 0.0, fC4 = 0.0, fC5 = 0.0, fC6 = 0.0, fC7 = 0.0, fC8 = 0.0;
+    };
+    /// Prepares the forward conversion of points on the parallel latDeg (degrees).
+    static TParallel PrepareParallel(double latDeg);
+    /// FromLatLngToPoint({lonDeg, parallel's latitude}) with the latitude's share computed once
+    /// for many points on one parallel (a row of an elevation grid); the results are identical
+    /// to the last bit, the zone fixing included.
+    TPoint2D FromLatLngOnParallel(const TParallel& parallel, double lonDeg);
     /// UTM (fX = easting, fY = northing, metres) in zone dFusoUTM, with the southern false
     /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
     TPoint2D FromPointToLatLng(const TPoint2D& point) const;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the program and runs its main job.
-# With no arguments it surveys a sample zone on the terrain the project carries; any
-# arguments go to the survey command line (see `survey-cli --help`).
+# With no arguments it surveys a sample zone on the terrain the project carries: the zone's
+# summary, then its terrain model acquired from SRTM3 through the project's local service
+# (points, triangles, height range). Any arguments go to the survey command line (see
+# `survey-cli --help`).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DSURVEY_BUILD_TESTS=OFF -DSURVEY_BUILD_BENCH=OFF >/dev/null
 if [ "$#" -eq 0 ]; then
-  set -- zone --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
+  set -- model --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
 fi
 exec "$root/build/tools/survey-cli/survey-cli" "$@"

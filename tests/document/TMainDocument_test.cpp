@@ -2,6 +2,7 @@
 
 #include "DocumentTestSupport.h"
 #include "acquisition/TGoogleStaticMapManager.h"
+#include "acquisition/TMeshBuilderPointSink.h"
 #include "tests/acquisition/StaticMapTestSupport.h"
 #include "tests/imagery/TestFiles.h"
 #include "tests/terrain/TerrainTestSupport.h"
@@ -305,6 +306,33 @@ TEST(TMainDocument, AnAcquiredImageTakesTheSelectedSurveysSlotAndIsCounted)
     EXPECT_EQ(map.map.GoogleStaticMapAPICount(), 1);
     EXPECT_TRUE(doc.SomethingChanged());
     EXPECT_EQ(testing::QueryValue(downloader.Urls.at(0), "maptype"), "satellite") << downloader.Urls.at(0);
+}
+
+TEST(TMainDocument, TheSrtmSamplerWorksInTheDocumentsTransformation)
+{
+    const char* szData = std::getenv("VARNOLT_TEST_DATA");
+    ASSERT_NE(szData, nullptr) << "VARNOLT_TEST_DATA is not set";
+    TMainDocument doc(nullptr, (testing::FreshScratchFolder() / "").string());
+    TMissionPerimeter zone;
+    for (const auto& [lat, lng] : {std::pair{44.280, -71.300}, {44.280, -71.296}, {44.277, -71.296}}) {
+        zone.AddPoint(doc.FromLatLngToPoint(TPoint2D{lng, lat}));
+    }
+    EXPECT_EQ(doc.GetFusoUTM(), 19) << "the first conversion fixed the document's zone";
+
+    // Every sample the sampler keeps lies in the zone, in the document's UTM zone 19.
+    doc.GetMeshBuilderObjSel()->get()->Clear();
+    doc.SRTManager->SetPerimeter(zone);
+    TMeshBuilder* mesh = doc.GetMeshBuilderObjSel()->get();
+    TMeshBuilderPointSink sink(mesh);
+    ASSERT_TRUE(doc.SRTManager->LoadTilePoints(&sink, TPoint2D{-72.0, 45.0}, std::string(szData) + "/srtm/N44W072.hgt"));
+    ASSERT_GT(mesh->GetPointCount(), 0);
+    zone.CalcBounds();
+    for (std::int32_t i = 1; i <= mesh->GetPointCount(); ++i) {
+        TMeshVertex v;
+        mesh->GetPoint(i, v);
+        EXPECT_TRUE(zone.IsInnerPoint(TPoint2D{v.x, v.y})) << i;
+        EXPECT_GT(v.z, 1000.0) << "the heights of the Presidential Range";
+    }
 }
 
 } // namespace

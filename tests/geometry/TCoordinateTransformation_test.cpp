@@ -183,5 +183,25 @@ TEST(TCoordinateTransformation, InverseAgreesWithProjOnTheRealTileArea)
     }
 }
 
+TEST(TCoordinateTransformation, ConversionOnAPreparedParallelEqualsThePointByPointOne)
+{
+    // Rows of an elevation grid share their latitude; the prepared form must not change a bit.
+    for (const double lat : {-55.5, -33.25, -0.001, 0.0, 12.0, 44.2675, 60.99}) {
+        const TCoordinateTransformation::TParallel parallel = TCoordinateTransformation::PrepareParallel(lat);
+        for (const double lon : {-72.0, -71.3, -69.0, -66.01, 9.0, 11.9, 179.9}) {
+            TCoordinateTransformation byPoint, byParallel;  // both fix their zone from this point
+            const TPoint2D p = byPoint.FromLatLngToPoint({lon, lat});
+            const TPoint2D q = byParallel.FromLatLngOnParallel(parallel, lon);
+            EXPECT_EQ(p.fX, q.fX) << lat << " " << lon;
+            EXPECT_EQ(p.fY, q.fY) << lat << " " << lon;
+            EXPECT_EQ(byParallel.dFusoUTM, byPoint.dFusoUTM);
+            EXPECT_EQ(byParallel.bSouthHemisphere, byPoint.bSouthHemisphere);
+            EXPECT_FALSE(byParallel.bCalcUTMParams);
+            // Later points keep the zone of the first, in either form.
+            EXPECT_EQ(byPoint.FromLatLngToPoint({lon + 3.5, lat}).fX, byParallel.FromLatLngOnParallel(parallel, lon + 3.5).fX);
+        }
+    }
+}
+
 } // namespace
 } // namespace varnolt

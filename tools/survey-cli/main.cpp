@@ -2,9 +2,12 @@
 //
 //   survey-cli zone LAT,LON LAT,LON LAT,LON ...   a zone from its vertices
 //   survey-cli zone --file ZONE.txt               one "latitude, longitude" per line
-//   ... --project OUT.cvf                         also save the survey as a project file and
-//                                                 load it back
+//   survey-cli model [--archive ADDRESS] [--yes] ZONE...
+//                                                 the zone's terrain model from SRTM3
+//   ... --project OUT.cvf                         (either command, at the end) also save the
+//                                                 survey as a project file and load it back
 
+#include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
@@ -20,9 +23,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
     "       survey-cli zone --file ZONE.txt\n"
-    "Either form takes --project OUT.cvf at the end: the survey is saved as a project file\n"
-    "and loaded back.\n"
-    "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n";
+    "       survey-cli model [--archive ADDRESS] [--yes] (LAT,LON ... | --file ZONE.txt)\n"
+    "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n"
+    "model acquires the zone's terrain from the SRTM3 archive at ADDRESS (default: the\n"
+    "VARNOLT_SRTM_ARCHIVE variable, else the project's local service, started for the run),\n"
+    "triangulates it and prints the model's figures; --yes answers its questions with yes.\n"
+    "Either command takes --project OUT.cvf at the end: the survey (with the model) is saved\n"
+    "as a project file and loaded back.\n";
 
 int Fail(const std::string& sMessage)
 {
@@ -30,18 +37,13 @@ int Fail(const std::string& sMessage)
     return 2;
 }
 
-int RunZone(std::vector<std::string> args)
+// The zone typed as arguments or read from a file; false (after the message) when malformed.
+bool ReadZone(const std::vector<std::string>& args, varnolt::TZoneInput& in)
 {
-    std::string sProject;
-    if (args.size() >= 2 && args[args.size() - 2] == "--project") {
-        sProject = args.back();
-        args.resize(args.size() - 2);
-    }
-    varnolt::TZoneInput in;
     if (!args.empty() && args[0] == "--file") {
-        if (args.size() != 2) return Fail("--file takes one file name");
+        if (args.size() != 2) return Fail("--file takes one file name") == 0;
         std::ifstream file(args[1], std::ios::binary);
-        if (!file) return Fail("cannot read " + args[1]);
+        if (!file) return Fail("cannot read " + args[1]) == 0;
         std::ostringstream text;
         text << file.rdbuf();
         in = varnolt::ReadZoneText(text.str());
@@ -49,11 +51,49 @@ int RunZone(std::vector<std::string> args)
     } else {
         in = varnolt::ReadZoneArguments(args);
     }
-    if (!in.sError.empty()) return Fail(in.sError);
+    if (!in.sError.empty()) return Fail(in.sError) == 0;
+    return true;
+}
+
+// Takes "--project FILE" off the end of the arguments; the file name, or empty.
+std::string TakeProjectOption(std::vector<std::string>& args)
+{
+    if (args.size() < 2 || args[args.size() - 2] != "--project") return {};
+    std::string sFile = args.back();
+    args.resize(args.size() - 2);
+    return sFile;
+}
+
+int RunZone(std::vector<std::string> args)
+{
+    const std::string sProject = TakeProjectOption(args);
+    varnolt::TZoneInput in;
+    if (!ReadZone(args, in)) return 2;
     const varnolt::TZoneSummary summary = varnolt::SummariseZone(in.vertices);
     varnolt::PrintZoneSummary(std::cout, summary);
     if (!sProject.empty() && !varnolt::SaveAndReloadProject(summary, nullptr, sProject, std::cout)) return 1;
     return 0;
+}
+
+int RunModel(std::vector<std::string> args)
+{
+    varnolt::TModelOptions options;
+    options.sProjectFile = TakeProjectOption(args);
+    while (!args.empty() && (args[0] == "--archive" || args[0] == "--yes")) {
+        if (args[0] == "--yes") {
+            options.bAssumeYes = true;
+            args.erase(args.begin());
+        } else {
+            if (args.size() < 2) return Fail("--archive takes an address");
+            options.sArchive = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        }
+    }
+    varnolt::TZoneInput in;
+    if (!ReadZone(args, in)) return 2;
+    varnolt::TZoneSummary summary = varnolt::SummariseZone(in.vertices);
+    varnolt::PrintZoneSummary(std::cout, summary);
+    return varnolt::AcquireAndPrintModel(std::cout, summary, options);
 }
 
 } // namespace
@@ -66,6 +106,7 @@ int main(int argc, char** argv)
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "zone") return RunZone({args.begin() + 1, args.end()});
+    if (args[0] == "model") return RunModel({args.begin() + 1, args.end()});
     std::cerr << "survey-cli: unknown command \"" << args[0] << "\"\n" << kUsage;
     return 2;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "acquisition/IPointSink.h"
+#include "terrain/TMeshBuilder.h"
+
+namespace varnolt {
+
+/// Hands sampled points to the TIN builder held in a document's slot. The slot is read for
+/// every point, so the owner may replace the builder; an empty slot drops the points.
+class TMeshBuilderPointSink final : public IPointSink {
+public:
+    explicit TMeshBuilderPointSink(TMeshBuilder* const& PMeshBuilder) : FMeshBuilder(PMeshBuilder) {}
+
+    void AddPoint(double x, double y, double z, bool dupTest) override
+    {
+        if (FMeshBuilder != nullptr) FMeshBuilder->AddPoint(x, y, z, dupTest);
+    }
+
+private:
+    TMeshBuilder* const& FMeshBuilder;
+};
+
+} // namespace varnolt

@@ -1,0 +1,155 @@
+#include "localservice/TLocalServer.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace varnolt::localservice {
+namespace {
+
+constexpr std::size_t kMaxLoggedRequests = 100000;
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+bool IsTransportFault(const std::string& sKind)
+{
+    return sKind == "delay" || sKind == "stall" || sKind == "cut" || sKind == "fail";
+}
+
+} // namespace
+
+TLocalServer::TLocalServer(std::chrono::milliseconds stallLimit) : FStallLimit(stallLimit)
+{
+    FServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Route(request, response); });
+}
+
+void TLocalServer::AddHandler(std::unique_ptr<IServiceHandler> handler) { FHandlers.push_back(std::move(handler)); }
+
+int TLocalServer::Bind(const std::string& sHost, int dPort)
+{
+    if (dPort == 0) return FServer.bind_to_any_port(sHost);
+    return FServer.bind_to_port(sHost, dPort) ? dPort : -1;
+}
+
+bool TLocalServer::Run()
+{
+    bool bServed = true;
+    if (!Stopping()) bServed = FServer.listen_after_bind();
+    FRunEnded = true;
+    return bServed;
+}
+
+bool TLocalServer::Stopping()
+{
+    const std::lock_guard<std::mutex> guard(FLock);
+    return FStopping;
+}
+
+void TLocalServer::Stop()
+{
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        FStopping = true;
+    }
+    FStopSignal.notify_all();
+    // A stop request can come before the listener runs (a signal right after the address was
+    // printed), and the listener ignores a stop it has not started for: wait until it runs or
+    // Run has given up on its own.
+    while (!FRunEnded) {
+        if (FServer.is_running()) {
+            FServer.stop();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool TLocalServer::Wait(std::chrono::milliseconds duration)
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    return !FStopSignal.wait_for(lock, duration, [this] { return FStopping; });
+}
+
+void TLocalServer::Route(const httplib::Request& request, httplib::Response& response)
+{
+    if (StartsWith(request.path, "/control/")) {
+        Control(request, response);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        if (FRequestPaths.size() < kMaxLoggedRequests) FRequestPaths.push_back(request.path);
+    }
+    if (request.path == "/redirect" && request.has_param("to")) {
+        response.set_redirect(request.get_param_value("to"));
+        return;
+    }
+    for (const auto& handler : FHandlers) {
+        if (StartsWith(request.path, handler->Prefix())) {
+            Serve(request, response, *handler);
+            return;
+        }
+    }
+    response.status = 404;
+    response.set_content("not found\n", "text/plain");
+}
+
+void TLocalServer::Control(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.path == "/control/fault") {
+        if (FFaults.Add(request.get_param_value("spec"))) {
+            response.set_content("ok\n", "text/plain");
+        } else {
+            response.status = 400;
+            response.set_content("bad fault\n", "text/plain");
+        }
+    } else if (request.path == "/control/reset") {
+        FFaults.Clear();
+        const std::lock_guard<std::mutex> guard(FLock);
+        FRequestPaths.clear();
+        response.set_content("ok\n", "text/plain");
+    } else if (request.path == "/control/requests") {
+        const std::string sPart = request.get_param_value("path");
+        const std::lock_guard<std::mutex> guard(FLock);
+        const auto count = std::count_if(FRequestPaths.begin(), FRequestPaths.end(),
+                                         [&](const std::string& sPath) { return sPath.find(sPart) != std::string::npos; });
+        response.set_content(std::to_string(count) + "\n", "text/plain");
+    } else {
+        response.status = 404;
+        response.set_content("not found\n", "text/plain");
+    }
+}
+
+void TLocalServer::Serve(const httplib::Request& request, httplib::Response& response, IServiceHandler& handler)
+{
+    const TFault fault = FFaults.Take(request.path);
+    if (fault.sKind == "delay" && !Wait(std::chrono::milliseconds(std::max(0L, fault.dValue)))) return;
+    if (fault.sKind == "fail") {
+        response.status = fault.dValue >= 400 && fault.dValue <= 599 ? static_cast<int>(fault.dValue) : 500;
+        response.set_content("failure on request\n", "text/plain");
+        return;
+    }
+
+    TDataFault data;
+    if (!IsTransportFault(fault.sKind)) data = TDataFault{fault.sKind, fault.dValue};
+    TServiceReply reply;
+    handler.Handle(request, data, reply);
+    response.status = reply.dStatus;
+
+    const bool bSpoil = (fault.sKind == "stall" || fault.sKind == "cut") && reply.dStatus == 200 && reply.sBody.size() > 1;
+    if (!bSpoil) {
+        response.set_content(reply.sBody, reply.sContentType);
+        return;
+    }
+    // Announce the whole body, send half of it, then hang (stall) or hang up (cut).
+    const auto body = std::make_shared<std::string>(std::move(reply.sBody));
+    const bool bStall = fault.sKind == "stall";
+    response.set_content_provider(body->size(), reply.sContentType,
+                                  [this, body, bStall](size_t offset, size_t, httplib::DataSink& sink) {
+                                      const size_t half = body->size() / 2;
+                                      if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                      if (bStall) Wait(FStallLimit);
+                                      return false;
+                                  });
+}
+
+} // namespace varnolt::localservice

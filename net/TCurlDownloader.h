@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ports/IDownloader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varnolt {
+
+/// Limits of one transfer. A dead or stalled server ends a transfer after these times instead
+/// of holding the program forever.
+struct TDownloadOptions {
+    /// Longest wait for the connection to be made, milliseconds (> 0).
+    long dConnectTimeoutMs = 15000;
+    /// A transfer during which no byte arrives for this many seconds (> 0) fails. This covers a
+    /// server that accepts the request and never answers as well as one that stops mid-body.
+    long dStallTimeoutS = 30;
+    /// Redirects followed per request (HTTP and HTTPS targets only).
+    long dMaxRedirects = 10;
+    /// A body larger than this many bytes fails the transfer (guards the disk and memory
+    /// against a hostile or broken server).
+    std::int64_t dMaxBytes = std::int64_t{512} * 1024 * 1024;
+};
+
+/// IDownloader on libcurl: HTTP and HTTPS only, redirects followed, HTTP status 400 and above
+/// counted as failures, loopback addresses never sent through a proxy.
+///
+/// Each call makes its own transfer; an object may be used for any number of calls, one at a
+/// time.
+class TCurlDownloader final : public IDownloader {
+public:
+    explicit TCurlDownloader(const TDownloadOptions& options = {});
+
+    TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress) override;
+    bool GetText(const std::string& sUrl, std::string& sOut) override;
+
+    /// Why the last call failed, in libcurl's words ("" after a success). For diagnostics only.
+    const std::string& LastError() const { return FLastError; }
+
+private:
+    TDownloadOptions FOptions;
+    std::string FLastError;
+};
+
+} // namespace varnolt

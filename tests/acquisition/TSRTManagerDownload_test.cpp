@@ -1,0 +1,418 @@
+// The SRTM acquisition end to end over HTTP: the real downloader against the local service.
+
+#include "acquisition/TAcquisitionError.h"
+#include "acquisition/TSRTManager.h"
+#include "core/MessageTable.h"
+#include "localservice/TLocalServiceProcess.h"
+#include "net/TCurlDownloader.h"
+#include "tests/acquisition/AcquisitionTestSupport.h"
+#include "terrain/TMeshBuilder.h"
+#include "tests/support/ScriptedPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace varnolt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BruteForcePoints;
+using testing::Env;
+using testing::SamePoints;
+using testing::TRecordingPointSink;
+using testing::TSample;
+using testing::TScriptedProgress;
+using testing::TScriptedPrompt;
+using testing::ZoneFromDegrees;
+
+// A zone on Mount Washington's eastern flank, inside tile N44W072.
+const std::vector<TPoint2D> kZoneInOneTile{
+    {-71.320, 44.255}, {-71.283, 44.262}, {-71.279, 44.286}, {-71.300, 44.274}, {-71.318, 44.290}};
+// A zone across 72° W, in tiles N44W072 and N44W073.
+const std::vector<TPoint2D> kZoneOverTwoTiles{{-72.03, 44.51}, {-71.97, 44.505}, {-71.975, 44.55}, {-72.025, 44.545}};
+
+// Area of the convex hull of the points (Andrew's monotone chain), square metres.
+double HullArea(std::vector<TSample> points)
+{
+    std::sort(points.begin(), points.end(), [](const TSample& a, const TSample& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    const auto cross = [](const TSample& o, const TSample& a, const TSample& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<TSample> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+        hull[k++] = points[i - 1];
+    }
+    double area = 0.0;
+    for (std::size_t i = 0; i + 1 < k; ++i) area += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
+    return std::abs(area) / 2.0;
+}
+
+// The western neighbour is synthetic: a tilted plane, except that its east column repeats the
+// real tile's west column, as neighbouring tiles of the archive do.
+std::vector<std::uint8_t> WesternTile(const std::vector<std::uint8_t>& eastern)
+{
+    return testing::MakeTile([&](int r, int c) {
+        if (c < 1201) return 300 + r / 4 + c / 3;
+        const std::size_t at = 2 * static_cast<std::size_t>(r - 1) * 1201;  // row r, column 1
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(eastern[at] << 8 | eastern[at + 1])));
+    });
+}
+
+std::string Encode(const std::string& s)
+{
+    std::string sOut;
+    for (const char ch : s) sOut += ch == '=' ? std::string("%3D") : std::string(1, ch);
+    return sOut;
+}
+
+// One service per suite serving N44W072 (the real tile) and a synthetic N44W073; another
+// serves N44W072 alone, for the missing-tile case.
+class TSRTManagerDownloadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const fs::path scratch = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "archive";
+        fs::remove_all(scratch);
+        fs::create_directories(scratch / "both" / "srtm");
+        fs::create_directories(scratch / "one" / "srtm");
+        const fs::path real = fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt";
+        fs::copy_file(real, scratch / "both" / "srtm" / "N44W072.hgt");
+        fs::copy_file(real, scratch / "one" / "srtm" / "N44W072.hgt");
+        realTile = testing::ReadBytes(real.string());
+        westernTile = WesternTile(realTile);
+        testing::WriteFile((scratch / "both" / "srtm" / "N44W073.hgt").string(), westernTile);
+        both = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "both").string()});
+        one = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "one").string()});
+    }
+    static void TearDownTestSuite()
+    {
+        both.reset();
+        one.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(both->IsRunning()) << both->Error();
+        ASSERT_TRUE(one->IsRunning()) << one->Error();
+        std::string sAnswer;
+        ASSERT_TRUE(control.GetText(both->BaseUrl() + "/control/reset", sAnswer));
+        ASSERT_TRUE(control.GetText(one->BaseUrl() + "/control/reset", sAnswer));
+        work = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "work" / "Varnolt";
+        fs::remove_all(work.parent_path());
+        fs::create_directories(work.parent_path());
+        ct = std::make_unique<TCoordinateTransformation>();
+        pct = ct.get();
+        TDownloadOptions options;
+        options.dStallTimeoutS = 1;
+        downloader = std::make_unique<TCurlDownloader>(options);
+    }
+
+    std::unique_ptr<TSRTManager> Sampler(const TLocalServiceProcess& service)
+    {
+        return std::make_unique<TSRTManager>(pct, work.string() + "/", service.BaseUrl());
+    }
+    TMissionPerimeter Zone(const std::vector<TPoint2D>& lonLat) { return ZoneFromDegrees(*ct, lonLat); }
+    int Requests(const TLocalServiceProcess& service, const std::string& sPart)
+    {
+        std::string sCount;
+        EXPECT_TRUE(control.GetText(service.BaseUrl() + "/control/requests?path=" + sPart, sCount));
+        return std::stoi(sCount);
+    }
+    void Fault(const TLocalServiceProcess& service, const std::string& sSpec)
+    {
+        std::string sAnswer;
+        ASSERT_TRUE(control.GetText(service.BaseUrl() + "/control/fault?spec=" + Encode(sSpec), sAnswer));
+    }
+    bool WorkingFolderIsEmpty() const { return !fs::exists(work) || fs::is_empty(work); }
+    std::vector<TSample> Expected(const std::vector<std::uint8_t>& tile, int lon0, const TMissionPerimeter& zone)
+    {
+        return BruteForcePoints(tile, 44, lon0, zone, *ct);
+    }
+    static std::vector<TSample> Join(std::vector<TSample> a, const std::vector<TSample>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    static inline std::unique_ptr<TLocalServiceProcess> both;
+    static inline std::unique_ptr<TLocalServiceProcess> one;
+    static inline std::vector<std::uint8_t> realTile;
+    static inline std::vector<std::uint8_t> westernTile;
+    TCurlDownloader control;
+    fs::path work;
+    std::unique_ptr<TCoordinateTransformation> ct;
+    TCoordinateTransformation* pct = nullptr;
+    std::unique_ptr<TCurlDownloader> downloader;
+};
+
+TEST_F(TSRTManagerDownloadTest, AZoneInOneTileIsFetchedOnceWithoutAQuestionAndLeavesNoFile)
+{
+    const TMissionPerimeter zone = Zone(kZoneInOneTile);
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+
+    EXPECT_TRUE(prompt.AskedIds.empty());
+    EXPECT_EQ(Requests(*both, "/srtm/"), 1);
+    EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/North_America/N44W072.hgt.zip"), 1);
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(realTile, -72, zone)));
+    EXPECT_GT(sink.Points.size(), 1000U);
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W072.hgt.zip))", "Stop"}));
+    EXPECT_EQ(progress.Values.back(), 100);
+    EXPECT_TRUE(fs::is_directory(work));
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, TwoTilesAreFetchedOnlyAfterTheQuestionIsAnsweredYes)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    {
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt({TAnswer::No});
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The task to download the 3D model is of 2 of blocks.\nDo you want to proceed?"});
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_TRUE(progress.Log.empty());
+        EXPECT_EQ(Requests(*both, "/srtm/"), 0);
+    }
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+    // Catalogue order: N44W072 before N44W073. Both hold the samples of 72° W, once each.
+    const auto east = Expected(realTile, -72, zone);
+    const auto west = Expected(westernTile, -73, zone);
+    EXPECT_FALSE(east.empty());
+    EXPECT_FALSE(west.empty());
+    EXPECT_TRUE(SamePoints(sink.Points, Join(east, west)));
+    EXPECT_EQ(Requests(*both, "/srtm/"), 2);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AMissingTileFailsTheResultWhileTheOtherTilesPointsStillArrive)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*one)->DownloadData(zone, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(realTile, -72, zone)));
+    EXPECT_EQ(Requests(*one, "N44W073"), 1);
+    EXPECT_FALSE(progress.bShown);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheNextTile)
+{
+    const TMissionPerimeter zone = Zone(kZoneOverTwoTiles);
+    {
+        // Progress call 1 shows the tile's name; call 2 is the first of the download itself.
+        TRecordingPointSink sink;
+        TScriptedProgress progress(/*dAbortAtCall=*/2);
+        TScriptedPrompt prompt({TAnswer::Yes, TAnswer::Yes});
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+        EXPECT_EQ(prompt.Texts[1], "Are you sure to abort the process of download 3d model?");
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_EQ(Requests(*both, "N44W073"), 0);
+        EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                          "Progress(0|Loading - (N44W072.hgt.zip))", "Stop"}));
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+    TRecordingPointSink sink;
+    TScriptedProgress progress(/*dAbortAtCall=*/2);
+    TScriptedPrompt prompt({TAnswer::Yes, TAnswer::No});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+    // Nothing of the interrupted tile; the next one complete.
+    EXPECT_TRUE(SamePoints(sink.Points, Expected(westernTile, -73, zone)));
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W072.hgt.zip))", "ResetAbort", "Stop",
+                                                      "Start(Load SRTM3|Wait, loading in progress...)",
+                                                      "Progress(0|Loading - (N44W073.hgt.zip))", "Stop"}));
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+TEST_F(TSRTManagerDownloadTest, AStalledServerEndsByTheTimeOut)
+{
+    Fault(*both, "stall@N44W072*1");
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_TRUE(sink.Points.empty());
+    EXPECT_TRUE(prompt.AskedIds.empty());
+    EXPECT_FALSE(progress.bShown);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+// A damaged delivery is an error that reaches the caller; the files are gone all the same.
+TEST_F(TSRTManagerDownloadTest, ATruncatedTileOrAnArchiveWithoutTheTileIsAnError)
+{
+    for (const char* sFault : {"shorttile@N44W072*1", "shorttile=0@N44W072*1", "noentry@N44W072*1"}) {
+        SCOPED_TRACE(sFault);
+        Fault(*both, sFault);
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt;
+        const auto sampler = Sampler(*both);
+        EXPECT_THROW(sampler->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+                     TAcquisitionError);
+        EXPECT_TRUE(sink.Points.empty());
+        EXPECT_FALSE(progress.bShown);
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+}
+
+TEST_F(TSRTManagerDownloadTest, AZoneOverTheSeaFindsNoTileWithoutAnyRequest)
+{
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    const TMissionPerimeter sea = Zone({{-40.2, 40.1}, {-40.1, 40.1}, {-40.15, 40.2}});
+    EXPECT_EQ(Sampler(*both)->DownloadData(sea, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TILES_NOTFOUND);
+    EXPECT_EQ(Requests(*both, ""), 0);
+    EXPECT_TRUE(progress.Log.empty());
+    EXPECT_FALSE(fs::exists(work));
+}
+
+TEST_F(TSRTManagerDownloadTest, AZoneWithoutBoundsOrAWorkingFolderThatCannotBeMadeFailsEarly)
+{
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(TMissionPerimeter{}, &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_BOUNDINVALID);
+
+    // A file where the working folder's parent should be.
+    const fs::path blocker = work.parent_path() / "blocker";
+    testing::WriteFile(blocker.string(), {1, 2, 3});
+    TSRTManager blocked(pct, (blocker / "Varnolt").string() + "/", both->BaseUrl());
+    EXPECT_EQ(blocked.DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_EQ(Requests(*both, ""), 0);
+    EXPECT_TRUE(sink.Points.empty());
+}
+
+// Grid north and true north part ways away from the central meridian: at 2° west of it, a
+// zone's north-west corner lies a few hundred metres further west than its south-west
+// corner. The south-west and north-east corners alone would miss the western tile here.
+TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsBothTiles)
+{
+    TMissionPerimeter zone;
+    const TPoint2D sw = ct->FromLatLngToPoint({-71.9990, 44.30});
+    const TPoint2D ne = ct->FromLatLngToPoint({-71.95, 44.40});
+    for (const TPoint2D& p : {sw, TPoint2D{ne.fX, sw.fY}, ne, TPoint2D{sw.fX, ne.fY}}) zone.AddPoint(p);
+    zone.CalcBounds();
+    ASSERT_LT(ct->FromPointToLatLng({sw.fX, ne.fY}).fX, -72.0);  // north-west corner west of 72° W
+    TSRTMTilesManager twoCorners;
+    ASSERT_TRUE(twoCorners.FindTilesByBounds(ct->FromPointToLatLng(sw).fY, ct->FromPointToLatLng(ne).fY,
+                                             ct->FromPointToLatLng(sw).fX, ct->FromPointToLatLng(ne).fX));
+    ASSERT_EQ(twoCorners.GetTilesToUseCount(), 1);
+
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt({TAnswer::Yes});
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+    const auto west = Expected(westernTile, -73, zone);
+    EXPECT_FALSE(west.empty());
+    EXPECT_TRUE(SamePoints(sink.Points, Join(Expected(realTile, -72, zone), west)));
+}
+
+// "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points into the TIN
+// builder, triangulation.
+TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesIt)
+{
+    struct TCase {
+        const char* sWhat;
+        std::vector<TPoint2D> zone;
+        std::deque<TAnswer> answers;
+    };
+    const TCase cases[] = {
+        {"one tile", kZoneInOneTile, {}},
+        {"two tiles sharing a column", kZoneOverTwoTiles, {TAnswer::Yes}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        ct->ResetCalcUTMParams();
+        const TMissionPerimeter zone = Zone(c.zone);
+        auto mesh = std::make_unique<TMeshBuilder>();
+        TMeshBuilder* slot = mesh.get();
+        TScriptedProgress progress;
+        TScriptedPrompt prompt(c.answers);
+        ASSERT_EQ(Sampler(*both)->DownloadData(zone, slot, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+
+        // The samples of the shared column arrive twice, once per tile, at the same place.
+        const auto expected = Join(Expected(realTile, -72, zone), Expected(westernTile, -73, zone));
+        ASSERT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(expected.size()));
+        std::set<std::pair<double, double>> places;
+        for (const TSample& p : expected) places.insert({p.x, p.y});
+
+        mesh->Build(progress, prompt);
+        EXPECT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(places.size()));  // duplicates removed
+        const std::int32_t n = mesh->GetPointCount();
+        ASSERT_GT(mesh->GetTriangleCount(), 0);
+        EXPECT_LE(mesh->GetTriangleCount(), 2 * n - 5);
+        double fArea = 0.0;
+        bool bAllClockwise = true;
+        for (std::int32_t t = 1; t <= mesh->GetTriangleCount(); ++t) {
+            TMeshVertex a, b, v;
+            ASSERT_TRUE(mesh->GetTriangle(t, a, b, v));
+            const double fSigned = ((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) / 2.0;
+            bAllClockwise = bAllClockwise && fSigned < 0.0;
+            fArea += std::abs(fSigned);
+        }
+        EXPECT_TRUE(bAllClockwise);
+        // The triangles cover the convex hull of the samples exactly.
+        const double fHull = HullArea(expected);
+        EXPECT_NEAR(fArea, fHull, fHull * 1e-9);
+        // The model's heights are the samples' heights.
+        const auto [lo, hi] = std::minmax_element(expected.begin(), expected.end(),
+                                                  [](const TSample& p, const TSample& q) { return p.z < q.z; });
+        double zMin = 0.0, zMax = 0.0;
+        ASSERT_TRUE(mesh->GetElevationLimits(zMin, zMax));
+        EXPECT_EQ(zMin, lo->z);
+        EXPECT_EQ(zMax, hi->z);
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+}
+
+TEST_F(TSRTManagerDownloadTest, AnEmptyBuilderSlotReceivesNothingAndBreaksNothing)
+{
+    TMeshBuilder* empty = nullptr;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), empty, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(Requests(*both, "/srtm/"), 1);
+    EXPECT_TRUE(WorkingFolderIsEmpty());
+}
+
+} // namespace
+} // namespace varnolt
