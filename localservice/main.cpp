@@ -10,6 +10,7 @@
 // through /control/fault.
 
 #include "localservice/TLocalServer.h"
+#include "localservice/TMapServiceHandler.h"
 #include "localservice/TSRTMArchiveHandler.h"
 
 #include <pthread.h>
@@ -33,7 +34,7 @@ void Usage()
                  "[--stall-limit-ms N]\n"
                  "  --data FOLDER   holds srtm/<tile>.hgt (default " VARNOLT_LOCALSERVICE_DATA ")\n"
                  "  --fault SPEC    kind[=value][@path][*times]; kinds delay=MS, stall, cut, fail=STATUS,\n"
-                 "                  noentry, shorttile=BYTES\n";
+                 "                  noentry, shorttile=BYTES, refuse\n";
 }
 
 // The service imitates outside services for this machine only: it never listens beyond loopback.
@@ -94,6 +95,14 @@ int main(int argc, char** argv)
 
     TLocalServer server{std::chrono::milliseconds(dStallLimitMs)};
     server.AddHandler(std::make_unique<TSRTMArchiveHandler>(sData + "/srtm"));
+    // The map services draw tiles and answer elevations from one tile of the data folder;
+    // without it they serve blank tiles and no elevations.
+    auto grid = std::make_shared<THeightGrid>();
+    grid->Load(sData + "/srtm/N44W072.hgt");
+    for (const auto kind : {TMapServiceHandler::TKind::Tiles, TMapServiceHandler::TKind::Geocode,
+                            TMapServiceHandler::TKind::Elevation, TMapServiceHandler::TKind::GeoInfo}) {
+        server.AddHandler(std::make_unique<TMapServiceHandler>(kind, grid));
+    }
     for (const std::string& sFault : faults) {
         if (!server.Faults().Add(sFault)) {
             std::cerr << "survey-localservice: bad fault '" << sFault << "'\n";

@@ -29,7 +29,7 @@ void ParseGeoInfo(std::string_view sAnswer, TGeoInfo& info)
     }
 }
 
-bool GetGeoInfo(IHttpGetText& http, const TGeoInfoService& service, TGeoInfo& info)
+bool GetGeoInfo(IDownloader& http, const TGeoInfoService& service, TGeoInfo& info)
 {
     std::string sAnswer;
     if (!http.GetText(GeoInfoRequestUrl(service), sAnswer)) return false;

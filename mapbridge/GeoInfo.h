@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ports/IHttpGetText.h"
+#include "core/ports/IDownloader.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +41,6 @@ void ParseGeoInfo(std::string_view sAnswer, TGeoInfo& info);
 
 /// Asks the position service. False, leaving info as it was, when the request fails; true
 /// otherwise (the answer's Status field is not looked at).
-bool GetGeoInfo(IHttpGetText& http, const TGeoInfoService& service, TGeoInfo& info);
+bool GetGeoInfo(IDownloader& http, const TGeoInfoService& service, TGeoInfo& info);
 
 } // namespace varnolt

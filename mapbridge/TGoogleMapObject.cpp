@@ -4,6 +4,7 @@
 #include "mapbridge/MapPageResource.h"
 #include "mapbridge/ScriptText.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace varnolt {
@@ -27,6 +28,39 @@ std::string LatLng(double fLat, double fLng, const char* sep)
 // A double-quoted script string; the page gets the text as it was.
 std::string Quoted(const std::string& s) { return "\"" + ScriptStringBody(s, '"') + "\""; }
 
+// The centre is written into the page's script as a bare number, so only a number within
+// range may go there; anything else (empty, or a damaged answer of the position service)
+// gives the default centre. A decimal comma is accepted.
+std::string CentreText(std::string_view sText, double fLimit, std::string_view sDefault)
+{
+    std::string s(sText);
+    for (char& c : s) {
+        if (c == ',') c = '.';
+    }
+    double f = 0.0;
+    if (!TryParseDouble(s, f) || std::fabs(f) > fLimit) return std::string(sDefault);
+    return FloatToText(f);
+}
+
+// The key goes into the address of the page's library element; characters other than those
+// of a URL's unreserved set are percent-encoded so that no key can change the page's markup.
+std::string KeyForPage(std::string_view sKey)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    for (const char c : sKey) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~') {
+            s.push_back(c);
+        } else {
+            s.push_back('%');
+            s.push_back(hex[u >> 4]);
+            s.push_back(hex[u & 15]);
+        }
+    }
+    return s;
+}
+
 // Differences this small are the same marker position (degrees).
 constexpr double kMarkerMoveTolerance = 1e-6;
 
@@ -47,7 +81,7 @@ TGoogleMapObject::TGoogleMapObject(std::string_view GoogleKey, std::string_view 
 
 std::string TGoogleMapObject::BuildPage(std::string_view sKey, std::string_view sLat, std::string_view sLon)
 {
-    std::string s = ReplaceAll(MapPageHtml(), "#GOOGLE_KEY", sKey);
+    std::string s = ReplaceAll(MapPageHtml(), "#GOOGLE_KEY", KeyForPage(sKey));
     s = ReplaceAll(s, "#LATITUDE", sLat);
     return ReplaceAll(s, "#LONGITUDE", sLon);
 }
@@ -67,8 +101,8 @@ void TGoogleMapObject::INIT(std::string_view GoogleKey, std::string_view sLat, s
     }
     LastMarkerPosValid = false;
     LastMarkerPos = TPoint2D{0.0, 0.0};
-    const std::string_view lat = sLat.empty() ? kDefaultLatitude : sLat;
-    const std::string_view lon = sLon.empty() ? kDefaultLongitude : sLon;
+    const std::string lat = CentreText(sLat, 90.0, kDefaultLatitude);
+    const std::string lon = CentreText(sLon, 180.0, kDefaultLongitude);
     MainWebBrowser = pWebBrowser;
     bGoogleDocCompleted = false;
     if (MainWebBrowser != nullptr) MainWebBrowser->LoadHtml(BuildPage(MainGoogleKey, lat, lon));
@@ -76,6 +110,7 @@ void TGoogleMapObject::INIT(std::string_view GoogleKey, std::string_view sLat, s
 
 void TGoogleMapObject::ResetBrowser()
 {
+    if (MainWebBrowser != nullptr) MainWebBrowser->LoadHtml("<!DOCTYPE html><html><body></body></html>");
     MainWebBrowser = nullptr;
     bGoogleDocCompleted = false;
 }

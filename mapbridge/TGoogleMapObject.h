@@ -35,8 +35,9 @@ public:
 
     /// pWebBrowser: the page's script host, not owned (null: the object stays inert).
     /// bInternetAvailable: what the system answered when asked for a connection; without one
-    /// the page is not loaded. sLat, sLon: initial map centre as decimal-point texts, empty for
-    /// the default centre. Runs INIT.
+    /// the page is not loaded. sLat, sLon: initial map centre in decimal degrees as texts; an
+    /// empty text, or one that is not a number within range, gives the default centre. Runs
+    /// INIT.
     TGoogleMapObject(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon,
                      IScriptHost* pWebBrowser, bool bInternetAvailable);
 
@@ -48,12 +49,14 @@ public:
     void INIT(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon, IScriptHost* pWebBrowser);
     /// The browser reported a completed document: from now on calls reach the page.
     void GoogleDocCompleted() { bGoogleDocCompleted = true; }
-    /// Forgets the page: calls do nothing until INIT loads it again.
+    /// Replaces the page by an empty one and forgets it: calls do nothing until INIT loads the
+    /// map page again.
     void ResetBrowser();
     bool GetBrowserValid() const { return MainWebBrowser != nullptr && bInternetOk && bGoogleDocCompleted; }
 
     /// The page text with the three placeholders replaced (every occurrence, in the order key,
-    /// latitude, longitude).
+    /// latitude, longitude). The key is percent-encoded where it is not a plain URL word; the
+    /// centre texts are put in as given.
     static std::string BuildPage(std::string_view sKey, std::string_view sLat, std::string_view sLon);
 
     const std::string& GetGoogleKey() const { return MainGoogleKey; }

@@ -16,12 +16,17 @@ struct TMapServiceEndpoints {
     std::string sRoadmapTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
     std::string sGeocode = "https://maps.googleapis.com/maps/api/geocode/json";
     std::string sElevation = "https://maps.googleapis.com/maps/api/elevation/json";
+    /// Credit line the map shows for the tile services (plain text; empty: none shown).
+    std::string sAttribution =
+        "Terrain \xC2\xA9 OpenTopoMap (CC-BY-SA), map data \xC2\xA9 OpenStreetMap contributors; "
+        "satellite: Sentinel-2 cloudless by EOX IT Services GmbH (contains modified Copernicus Sentinel data)";
 };
 
 /// The page's requests, relative to the page's own address:
 ///   "tiles/<terrain|satellite|roadmap>/<z>/<x>/<y>.png"
 ///   "maps/api/geocode/json"   with the page's query
 ///   "maps/api/elevation/json" with the page's query
+/// and asks its host for "attribution", the credit line (TMapServiceEndpoints::sAttribution).
 class TMapServiceRoutes {
 public:
     explicit TMapServiceRoutes(TMapServiceEndpoints endpoints) : Endpoints(std::move(endpoints)) {}

@@ -7,7 +7,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build" -DSURVEY_BUILD_TESTS=OFF -DSURVEY_BUILD_BENCH=OFF >/dev/null
+# Only what the main job needs; the build folder stays the one the tests use.
+VARNOLT_BUILD_TARGETS="survey-cli survey-localservice" bash "$root/scripts/build.sh" "$root/build" >/dev/null
 if [ "$#" -eq 0 ]; then
   set -- model --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
 fi

@@ -8,8 +8,12 @@
 namespace varnolt {
 namespace {
 
-class TScriptedHttpGetText final : public IHttpGetText {
+class TScriptedHttpGetText final : public IDownloader {
 public:
+    TDownloadResult DownloadToFile(const std::string&, const std::string&, IProgressSink&) override
+    {
+        return TDownloadResult::Failed;
+    }
     bool GetText(const std::string& sUrl, std::string& sOut) override
     {
         Urls.push_back(sUrl);

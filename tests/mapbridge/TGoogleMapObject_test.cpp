@@ -149,6 +149,8 @@ TEST(TGoogleMapObject, NothingReachesThePageBeforeTheDocumentCompletedOrWithoutC
 
     ReadyMap r;
     r.map.ResetBrowser();
+    EXPECT_EQ(r.host.dLoads, 2);
+    EXPECT_EQ(r.host.sLoadedHtml.find("map_style"), std::string::npos) << "an empty page replaces the map";
     r.map.ClearMarkers();
     EXPECT_TRUE(r.host.Calls.empty());
 }
@@ -160,14 +162,46 @@ TEST(TGoogleMapObject, PageGetsKeyAndCentreSubstituted)
     EXPECT_EQ(map.GetGoogleKey(), "AIzaMyOwnKey");
     EXPECT_FALSE(map.DefaultKeyInUse());
     EXPECT_NE(host.sLoadedHtml.find("key=AIzaMyOwnKey\""), std::string::npos);
-    EXPECT_NE(host.sLoadedHtml.find("new google.maps.LatLng(44.27, -71.3)"), std::string::npos);
+    EXPECT_NE(host.sLoadedHtml.find("var initialLatitude = 44.27;\nvar initialLongitude = -71.3;"), std::string::npos);
     for (const char* placeholder : {"#GOOGLE_KEY", "#LATITUDE", "#LONGITUDE"}) {
         EXPECT_EQ(host.sLoadedHtml.find(placeholder), std::string::npos) << placeholder;
     }
 
     TFakeScriptHost host2;
     TGoogleMapObject map2("k", "", "", &host2, true);
-    EXPECT_NE(host2.sLoadedHtml.find("new google.maps.LatLng(39.582643, 9.007865)"), std::string::npos);
+    EXPECT_NE(host2.sLoadedHtml.find("var initialLatitude = 39.582643;\nvar initialLongitude = 9.007865;"), std::string::npos);
+}
+
+TEST(TGoogleMapObject, OnlyNumbersInRangeBecomeTheInitialCentre)
+{
+    struct Case {
+        const char* lat;
+        const char* lon;
+        const char* centre;
+    };
+    const Case cases[] = {
+        {"44.27", "-71.3", "44.27;\nvar initialLongitude = -71.3;"},
+        {" 44,5 ", "-71,25", "44.5;\nvar initialLongitude = -71.25;"},
+        {"", "-71.3", "39.582643;\nvar initialLongitude = -71.3;"},
+        {"91", "181", "39.582643;\nvar initialLongitude = 9.007865;"},
+        {"0);alert(1);//", "9", "39.582643;\nvar initialLongitude = 9;"},
+        {"44.27", "1e400", "44.27;\nvar initialLongitude = 9.007865;"},
+    };
+    for (const Case& k : cases) {
+        TFakeScriptHost host;
+        TGoogleMapObject map("k", k.lat, k.lon, &host, true);
+        EXPECT_NE(host.sLoadedHtml.find(std::string("var initialLatitude = ") + k.centre), std::string::npos) << k.lat << " " << k.lon;
+        EXPECT_EQ(host.sLoadedHtml.find("alert(1)"), std::string::npos);
+    }
+}
+
+TEST(TGoogleMapObject, KeyCannotChangeThePageMarkup)
+{
+    TFakeScriptHost host;
+    TGoogleMapObject map(R"(ab"><script>x</script>)", "", "", &host, true);
+    EXPECT_EQ(map.GetGoogleKey(), R"(ab"><script>x</script>)");
+    EXPECT_NE(host.sLoadedHtml.find("key=ab%22%3E%3Cscript%3Ex%3C%2Fscript%3E\""), std::string::npos);
+    EXPECT_EQ(host.sLoadedHtml.find("<script>x"), std::string::npos);
 }
 
 TEST(TGoogleMapObject, BlankKeyFallsBackToTheBuiltInKeyAndRefusesTheServices)

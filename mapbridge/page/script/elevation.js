@@ -8,6 +8,9 @@ var FlyPath3DCoords = [];
 
 var FLIGHT_PATH_STYLE = { strokeColor: '#FF0000', strokeOpacity: 1.0, strokeWeight: 2, geodesic: true };
 var ALONG_PATH_SAMPLES = 512;
+// Each request gets a number; an answer that arrives after a newer request was made (the host
+// stopped waiting for it) is dropped, so it cannot overwrite the newer request's result.
+var elevationRequest = 0;
 
 function createFlightPath(map) {
   flightPath = new google.maps.Polyline(FLIGHT_PATH_STYLE);
@@ -18,7 +21,9 @@ function createFlightPath(map) {
 function getElevation(lat, lng) {
   setField('E_Result', 0);
   setField('Elevation', 0);
+  var request = ++elevationRequest;
   elevator.getElevationForLocations({ locations: [new google.maps.LatLng(lat, lng)] }, function (results, status) {
+    if (request !== elevationRequest) return;
     if (status === google.maps.ElevationStatus.OK) {
       if (results[0]) {
         setField('Elevation', results[0].elevation);
@@ -51,7 +56,10 @@ function deleteFlightPathAllVertex() {
 function ExtractTerrainAware() {
   FlyPath3DCoords = [];
   setField('E_Result', 0);
-  elevator.getElevationAlongPath({ path: flightPath.getPath().getArray(), samples: ALONG_PATH_SAMPLES }, StoreElevation);
+  var request = ++elevationRequest;
+  elevator.getElevationAlongPath({ path: flightPath.getPath().getArray(), samples: ALONG_PATH_SAMPLES }, function (elevations, status) {
+    if (request === elevationRequest) StoreElevation(elevations, status);
+  });
 }
 
 // Stores the samples in order; a failed request stores none and answers 3, so that the

@@ -1,5 +1,6 @@
 /*
- * Map page: start-up. The host substitutes the initial centre before the page is loaded.
+ * Map page: start-up. The initial centre (initialLatitude, initialLongitude) is written into
+ * the page by the host before the page is loaded.
  */
 var map = null;
 
@@ -8,7 +9,7 @@ function initMap() {
   setField('LngValue', 0);
   map = new google.maps.Map(document.getElementById('map'), {
     zoom: 14,
-    center: new google.maps.LatLng(#LATITUDE, #LONGITUDE),
+    center: new google.maps.LatLng(initialLatitude, initialLongitude),
     mapTypeControl: true,
     zoomControl: true,
     zoomControlOptions: { position: google.maps.ControlPosition.RIGHT_TOP },

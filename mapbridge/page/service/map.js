@@ -37,6 +37,8 @@
       center: maps.toLeaflet(opts.center || { lat: 0, lng: 0 }),
       zoom: opts.zoom === undefined ? 2 : opts.zoom
     });
+    // Custom overlays lie above the tiles and below the lines, areas and markers.
+    this._l.createPane('msOverlayLayer').style.zIndex = 350;
     this._layers = {};
     var baseLayers = {};
     MAP_TYPES.forEach(function (t) {
@@ -69,6 +71,7 @@
       maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng) });
     });
     this._l.on('zoomend', function () { maps.event.trigger(self, 'zoom_changed'); });
+    this._showCredits();
     this._l.on('moveend', function () {
       maps.event.trigger(self, 'center_changed');
       maps.event.trigger(self, 'idle');
@@ -119,6 +122,20 @@
         this._controls[name] = control;
         this._l.addControl(control);
       }
+    },
+    // The tile services' credit line, as the host gives it (plain text).
+    _showCredits: function () {
+      var self = this;
+      var xhr = new window.XMLHttpRequest();
+      xhr.open('GET', maps.serviceBase + 'attribution', true);
+      xhr.onload = function () {
+        var text = xhr.status === 200 ? xhr.responseText.trim() : '';
+        if (!text) return;
+        var escaped = window.document.createElement('span');
+        escaped.textContent = text;
+        L.control.attribution({ prefix: false, position: 'bottomright' }).addAttribution(escaped.innerHTML).addTo(self._l);
+      };
+      xhr.send();
     },
     // The Leaflet map, for the layer's other parts.
     leaflet: function () { return this._l; }

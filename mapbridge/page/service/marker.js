@@ -74,7 +74,7 @@
   maps.OverlayView.prototype.getPanes = function () {
     if (!this._map) return null;
     var p = this._map.leaflet().getPanes();
-    return { overlayLayer: p.overlayPane, overlayMouseTarget: p.overlayPane, floatPane: p.popupPane, markerLayer: p.markerPane, mapPane: p.mapPane };
+    return { overlayLayer: p.msOverlayLayer, overlayMouseTarget: p.overlayPane, floatPane: p.popupPane, markerLayer: p.markerPane, mapPane: p.mapPane };
   };
   maps.OverlayView.prototype.getProjection = function () {
     if (!this._map) return null;

@@ -41,7 +41,8 @@
   function Poly(opts, closed) {
     this._closed = closed;
     this._opts = {};
-    this._handles = [];
+    this._vertices = [];
+    this._mids = [];
     this._path = null;
     this._pathListeners = [];
     this.setPath((opts && opts.path) || []);
@@ -64,7 +65,7 @@
     this._pathListeners.forEach(function (h) { h.remove(); });
     this._path = toPath(path);
     this._pathListeners = ['set_at', 'insert_at', 'remove_at'].map(function (name) {
-      return maps.event.addListener(self._path, name, function () { self._refresh(); });
+      return maps.event.addListener(self._path, name, function (i) { self._pathChanged(name, i); });
     });
     this._refresh();
   };
@@ -125,59 +126,113 @@
     if (!this._dragging) this._drawHandles();
   };
 
-  Poly.prototype._clearHandles = function (map) {
-    var lmap = (map || this._map).leaflet();
-    this._handles.forEach(function (h) { lmap.removeLayer(h); });
-    this._handles = [];
+  // A change of the path: redraw the line and bring the edit handles up to date one by one,
+  // so that building a long path vertex by vertex stays linear.
+  Poly.prototype._pathChanged = function (kind, i) {
+    if (!this._line || !this._map || this._batch) return;
+    this._line.setLatLngs(this._drawnPoints());
+    if (this._dragging || !this._opts.editable) return;
+    if (kind === 'set_at') this._moveHandles(i);
+    else if (kind === 'insert_at') this._insertHandles(i);
+    else this._removeHandles(i);
   };
 
-  // Vertex handles move a vertex; mid-point handles insert one where they are dragged from;
-  // a right-click on a vertex handle is reported with the vertex index.
+  Poly.prototype._clearHandles = function (map) {
+    var lmap = (map || this._map).leaflet();
+    this._vertices.concat(this._mids).forEach(function (h) { lmap.removeLayer(h); });
+    this._vertices = [];
+    this._mids = [];
+  };
+
+  // Edit handles: one per vertex (dragging moves it, a right-click reports it) and one in the
+  // middle of each edge (dragging it inserts a vertex there). Handles find their index when
+  // used, so inserting or removing a vertex only touches its neighbours.
   Poly.prototype._drawHandles = function () {
-    var self = this;
     this._clearHandles();
     if (!this._opts.editable || !this._map) return;
-    var lmap = this._map.leaflet();
     var a = this._path.getArray();
-    a.forEach(function (p, i) {
-      var h = L.marker(maps.toLeaflet(p), { icon: vertexIcon, draggable: true, keyboard: false, zIndexOffset: 1000 });
-      h.on('dragstart', function () { self._dragging = true; });
-      h.on('drag', function (e) { self._path.setAt(i, maps.toLatLng(e.target.getLatLng())); });
-      h.on('dragend', function () {
-        self._dragging = false;
-        self._drawHandles();
-      });
-      h.on('contextmenu', function (e) {
-        L.DomEvent.stop(e.originalEvent);
-        maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng), vertex: i });
-      });
-      h.addTo(lmap);
-      self._handles.push(h);
+    for (var i = 0; i < a.length; i++) this._vertices.push(this._newVertexHandle(a[i]));
+    for (var k = this._midCount(); k > 0; k--) this._mids.push(this._newMidHandle());
+    for (var j = 0; j < this._mids.length; j++) this._placeMid(j);
+  };
+
+  Poly.prototype._newVertexHandle = function (p) {
+    var self = this;
+    var index = -1;
+    var h = L.marker(maps.toLeaflet(p), { icon: vertexIcon, draggable: true, keyboard: false, zIndexOffset: 1000 });
+    h.on('dragstart', function () {
+      self._dragging = true;
+      index = self._vertices.indexOf(h);
     });
-    var n = this._closed ? a.length : a.length - 1;
-    if (a.length < 2) n = 0;
-    for (var i = 0; i < n; i++) {
-      (function (i) {
-        var p = a[i], q = a[(i + 1) % a.length];
-        var m = L.marker(L.latLng((p.lat() + q.lat()) / 2, (p.lng() + q.lng()) / 2),
-          { icon: midIcon, draggable: true, keyboard: false, zIndexOffset: 900 });
-        var inserted = false;
-        m.on('dragstart', function (e) {
-          inserted = true;
-          self._dragging = true;
-          self._path.insertAt(i + 1, maps.toLatLng(e.target.getLatLng()));
-        });
-        m.on('drag', function (e) {
-          if (inserted) self._path.setAt(i + 1, maps.toLatLng(e.target.getLatLng()));
-        });
-        m.on('dragend', function () {
-          self._dragging = false;
-          self._drawHandles();
-        });
-        m.addTo(lmap);
-        self._handles.push(m);
-      })(i);
+    h.on('drag', function (e) { self._path.setAt(index, maps.toLatLng(e.target.getLatLng())); });
+    h.on('dragend', function () {
+      self._dragging = false;
+      self._drawHandles();
+    });
+    h.on('contextmenu', function (e) {
+      L.DomEvent.stop(e.originalEvent);
+      maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng), vertex: self._vertices.indexOf(h) });
+    });
+    return h.addTo(this._map.leaflet());
+  };
+
+  Poly.prototype._newMidHandle = function () {
+    var self = this;
+    var index = -1;
+    var m = L.marker(L.latLng(0, 0), { icon: midIcon, draggable: true, keyboard: false, zIndexOffset: 900 });
+    m.on('dragstart', function (e) {
+      index = self._mids.indexOf(m) + 1;
+      self._dragging = true;
+      self._path.insertAt(index, maps.toLatLng(e.target.getLatLng()));
+    });
+    m.on('drag', function (e) { self._path.setAt(index, maps.toLatLng(e.target.getLatLng())); });
+    m.on('dragend', function () {
+      self._dragging = false;
+      self._drawHandles();
+    });
+    return m.addTo(this._map.leaflet());
+  };
+
+  Poly.prototype._midCount = function () {
+    var n = this._path.getLength();
+    if (n < 2) return 0;
+    return this._closed ? n : n - 1;
+  };
+
+  // Puts edge handle k (from vertex k to the next) at the edge's middle.
+  Poly.prototype._placeMid = function (k) {
+    var c = this._mids.length;
+    if (c === 0) return;
+    if (this._closed) k = ((k % c) + c) % c;
+    else if (k < 0 || k >= c) return;
+    var a = this._path.getArray();
+    var p = a[k], q = a[(k + 1) % a.length];
+    this._mids[k].setLatLng(L.latLng((p.lat() + q.lat()) / 2, (p.lng() + q.lng()) / 2));
+  };
+
+  Poly.prototype._moveHandles = function (i) {
+    this._vertices[i].setLatLng(maps.toLeaflet(this._path.getAt(i)));
+    this._placeMid(i - 1);
+    this._placeMid(i);
+  };
+
+  Poly.prototype._insertHandles = function (i) {
+    this._vertices.splice(i, 0, this._newVertexHandle(this._path.getAt(i)));
+    for (var want = this._midCount(); this._mids.length < want;) {
+      this._mids.splice(Math.min(i, this._mids.length), 0, this._newMidHandle());
     }
+    this._placeMid(i - 1);
+    this._placeMid(i);
+  };
+
+  Poly.prototype._removeHandles = function (i) {
+    var lmap = this._map.leaflet();
+    lmap.removeLayer(this._vertices.splice(i, 1)[0]);
+    for (var want = this._midCount(); this._mids.length > want;) {
+      lmap.removeLayer(this._mids.splice(Math.min(i, this._mids.length - 1), 1)[0]);
+    }
+    this._placeMid(i - 1);
+    this._placeMid(i);
   };
 
   // Dragging the whole shape: every vertex moves by the mouse's offset; the path reports
@@ -199,9 +254,13 @@
         maps.event.trigger(self, 'dragstart', { latLng: maps.toLatLng(start) });
       }
       var dLat = ev.latlng.lat - start.lat, dLng = ev.latlng.lng - start.lng;
+      // The line is redrawn once per mouse move, not once per vertex.
+      self._batch = true;
       for (var i = 0; i < orig.length; i++) {
         self._path.setAt(i, new maps.LatLng(orig[i].lat() + dLat, orig[i].lng() + dLng));
       }
+      self._batch = false;
+      self._line.setLatLngs(self._drawnPoints());
       maps.event.trigger(self, 'drag', { latLng: maps.toLatLng(ev.latlng) });
     }
     function up(ev) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "mapbridge/TMapServiceRoutes.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace varnolt {
+
+/// Serves the map page and its service requests under one address of its own
+/// ("varnolt-map://page/"): the page itself from memory, and tiles, geocoding and elevations by
+/// forwarding each request to the configured outside service. The page and its requests thus
+/// share one origin, and the browser's cross-origin rules stay as they are.
+class TQtMapSchemeHandler final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    static constexpr const char* kScheme = "varnolt-map";
+    /// The page's own address.
+    static constexpr const char* kPageUrl = "varnolt-map://page/";
+
+    /// Makes the scheme known to the browser engine. Must run once, before the application
+    /// object is created.
+    static void RegisterScheme();
+
+    TQtMapSchemeHandler(TMapServiceRoutes routes, QObject* parent = nullptr);
+
+    /// The HTML answered for the page's address.
+    void SetPageHtml(QByteArray html) { FPageHtml = std::move(html); }
+    /// Where requests are forwarded from now on.
+    void SetRoutes(TMapServiceRoutes routes) { FRoutes = std::move(routes); }
+    /// How long a forwarded request may take before it fails (milliseconds).
+    void SetTransferTimeout(int ms) { FTransferTimeoutMs = ms; }
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    TMapServiceRoutes FRoutes;
+    QByteArray FPageHtml;
+    QNetworkAccessManager FNetwork;
+    int FTransferTimeoutMs = 30000;
+};
+
+} // namespace varnolt

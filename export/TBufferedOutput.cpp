@@ -1,0 +1,240 @@
+#include "export/TBufferedOutput.h"
+
+#include "export/TExportError.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+namespace varnolt {
+
+namespace {
+// Room AppendFixed may need: sign, 309 integer digits of the largest double, point, decimals.
+constexpr std::size_t kFixedRoom = 360;
+constexpr int kMaxDecimals = 20;
+} // namespace
+
+namespace {
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL};
+
+// The common case without the shortest decimal form. Let S be that form of |x| and
+// Y = |x| * 10^d computed in double. |Y - S * 10^d| stays below two units in the last place
+// of Y (half a unit from the product, at most one from the distance between x and S), and
+// rounding S * 10^d half up only depends on which side of a half it lies. So when Y's
+// fraction keeps clear of one half by Y * 1e-15 (more than four units in the last place),
+// rounding Y to the nearest integer gives the same digits. Answers nullptr otherwise.
+char* AppendFixedScaled(char* out, double x, int decimals)
+{
+    if (decimals >= static_cast<int>(std::size(kPow10))) return nullptr;
+    const double y = std::fabs(x) * static_cast<double>(kPow10[decimals]);
+    if (!(y < 1e15)) return nullptr;
+    const double whole = std::floor(y);
+    const double frac = y - whole;  // exact below 2^52
+    if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return nullptr;
+    const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1U : 0U);
+
+    if (x < 0 && n != 0) *out++ = '-';
+    const std::uint64_t p = kPow10[decimals];
+    out = std::to_chars(out, out + 24, n / p).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        std::uint64_t f = n % p;
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
+} // namespace
+
+char* AppendFixed(char* out, double x, int decimals)
+{
+    if (std::isnan(x)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(x)) return x < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    if (char* end = AppendFixedScaled(out, x, decimals)) return end;
+
+    // The shortest decimal form that reads back as x, as digits d[0..k) meaning
+    // 0.d0d1... × 10^(exp10 + 1); that form, not the binary value, is rounded.
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific);
+    const char* p = sci;
+    const bool bNegative = *p == '-';
+    if (bNegative) ++p;
+    char d[24];
+    int k = 0;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.') d[k++] = *p;
+    }
+    ++p;  // the 'e'
+    if (*p == '+') ++p;
+    int exp10 = 0;
+    std::from_chars(p, res.ptr, exp10);
+
+    int intDigits = exp10 + 1;  // zero or negative for values below 1
+    const int keep = intDigits + decimals;
+    if (keep < 0) {
+        k = 0;
+    } else if (keep < k) {
+        const bool bRoundUp = d[keep] >= '5';
+        k = keep;
+        if (bRoundUp) {
+            int i = k - 1;
+            for (; i >= 0 && d[i] == '9'; --i) d[i] = '0';
+            if (i >= 0) {
+                ++d[i];
+            } else {  // carry out of the first digit: 99.96 -> 100.0
+                std::memmove(d + 1, d, static_cast<std::size_t>(k));
+                d[0] = '1';
+                ++k;
+                ++intDigits;
+            }
+        }
+    }
+    const bool bZero = std::all_of(d, d + k, [](char c) { return c == '0'; });
+    const auto digitAt = [&](int pos) { return pos >= 0 && pos < k ? d[pos] : '0'; };
+
+    if (bNegative && !bZero) *out++ = '-';
+    if (intDigits <= 0) {
+        *out++ = '0';
+    } else {
+        for (int pos = 0; pos < intDigits; ++pos) *out++ = digitAt(pos);
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int pos = intDigits; pos < intDigits + decimals; ++pos) *out++ = digitAt(pos);
+    }
+    return out;
+}
+
+TBufferedOutput::TBufferedOutput() : FBuffer(std::make_unique<char[]>(kBufferBytes)) {}
+
+TBufferedOutput::~TBufferedOutput()
+{
+    if (FStream == nullptr) return;
+    try {
+        Close();
+    } catch (const TExportError&) {
+        // A destructor cannot report; callers that care call Close themselves.
+    }
+}
+
+void TBufferedOutput::OpenFile(const std::string& sPathFileName)
+{
+    Abandon();
+    FName = sPathFileName;
+    errno = 0;
+    auto file = std::make_unique<std::ofstream>(sPathFileName, std::ios::binary | std::ios::trunc);
+    if (!file->is_open()) Fail("Cannot create");
+    FFile = std::move(file);
+    FStream = FFile.get();
+}
+
+void TBufferedOutput::Attach(std::ostream& out, std::string sName)
+{
+    Abandon();
+    FName = std::move(sName);
+    FStream = &out;
+}
+
+void TBufferedOutput::WriteFixed(double x, int decimals)
+{
+    if (kBufferBytes - FUsed < kFixedRoom) Drain(kFixedRoom);
+    FUsed = static_cast<std::size_t>(AppendFixed(FBuffer.get() + FUsed, x, decimals) - FBuffer.get());
+}
+
+void TBufferedOutput::WriteInt(std::int64_t d)
+{
+    char text[24];
+    const auto res = std::to_chars(text, text + sizeof text, d);
+    Write(std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
+}
+
+void TBufferedOutput::Drain(std::size_t)
+{
+    if (FUsed == 0) return;
+    if (FStream == nullptr) Fail("No destination for");
+    errno = 0;
+    FStream->write(FBuffer.get(), static_cast<std::streamsize>(FUsed));
+    FUsed = 0;
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::WriteThrough(std::string_view s)
+{
+    if (FStream == nullptr) Fail("No destination for");
+    errno = 0;
+    FStream->write(s.data(), static_cast<std::streamsize>(s.size()));
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::Flush()
+{
+    Drain(0);
+    if (FStream == nullptr) return;
+    errno = 0;
+    FStream->flush();
+    if (!*FStream) Fail("Cannot write");
+}
+
+void TBufferedOutput::Close()
+{
+    if (FStream == nullptr) return;
+    try {
+        Flush();
+        if (FFile) {
+            errno = 0;
+            FFile->close();
+            if (FFile->fail()) Fail("Cannot write");
+        }
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+    Abandon();
+}
+
+void TBufferedOutput::Abandon()
+{
+    FUsed = 0;
+    FStream = nullptr;
+    FFile.reset();
+}
+
+void TBufferedOutput::Fail(const char* szWhat)
+{
+    std::string sMsg = std::string(szWhat) + " \"" + FName + "\"";
+    if (errno != 0) sMsg += ": " + std::string(std::strerror(errno));
+    // The destination is given up: later writes must not pretend to continue the file.
+    const int dErr = errno;
+    Abandon();
+    errno = dErr;
+    throw TExportError(sMsg);
+}
+
+} // namespace varnolt

@@ -1,0 +1,350 @@
+#include "export/TDXFWriter.h"
+
+#include "core/TextEncoding.h"
+
+#include "export/TDXFDrawingBlocks.h"
+#include "export/TExportError.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace varnolt {
+
+namespace {
+
+constexpr int kCoordDecimals = 7;   // every coordinate but polyline vertices
+constexpr int kVertexDecimals = 11; // polyline vertices
+
+constexpr std::string_view kLayerImage = "ORTOFOTO";
+constexpr std::string_view kModelSpaceRecord = "1F";
+constexpr std::string_view kImageHandle = "743";
+constexpr std::string_view kImageDefHandle = "740";
+constexpr std::string_view kImageReactorHandle = "744";
+
+// Unicode code points of the Windows-1252 bytes 0x80 to 0x9F (0 where the byte is unused).
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a code point, or -1.
+int Cp1252Byte(char32_t cp)
+{
+    if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kCp1252High.size(); ++i) {
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
+// Writes a handle in upper-case hexadecimal to buf (24 characters) and answers the end.
+char* AppendHandle(char* buf, std::int64_t dHandle)
+{
+    char* end = std::to_chars(buf, buf + 24, dHandle, 16).ptr;
+    std::transform(buf, end, buf, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+    return end;
+}
+
+} // namespace
+
+TDXFWriter::TDXFWriter() = default;
+
+TDXFWriter::~TDXFWriter()
+{
+    try {
+        CloseDXFFile();
+    } catch (const TExportError&) {
+        // A destructor cannot report; the export that owns the writer has already thrown or
+        // closed the file itself.
+    }
+}
+
+void TDXFWriter::ReserveHandles(std::int64_t dCount) { dHandleSeed = dNextHandle + std::max<std::int64_t>(dCount, 0); }
+
+void TDXFWriter::CreateDXFFile(const std::string& sPathFileName)
+{
+    dxfFile.OpenFile(sPathFileName);
+    bFileOpen = true;
+}
+
+void TDXFWriter::AttachStream(std::ostream& out)
+{
+    dxfFile.Attach(out, "drawing stream");
+    bFileOpen = true;
+}
+
+void TDXFWriter::CloseDXFFile()
+{
+    if (!bFileOpen) return;
+    bFileOpen = false;
+    dxfFile.Close();
+}
+
+namespace {
+
+// The group-code lines of the codes below 1100, right-aligned in three characters with CR LF.
+const std::string& CodeLine(int dCode)
+{
+    static const auto lines = [] {
+        std::array<std::string, 1100> table;
+        for (int code = 0; code < static_cast<int>(table.size()); ++code) {
+            std::string s = std::to_string(code);
+            table[static_cast<std::size_t>(code)] = std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s + "\r\n";
+        }
+        return table;
+    }();
+    return lines[static_cast<std::size_t>(dCode)];
+}
+
+} // namespace
+
+void TDXFWriter::WriteCode(int dCode)
+{
+    if (dCode >= 0 && dCode < 1100) {
+        dxfFile.Write(CodeLine(dCode));
+        return;
+    }
+    char text[16];
+    const auto res = std::to_chars(text, text + sizeof text, dCode);
+    const auto len = static_cast<std::size_t>(res.ptr - text);
+    for (std::size_t pad = len; pad < 3; ++pad) dxfFile.Put(' ');
+    dxfFile.Write(std::string_view(text, len));
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteToFile(std::string_view txt)
+{
+    dxfFile.Write(txt);
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteGroup(int dCode, std::string_view sValue)
+{
+    WriteCode(dCode);
+    WriteToFile(sValue);
+}
+
+void TDXFWriter::WriteGroupInt(int dCode, std::int64_t dValue)
+{
+    // 32-bit integer codes take nine characters, the 16-bit and 8-bit ones six.
+    const bool bLong = (dCode >= 90 && dCode <= 99) || dCode == 1071 || (dCode >= 420 && dCode <= 429) ||
+                       (dCode >= 440 && dCode <= 449);
+    const std::size_t width = bLong ? 9 : 6;
+    char text[24];
+    const auto res = std::to_chars(text, text + sizeof text, dValue);
+    const auto len = static_cast<std::size_t>(res.ptr - text);
+    WriteCode(dCode);
+    for (std::size_t pad = len; pad < width; ++pad) dxfFile.Put(' ');
+    WriteToFile(std::string_view(text, len));
+}
+
+void TDXFWriter::WriteGroupFixed(int dCode, double fValue, int decimals)
+{
+    WriteCode(dCode);
+    dxfFile.WriteFixed(fValue, decimals);
+    dxfFile.Write("\r\n");
+}
+
+void TDXFWriter::WriteGroupText(int dCode, std::string_view sUtf8) { WriteGroup(dCode, EncodeText(sUtf8)); }
+
+std::string TDXFWriter::EncodeText(std::string_view sUtf8)
+{
+    const std::u16string units = Utf8ToUtf16(sUtf8);
+    std::string sOut;
+    sOut.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (cp == 0xFFFD) {  // what the decoder makes of bytes that are not UTF-8
+            sOut.push_back('?');
+            continue;
+        }
+        const int b = Cp1252Byte(cp);
+        if (b >= 0) {
+            sOut.push_back(static_cast<char>(b));
+            continue;
+        }
+        char hex[16];
+        char* end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(cp), 16).ptr;
+        std::transform(hex, end, hex, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+        sOut += "\\U+";
+        sOut.append(end - hex < 4 ? static_cast<std::size_t>(4 - (end - hex)) : 0U, '0');
+        sOut.append(hex, end);
+    }
+    return sOut;
+}
+
+std::string TDXFWriter::HandleText(std::int64_t dHandle)
+{
+    char text[24];
+    return {text, AppendHandle(text, dHandle)};
+}
+
+std::string TDXFWriter::NewHandle() { return HandleText(dNextHandle++); }
+
+std::string_view TDXFWriter::LayerName(std::int32_t layer_id)
+{
+    switch (layer_id) {
+    case 2: return "CURVE_LIVELLO_DIRETTRICI";
+    case 3: return "CURVE_LIVELLO_SECONDARIE";
+    default: return "0";
+    }
+}
+
+void TDXFWriter::WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals)
+{
+    WriteGroupFixed(dBaseCode, pt.fX - ptMinCoords.fX, decimals);
+    WriteGroupFixed(dBaseCode + 10, pt.fY - ptMinCoords.fY, decimals);
+    WriteGroupFixed(dBaseCode + 20, pt.fZ - ptMinCoords.fZ, decimals);
+}
+
+void TDXFWriter::WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax)
+{
+    TPoint3D localMin = ptMin;
+    TPoint3D localMax = ptMax;
+    for (TPoint3D* pt : {&localMin, &localMax}) {
+        pt->fX -= ptMinCoords.fX;
+        pt->fY -= ptMinCoords.fY;
+        pt->fZ -= ptMinCoords.fZ;
+    }
+    const std::int64_t dSeed = dHandleSeed > 0 ? dHandleSeed : dNextHandle;
+    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed));
+}
+
+void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
+                            const std::string& /*sRelFileName*/, const TPoint2D& rotation)
+{
+    const double h = imgSize.dHeight;
+    const bool bRotated = rotation.fX != 0.0 || rotation.fY != 0.0;
+    // The entity is anchored at the image's lower edge and spanned by U (one pixel column to
+    // the right) and V (one pixel row upwards). Axis-parallel images keep the historical
+    // anchor: the upper-left pixel centre moved down by the image height when rows run south.
+    // A rotated georeference anchors at the same pixel position, row h of column 0, mapped
+    // through the full affine transform, and its U and V are the transform's columns.
+    TPoint2D ptAnchor = ptInsertion;
+    if (bRotated) {
+        ptAnchor.fX = ptInsertion.fX + rotation.fX * h;
+        ptAnchor.fY = ptInsertion.fY + pixelSize.fY * h;
+    } else if (pixelSize.fY < 0.0) {
+        ptAnchor.fY = ptInsertion.fY - std::fabs(pixelSize.fY) * h;
+    }
+
+    WriteGroup(0, "IMAGE");
+    WriteGroup(5, kImageHandle);
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, kLayerImage);
+    WriteGroup(100, "AcDbRasterImage");
+    WriteGroup(90, "        0");
+    WriteGroupFixed(10, ptAnchor.fX - ptMinCoords.fX, kCoordDecimals);
+    WriteGroupFixed(20, ptAnchor.fY - ptMinCoords.fY, kCoordDecimals);
+    WriteGroup(30, "0.0");
+    WriteGroupFixed(11, pixelSize.fX, kCoordDecimals);
+    if (bRotated) {
+        WriteGroupFixed(21, rotation.fY, kCoordDecimals);
+    } else {
+        WriteGroup(21, "0.0");
+    }
+    WriteGroup(31, "0.0");
+    if (bRotated) {
+        WriteGroupFixed(12, -rotation.fX, kCoordDecimals);
+        WriteGroupFixed(22, -pixelSize.fY, kCoordDecimals);
+    } else {
+        WriteGroup(12, "0.0");
+        WriteGroupFixed(22, std::fabs(pixelSize.fY), kCoordDecimals);
+    }
+    WriteGroup(32, "0.0");
+    WriteGroup(13, std::to_string(imgSize.dWidth) + ".0");
+    WriteGroup(23, std::to_string(imgSize.dHeight) + ".0");
+    WriteGroup(340, kImageDefHandle);
+    WriteGroup(70, "    15");
+    WriteGroup(280, "     0");
+    WriteGroup(281, "    50");
+    WriteGroup(282, "    50");
+    WriteGroup(283, "     0");
+    WriteGroup(360, kImageReactorHandle);
+    WriteGroup(71, "     1");
+    WriteGroup(91, "        2");
+    WriteGroup(14, "-0.5");
+    WriteGroup(24, "-0.5");
+    // The far clip corner is the last pixel index followed by ".5", as text.
+    WriteGroup(14, std::to_string(static_cast<std::int64_t>(imgSize.dWidth) - 1) + ".5");
+    WriteGroup(24, std::to_string(static_cast<std::int64_t>(imgSize.dHeight) - 1) + ".5");
+}
+
+void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
+{
+    // The constant records around the handle as two ready blocks: a survey has millions of
+    // faces. They read: 0 3DFACE, 5 <handle>, 330 1F, 100 AcDbEntity, 8 Triangoli-3d,
+    // 6 Continuous, 370 -3, 100 AcDbFace.
+    static constexpr std::string_view kBeforeHandle = "  0\r\n3DFACE\r\n  5\r\n";
+    static constexpr std::string_view kAfterHandle =
+        "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nTriangoli-3d\r\n  6\r\nContinuous\r\n370\r\n    -3\r\n"
+        "100\r\nAcDbFace\r\n";
+    char handle[24];
+    const char* end = AppendHandle(handle, dNextHandle++);
+    dxfFile.Write(kBeforeHandle);
+    dxfFile.Write(std::string_view(handle, static_cast<std::size_t>(end - handle)));
+    dxfFile.Write(kAfterHandle);
+    WriteLocalXYZ(10, pt1, kCoordDecimals);
+    WriteLocalXYZ(11, pt2, kCoordDecimals);
+    WriteLocalXYZ(12, pt3, kCoordDecimals);
+    WriteLocalXYZ(13, pt1, kCoordDecimals);
+}
+
+void TDXFWriter::WritePolyLine(std::int32_t layer_id)
+{
+    LastPLineHandle = NewHandle();
+    LastPLineLayerID = layer_id;
+    WriteGroup(0, "POLYLINE");
+    WriteGroup(5, LastPLineHandle);
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(layer_id));
+    WriteGroup(100, "AcDb3dPolyline");
+    WriteGroup(66, "  1");
+    WriteGroup(10, "0.0");
+    WriteGroup(20, "0.0");
+    WriteGroup(30, "0.0");
+    WriteGroup(70, "  8");
+}
+
+void TDXFWriter::WriteVertex(const TPoint3D& ptCoords)
+{
+    WriteGroup(0, "VERTEX");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, LastPLineHandle);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(LastPLineLayerID));
+    WriteGroup(100, "AcDbVertex");
+    WriteGroup(100, "AcDb3dPolylineVertex");
+    WriteLocalXYZ(10, ptCoords, kVertexDecimals);
+    WriteGroup(70, "40");
+}
+
+void TDXFWriter::ClosePolyLine()
+{
+    WriteGroup(0, "SEQEND");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, LastPLineHandle);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, LayerName(LastPLineLayerID));
+}
+
+void TDXFWriter::EndEntity()
+{
+    WriteGroup(0, "ENDSEC");
+}
+
+void TDXFWriter::WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName)
+{
+    TDXFDrawingBlocks::WriteClosingBlock(*this, imgSize, sRelFileName);
+}
+
+} // namespace varnolt

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "export/TBufferedOutput.h"
+#include "geometry/TPoint.h"
+
+namespace varnolt {
+
+/// An image size in pixels.
+struct TImageSize {
+    std::int32_t dWidth = 0;
+    std::int32_t dHeight = 0;
+};
+
+/// Writes an ASCII drawing exchange file (drawing version AC1018) record by record: the
+/// constant header block, the entities (raster image, 3D faces, 3D polylines with their
+/// vertices) and the constant closing block.
+///
+/// Every record is a group-code line, right-aligned in three characters, and a value line;
+/// lines end with CR LF and text is Windows-1252 (characters outside it are written as
+/// \U+XXXX). Coordinates are metres written with seven decimals (polyline vertices eleven),
+/// never unit-converted, each minus the local origin set with SetMinCoords.
+///
+/// Handles: entities take consecutive handles from hexadecimal 11345 on, the raster image
+/// always "743"; the constant blocks use fixed handles below them. The header's handle seed
+/// names the first handle after everything the file will hold, so the caller announces the
+/// entity handles with ReserveHandles before WriteHeader.
+///
+/// A write that fails (disk full, destination gone) throws TExportError.
+class TDXFWriter {
+public:
+    static constexpr std::int32_t kFirstEntityHandle = 0x11345;
+
+    TDXFWriter();
+    /// Closes a file still open, flushing what was written (errors are not reported here).
+    ~TDXFWriter();
+    TDXFWriter(const TDXFWriter&) = delete;
+    TDXFWriter& operator=(const TDXFWriter&) = delete;
+
+    /// The local origin subtracted from every written coordinate (metres).
+    void SetMinCoords(const TPoint3D& min_coords) { ptMinCoords = min_coords; }
+    /// Announces that the entities will take dCount handles from the counter, so that the
+    /// header's handle seed lies above all of them. Without it the seed is the counter's value
+    /// when the header is written.
+    void ReserveHandles(std::int64_t dCount);
+
+    /// Creates or truncates the file; throws TExportError when it cannot be created.
+    void CreateDXFFile(const std::string& sPathFileName);
+    /// Writes to a stream the caller owns instead of a file.
+    void AttachStream(std::ostream& out);
+    /// Flushes and closes; throws TExportError when the last bytes cannot be written.
+    void CloseDXFFile();
+    bool IsFileOpen() const { return bFileOpen; }
+
+    /// The header block with the drawing extents (made local here).
+    void WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax);
+
+    /// The raster image entity from the image's georeference: ptInsertion is the map position
+    /// of the upper-left pixel centre, pixelSize the map size of a pixel column (fX) and row
+    /// (fY, negative for north-up images), rotation the map x change per pixel row (fX) and
+    /// the map y change per pixel column (fY) - the world file's B and D terms. With both
+    /// rotation terms zero the image is axis-parallel and anchored at its lower-left corner as
+    /// CAD programs expect; otherwise the U and V vectors carry the rotation. sRelFileName is
+    /// not written here (the image definition in the closing block holds it).
+    void WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
+                    const std::string& sRelFileName, const TPoint2D& rotation = {});
+    /// A triangle as a 3D face on layer "Triangoli-3d"; the fourth corner repeats the first.
+    void Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3);
+    /// Opens a 3D polyline on the layer of layer_id (2 master contours, 3 intermediate ones,
+    /// anything else layer "0").
+    void WritePolyLine(std::int32_t layer_id);
+    void WriteVertex(const TPoint3D& ptCoords);
+    void ClosePolyLine();
+    /// Closes the entities section.
+    void EndEntity();
+    /// The closing block; the image size and the relative file name go into the image
+    /// definition.
+    void WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName);
+
+    /// The next entity handle as upper-case hexadecimal; advances the counter.
+    std::string NewHandle();
+    /// One line as it stands (CR LF appended).
+    void WriteToFile(std::string_view txt);
+
+    /// A record with its value as it stands.
+    void WriteGroup(int dCode, std::string_view sValue);
+    /// A record with a whole number, right-aligned in the width the code's value type takes
+    /// (6 characters for 16-bit and 8-bit codes, 9 for 32-bit ones).
+    void WriteGroupInt(int dCode, std::int64_t dValue);
+    /// A record with a number with `decimals` decimals.
+    void WriteGroupFixed(int dCode, double fValue, int decimals);
+    /// A record with a text given in UTF-8, written in Windows-1252.
+    void WriteGroupText(int dCode, std::string_view sUtf8);
+
+    /// UTF-8 text in Windows-1252; characters outside it and control characters become
+    /// \U+XXXX, bytes that are not UTF-8 become "?".
+    static std::string EncodeText(std::string_view sUtf8);
+    /// Upper-case hexadecimal without leading zeros.
+    static std::string HandleText(std::int64_t dHandle);
+
+    /// The layer name of a polyline layer id.
+    static std::string_view LayerName(std::int32_t layer_id);
+
+    std::int64_t GetNextHandle() const { return dNextHandle; }
+
+private:
+    void WriteCode(int dCode);
+    void WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals);
+
+    TBufferedOutput dxfFile;
+    std::int64_t dNextHandle = kFirstEntityHandle;
+    std::string LastPLineHandle;
+    std::int32_t LastPLineLayerID = 1;
+    bool bFileOpen = false;
+    TPoint3D ptMinCoords;
+    std::int64_t dHandleSeed = 0;  ///< 0: the counter's value when the header is written
+};
+
+} // namespace varnolt

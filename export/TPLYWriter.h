@@ -1,0 +1,22 @@
+#pragma once
+
+#include "geometry/TPoint.h"
+
+namespace varnolt {
+
+class TBufferedOutput;
+class TMeshBuilder;
+
+/// The terrain model as a PLY file: a header of LF-ended ASCII lines, then per vertex the
+/// position minus the origin and the normal, then per triangle its three vertex numbers
+/// counted from 0.
+///
+/// ASCII body: "x y z nx ny nz" with seven decimals for x, y, nx, ny and three for z and nz.
+/// Binary body (little-endian): per vertex six doubles (48 bytes), per triangle the byte 3
+/// and three 32-bit integers (13 bytes). No unit conversion ever applies.
+class TPLYWriter {
+public:
+    static void Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPoint3D& ptOrigin, bool bBinary);
+};
+
+} // namespace varnolt

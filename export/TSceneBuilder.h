@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "geometry/TPoint.h"
+
+struct aiScene;
+
+namespace varnolt {
+
+class TMeshBuilder;
+
+/// The asset library's scene of a terrain model: one root node "wp_mesh" with the identity
+/// transform, one triangle mesh "pippo" and one material "GoogleImage" (white diffuse,
+/// specular and ambient colours, two-sided, and the orthoimage as diffuse texture when the
+/// mesh holds valid texture coordinates).
+///
+/// Vertices are the mesh points minus the origin in single precision, with their normals and,
+/// when valid, their texture coordinates in channel 0; faces are the triangles with indices
+/// counted from 0. The scene's metadata container is present and empty.
+class TSceneBuilder {
+public:
+    /// Deletes a scene made by Build.
+    struct TDeleter {
+        void operator()(aiScene* scene) const;
+    };
+    using TScenePtr = std::unique_ptr<aiScene, TDeleter>;
+
+    /// sTexturePath: the texture reference written into the material.
+    static TScenePtr Build(const TMeshBuilder& mesh, const TPoint3D& ptOrigin, const std::string& sTexturePath);
+};
+
+} // namespace varnolt

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "../imagery/TestFiles.h"
+#include "../terrain/TerrainTestSupport.h"
+
+#include "geometry/TCoordinateTransformation.h"
+#include "imagery/TPMImageObject.h"
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace varnolt::testing {
+
+/// A survey as the export sees it: the document's transformation, a TIN with normals and
+/// texture coordinates, contour lines and a georeferenced 24-bit image.
+struct TTestSurvey {
+    TCoordinateTransformation ctrans;
+    TMeshBuilder mesh;
+    TPolylineManager contours;
+    PPMImageObject image;
+};
+
+/// A window of the real SRTM3 tile in UTM zone 19, triangulated, with contours every
+/// fStep metres (every fifth a master contour) and an image of 30 m pixels that covers the
+/// mesh, shaded from north to south, with its world file. False when the tile is missing.
+inline bool BuildRealSurvey(TTestSurvey& s, int rows = 40, int cols = 50, double fStep = 10.0)
+{
+    const std::vector<TXYZ> pts = LoadTileWindow(500, 500, rows, cols);
+    if (pts.empty()) return false;
+    s.ctrans.FromLatLngToPoint({-72.0 + 500 / 1200.0, 45.0 - 500 / 1200.0});  // fixes the zone
+    BuildMesh(s.mesh, pts);
+    TNullProgress progress;
+    s.mesh.ComputeNormals(progress);
+    s.mesh.BuildCDL(fStep, 5, s.contours, progress);
+
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const TXYZ& p : pts) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    constexpr double kPixel = 30.0;
+    const auto w = static_cast<std::int32_t>((maxX - minX) / kPixel) + 2;
+    const auto h = static_cast<std::int32_t>((maxY - minY) / kPixel) + 2;
+    s.image = std::make_unique<TPMImageObject>();
+    if (!s.image->NewImage(w, h) || !s.image->ConvertTo24Bit()) return false;
+    for (std::int32_t y = 0; y < h; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+            s.image->SetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                   {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h), 90, 255});
+        }
+    }
+    s.image->GetWorldFileObject().SetWParams(kPixel, 0.0, 0.0, -kPixel, minX - kPixel / 2, maxY + kPixel / 2);
+    return s.mesh.ComputeTextureCoordinates(w, h, [&](const TPoint2D& pt, std::int32_t& X, std::int32_t& Y) {
+        TPoint pixel;
+        if (!s.image->GetPixelCoordsFromReal(pt, pixel)) return false;
+        X = pixel.X;
+        Y = pixel.Y;
+        return true;
+    });
+}
+
+/// Runs a command and answers its standard output; dStatus receives the exit status.
+inline std::string RunCommand(const std::string& sCommand, int& dStatus)
+{
+    std::string sOut;
+    FILE* pipe = popen(sCommand.c_str(), "r");
+    if (pipe == nullptr) {
+        dStatus = -1;
+        return sOut;
+    }
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) sOut.append(buf, n);
+    const int status = pclose(pipe);
+    dStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sOut;
+}
+
+/// The lines of a text split at sEol (the last line may be empty).
+inline std::vector<std::string> SplitLines(const std::string& sText, const std::string& sEol)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t next; (next = sText.find(sEol, at)) != std::string::npos; at = next + sEol.size()) {
+        lines.push_back(sText.substr(at, next - at));
+    }
+    lines.push_back(sText.substr(at));
+    return lines;
+}
+
+/// The words of a line.
+inline std::vector<std::string> Words(const std::string& sLine)
+{
+    std::istringstream in(sLine);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+/// Files directly in a folder, by name.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace varnolt::testing
