@@ -112,10 +112,12 @@ TStaticMapGrid TGoogleStaticMapManager::LayoutImageGrid(const TPoint2D& SWPointL
     const TMercatorProjection mercator;
     const TPoint2D sw = mercator.ConvertLatLngToPoint(SWPointLL);
     const TPoint2D ne = mercator.ConvertLatLngToPoint(NEPointLL);
-    const double dx = std::abs(ne.fX - sw.fX);
-    const double dy = std::abs(ne.fY - sw.fY);
+    // A box that is not a number measures nothing (and is then fetched as one image).
+    const double dx = std::isfinite(ne.fX - sw.fX) ? std::abs(ne.fX - sw.fX) : 0.0;
+    const double dy = std::isfinite(ne.fY - sw.fY) ? std::abs(ne.fY - sw.fY) : 0.0;
 
     TStaticMapGrid grid;
+    if (imgWidth <= kStripHeight || imgHeight <= kStripHeight || !(dScale > 0.0)) return grid;  // no cells
     grid.ptWorldNW = {std::min(sw.fX, ne.fX), std::min(sw.fY, ne.fY)};
     // No picture can be at most zero pixels wide: a size of zero or less goes straight to zoom 0.
     const std::int32_t dFirstZoom = imgMaxSize > 0 ? kHighestZoom : 0;
@@ -139,9 +141,7 @@ TStaticMapGrid TGoogleStaticMapManager::LayoutImageGrid(const TPoint2D& SWPointL
     // until they cover the zone box.
     grid.nRows = static_cast<std::int32_t>(RoundHalfEven(static_cast<double>(h) / imgHeight));
     const std::int32_t dRowPicture = imgHeight - kStripHeight;
-    if (dRowPicture > 0) {
-        while (static_cast<std::int64_t>(grid.nRows) * dRowPicture < h) ++grid.nRows;
-    }
+    while (static_cast<std::int64_t>(grid.nRows) * dRowPicture < h) ++grid.nRows;
 
     // A box that rounds to nothing (a zone on one line, or zoom 0 reached without a fit)
     // still gets one image.

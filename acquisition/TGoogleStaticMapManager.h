@@ -86,7 +86,8 @@ public:
     /// and rows that cover it, the centres, the steps and the canvas. The search stops at zoom 0
     /// even when the box does not fit there (imgMaxSize zero or negative, or a box too large).
     /// Rows overlap by the strip: there are enough of them for nRows * (imgHeight - 50) to
-    /// reach the box's height. At least one column and one row.
+    /// reach the box's height. At least one column and one row; none (nothing to fetch) when
+    /// an image is not taller and wider than the strip or dScale is not positive.
     static TStaticMapGrid LayoutImageGrid(const TPoint2D& SWPointLL, const TPoint2D& NEPointLL, double dScale,
                                           std::int32_t imgMaxSize, std::int32_t imgWidth, std::int32_t imgHeight);
 

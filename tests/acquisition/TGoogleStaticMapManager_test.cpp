@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace varnolt {
@@ -178,6 +179,22 @@ TEST(TGoogleStaticMapManager, GridZoomSearchStopsAtTheFirstFitAndAtZoomZero)
         EXPECT_EQ(g.nCols, 1);
         EXPECT_EQ(g.nRows, 1);
     }
+}
+
+TEST(TGoogleStaticMapManager, GridOfUnusableSizesHasNoCells)
+{
+    TPoint2D sw, ne;
+    BoxOfPixels(kWorldNW, 2000, 1000, 19, sw, ne);
+    for (const auto& [w, h, scale] : {std::tuple{0, 1280, 2.0}, std::tuple{1280, 50, 2.0}, std::tuple{1280, 1280, 0.0}}) {
+        const TStaticMapGrid g = TGoogleStaticMapManager::LayoutImageGrid(sw, ne, scale, 4096, w, h);
+        EXPECT_EQ(g.Total(), 0) << w << "x" << h << " at " << scale;
+    }
+    // A box without a size is one image.
+    const TStaticMapGrid point = TGoogleStaticMapManager::LayoutImageGrid(sw, sw, 2, 4096, 1280, 1280);
+    EXPECT_EQ(point.dZoom, 19);
+    EXPECT_EQ(point.Total(), 1);
+    const TPoint2D nan{std::nan(""), std::nan("")};
+    EXPECT_EQ(TGoogleStaticMapManager::LayoutImageGrid(nan, ne, 2, 4096, 1280, 1280).Total(), 1);
 }
 
 TEST(TGoogleStaticMapManager, ImageNumbersAndProgressTexts)
@@ -464,6 +481,12 @@ TEST(DownloadGoogleStaticImage, MosaicCoversTheZoneAndIsGeoreferencedInUTM)
     const double c = std::ldexp(2.0, std::stoi(testing::QueryValue(f.downloader.Urls.at(0), "zoom")));
     const TPoint2D first = kMercator.ConvertLatLngToPoint(RequestCentre(f.downloader.Urls.at(0)));
     const TPoint2D nw{first.fX - 640.0 / c, first.fY - 640.0 / c};
+    const TPoint2D reportedNW = kMercator.ConvertLatLngToPoint(result.ptNW_LL);
+    const TPoint2D reportedSE = kMercator.ConvertLatLngToPoint(result.ptSE_LL);
+    EXPECT_NEAR((reportedNW.fX - nw.fX) * c, 0.0, 1e-4);
+    EXPECT_NEAR((reportedNW.fY - nw.fY) * c, 0.0, 1e-4);
+    EXPECT_NEAR((reportedSE.fX - nw.fX) * c, w, 1e-4);
+    EXPECT_NEAR((reportedSE.fY - nw.fY) * c, h, 1e-4);
     for (int i = 0; i < zone.GetCount(); ++i) {
         const TPoint2D v = zone.GetPointAt(i);
         const TPoint2D px = PixelOf(*result.image, v);
