@@ -2,13 +2,17 @@
 
 #include <FreeImage.h>
 
+#include "core/TBlockFile.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace varnolt {
@@ -373,6 +377,89 @@ bool TPMImageObject::SetPixelColor(std::uint32_t x, std::uint32_t y, const TColo
 {
     RGBQUAD q = ToRGBQuad(color);
     return FDib != nullptr && FreeImage_SetPixelColor(FDib, x, y, &q) != FALSE;
+}
+
+namespace {
+
+// What a project file's image block must begin with: the PNG signature and the header chunk
+// up to the colour type.
+constexpr std::size_t kPngHeadBytes = 8 + 4 + 4 + 4 + 4 + 1 + 1;
+constexpr std::array<std::uint8_t, 8> kPngSignature{137, 80, 78, 71, 13, 10, 26, 10};
+
+// Deflate cannot expand its input by more than about 1032 : 1, so a PNG whose rows (with their
+// filter bytes) would need more than this many times the bytes left in the file cannot be
+// genuine. The check keeps a few hostile header bytes from making the decoder allocate a huge
+// bitmap. The slack covers the zlib wrapper and the smallest images.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateSlack = 4096;
+
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// True when the head is a PNG signature and header chunk whose raw image data could be
+// compressed into dAvailable bytes.
+bool PngHeadPlausible(const std::array<std::uint8_t, kPngHeadBytes>& head, std::int64_t dAvailable)
+{
+    if (!std::equal(kPngSignature.begin(), kPngSignature.end(), head.begin())) return false;
+    if (BigEndian32(&head[8]) != 13 || std::string_view(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR") return false;
+    const std::uint64_t w = BigEndian32(&head[16]);
+    const std::uint64_t h = BigEndian32(&head[20]);
+    const std::uint64_t dDepth = head[24];
+    std::uint64_t dChannels = 0;
+    switch (head[25]) {
+    case 0: dChannels = 1; break;  // grey
+    case 2: dChannels = 3; break;  // RGB
+    case 3: dChannels = 1; break;  // palette
+    case 4: dChannels = 2; break;  // grey and alpha
+    case 6: dChannels = 4; break;  // RGBA
+    default: return false;
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffU || h > 0x7fffffffU) return false;
+    if (dDepth != 1 && dDepth != 2 && dDepth != 4 && dDepth != 8 && dDepth != 16) return false;
+    if (w * h > TPMImageObject::kMaxLoadPixels) return false;
+    const std::uint64_t dRawBytes = h * (1 + (w * dChannels * dDepth + 7) / 8);
+    return dRawBytes <= kMaxDeflateRatio * static_cast<std::uint64_t>(dAvailable) + kDeflateSlack;
+}
+
+} // namespace
+
+void TPMImageObject::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteBool(FDib != nullptr);
+    if (FDib == nullptr) return;
+    std::ostream* out = f.Stream();
+    if (out == nullptr) throw TBlockFileError("an image cannot be measured by counting; use its size estimate");
+    if (!WriteBitmapToStream(*out, FIF_PNG)) {
+        out->setstate(std::ios::failbit);
+        throw TBlockFileError("cannot write the image (is the disk full?)");
+    }
+    f.NoteStreamWritten();
+    WorldFileObject->SaveToFile(f);
+}
+
+bool TPMImageObject::LoadFromFile(TBlockReader& f)
+{
+    FreeImages();
+    if (!f.ReadBool()) return true;
+
+    const std::int64_t dAvailable = f.Remaining();
+    std::array<std::uint8_t, kPngHeadBytes> head{};
+    f.ReadBlock(head.data(), head.size());
+    if (!PngHeadPlausible(head, dAvailable)) return false;
+    f.Stream().seekg(-static_cast<std::streamoff>(head.size()), std::ios::cur);
+    f.NoteStreamRead();
+
+    // The stream holds no length: the decoder stops right after the image's last chunk, and
+    // the world file block follows at once.
+    const bool bDecoded = ReadBitmapFromStream(f.Stream());
+    f.NoteStreamRead();
+    if (!bDecoded || !WorldFileObject->LoadFromFile(f)) {
+        FreeImages();
+        return false;
+    }
+    return true;
 }
 
 } // namespace varnolt

@@ -13,6 +13,9 @@ struct FIBITMAP;  // FreeImage's bitmap; this header keeps FreeImage's macros ou
 
 namespace varnolt {
 
+class TBlockReader;
+class TBlockWriter;
+
 /// One raster bitmap held by FreeImage together with its georeference.
 ///
 /// The object owns its bitmap and its world file object; every operation that replaces the
@@ -111,6 +114,17 @@ public:
     /// format is recognised from the content). The object is emptied first; false when
     /// nothing could be decoded. The world file's image size follows the bitmap.
     bool ReadBitmapFromStream(std::istream& in);
+
+    /// The image block of a project file: a has-picture byte; with a picture, the bitmap as a
+    /// PNG stream (no length before it) followed by the world file block. Needs a writer with
+    /// a stream (a counting writer cannot measure the PNG; the caller estimates it with
+    /// GetImageFileSize instead). Throws TBlockFileError when encoding or writing fails.
+    void SaveToFile(TBlockWriter& f) const;
+    /// Empties the object and reads an image block. The PNG's end is found by decoding it.
+    /// False, with the object empty, when the stream is not a PNG, announces more pixels than
+    /// its compressed data could hold (or than kMaxLoadPixels), does not decode, or the world
+    /// file block has another version. A truncated block throws TBlockFileError.
+    bool LoadFromFile(TBlockReader& f);
 
     /// Size estimate for progress counting in bytes: width * height * (bits per pixel / 8),
     /// times 0.58, rounded half to even; 0 when empty; capped at the 32-bit range.

@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include "core/NumberFormat.h"
+#include "core/TBlockFile.h"
 #include "core/UnitSystem.h"
 
 namespace varnolt {
 
 namespace {
+
+constexpr std::int32_t kWorldFileBlockVersion = 1;
 
 // A world file line is one number; anything longer than this is not one, so the rest of
 // the line is skipped instead of read into memory.
@@ -212,6 +215,23 @@ bool TWorldFileObject::ReadWorldFile(const std::string& sImageFilePath)
     fXOrigin = params[4];
     fYOrigin = params[5];
     bValid = true;
+    return true;
+}
+
+void TWorldFileObject::SaveToFile(TBlockWriter& f) const
+{
+    f.WriteInt32(kWorldFileBlockVersion);
+    for (const double v : {fSizePixelX, fRotazione1, fRotazione2, fSizePixelY, fXOrigin, fYOrigin}) f.WriteDouble(v);
+}
+
+bool TWorldFileObject::LoadFromFile(TBlockReader& f)
+{
+    if (f.ReadInt32() != kWorldFileBlockVersion) return false;
+    std::array<double, 6> v{};
+    for (double& x : v) x = f.ReadDouble();
+    const bool bInvY = bInvertY;
+    SetWParams(v[0], v[1], v[2], v[3], v[4], v[5]);
+    bInvertY = bInvY;
     return true;
 }
 

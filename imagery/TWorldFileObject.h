@@ -8,6 +8,9 @@
 
 namespace varnolt {
 
+class TBlockReader;
+class TBlockWriter;
+
 /// The six-parameter affine georeference of a raster image, as stored in a world file beside
 /// the image. For pixel column `col` and row `row` (integers denote pixel centres, (0, 0) the
 /// centre of the upper-left pixel):
@@ -87,6 +90,13 @@ public:
     /// valid. False, with the object unchanged, when the path gives no world file name or no
     /// readable world file exists.
     bool ReadWorldFile(const std::string& sImageFilePath);
+
+    /// The world file block of a project file: version 1, then A, D, B, E, C, F as doubles.
+    void SaveToFile(TBlockWriter& f) const;
+    /// Reads a world file block and marks the object valid; bInvertY and the image size stay.
+    /// False, with the object unchanged, for a version other than 1; a truncated block throws
+    /// TBlockFileError.
+    bool LoadFromFile(TBlockReader& f);
 };
 
 } // namespace varnolt

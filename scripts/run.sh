@@ -10,6 +10,6 @@ bash "$root/scripts/setup.sh"
 # Only what the main job needs; the build folder stays the one the tests use.
 VARNOLT_BUILD_TARGETS="survey-cli survey-localservice" bash "$root/scripts/build.sh" "$root/build" >/dev/null
 if [ "$#" -eq 0 ]; then
-  set -- model --file "$root/tools/survey-cli/sample-zone.txt"
+  set -- model --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
 fi
 exec "$root/build/tools/survey-cli/survey-cli" "$@"

@@ -7,6 +7,7 @@
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
 #include "terrain/TMeshBuilder.h"
+#include "tools/survey-cli/ProjectRoundTrip.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -124,7 +125,9 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
     out << "Triangles: " << mesh->GetTriangleCount() << "\n";
     out << "Edges: " << mesh->GetEdgeCount() << "\n";
     out << "Heights: " << FormatFixed(zMin, 1) << " m .. " << FormatFixed(zMax, 1) << " m\n";
-    return mesh->GetTriangleCount() > 0 ? 0 : 1;
+    if (mesh->GetTriangleCount() == 0) return 1;
+    if (!options.sProjectFile.empty() && !SaveAndReloadProject(zone, mesh.get(), options.sProjectFile, out)) return 1;
+    return 0;
 }
 
 } // namespace varnolt

@@ -15,6 +15,8 @@ struct TModelOptions {
     /// Answer Yes to the program's questions (more than one tile, abort) instead of reading
     /// the answer from standard input.
     bool bAssumeYes = false;
+    /// When not empty: the survey with its model is saved to this project file and loaded back.
+    std::string sProjectFile;
 };
 
 /// "Acquire 3D model" from SRTM3 for a summarised zone: downloads the tiles, samples them into

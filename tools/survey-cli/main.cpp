@@ -4,8 +4,11 @@
 //   survey-cli zone --file ZONE.txt               one "latitude, longitude" per line
 //   survey-cli model [--archive ADDRESS] [--yes] ZONE...
 //                                                 the zone's terrain model from SRTM3
+//   ... --project OUT.cvf                         (either command, at the end) also save the
+//                                                 survey as a project file and load it back
 
 #include "tools/survey-cli/ModelAcquisition.h"
+#include "tools/survey-cli/ProjectRoundTrip.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
@@ -24,7 +27,9 @@ constexpr const char* kUsage =
     "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n"
     "model acquires the zone's terrain from the SRTM3 archive at ADDRESS (default: the\n"
     "VARNOLT_SRTM_ARCHIVE variable, else the project's local service, started for the run),\n"
-    "triangulates it and prints the model's figures; --yes answers its questions with yes.\n";
+    "triangulates it and prints the model's figures; --yes answers its questions with yes.\n"
+    "Either command takes --project OUT.cvf at the end: the survey (with the model) is saved\n"
+    "as a project file and loaded back.\n";
 
 int Fail(const std::string& sMessage)
 {
@@ -50,17 +55,30 @@ bool ReadZone(const std::vector<std::string>& args, varnolt::TZoneInput& in)
     return true;
 }
 
-int RunZone(const std::vector<std::string>& args)
+// Takes "--project FILE" off the end of the arguments; the file name, or empty.
+std::string TakeProjectOption(std::vector<std::string>& args)
 {
+    if (args.size() < 2 || args[args.size() - 2] != "--project") return {};
+    std::string sFile = args.back();
+    args.resize(args.size() - 2);
+    return sFile;
+}
+
+int RunZone(std::vector<std::string> args)
+{
+    const std::string sProject = TakeProjectOption(args);
     varnolt::TZoneInput in;
     if (!ReadZone(args, in)) return 2;
-    varnolt::PrintZoneSummary(std::cout, varnolt::SummariseZone(in.vertices));
+    const varnolt::TZoneSummary summary = varnolt::SummariseZone(in.vertices);
+    varnolt::PrintZoneSummary(std::cout, summary);
+    if (!sProject.empty() && !varnolt::SaveAndReloadProject(summary, nullptr, sProject, std::cout)) return 1;
     return 0;
 }
 
 int RunModel(std::vector<std::string> args)
 {
     varnolt::TModelOptions options;
+    options.sProjectFile = TakeProjectOption(args);
     while (!args.empty() && (args[0] == "--archive" || args[0] == "--yes")) {
         if (args[0] == "--yes") {
             options.bAssumeYes = true;
