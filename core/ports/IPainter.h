@@ -57,7 +57,7 @@ public:
     virtual void DrawSegments(const TPaintSegment* pSegments, std::size_t dCount) = 0;
 
     /// Fills the rectangle [left, right) x [top, bottom) with backward-diagonal hatch lines of
-    /// the colour over an untouched background.
+    /// the colour on white.
     virtual void FillHatch(std::int32_t dLeft, std::int32_t dTop, std::int32_t dRight, std::int32_t dBottom,
                            const TPaintColor& color) = 0;
 
