@@ -192,6 +192,7 @@ TEST_F(TFrameImageCADTest, RendersTheRealSurveyWithImageTinContoursAndZoneWhereT
     EXPECT_GT(white, 0);
 
     const std::string scratch = testing::Env("VARNOLT_TEST_SCRATCH");
+    frame.ImagePaintBoxViewMouseMove(450, 350);  // the read-outs show a position in the picture
     if (!scratch.empty()) frame.grab().save(QString::fromStdString(scratch + "/survey-view.png"));
 }
 
