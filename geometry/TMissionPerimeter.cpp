@@ -1,6 +1,8 @@
 #include "geometry/TMissionPerimeter.h"
 
 #include "core/TBlockFile.h"
+#include "core/ports/IPainter.h"
+#include "geometry/IOverlayView.h"
 
 #include <algorithm>
 
@@ -134,6 +136,27 @@ TPoint3D TMissionPerimeter::IGetPointAt(int idx) const
     TPoint3D pt;
     pt.SetP(GetPointAt(idx));
     return pt;
+}
+
+void TMissionPerimeter::Draw(IPainter& DC, const TCoordinateTransformation*, const IOverlayView* imageView) const
+{
+    if (PPerimeterVCount < 2 || imageView == nullptr || !imageView->HasImage()) return;
+    const auto place = [&](const TPoint2D& ptReal, std::int32_t& x, std::int32_t& y) {
+        TFloatPoint2D ptPixel;
+        if (!imageView->RealToImagePixel(ptReal, ptPixel)) return false;
+        imageView->ImagePixelToWindow(ptPixel.fX, ptPixel.fY, x, y);
+        return true;
+    };
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (!place(PolygonPerimeter[static_cast<std::size_t>(PPerimeterVCount - 1)], x, y)) return;
+    const TPaintPen oldPen = DC.GetPen();
+    DC.SetPen({{0, 0, 0}, 2});
+    DC.MoveTo(x, y);
+    for (std::int32_t i = 0; i < PPerimeterVCount; ++i) {
+        if (place(PolygonPerimeter[static_cast<std::size_t>(i)], x, y)) DC.LineTo(x, y);
+    }
+    DC.SetPen(oldPen);
 }
 
 } // namespace varnolt

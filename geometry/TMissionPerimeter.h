@@ -3,8 +3,11 @@
 #include "geometry/TListOfPointInterface.h"
 
 namespace varnolt {
+class IOverlayView;
+class IPainter;
 class TBlockReader;
 class TBlockWriter;
+class TCoordinateTransformation;
 }
 
 #include <array>
@@ -48,6 +51,13 @@ public:
     /// on an edge counts that edge as crossed, so it is inside on an east-facing edge and
     /// outside on a west-facing one. Needs current bounds and at least 3 vertices.
     bool IsInnerPoint(const TPoint2D& ptChk) const;
+
+    /// Draws the closed outline over the survey view with the zone pen (solid, width 2, black),
+    /// starting at the last vertex and running through the vertices from the first to the
+    /// last; vertices that cannot be placed in the image are skipped. Draws nothing below two
+    /// vertices, without a view image or when the last vertex cannot be placed. The painter's
+    /// pen is restored afterwards. The coordinate transformation is not used.
+    void Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const;
 
     int IGetPointCount() const override { return GetCount(); }
     TPoint3D IGetPointAt(int idx) const override;

@@ -92,4 +92,26 @@ TPoint TImageViewObject::GetClientPixelCoordEx(float X, float Y) const
             dWinHeight - Trunc((fRowFromBottom - FImgRect.Top - FOffset.Y) / fZoomFactor)};
 }
 
+void TImageViewObject::Draw(IPainter& DC) const
+{
+    if (FImageObjectPtr != nullptr && *FImageObjectPtr) (*FImageObjectPtr)->Draw(DC, FWinRect, FImgRect, FOffset);
+}
+
+bool TImageViewObject::HasImage() const
+{
+    return FImageObjectPtr != nullptr && *FImageObjectPtr && (*FImageObjectPtr)->GetFIBitmapPtr() != nullptr;
+}
+
+bool TImageViewObject::RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const
+{
+    return HasImage() && (*FImageObjectPtr)->GetPixelCoordsFromRealEx(ptReal, ptPixel);
+}
+
+void TImageViewObject::ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const
+{
+    const TPoint pt = GetClientPixelCoordEx(fX, fY);
+    x = pt.X;
+    y = pt.Y;
+}
+
 } // namespace varnolt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ports/IPainter.h"
+#include "geometry/IOverlayView.h"
 #include "imagery/TPMImageObject.h"
 #include "imagery/TRect.h"
 
@@ -15,8 +17,9 @@ namespace varnolt {
 /// answer image rows counted from the top and window rows counted from the top. Fractions of a
 /// pixel are truncated towards zero everywhere, as the view has always drawn.
 ///
-/// The view knows the image only through the slot that holds it and never owns it.
-class TImageViewObject {
+/// The view knows the image only through the slot that holds it and never owns it. It places
+/// the survey's overlays through the image's georeference (IOverlayView).
+class TImageViewObject final : public IOverlayView {
 public:
     /// Takes the image size from the object in the slot (0 × 0 without slot or picture),
     /// remembers the slot and fits the image into the window.
@@ -41,6 +44,17 @@ public:
     /// Window point of image pixel (X, Y) (row from the top).
     TPoint GetClientPixelCoord(std::int32_t X, std::int32_t Y) const;
     TPoint GetClientPixelCoordEx(float X, float Y) const;
+
+    /// Draws the image: the source rectangle shifted by the pending pan, stretched into the
+    /// window rectangle. Nothing without an image.
+    void Draw(IPainter& DC) const;
+
+    /// The slot holds an image object with a bitmap.
+    bool HasImage() const override;
+    /// The image's GetPixelCoordsFromRealEx; false without an image.
+    bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const override;
+    /// GetClientPixelCoordEx.
+    void ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override;
 
     double GetZoomFactor() const { return fZoomFactor; }
     const TRect& GetWinRect() const { return FWinRect; }

@@ -3,10 +3,12 @@
 #include <FreeImage.h>
 
 #include "core/TBlockFile.h"
+#include "core/ports/IPainter.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
@@ -460,6 +462,49 @@ bool TPMImageObject::LoadFromFile(TBlockReader& f)
         return false;
     }
     return true;
+}
+
+// The painter takes pixels in blue, green, red order, which is FreeImage's order on
+// little-endian machines.
+static_assert(FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2);
+
+void TPMImageObject::Draw(IPainter& DC, const TRect& WinRect, const TRect& ImgRect, const TPoint& Offset) const
+{
+    if (FDib == nullptr) return;
+    // Pictures of other depths are shown through a 24-bit copy that lives for this call.
+    FIBITMAP* shown = FDib;
+    FIBITMAP* converted = nullptr;
+    const unsigned bpp = FreeImage_GetBPP(FDib);
+    if (FreeImage_GetImageType(FDib) != FIT_BITMAP || (bpp != 24 && bpp != 32)) {
+        converted = FreeImage_ConvertTo24Bits(FDib);
+        if (converted == nullptr) return;
+        shown = converted;
+    }
+    TPaintBitmap bitmap;
+    bitmap.pBits = FreeImage_GetBits(shown);
+    bitmap.dWidth = static_cast<std::int32_t>(FreeImage_GetWidth(shown));
+    bitmap.dHeight = static_cast<std::int32_t>(FreeImage_GetHeight(shown));
+    bitmap.dPitch = static_cast<std::int32_t>(FreeImage_GetPitch(shown));
+    bitmap.dBitsPerPixel = static_cast<std::int32_t>(FreeImage_GetBPP(shown));
+    bitmap.bBottomUp = true;
+
+    const std::int64_t srcLeft = std::int64_t{ImgRect.Left} + Offset.X;
+    const std::int64_t srcLowestRow = std::int64_t{ImgRect.Top} + Offset.Y;
+    const std::int64_t srcWidth = std::llabs(std::int64_t{ImgRect.Right} - ImgRect.Left);
+    const std::int64_t srcHeight = std::llabs(std::int64_t{ImgRect.Bottom} - ImgRect.Top);
+    // Rows counted from the bottom become rows counted from the top.
+    const std::int64_t srcTop = bitmap.dHeight - (srcLowestRow + srcHeight);
+    const std::int64_t dstWidth = std::llabs(std::int64_t{WinRect.Right} - WinRect.Left);
+    const std::int64_t dstHeight = std::llabs(std::int64_t{WinRect.Bottom} - WinRect.Top);
+    const auto fits = [](std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (fits(srcLeft) && fits(srcTop) && fits(srcWidth) && fits(srcHeight) && fits(dstWidth) && fits(dstHeight)) {
+        DC.StretchBitmap(bitmap, static_cast<std::int32_t>(srcLeft), static_cast<std::int32_t>(srcTop),
+                         static_cast<std::int32_t>(srcWidth), static_cast<std::int32_t>(srcHeight), WinRect.Left,
+                         WinRect.Top, static_cast<std::int32_t>(dstWidth), static_cast<std::int32_t>(dstHeight));
+    }
+    if (converted != nullptr) FreeImage_Unload(converted);
 }
 
 } // namespace varnolt

@@ -15,6 +15,7 @@ namespace varnolt {
 
 class TBlockReader;
 class TBlockWriter;
+class IPainter;
 
 /// One raster bitmap held by FreeImage together with its georeference.
 ///
@@ -156,6 +157,13 @@ public:
     TPoint2D GetMinCoords() const;
     /// Map coordinates of the pixel (width / 2, height / 2) (integer halves); (0, 0) on failure.
     TPoint2D GetRealCenter() const;
+
+    /// Stretch-copies the source rectangle ImgRect shifted by Offset into the destination
+    /// rectangle WinRect without smoothing. The source rows count from the bottom of the
+    /// image (ImgRect.Top + Offset.Y is the lowest row copied, which lands on the bottom row
+    /// of WinRect); source and destination sizes are the absolute widths and heights of the
+    /// rectangles. Nothing without a bitmap.
+    void Draw(IPainter& DC, const TRect& WinRect, const TRect& ImgRect, const TPoint& Offset) const;
 
     /// Pixel access in FreeImage's bottom-up scan lines. AccessPixels and GetScanLine answer
     /// nullptr when empty or (GetScanLine) when the line is not within the height.

@@ -1,6 +1,8 @@
 #include "terrain/TMeshBuilder.h"
 
 #include "core/MessageTable.h"
+#include "core/ports/IPainter.h"
+#include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/TContourChainer.h"
 #include "terrain/TContourSlicer.h"
@@ -114,10 +116,13 @@ void TMeshBuilder::Clear()
     dTrgCount = 0;
     dUniqueEdgeCount = 0;
     bTextureCoordValid = false;
+    std::vector<TFloatPoint2D>().swap(PixelVertex);
+    dPixelCacheFor = -1;
 }
 
 std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
 {
+    dPixelCacheFor = -1;
     if (dupTest) {
         std::int32_t found = 0;
         for (std::int32_t i = 0; i < dPointCount; ++i) {
@@ -165,6 +170,7 @@ void TMeshBuilder::RemoveDuplicateVertices()
 
 void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
 {
+    dPixelCacheFor = -1;  // duplicate removal and sorting move the vertices
     RemoveDuplicateVertices();
     if (dPointCount <= 3) return;
     dUniqueEdgeCount = 0;
@@ -580,6 +586,62 @@ std::size_t TMeshBuilder::MemoryBytes() const
 {
     return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangleIndex) +
            UniqueEdges.capacity() * sizeof(SEdgeIndex);
+}
+
+void TMeshBuilder::CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView)
+{
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    PixelVertex.assign(Vertex.size(), TFloatPoint2D{});
+    for (std::size_t i = 0; i < Vertex.size(); ++i) {
+        TFloatPoint2D ptPixel;
+        if (imageView->RealToImagePixel({Vertex[i].x, Vertex[i].y}, ptPixel)) PixelVertex[i] = ptPixel;
+    }
+    dPixelCacheFor = dPointCount;
+}
+
+bool TMeshBuilder::GetPixelVertex(std::int32_t idx, TFloatPoint2D& ptV) const
+{
+    if (dPixelCacheFor != dPointCount || idx < 1 || idx > dPointCount) return false;
+    ptV = PixelVertex[static_cast<std::size_t>(idx - 1)];
+    return true;
+}
+
+bool TMeshBuilder::GetPixelEdge(std::int32_t idx, TFloatPoint2D& pt1, TFloatPoint2D& pt2) const
+{
+    if (dPixelCacheFor != dPointCount || idx < 1 || idx > dUniqueEdgeCount) return false;
+    const SEdgeIndex& e = UniqueEdges[static_cast<std::size_t>(idx - 1)];
+    pt1 = PixelVertex[static_cast<std::size_t>(e.dIdx1 - 1)];
+    pt2 = PixelVertex[static_cast<std::size_t>(e.dIdx2 - 1)];
+    return true;
+}
+
+void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
+                        const IOverlayView* imageView) const
+{
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    if (dUniqueEdgeCount <= 0 || dPixelCacheFor != dPointCount) return;
+    const TPaintPen oldPen = DC.GetPen();
+    DC.SetPen({{90, 90, 90}, 1});
+    // The lines go to the surface in batches, so that a large mesh needs no second copy of
+    // its edge list.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<TPaintSegment> batch;
+    batch.reserve(kBatch);
+    for (std::int32_t i = 0; i < dUniqueEdgeCount; ++i) {
+        const SEdgeIndex& e = UniqueEdges[static_cast<std::size_t>(i)];
+        const TFloatPoint2D& p1 = PixelVertex[static_cast<std::size_t>(e.dIdx1 - 1)];
+        const TFloatPoint2D& p2 = PixelVertex[static_cast<std::size_t>(e.dIdx2 - 1)];
+        TPaintSegment s;
+        imageView->ImagePixelToWindow(p1.fX, p1.fY, s.X1, s.Y1);
+        imageView->ImagePixelToWindow(p2.fX, p2.fY, s.X2, s.Y2);
+        batch.push_back(s);
+        if (batch.size() == kBatch) {
+            DC.DrawSegments(batch.data(), batch.size());
+            batch.clear();
+        }
+    }
+    if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
+    DC.SetPen(oldPen);
 }
 
 } // namespace varnolt

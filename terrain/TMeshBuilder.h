@@ -14,6 +14,9 @@
 
 namespace varnolt {
 
+class IOverlayView;
+class IPainter;
+class TCoordinateTransformation;
 class TPolylineManager;
 
 /// The terrain model of a survey: elevation samples in plane metres, their Delaunay
@@ -97,6 +100,23 @@ public:
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
 
+    /// The survey view's cache of vertex positions in image pixels (column, row from the top):
+    /// for every vertex its plane position placed in the view's image, (0, 0) where that
+    /// fails. Does nothing without a coordinate transformation or a view image. Run once per
+    /// change of the model or of the image; drawing only reads the cache.
+    void CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView);
+    /// Cached image pixel position of vertex idx; false outside the vertices or when the cache
+    /// does not belong to the current vertices.
+    bool GetPixelVertex(std::int32_t idx, TFloatPoint2D& ptV) const;
+    /// Cached image pixel positions of the two ends of unique edge idx (smaller vertex index
+    /// first); false outside 1..GetEdgeCount() or without a current cache.
+    bool GetPixelEdge(std::int32_t idx, TFloatPoint2D& pt1, TFloatPoint2D& pt2) const;
+    /// Draws every unique edge from its cached pixel positions, mapped to the window, with the
+    /// mesh pen (solid, width 1, grey 90); the painter's pen is restored afterwards. Nothing
+    /// without a view image or a transformation, without edges, or when the cache does not
+    /// belong to the current vertices (CalcPixelCoords has not run since they changed).
+    void Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const;
+
     /// Writes the model block of a project file: Int32 version 1, the three counts, the
     /// texture flag, then the vertex, triangle and unique-edge records whole (72, 40, 8 bytes;
     /// the triangles' circumcircle fields as 0).
@@ -123,10 +143,13 @@ private:
     std::vector<TMeshVertex> Vertex;       ///< Vertex[i − 1] is vertex i
     std::vector<STriangleIndex> Triangle;  ///< Triangle[i − 1] is triangle i
     std::vector<SEdgeIndex> UniqueEdges;   ///< UniqueEdges[i − 1] is edge i
+    std::vector<TFloatPoint2D> PixelVertex;  ///< PixelVertex[i − 1] caches vertex i in image pixels
     std::int32_t dPointCount = 0;
     std::int32_t dTrgCount = 0;
     std::int32_t dUniqueEdgeCount = 0;
     bool bTextureCoordValid = false;
+    /// The vertex count the pixel cache was computed for; -1 when the vertices changed since.
+    std::int32_t dPixelCacheFor = -1;
 };
 
 } // namespace varnolt

@@ -1,8 +1,11 @@
 #include "terrain/TPolylineManager.h"
 
+#include "core/ports/IPainter.h"
+#include "geometry/IOverlayView.h"
 #include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace varnolt {
 
@@ -59,6 +62,63 @@ bool TPolylineManager::LoadFromFile(std::istream& in)
         if (!NewPolyline()->LoadFromFile(in)) return false;
     }
     return true;
+}
+
+void TPolylineManager::CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView)
+{
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
+        for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
+            TFloatPoint2D ptPixel;
+            if (imageView->RealToImagePixel({v->ptCoords.fX, v->ptCoords.fY}, ptPixel)) v->ptPixelCoords = ptPixel;
+        }
+    }
+}
+
+void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
+                            const IOverlayView* imageView) const
+{
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    const TPaintPen masterPen{{255, 0, 0}, 1};
+    const TPaintPen intermediatePen{{0, 0, 0}, 1};
+    const TPaintPen oldPen = DC.GetPen();
+    // Consecutive polylines of one pen go to the surface as one batch of lines; the batch is
+    // handed over whenever the pen changes, so later lines still cover earlier ones.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<TPaintSegment> batch;
+    batch.reserve(kBatch);
+    const auto flush = [&] {
+        if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
+        batch.clear();
+    };
+    bool bPenSet = false;
+    bool bMasterPen = false;
+    bool bMoved = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
+        if (!bPenSet || pl->bHighlight != bMasterPen) {
+            flush();
+            DC.SetPen(pl->bHighlight ? masterPen : intermediatePen);
+            bPenSet = true;
+            bMasterPen = pl->bHighlight;
+        }
+        TVertex* v = pl->GetFirstVertex();
+        if (v == nullptr) continue;
+        imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, x, y);
+        bMoved = true;
+        for (v = pl->GetNextVertex(v); v != nullptr; v = pl->GetNextVertex(v)) {
+            TPaintSegment s{x, y, 0, 0};
+            imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, s.X2, s.Y2);
+            batch.push_back(s);
+            if (batch.size() == kBatch) flush();
+            x = s.X2;
+            y = s.Y2;
+        }
+    }
+    flush();
+    if (bMoved) DC.MoveTo(x, y);  // the pen ends where the last polyline ended
+    DC.SetPen(oldPen);
 }
 
 } // namespace varnolt

@@ -10,6 +10,10 @@
 
 namespace varnolt {
 
+class IOverlayView;
+class IPainter;
+class TCoordinateTransformation;
+
 /// The contour lines of a survey: an owning list of polylines in creation order.
 class TPolylineManager {
 public:
@@ -31,6 +35,18 @@ public:
     /// Bounding box of all vertices, per coordinate. Starts from (0, 0, 0)–(1, 1, 1), which is
     /// also the answer when there are no vertices; the first vertex replaces both corners.
     void CalcBounding(TPoint3D& ptMin, TPoint3D& ptMax) const;
+
+    /// Stores in every vertex's ptPixelCoords the image pixel position of its plane position;
+    /// a vertex that cannot be placed keeps its previous value. Does nothing without a
+    /// coordinate transformation or a view image. Run once per change of the contour lines or
+    /// of the image; drawing only reads ptPixelCoords.
+    void CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView);
+    /// Draws the polylines in list order from their cached pixel positions: master contours
+    /// (bHighlight) with a solid red pen, the others with a solid black pen, both 1 pixel
+    /// wide. Each polyline moves to its first vertex and draws a line to each following one
+    /// (a one-vertex polyline only moves). The painter's pen is restored afterwards. Nothing
+    /// without a coordinate transformation or a view image.
+    void Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const;
 
     /// Int32 version 1, Int32 polyline count, the polylines in order.
     bool SaveToFile(std::ostream& out) const;

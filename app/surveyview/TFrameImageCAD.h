@@ -1,0 +1,97 @@
+#pragma once
+
+#include "imagery/TImageViewObject.h"
+#include "imagery/TSurveyViewPainter.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+
+namespace varnolt {
+
+class TCoordinateTransformation;
+class TMeshBuilder;
+class TMissionPerimeter;
+class TPolylineManager;
+class TFrameImageCAD;
+
+/// The drawing area of the survey view: paints the survey and hands mouse, wheel and size
+/// events to its frame.
+class TImagePanelView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImagePanelView(TFrameImageCAD& frame, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TFrameImageCAD& FFrame;
+};
+
+/// The survey view: a bar with the coordinate read-out under the mouse (image pixel, UTM and
+/// geographic), the layer switches and the fit and back buttons, above the panel that shows
+/// the survey's image with its zone, mesh and contour lines. Pans with the middle mouse
+/// button, zooms with the wheel.
+///
+/// The frame holds references only; the document owns the view state and the survey data.
+class TFrameImageCAD final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameImageCAD(QWidget* parent = nullptr);
+
+    /// What the view shows: the document's view state and transformation and the current
+    /// survey's image slot, zone, mesh and contour lines (each may be null).
+    void SetSurvey(TImageViewObject* view, const TCoordinateTransformation* coordTrans, const PPMImageObject* imageSlot,
+                   const TMissionPerimeter* zone, TMeshBuilder* mesh, TPolylineManager* contours);
+
+    /// When the survey's image holds a bitmap: shows it fitted and recomputes the pixel caches
+    /// of contour lines and mesh. Repaints in every case.
+    void RefreshView();
+
+    // Event handlers of the panel (window pixels of the panel).
+    void ImagePaintBoxViewPaint(QPainter& painter);
+    void ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y);
+    void ImagePaintBoxViewMouseMove(int X, int Y);
+    void ImagePaintBoxViewMouseUp();
+    void ImagePaintBoxViewWheel(int dDelta, int X, int Y);
+    void ImagePanelViewResize(int dWidth, int dHeight);
+    void btnCADImageFitClick();
+    void ckShowCDLClick();
+
+    TImagePanelView* ImagePanelView = nullptr;
+    QLabel* lbImagePixelX = nullptr;
+    QLabel* lbImagePixelY = nullptr;
+    QLabel* lbImagePixelX_UTM = nullptr;
+    QLabel* lbImagePixelY_UTM = nullptr;
+    QLabel* lbImagePixelX_WGS = nullptr;
+    QLabel* lbImagePixelY_WGS = nullptr;
+    QCheckBox* ckShowZone = nullptr;
+    QCheckBox* ckShowImage = nullptr;
+    QCheckBox* ckShowTIN = nullptr;
+    QCheckBox* ckShowCDL = nullptr;
+    QToolButton* btnCADImageFit = nullptr;
+    /// Does nothing here; the main window connects its own action.
+    QToolButton* btnGoBack = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TSurveyViewPainter FPainter;
+    TImageViewObject* FView = nullptr;
+    const PPMImageObject* FImageSlot = nullptr;
+    bool bImagePan = false;
+    QPoint PtImageOrigin;
+    QWidget* FTopBar = nullptr;
+};
+
+} // namespace varnolt

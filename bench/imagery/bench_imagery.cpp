@@ -1,0 +1,233 @@
+// Repainting the survey view at 1920 × 1080 for the whole real tile: every unique TIN edge and
+// the 10 m contour lines, through the survey view's drawing code on a QPainter, side by side
+// with QPainter drawing the very same window segments in one batched call per pen.
+
+#include "app/adapters/TQtPainter.h"
+#include "core/ports/IProgressSink.h"
+#include "core/ports/IUserPrompt.h"
+#include "geometry/TCoordinateTransformation.h"
+#include "imagery/TImageViewObject.h"
+#include "imagery/TSurveyViewPainter.h"
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace varnolt;
+
+constexpr int kWinWidth = 1920;
+constexpr int kWinHeight = 1080;
+
+class TNoPrompt final : public IUserPrompt {
+public:
+    TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
+    TAnswer AskYesNoCancel(int, const std::string&) override { return TAnswer::No; }
+    void ShowError(int, const std::string&) override {}
+};
+
+/// Collects the window segments that the drawing code hands to the surface, per pen.
+class TSegmentCollector final : public IPainter {
+public:
+    TPaintPen GetPen() const override { return FPen; }
+    void SetPen(const TPaintPen& pen) override { FPen = pen; }
+    void MoveTo(std::int32_t x, std::int32_t y) override { FAt = {x, y}; }
+    void LineTo(std::int32_t x, std::int32_t y) override
+    {
+        Add({FAt.x(), FAt.y(), x, y});
+        FAt = {x, y};
+    }
+    void DrawSegments(const TPaintSegment* p, std::size_t n) override
+    {
+        for (std::size_t i = 0; i < n; ++i) Add(p[i]);
+    }
+    void FillHatch(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const TPaintColor&) override {}
+    void StretchBitmap(const TPaintBitmap&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, std::int32_t, std::int32_t) override
+    {
+    }
+
+    /// In drawing order: the pen and its lines.
+    std::vector<std::pair<TPaintPen, std::vector<QLine>>> groups;
+
+private:
+    void Add(const TPaintSegment& s)
+    {
+        if (groups.empty() || groups.back().first != FPen) groups.push_back({FPen, {}});
+        groups.back().second.emplace_back(s.X1, s.Y1, s.X2, s.Y2);
+    }
+    TPaintPen FPen;
+    QPoint FAt;
+};
+
+struct TSurvey {
+    TCoordinateTransformation utm;
+    TMeshBuilder mesh;
+    TPolylineManager contours;
+    PPMImageObject image;
+    TImageViewObject view;
+    TSurveyViewPainter painter;
+    std::vector<std::pair<TPaintPen, std::vector<QLine>>> groups;
+    std::size_t dSegments = 0;
+    bool bReady = false;
+};
+
+TSurvey& Survey()
+{
+    static TSurvey s;
+    if (s.bReady) return s;
+    const char* env = std::getenv("VARNOLT_TEST_DATA");
+    const std::string dir = env != nullptr ? env : VARNOLT_BENCH_DATA;
+    std::ifstream in(dir + "/srtm/N44W072.hgt", std::ios::binary);
+    const std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr int kSide = 1201;
+    if (raw.size() != static_cast<std::size_t>(kSide) * kSide * 2) return s;
+    double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            const std::size_t at = (static_cast<std::size_t>(r) * kSide + static_cast<std::size_t>(c)) * 2;
+            const auto h = static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]);
+            const TPoint2D p = s.utm.FromLatLngToPoint({-72.0 + c / 1200.0, 45.0 - r / 1200.0});
+            s.mesh.AddPoint(p.fX, p.fY, h, false);
+            xMin = std::min(xMin, p.fX);
+            yMin = std::min(yMin, p.fY);
+            xMax = std::max(xMax, p.fX);
+            yMax = std::max(yMax, p.fY);
+        }
+    }
+    TNullProgress progress;
+    TNoPrompt prompt;
+    s.mesh.Build(progress, prompt);
+    s.mesh.BuildCDL(10.0, 5, s.contours, progress);
+
+    // A 2048 × 2048 picture over the tile's extent, fitted into the window.
+    constexpr int kImageSide = 2048;
+    s.image = std::make_unique<TPMImageObject>();
+    s.image->NewImage(kImageSide, kImageSide);
+    const double px = std::max(xMax - xMin, yMax - yMin) / (kImageSide - 1);
+    s.image->GetWorldFileObject().SetWParams(px, 0, 0, -px, xMin, yMax);
+    s.view.SetWindowSize(kWinWidth, kWinHeight);
+    s.view.SetImageParams(&s.image);
+    s.painter.View = &s.view;
+    s.painter.CoordTrans = &s.utm;
+    s.painter.Mesh = &s.mesh;
+    s.painter.Contours = &s.contours;
+    s.painter.RefreshPixelCaches();
+
+    TSegmentCollector collector;
+    s.mesh.Draw(collector, &s.utm, &s.view);
+    s.contours.Draw(collector, &s.utm, &s.view);
+    s.groups = std::move(collector.groups);
+    for (const auto& g : s.groups) s.dSegments += g.second.size();
+    s.bReady = true;
+    return s;
+}
+
+QPen ToQPen(const TPaintPen& pen)
+{
+    return QPen(QColor(pen.Color.Red, pen.Color.Green, pen.Color.Blue), pen.dWidth <= 1 ? 0 : pen.dWidth, Qt::SolidLine,
+                Qt::FlatCap, Qt::MiterJoin);
+}
+
+void Counters(benchmark::State& state, const TSurvey& s)
+{
+    state.counters["edges"] = static_cast<double>(s.mesh.GetEdgeCount());
+    state.counters["contour_lines"] = static_cast<double>(s.contours.GetPolylineCount());
+    state.counters["segments"] = static_cast<double>(s.dSegments);
+}
+
+// The view's own drawing: mesh and contour lines from the pixel caches, through TQtPainter.
+void BM_RepaintTinAndContours(benchmark::State& state)
+{
+    TSurvey& s = Survey();
+    if (!s.bReady) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    QImage frame(kWinWidth, kWinHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        TQtPainter dc(p);
+        s.mesh.Draw(dc, &s.utm, &s.view);
+        s.contours.Draw(dc, &s.utm, &s.view);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    Counters(state, s);
+}
+
+// The reference: the same window segments, ready in memory, one drawLines call per pen.
+void BM_QPainterBatchedSameSegments(benchmark::State& state)
+{
+    TSurvey& s = Survey();
+    if (!s.bReady) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    QImage frame(kWinWidth, kWinHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        QPainter p(&frame);
+        for (const auto& [pen, lines] : s.groups) {
+            p.setPen(ToQPen(pen));
+            p.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    Counters(state, s);
+    state.counters["pen_groups"] = static_cast<double>(s.groups.size());
+}
+
+// A whole repaint as the panel does it: hatch, image, TIN and contour lines.
+void BM_RepaintWholeFrame(benchmark::State& state)
+{
+    TSurvey& s = Survey();
+    if (!s.bReady) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    QImage frame(kWinWidth, kWinHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&frame);
+        TQtPainter dc(p);
+        s.painter.Paint(dc, kWinWidth, kWinHeight);
+        p.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    Counters(state, s);
+}
+
+// What a view or data change costs once: placing every mesh point and contour vertex in the image.
+void BM_RefreshPixelCaches(benchmark::State& state)
+{
+    TSurvey& s = Survey();
+    if (!s.bReady) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    for (auto _ : state) s.painter.RefreshPixelCaches();
+    state.counters["points"] = static_cast<double>(s.mesh.GetPointCount());
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintTinAndContours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QPainterBatchedSameSegments)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RepaintWholeFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RefreshPixelCaches)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,27 @@
+#include "imagery/TSurveyViewPainter.h"
+
+#include "geometry/TMissionPerimeter.h"
+#include "imagery/TImageViewObject.h"
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+
+namespace varnolt {
+
+void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const
+{
+    DC.FillHatch(-2, -2, dWidth + 4, dHeight + 4, kBackgroundColor);
+    if (View == nullptr) return;
+    if (bShowImage) View->Draw(DC);
+    if (bShowZone && Zone != nullptr) Zone->Draw(DC, CoordTrans, View);
+    if (bShowTIN && Mesh != nullptr) Mesh->Draw(DC, CoordTrans, View);
+    if (bShowCDL && Contours != nullptr) Contours->Draw(DC, CoordTrans, View);
+}
+
+void TSurveyViewPainter::RefreshPixelCaches() const
+{
+    if (View == nullptr) return;
+    if (Contours != nullptr) Contours->CalcPixelCoords(CoordTrans, View);
+    if (Mesh != nullptr) Mesh->CalcPixelCoords(CoordTrans, View);
+}
+
+} // namespace varnolt

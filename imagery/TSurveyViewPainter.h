@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/ports/IPainter.h"
+
+#include <cstdint>
+
+namespace varnolt {
+
+class TCoordinateTransformation;
+class TImageViewObject;
+class TMeshBuilder;
+class TMissionPerimeter;
+class TPolylineManager;
+
+/// Paints the survey view: the hatched background, the survey's image and its overlays (zone,
+/// mesh edges, contour lines), in this order, each layer only when it is switched on and
+/// present. Holds references only; the document owns everything it paints.
+class TSurveyViewPainter {
+public:
+    /// The hatch colour of the background.
+    static constexpr TPaintColor kBackgroundColor{200, 240, 200};
+
+    const TImageViewObject* View = nullptr;
+    const TCoordinateTransformation* CoordTrans = nullptr;
+    const TMissionPerimeter* Zone = nullptr;
+    TMeshBuilder* Mesh = nullptr;
+    TPolylineManager* Contours = nullptr;
+
+    bool bShowZone = true;
+    bool bShowImage = true;
+    bool bShowTIN = true;
+    bool bShowCDL = true;
+
+    /// Paints a client area of dWidth × dHeight pixels. The background rectangle reaches two
+    /// pixels beyond every edge so that its outline is never visible.
+    void Paint(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
+
+    /// Recomputes the pixel caches of the contour lines and the mesh for the view's current
+    /// image; run after the image or the survey data changed.
+    void RefreshPixelCaches() const;
+};
+
+} // namespace varnolt

@@ -1,0 +1,346 @@
+#include "imagery/TSurveyViewPainter.h"
+
+#include "geometry/TCoordinateTransformation.h"
+#include "geometry/TMissionPerimeter.h"
+#include "imagery/TImageViewObject.h"
+#include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
+#include "tests/support/TRecordingPainter.h"
+#include "tests/terrain/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace varnolt {
+namespace {
+
+using testing::TRecordingPainter;
+using TKind = TRecordingPainter::TKind;
+
+constexpr TPaintPen kOtherPen{{1, 2, 3}, 7};  // TRecordingPainter's starting pen
+constexpr TPaintPen kZonePen{{0, 0, 0}, 2};
+constexpr TPaintPen kTinPen{{90, 90, 90}, 1};
+constexpr TPaintPen kMasterPen{{255, 0, 0}, 1};
+constexpr TPaintPen kIntermediatePen{{0, 0, 0}, 1};
+
+/// Places map point (x, y) at image pixel (x, y) and image pixel (X, Y) at window point
+/// (2X, 2Y); map points with x in `failing` cannot be placed.
+class TFakeOverlayView final : public IOverlayView {
+public:
+    bool bHasImage = true;
+    std::set<double> failing;
+
+    bool HasImage() const override { return bHasImage; }
+    bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const override
+    {
+        if (failing.count(ptReal.fX) != 0) return false;
+        ptPixel = {static_cast<float>(ptReal.fX), static_cast<float>(ptReal.fY)};
+        return true;
+    }
+    void ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override
+    {
+        x = static_cast<std::int32_t>(fX * 2);
+        y = static_cast<std::int32_t>(fY * 2);
+    }
+};
+
+TPoint3D P3(double x, double y, double z)
+{
+    TPoint3D p;
+    p.fX = x;
+    p.fY = y;
+    p.fZ = z;
+    return p;
+}
+
+TMissionPerimeter ZoneOf(const std::vector<TPoint2D>& pts)
+{
+    TMissionPerimeter zone;
+    for (const TPoint2D& p : pts) zone.AddPoint(p);
+    return zone;
+}
+
+std::vector<TPaintSegment> Segments(const TRecordingPainter& dc)
+{
+    std::vector<TPaintSegment> out;
+    for (const auto& l : dc.lines) out.push_back(l.Segment);
+    return out;
+}
+
+TEST(SurveyZoneDrawing, ClosesThePolygonFromTheLastVertexAndSkipsVerticesThatCannotBePlaced)
+{
+    struct TCase {
+        const char* name;
+        std::vector<TPoint2D> zone;
+        std::set<double> failing;
+        std::vector<TPaintSegment> expected;
+    };
+    const std::vector<TCase> cases = {
+        {"triangle", {{1, 1}, {5, 1}, {5, 4}}, {}, {{10, 8, 2, 2}, {2, 2, 10, 2}, {10, 2, 10, 8}}},
+        {"two vertices draw there and back", {{1, 1}, {5, 1}}, {}, {{10, 2, 2, 2}, {2, 2, 10, 2}}},
+        {"middle vertex left out", {{1, 1}, {3, 3}, {5, 1}, {5, 4}}, {3}, {{10, 8, 2, 2}, {2, 2, 10, 2}, {10, 2, 10, 8}}},
+        {"one vertex draws nothing", {{1, 1}}, {}, {}},
+        {"last vertex unplaceable draws nothing", {{1, 1}, {5, 1}, {7, 4}}, {7}, {}},
+    };
+    const TCoordinateTransformation utm;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFakeOverlayView view;
+        view.failing = c.failing;
+        TRecordingPainter dc;
+        ZoneOf(c.zone).Draw(dc, &utm, &view);
+        EXPECT_EQ(Segments(dc), c.expected);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(dc.calls.empty());
+            continue;
+        }
+        ASSERT_GE(dc.calls.size(), 3U);
+        EXPECT_EQ(dc.calls.front().Kind, TKind::SetPen);
+        EXPECT_EQ(dc.calls.front().Pen, kZonePen);
+        EXPECT_EQ(dc.calls[1].Kind, TKind::MoveTo);
+        for (const auto& l : dc.lines) EXPECT_EQ(l.Pen, kZonePen);
+        EXPECT_EQ(dc.pen, kOtherPen);  // the previous pen is back
+    }
+}
+
+TEST(SurveyOverlayDrawing, DrawsNothingWithoutAViewImage)
+{
+    TFakeOverlayView view;
+    const TCoordinateTransformation utm;
+    TMeshBuilder mesh;
+    testing::BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}});
+    TPolylineManager contours;
+    TPolyline* pl = contours.NewPolyline();
+    pl->AddVertex(P3(1, 1, 0));
+    pl->AddVertex(P3(2, 2, 0));
+    mesh.CalcPixelCoords(&utm, &view);
+    contours.CalcPixelCoords(&utm, &view);
+
+    view.bHasImage = false;
+    TRecordingPainter dc;
+    ZoneOf({{1, 1}, {5, 1}, {5, 4}}).Draw(dc, &utm, &view);
+    mesh.Draw(dc, &utm, &view);
+    contours.Draw(dc, &utm, &view);
+    // Nor without a coordinate transformation or without a view.
+    view.bHasImage = true;
+    mesh.Draw(dc, nullptr, &view);
+    contours.Draw(dc, nullptr, &view);
+    mesh.Draw(dc, &utm, nullptr);
+    contours.Draw(dc, &utm, nullptr);
+    ZoneOf({{1, 1}, {5, 1}, {5, 4}}).Draw(dc, &utm, nullptr);
+    EXPECT_TRUE(dc.calls.empty());
+}
+
+TEST(SurveyMeshDrawing, DrawsEveryUniqueEdgeFromTheCacheInTheMeshPen)
+{
+    TFakeOverlayView view;
+    view.failing = {30};  // the vertex at x = 30 cannot be placed: cached as (0, 0)
+    const TCoordinateTransformation utm;
+    TMeshBuilder mesh;
+    testing::BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}, {30, 5, 5}});
+    ASSERT_GT(mesh.GetEdgeCount(), 0);
+
+    TRecordingPainter before;
+    mesh.Draw(before, &utm, &view);  // no cache yet
+    EXPECT_TRUE(before.calls.empty());
+    TFloatPoint2D pt;
+    EXPECT_FALSE(mesh.GetPixelVertex(1, pt));
+
+    mesh.CalcPixelCoords(&utm, &view);
+    std::vector<TPaintSegment> expected;
+    for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
+        TMeshVertex a, b;
+        ASSERT_TRUE(mesh.GetEdge(i, a, b));
+        const auto cached = [](const TMeshVertex& v) { return v.x == 30 ? TFloatPoint2D{} : TFloatPoint2D{float(v.x), float(v.y)}; };
+        TFloatPoint2D p1, p2;
+        ASSERT_TRUE(mesh.GetPixelEdge(i, p1, p2));
+        EXPECT_EQ(p1.fX, cached(a).fX);
+        EXPECT_EQ(p1.fY, cached(a).fY);
+        EXPECT_EQ(p2.fX, cached(b).fX);
+        EXPECT_EQ(p2.fY, cached(b).fY);
+        expected.push_back({int(cached(a).fX * 2), int(cached(a).fY * 2), int(cached(b).fX * 2), int(cached(b).fY * 2)});
+    }
+    EXPECT_FALSE(mesh.GetPixelEdge(0, pt, pt));
+    EXPECT_FALSE(mesh.GetPixelEdge(mesh.GetEdgeCount() + 1, pt, pt));
+
+    TRecordingPainter dc;
+    mesh.Draw(dc, &utm, &view);
+    EXPECT_EQ(Segments(dc), expected);
+    for (const auto& l : dc.lines) EXPECT_EQ(l.Pen, kTinPen);
+    EXPECT_EQ(dc.pen, kOtherPen);
+
+    // New data makes the cache stale until it is computed again.
+    mesh.AddPoint(40, 40, 1, false);
+    TRecordingPainter stale;
+    mesh.Draw(stale, &utm, &view);
+    EXPECT_TRUE(stale.calls.empty());
+    EXPECT_FALSE(mesh.GetPixelVertex(1, pt));
+}
+
+TEST(SurveyContourDrawing, DrawsMasterContoursInTheMasterPenAndOneVertexOnlyMoves)
+{
+    TFakeOverlayView view;
+    const TCoordinateTransformation utm;
+    TPolylineManager contours;
+    TPolyline* a = contours.NewPolyline();  // intermediate
+    a->AddVertex(P3(1, 1, 100));
+    a->AddVertex(P3(2, 1, 100));
+    a->AddVertex(P3(2, 3, 100));
+    TPolyline* b = contours.NewPolyline();  // master, closed ring
+    b->bHighlight = true;
+    b->AddVertex(P3(5, 5, 110));
+    b->AddVertex(P3(6, 5, 110));
+    b->AddVertex(P3(5, 6, 110));
+    b->AddVertex(P3(5, 5, 110));
+    TPolyline* c = contours.NewPolyline();  // one vertex
+    c->AddVertex(P3(9, 9, 120));
+    contours.NewPolyline();  // empty
+
+    view.failing = {9};
+    c->GetFirstVertex()->ptPixelCoords = {4, 4};  // an old cached value stays when placing fails
+    contours.CalcPixelCoords(&utm, &view);
+    EXPECT_EQ(c->GetFirstVertex()->ptPixelCoords.fX, 4.0F);
+    EXPECT_EQ(b->GetLastVertex()->ptPixelCoords.fY, 5.0F);
+
+    TRecordingPainter dc;
+    contours.Draw(dc, &utm, &view);
+    ASSERT_EQ(dc.lines.size(), 5U);
+    const std::vector<TPaintSegment> expected = {{2, 2, 4, 2}, {4, 2, 4, 6}, {10, 10, 12, 10}, {12, 10, 10, 12}, {10, 12, 10, 10}};
+    EXPECT_EQ(Segments(dc), expected);
+    EXPECT_EQ(dc.lines[0].Pen, kIntermediatePen);
+    EXPECT_EQ(dc.lines[1].Pen, kIntermediatePen);
+    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(dc.lines[i].Pen, kMasterPen);
+    // The one-vertex polyline drew nothing but left the pen at its vertex.
+    EXPECT_EQ(dc.curX, 8);
+    EXPECT_EQ(dc.curY, 8);
+    EXPECT_EQ(dc.pen, kOtherPen);
+}
+
+/// A 400 × 300 picture whose pixel (column, row) centre lies at map point
+/// (500000 + 10·column, 5000000 − 10·row).
+PPMImageObject GeoreferencedImage()
+{
+    auto image = std::make_unique<TPMImageObject>();
+    EXPECT_TRUE(image->NewImage(400, 300));
+    image->GetWorldFileObject().SetWParams(10, 0, 0, -10, 500000, 5000000);
+    return image;
+}
+
+TEST(TSurveyViewPainter, PaintsHatchThenImageThenOverlaysAndHidesWhatIsSwitchedOff)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    TImageViewObject view;
+    view.SetWindowSize(400, 300);
+    view.SetImageParams(&image);  // zoom 1: image pixel = window pixel
+    const TCoordinateTransformation utm;
+    TMissionPerimeter zone = ZoneOf({{500100, 4999900}, {501000, 4999900}, {501000, 4998000}});
+    TMeshBuilder mesh;
+    testing::BuildMesh(mesh, {{500000, 5000000, 1}, {500500, 5000000, 2}, {500000, 4998000, 3}, {500500, 4998000, 4}});
+    TPolylineManager contours;
+    TPolyline* pl = contours.NewPolyline();
+    pl->AddVertex(P3(500200, 4999000, 0));
+    pl->AddVertex(P3(500300, 4999000, 0));
+
+    TSurveyViewPainter painter;
+    painter.View = &view;
+    painter.CoordTrans = &utm;
+    painter.Zone = &zone;
+    painter.Mesh = &mesh;
+    painter.Contours = &contours;
+    painter.RefreshPixelCaches();
+
+    const auto kinds = [&](bool bImage, bool bZone, bool bTin, bool bCdl) {
+        painter.bShowImage = bImage;
+        painter.bShowZone = bZone;
+        painter.bShowTIN = bTin;
+        painter.bShowCDL = bCdl;
+        TRecordingPainter dc;
+        painter.Paint(dc, 400, 300);
+        std::vector<TPaintPen> pens;  // the pen of each drawing layer, in order
+        for (const auto& c : dc.calls)
+            if (c.Kind == TKind::SetPen && c.Pen != kOtherPen && (pens.empty() || pens.back() != c.Pen)) pens.push_back(c.Pen);
+        EXPECT_EQ(dc.calls.front().Kind, TKind::Hatch);
+        EXPECT_EQ(dc.calls.front().X1, -2);
+        EXPECT_EQ(dc.calls.front().Y1, -2);
+        EXPECT_EQ(dc.calls.front().X2, 404);
+        EXPECT_EQ(dc.calls.front().Y2, 304);
+        EXPECT_EQ(dc.calls.front().Pen.Color, (TPaintColor{200, 240, 200}));
+        bool bStretched = false;
+        for (const auto& c : dc.calls) bStretched = bStretched || c.Kind == TKind::Stretch;
+        EXPECT_EQ(bStretched, bImage);
+        if (bImage) {
+            EXPECT_EQ(dc.calls[1].Kind, TKind::Stretch);
+        }
+        return pens;
+    };
+    EXPECT_EQ(kinds(true, true, true, true), (std::vector<TPaintPen>{kZonePen, kTinPen, kIntermediatePen}));
+    // Without the image the hatch stays behind the overlays.
+    EXPECT_EQ(kinds(false, true, true, true), (std::vector<TPaintPen>{kZonePen, kTinPen, kIntermediatePen}));
+    EXPECT_EQ(kinds(true, false, true, false), (std::vector<TPaintPen>{kTinPen}));
+    EXPECT_EQ(kinds(false, true, false, true), (std::vector<TPaintPen>{kZonePen, kIntermediatePen}));
+    EXPECT_TRUE(kinds(false, false, false, false).empty());
+
+    // The zone lands where the georeference puts it: its last vertex is pixel (100, 200), its
+    // first (10, 10).
+    painter.bShowZone = true;
+    TRecordingPainter dc;
+    zone.Draw(dc, &utm, &view);
+    ASSERT_GE(dc.lines.size(), 1U);
+    EXPECT_EQ(dc.lines[0].Segment, (TPaintSegment{100, 200, 10, 10}));
+}
+
+TEST(TSurveyViewPainter, CopiesTheImageFromBottomUpSourceRowsIncludingThePendingPan)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    struct TCase {
+        const char* name;
+        int winW, winH, panX, panY;
+        int srcLeft, srcTop, srcW, srcH;
+    };
+    const std::vector<TCase> cases = {
+        {"fitted", 400, 300, 0, 0, 0, 0, 400, 300},
+        // Centred in a larger window at zoom 1.
+        {"centred", 800, 600, 0, 0, -200, -150, 800, 600},
+        // The mouse moved 10 up and 5 left: the picture follows it, so the window shows
+        // rows from 10 further down and columns from 5 further right.
+        {"panned", 400, 300, 5, 10, 5, 10, 400, 300},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageViewObject view;
+        view.SetImageParams(&image);  // no window yet: the zoom stays 1
+        view.SetWindowSize(c.winW, c.winH);
+        view.SetOffset(c.panX, c.panY);
+        TRecordingPainter dc;
+        view.Draw(dc);
+        ASSERT_EQ(dc.calls.size(), 1U);
+        const auto& s = dc.calls[0];
+        EXPECT_EQ(s.Kind, TKind::Stretch);
+        EXPECT_EQ(s.SrcLeft, c.srcLeft);
+        EXPECT_EQ(s.SrcTop, c.srcTop);
+        EXPECT_EQ(s.SrcWidth, c.srcW);
+        EXPECT_EQ(s.SrcHeight, c.srcH);
+        EXPECT_EQ(s.X1, 0);
+        EXPECT_EQ(s.Y1, 0);
+        EXPECT_EQ(s.X2, c.winW);
+        EXPECT_EQ(s.Y2, c.winH);
+        EXPECT_EQ(dc.lastBitmap.dWidth, 400);
+        EXPECT_EQ(dc.lastBitmap.dHeight, 300);
+        EXPECT_TRUE(dc.lastBitmap.bBottomUp);
+        EXPECT_NE(dc.lastBitmap.pBits, nullptr);
+    }
+    // No image, or an empty slot: nothing is copied.
+    TImageViewObject empty;
+    empty.SetWindowSize(400, 300);
+    TRecordingPainter dc;
+    empty.Draw(dc);
+    const PPMImageObject none;
+    empty.SetImageParams(&none);
+    empty.Draw(dc);
+    EXPECT_TRUE(dc.calls.empty());
+}
+
+} // namespace
+} // namespace varnolt
