@@ -1,5 +1,6 @@
 #include "acquisition/TGoogleMap3DModel.h"
 
+#include "AcquisitionTestSupport.h"
 #include "ScriptedElevationHost.h"
 #include "tests/support/ScriptedPorts.h"
 
@@ -17,20 +18,8 @@ using testing::TScriptedElevationHost;
 using testing::TScriptedProgress;
 using testing::TScriptedPrompt;
 
-struct TPointRecord {
-    double x, y, z;
-};
-
-class TRecordingPoints final : public IPointSink {
-public:
-    void AddPoint(double x, double y, double z, bool dupTest) override
-    {
-        Points.push_back({x, y, z});
-        if (dupTest) ++dDupTests;
-    }
-    std::vector<TPointRecord> Points;
-    int dDupTests = 0;
-};
+using TRecordingPoints = testing::TRecordingPointSink;
+using TPointRecord = testing::TSample;
 
 // Zone corner near 71.9 W, 44.3 N in UTM zone 19.
 constexpr double kX0 = 410000.0;
