@@ -1,0 +1,793 @@
+// The main window end to end: the real window with the real map page (WebEngine, offscreen),
+// the outside services answered by the local service from the SRTM tile N44W072, and scripted
+// message boxes, file dialogs and options dialog. The zone is drawn on the map page through the
+// map host, and the zone poll is run by hand so that questions come at known moments.
+
+#include "app/adapters/TQtMapPage.h"
+#include "app/adapters/TQtMapSchemeHandler.h"
+#include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/TFormZorvikOptions.h"
+#include "app/mainwindow/TMainFormZorvik.h"
+#include "app/mainwindow/TRegEditManager.h"
+#include "app/surveyview/TFrameImageCAD.h"
+#include "core/UnitSystem.h"
+#include "document/TMainDocument.h"
+#include "localservice/TLocalServiceProcess.h"
+#include "mapbridge/TGoogleMapObject.h"
+#include "net/TCurlDownloader.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPorts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varnolt {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TRecordingWebPageOpener;
+using testing::TScriptedFileChooser;
+using testing::TScriptedProgress;
+using testing::TScriptedPrompt;
+
+constexpr const char* kUserKey = "AIzaTestKey-MainWindow";
+
+std::string DataPath(const std::string& sName)
+{
+    const char* dir = std::getenv("VARNOLT_TEST_DATA");
+    return std::string(dir ? dir : "tests/fixtures") + "/" + sName;
+}
+
+std::string ScratchPath(const std::string& sName)
+{
+    const char* dir = std::getenv("VARNOLT_TEST_SCRATCH");
+    return std::string(dir ? dir : ".") + "/" + sName;
+}
+
+// A zone of about 480 x 450 m on the eastern slope of the tile's summit (latitude, longitude).
+const std::vector<std::pair<double, double>> kZone = {
+    {44.2680, -71.3050}, {44.2720, -71.3050}, {44.2720, -71.2990}, {44.2680, -71.2990}};
+
+void Pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+// The ports of one window and the languages that "exist".
+struct TPorts {
+    TScriptedPrompt prompt;
+    TScriptedProgress progress;
+    TScriptedFileChooser files;
+    TRecordingWebPageOpener pages;
+    TCurlDownloader downloader;
+    std::vector<int> languageLoads;
+    std::set<int> availableLanguages{0, 1, 2};
+    int dOptionsRuns = 0;
+    std::function<bool(TFormZorvikOptions&)> options;  // empty: "Cancel"
+    int dAboutRuns = 0;
+
+    TMainWindowServices Services(const std::string& sServicesBase, const std::string& sKeyWhenNoneStored)
+    {
+        TMainWindowServices s(prompt, progress, files, pages, downloader);
+        s.sSettingsFile = TRegEditManager::DefaultFilePath();
+        s.sServicesBase = sServicesBase;
+        s.sKeyWhenNoneStored = sKeyWhenNoneStored;
+        s.sWorkingFolder = ScratchPath("work/");
+        s.Links = {"https://varnolt.example/support", "https://varnolt.example/", "https://keys.example/get",
+                   "https://keys.example/how\"to"};
+        s.LoadLanguage = [this](int index) {
+            languageLoads.push_back(index);
+            return availableLanguages.count(index) > 0;
+        };
+        s.ShowAbout = [this](QWidget*) { ++dAboutRuns; };
+        s.RunOptionsDialog = [this](TFormZorvikOptions& dlg) {
+            ++dOptionsRuns;
+            return options ? options(dlg) : false;
+        };
+        return s;
+    }
+};
+
+// The local service, and the window shared by the tests after the first start.
+struct TSession {
+    TLocalServiceProcess service{{"--data", DataPath("")}};
+    TPorts ports;
+    std::unique_ptr<TMainFormZorvik> window;
+};
+
+TSession* gSession = nullptr;
+
+QVariant Eval(TMainFormZorvik& w, const std::string& expr)
+{
+    struct TAnswer {
+        bool bDone = false;
+        QVariant Value;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    w.ScriptHost().Page()->runJavaScript(QString::fromStdString(expr), 0, [answer](const QVariant& v) {
+        answer->Value = v;
+        answer->bDone = true;
+    });
+    WaitFor([&] { return answer->bDone; }, 30000);
+    return answer->Value;
+}
+
+int RequestCount(const std::string& sPath)
+{
+    TCurlDownloader http;
+    std::string s;
+    if (!http.GetText(gSession->service.BaseUrl() + "/control/requests?path=" + sPath, s)) return -1;
+    return std::atoi(s.c_str());
+}
+
+void DrawZone(TMainFormZorvik& w, const std::vector<std::pair<double, double>>& zone)
+{
+    for (const auto& [lat, lng] : zone) w.MapHost().AddZoneVertex(lat, lng);
+}
+
+// Stops the poll timer (it restarts whenever the window is shown) so the test runs the poll.
+void HoldTimer(TMainFormZorvik& w) { w.TimerRefresh->stop(); }
+
+std::vector<int> Asked() { return gSession->ports.prompt.AskedIds; }
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(gSession, nullptr);
+        ASSERT_TRUE(gSession->service.IsRunning()) << gSession->service.Error();
+        if (!gSession->window) StartMainWindow();
+        ASSERT_TRUE(gSession->window);
+        w = gSession->window.get();
+        p = &gSession->ports;
+        if (!w->isVisible()) w->show();
+        HoldTimer(*w);
+        ASSERT_TRUE(w->WaitForMapPage(60000)) << "the map page did not load";
+        // A fresh project for every test.
+        p->prompt.Reset();
+        p->options = nullptr;
+        if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+        w->ActionNewDocumentExecute();
+        w->TimerRefreshTimer();
+        p->prompt.Reset();
+        p->files.Requests.clear();
+        p->progress.Log.clear();
+        w->Document().GMap3DModel->SetPauseStep(std::chrono::milliseconds(0));
+    }
+
+    static void StartMainWindow()
+    {
+        TRegEditManager settings(TRegEditManager::DefaultFilePath());
+        settings.RegWriteString("GoogleKey", kUserKey);
+        gSession->window = std::make_unique<TMainFormZorvik>(
+            gSession->ports.Services(gSession->service.BaseUrl(), "local-service"));
+        gSession->window->resize(1280, 800);
+        gSession->window->show();
+    }
+
+    // The zone drawn and polled, then a model from SRTM3.
+    void AcquireSrtmModel()
+    {
+        DrawZone(*w, kZone);
+        w->TimerRefreshTimer();
+        w->cxModelSource->setCurrentIndex(MST_SRTM3);
+        w->ActionDownload3DModelExecute();
+    }
+
+    TMeshBuilder& Mesh() { return *w->Document().GetMissionSel()->MeshBuilderObj; }
+    TPolylineManager& Contours() { return *w->Document().GetMissionSel()->CLManagerObj; }
+    TPMImageObject& Image() { return *w->Document().GetMissionSel()->ImageObj; }
+
+    TMainFormZorvik* w = nullptr;
+    TPorts* p = nullptr;
+};
+
+// ---- First start -----------------------------------------------------------------------------
+
+TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCommand)
+{
+    const fs::path settingsFile = TRegEditManager::DefaultFilePath();
+    fs::remove(settingsFile);
+    TPorts ports;
+    SetUnitSystem(US_METRIC);
+    {
+        TMainFormZorvik first(ports.Services(gSession->service.BaseUrl(), ""));
+        first.show();
+        HoldTimer(first);
+        ASSERT_TRUE(first.WaitForMapPage(60000));
+        EXPECT_EQ(first.windowTitle(), "Varnolt (no_name.cvf)");
+        EXPECT_EQ(first.GetLangInUse(), 0);
+        EXPECT_EQ(ports.languageLoads, std::vector<int>{0});
+        EXPECT_EQ(GetUnitSystem(), US_METRIC);
+        EXPECT_EQ(first.ContourLineStep_UM->text(), "m");
+        EXPECT_EQ(first.ContourLineStep->text(), "10.000");
+        EXPECT_EQ(first.HighlightCLStep->text(), "100.000");
+        EXPECT_EQ(first.cbImageType->currentIndex(), GIT_SATELLITE);
+        EXPECT_TRUE(first.MapPageActive());
+        EXPECT_TRUE(first.MapHost().DefaultKeyInUse());
+        EXPECT_TRUE(first.AddressLine->isVisible()) << "the address box shows once the page has loaded";
+        EXPECT_EQ(first.AddressLine->parentWidget()->geometry(), QRect(224, 10, 319, 40));
+
+        DrawZone(first, kZone);
+        first.TimerRefreshTimer();
+        // Each command that needs a map service shows 2507 and opens the options dialog.
+        first.ActionDownloadImageExecute();
+        first.cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+        first.ActionDownload3DModelExecute();
+        first.AddressLine->setText("Gorham");
+        first.AddressLine->setFocus();
+        QTest::keyClick(first.AddressLine, Qt::Key_Return);
+        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507, 2507}));
+        EXPECT_EQ(ports.dOptionsRuns, 3);
+        EXPECT_EQ(first.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 0);
+        EXPECT_EQ(first.MapHost().GetMarkerCount(), 0);
+        EXPECT_EQ(RequestCount("/maps/api/geocode"), 0);
+        EXPECT_EQ(RequestCount("/maps/api/staticmap"), 0);
+        // No key was stored on the way; the language in use was.
+        std::string s = "x";
+        first.Settings().RegReadString("GoogleKey", s);
+        EXPECT_EQ(s, "");
+        first.Settings().RegReadString("LangIndex", s);
+        EXPECT_EQ(s, "0");
+    }
+}
+
+// ---- Preconditions of the survey commands --------------------------------------------------------
+
+TEST_F(MainWindow, SurveyCommandsRefuseWhatTheyCannotWorkOn)
+{
+    DrawZone(*w, {kZone[0], kZone[1]});
+    w->TimerRefreshTimer();
+    w->ActionDownload3DModelExecute();
+    w->ActionContourLinesExecute();
+    w->ActionImageCADExecute();
+    w->ActionDownloadImageExecute();
+    EXPECT_EQ(Asked(), (std::vector<int>{2008, 2505, 2506, 2008}));
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(RequestCount("/srtm/"), 0);
+    EXPECT_TRUE(w->MapPageActive());
+    EXPECT_FALSE(w->HasZoneSnapshot());
+
+    // A whole-number field without a whole number stops the command with an error.
+    struct TCase {
+        QLineEdit* field;
+        QString text;
+    } cases[] = {{w->ImageSizeLimit, "12a"}, {w->HighlightEvery, "3.5"}, {w->ImageSizeLimit, ""}};
+    for (const TCase& c : cases) {
+        p->prompt.Reset();
+        const QString old = c.field->text();
+        c.field->setText(c.text);
+        p->prompt.Reset();  // an edit of "Highlight every" reports at once; the command again
+        w->ActionDownload3DModelExecute();
+        w->ActionExportExecute();
+        EXPECT_EQ(Asked(), (std::vector<int>{TMainFormZorvik::kConversionErrorId, TMainFormZorvik::kConversionErrorId}))
+            << c.text.toStdString();
+        EXPECT_TRUE(p->files.Requests.empty()) << "no export dialog";
+        c.field->setText(old);
+    }
+    p->prompt.Reset();
+    w->HighlightEvery->setText("");
+    EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kConversionErrorId}) << "an empty field is reported on edit";
+    w->HighlightEvery->setText("5");
+    EXPECT_EQ(w->HighlightCLStep->text(), "50.000");
+}
+
+// ---- Model, contours and the model-source undo ----------------------------------------------------
+
+TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
+{
+    AcquireSrtmModel();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    const std::int32_t dPoints = Mesh().GetPointCount();
+    const std::int32_t dTriangles = Mesh().GetTriangleCount();
+    // 3" samples are about 93 x 66 m apart here: some 30 of them fall in the zone.
+    EXPECT_GT(dPoints, 15);
+    EXPECT_GT(dTriangles, dPoints / 2);
+    double zMin = 0, zMax = 0;
+    ASSERT_TRUE(Mesh().GetElevationLimits(zMin, zMax));
+    EXPECT_GT(zMin, 300.0);
+    EXPECT_LT(zMax, 1917.0);
+    EXPECT_TRUE(w->HasZoneSnapshot());
+    EXPECT_TRUE(w->Document().SomethingChanged());
+    EXPECT_TRUE(w->ReportText().contains(QString("3D points acquired: %1").arg(dPoints))) << w->ReportText().toStdString();
+
+    // No to 2503 keeps the model as it is.
+    p->prompt.Push({TAnswer::No});
+    w->ActionDownload3DModelExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2503});
+    EXPECT_EQ(Mesh().GetPointCount(), dPoints);
+    EXPECT_EQ(Mesh().GetTriangleCount(), dTriangles);
+
+    w->ContourLineStep->setText("5");
+    w->ActionContourLinesExecute();
+    const std::int32_t dLines = Contours().GetPolylineCount();
+    EXPECT_GT(dLines, 3);
+    EXPECT_TRUE(w->ReportText().contains(QString("Contour lines processed: %1").arg(dLines)));
+
+    // Model source with a model: No puts the selector back and asks once; Yes drops the model.
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::No});
+    w->cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+    EXPECT_EQ(Asked(), std::vector<int>{2500});
+    EXPECT_EQ(w->cxModelSource->currentIndex(), MST_SRTM3);
+    EXPECT_FALSE(w->cbModelAccuracy->isEnabled());
+    EXPECT_EQ(Mesh().GetPointCount(), dPoints);
+    p->prompt.Push({TAnswer::Yes});
+    w->cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+    EXPECT_EQ(Asked(), (std::vector<int>{2500, 2500}));
+    EXPECT_EQ(w->cxModelSource->currentIndex(), MST_GOOGLEAPI);
+    EXPECT_EQ(w->cbModelAccuracy->currentIndex(), MAT_MILD);
+    EXPECT_TRUE(w->cbModelAccuracy->isEnabled());
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(Contours().GetPolylineCount(), 0);
+
+    // The elevation service through the map page: 2610 announces the calls.
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Yes});
+    w->cbModelAccuracy->setCurrentIndex(MAT_LOW);
+    const int dElevationsBefore = RequestCount("/maps/api/elevation");
+    w->ActionDownload3DModelExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2610});
+    EXPECT_GT(RequestCount("/maps/api/elevation"), dElevationsBefore);
+    EXPECT_GT(Mesh().GetPointCount(), dPoints) << "10 m sampling is denser than the 3\" grid";
+    ASSERT_TRUE(Mesh().GetElevationLimits(zMin, zMax));
+    EXPECT_GT(zMin, 300.0);
+    EXPECT_LT(zMax, 1917.0);
+    EXPECT_GT(Mesh().GetTriangleCount(), 0);
+}
+
+// ---- Image, survey view, map-type undo and export -----------------------------------------------
+
+TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
+{
+    AcquireSrtmModel();
+    w->ActionContourLinesExecute();
+    ASSERT_GT(Contours().GetPolylineCount(), 0);
+    w->ckMultiImageMosaic->setChecked(true);
+    w->ImageSizeLimit->setText("2048");
+    w->ActionDownloadImageExecute();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    ASSERT_NE(Image().GetFIBitmapPtr(), nullptr);
+    const std::int32_t dWidth = Image().GetWidth();
+    EXPECT_GT(dWidth, 500);
+    EXPECT_LE(std::max(dWidth, Image().GetHeight()), 2048 + 1280);
+    EXPECT_TRUE(w->ReportText().contains(QString("Width : %1 Pixel").arg(dWidth)));
+    EXPECT_GT(w->MapHost().GoogleStaticMapAPICount(), 0);
+
+    // No to 2504 keeps the image.
+    p->prompt.Push({TAnswer::No});
+    const int dStatic = RequestCount("/maps/api/staticmap");
+    w->ActionDownloadImageExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2504});
+    EXPECT_EQ(RequestCount("/maps/api/staticmap"), dStatic);
+    EXPECT_EQ(Image().GetWidth(), dWidth);
+
+    // Map type with an image: No restores the selector and the map.
+    p->prompt.Reset();
+    ASSERT_EQ(w->cbImageType->currentIndex(), GIT_SATELLITE);
+    ASSERT_EQ(Eval(*w, "map.getMapTypeId()").toString(), "satellite");
+    p->prompt.Push({TAnswer::No});
+    w->cbImageType->setCurrentIndex(GIT_TERRAIN);
+    EXPECT_EQ(Asked(), std::vector<int>{2501});
+    EXPECT_EQ(w->cbImageType->currentIndex(), GIT_SATELLITE);
+    EXPECT_EQ(Eval(*w, "map.getMapTypeId()").toString(), "satellite");
+    EXPECT_NE(Image().GetFIBitmapPtr(), nullptr);
+
+    // The survey view shows image, zone, model and contours; its back button returns.
+    w->ActionImageCADExecute();
+    ASSERT_TRUE(w->SurveyPageActive());
+    Pump(200);
+    const QImage view = w->grab().toImage();
+    view.save(QString::fromStdString(ScratchPath("survey-view.png")));
+    // With only the image shown, the static map's graticule (meridians pure red) is there.
+    w->FrameImageCAD->ckShowTIN->setChecked(false);
+    w->FrameImageCAD->ckShowCDL->setChecked(false);
+    w->FrameImageCAD->ckShowZone->setChecked(false);
+    const QImage panel = w->FrameImageCAD->ImagePanelView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dRed = 0;
+    for (int y = 0; y < panel.height(); ++y)
+        for (int x = 0; x < panel.width(); ++x) dRed += panel.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    EXPECT_GT(dRed, panel.height() / 2) << "a meridian of the image crosses the view";
+    for (QCheckBox* box : {w->FrameImageCAD->ckShowTIN, w->FrameImageCAD->ckShowCDL, w->FrameImageCAD->ckShowZone})
+        box->setChecked(true);
+    const double fZoom = w->Document().ImgViewObj->GetZoomFactor();
+    w->FormMouseWheel(120, w->FrameImageCAD->ImagePanelView->mapToGlobal(QPoint(100, 100)));
+    EXPECT_LT(w->Document().ImgViewObj->GetZoomFactor(), fZoom) << "a positive wheel step divides the zoom factor";
+    w->FrameImageCAD->btnGoBack->click();
+    EXPECT_TRUE(w->MapPageActive());
+
+    // Export: the dialog offers the formats; a name without extension gets the format's.
+    struct TExport {
+        std::int32_t dFilter;
+        std::string sName;
+        std::string sExpected;
+    } exports[] = {{1, "survey", "survey.dxf"}, {3, "survey-image", "survey-image.png"},
+                   {8, "survey-mesh.ply", "survey-mesh.ply"}, {6, "survey-points", "survey-points.csv"}};
+    p->prompt.Reset();
+    const fs::path folder = ScratchPath("export");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const TExport& e : exports) {
+        p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / e.sName).string(), e.dFilter});
+        w->ActionExportExecute();
+        ASSERT_TRUE(fs::exists(folder / e.sExpected)) << e.sExpected;
+        EXPECT_GT(fs::file_size(folder / e.sExpected), 100u) << e.sExpected;
+    }
+    EXPECT_TRUE(Asked().empty()) << Asked().front() << ": " << p->prompt.Texts.front();
+    ASSERT_EQ(p->files.Requests.size(), 4u);
+    EXPECT_EQ(p->files.Requests[0].sProposedName, "no_name");
+    EXPECT_EQ(p->files.Requests[0].sFilter.rfind("Autodesk Drawing Exchange Format|dxf|", 0), 0u);
+    std::ifstream dxf(folder / "survey.dxf", std::ios::binary);
+    const std::string sDxf((std::istreambuf_iterator<char>(dxf)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sDxf.find("3DFACE"), std::string::npos);
+    EXPECT_NE(sDxf.find("POLYLINE"), std::string::npos);
+    EXPECT_NE(sDxf.find("\r\nEOF\r\n"), std::string::npos);
+    QImage png(QString::fromStdString((folder / "survey-image.png").string()));
+    EXPECT_EQ(png.width(), dWidth);
+    EXPECT_TRUE(fs::exists(folder / "survey-image.pgw") || fs::exists(folder / "survey-image.PGW"));
+    std::ifstream ply(folder / "survey-mesh.ply", std::ios::binary);
+    std::string sHeader;
+    std::getline(ply, sHeader);
+    EXPECT_EQ(sHeader, "ply");
+    std::getline(ply, sHeader);
+    EXPECT_EQ(sHeader, "format binary_little_endian 1.0");
+}
+
+// ---- Zone edits after an acquisition ------------------------------------------------------------
+
+TEST_F(MainWindow, EditingTheZoneAfterAnAcquisitionAsksWhetherToDropTheData)
+{
+    AcquireSrtmModel();
+    ASSERT_TRUE(w->HasZoneSnapshot());
+    w->TimerRefreshTimer();
+    ASSERT_TRUE(Asked().empty()) << "the acquisition itself is no edit";
+
+    // No: the old zone is drawn again, and the next poll finds nothing to ask.
+    w->MapHost().AddZoneVertex(44.2700, -71.2960);
+    p->prompt.Push({TAnswer::No});
+    w->TimerRefreshTimer();
+    EXPECT_EQ(Asked(), std::vector<int>{2502});
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
+    EXPECT_GT(Mesh().GetPointCount(), 0);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(Asked(), std::vector<int>{2502});
+
+    // Yes: model, contours and image go, the snapshot goes, the map page shows.
+    w->ActionContourLinesExecute();
+    w->ActionDownloadImageExecute();
+    ASSERT_NE(Image().GetFIBitmapPtr(), nullptr);
+    w->ActionImageCADExecute();
+    ASSERT_TRUE(w->SurveyPageActive());
+    w->MapHost().AddZoneVertex(44.2700, -71.2960);
+    p->prompt.Push({TAnswer::Yes});
+    w->TimerRefreshTimer();
+    EXPECT_EQ(Asked(), (std::vector<int>{2502, 2502}));
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(Contours().GetPolylineCount(), 0);
+    EXPECT_EQ(Image().GetFIBitmapPtr(), nullptr);
+    EXPECT_FALSE(w->HasZoneSnapshot());
+    EXPECT_TRUE(w->MapPageActive());
+    EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 5);
+    w->MapHost().AddZoneVertex(44.2690, -71.2950);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(Asked().size(), 2u) << "without a snapshot an edit only refreshes the report";
+    EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 6);
+}
+
+// ---- Address line -------------------------------------------------------------------------------
+
+TEST_F(MainWindow, AddressLineGoesToACoordinateOrLooksUpAPlace)
+{
+    ASSERT_TRUE(w->AddressLine->isVisible());
+    w->AddressLine->setText("  45.5, 9.2 ");
+    w->AddressLine->setFocus();
+    QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    ASSERT_EQ(w->MapHost().GetMarkerCount(), 1);
+    EXPECT_NEAR(w->MapHost().GetMarkerVertex(0).fY, 45.5, 1e-9);
+    EXPECT_NEAR(w->MapHost().GetMarkerVertex(0).fX, 9.2, 1e-9);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 45.5, 1e-9);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), 9.2, 1e-9);
+
+    const int dGeocodes = RequestCount("/maps/api/geocode");
+    w->AddressLine->setText("Gorham");
+    w->AddressLine->setFocus();
+    QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return w->MapHost().GetMarkerCount() == 2; }, 10000));
+    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.387566, 1e-6);
+    EXPECT_EQ(w->MapHost().GoogleGeocoderAPICount() > 0, true);
+
+    // Another key, or Enter while the survey page shows, does nothing.
+    w->AddressLine->setText("Mount Washington");
+    w->AddressLine->setFocus();
+    QTest::keyClick(w->AddressLine, Qt::Key_A);
+    w->PageControl->setCurrentWidget(w->TSImageCAD);
+    QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    Pump(300);
+    w->FrameImageCAD->btnGoBack->click();
+    EXPECT_TRUE(w->MapPageActive());
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
+    EXPECT_EQ(w->MapHost().GetMarkerCount(), 2);
+}
+
+// ---- Project commands ---------------------------------------------------------------------------
+
+TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
+{
+    const fs::path folder = ScratchPath("projects");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    AcquireSrtmModel();
+    w->ActionContourLinesExecute();
+    const std::int32_t dPoints = Mesh().GetPointCount();
+    const std::int32_t dLines = Contours().GetPolylineCount();
+
+    // Save on a new project runs "Save as"; ".cvf" is added to a name without extension.
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "survey").string(), 1});
+    w->ActionSaveExecute();
+    ASSERT_EQ(p->files.Requests.size(), 1u);
+    EXPECT_TRUE(p->files.Requests[0].bSave);
+    EXPECT_EQ(p->files.Requests[0].sFilter, "Corvala File (*.cvf)|*.cvf");
+    EXPECT_EQ(p->files.Requests[0].sDefaultExt, "cvf");
+    EXPECT_EQ(p->files.Requests[0].sProposedName, "no_name.cvf");
+    const fs::path saved = folder / "survey.cvf";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + saved.string() + ")");
+    EXPECT_FALSE(w->Document().SomethingChanged());
+
+    // A second save writes the same file without a dialog.
+    w->MapHost().AddZoneVertex(44.2700, -71.2960);  // no snapshot question: answered below
+    p->prompt.Push({TAnswer::No});
+    w->TimerRefreshTimer();
+    w->ActionSaveExecute();
+    EXPECT_EQ(p->files.Requests.size(), 1u);
+
+    // Open with unsaved changes answered No changes nothing.
+    w->Document().HasChanged();
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::No});
+    w->ActionOpenExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2007});
+    EXPECT_EQ(p->files.Requests.size(), 1u) << "no open dialog";
+    EXPECT_EQ(Mesh().GetPointCount(), dPoints);
+    EXPECT_TRUE(w->HasZoneSnapshot());
+
+    // Open after a new project: the survey comes back, no snapshot, no question on an edit.
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Yes, TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 0);
+    p->files.OpenAnswers.push_back(saved.string());
+    w->ActionOpenExecute();
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007})) << "a fresh new project counts as changed";
+    EXPECT_EQ(Mesh().GetPointCount(), dPoints);
+    EXPECT_EQ(Contours().GetPolylineCount(), dLines);
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
+    EXPECT_FALSE(w->HasZoneSnapshot());
+    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + saved.string() + ")");
+    w->TimerRefreshTimer();
+    w->MapHost().AddZoneVertex(44.2700, -71.2960);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007}));
+    EXPECT_EQ(Mesh().GetPointCount(), dPoints);
+
+    // A file that is not a project: 2509, and the name stays for a later save.
+    const fs::path bogus = folder / "not-a-project.cvf";
+    std::ofstream(bogus) << "hello";
+    p->prompt.Reset();
+    if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+    p->files.OpenAnswers.push_back(bogus.string());
+    w->ActionOpenExecute();
+    ASSERT_FALSE(Asked().empty());
+    EXPECT_EQ(Asked().back(), 2509);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + bogus.string() + ")");
+    EXPECT_EQ(w->Document().GetMissionCount(), 1);
+
+    // Exit: Cancel stays; No ends without saving.
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Cancel});
+    w->ActionExitExecute();
+    EXPECT_FALSE(w->bExitRequested);
+    EXPECT_TRUE(w->isVisible());
+    p->prompt.Push({TAnswer::No});
+    const auto tBogus = fs::last_write_time(bogus);
+    w->ActionExitExecute();
+    EXPECT_EQ(Asked(), (std::vector<int>{2011, 2011}));
+    EXPECT_TRUE(w->bExitRequested);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fs::last_write_time(bogus), tBogus);
+    w->bExitRequested = false;
+}
+
+// ---- Options and languages ----------------------------------------------------------------------
+
+TEST_F(MainWindow, OptionsApplyUnitsKeysZoneAndLanguage)
+{
+    TRegEditManager& settings = w->Settings();
+    auto stored = [&](const char* key) {
+        std::string s;
+        settings.RegReadString(key, s);
+        return s;
+    };
+    struct TChoice {
+        int dSystem = 0;
+        int dLanguage = 0;
+        QString sKey = kUserKey;
+        QString sZone = "19";
+    };
+    auto choose = [&](const TChoice& c) {
+        p->options = [c](TFormZorvikOptions& dlg) {
+            dlg.cbUMSystem->setCurrentIndex(c.dSystem);
+            dlg.cbLanguages->setCurrentIndex(c.dLanguage);
+            dlg.GoogleKey->setText(c.sKey);
+            dlg.ZoneUTM->setText(c.sZone);
+            return true;
+        };
+        w->ActionOptionsExecute();
+        HoldTimer(*w);
+    };
+
+    // The dialog opens with what is in force; its two buttons open the key pages.
+    p->options = [&](TFormZorvikOptions& dlg) {
+        EXPECT_EQ(dlg.GoogleKey->text(), kUserKey);
+        EXPECT_EQ(dlg.cbUMSystem->currentText(), "Metric");
+        EXPECT_EQ(dlg.HemisphereUTM->itemText(1), "south");
+        EXPECT_EQ(dlg.cbLanguages->count(), 7);
+        EXPECT_EQ(dlg.cbLanguages->itemText(6), "Czech");
+        EXPECT_EQ(dlg.ZoneUTM->text(), "19");
+        EXPECT_TRUE(dlg.ckUTMAuto->isChecked());
+        dlg.btnGetGoogleKey->click();
+        dlg.btnVideoGoogleKey->click();
+        return false;
+    };
+    w->ActionOptionsExecute();
+    EXPECT_EQ(p->pages.Opened, (std::vector<std::string>{"https://keys.example/get", "https://keys.example/how%22to"}));
+    EXPECT_TRUE(Asked().empty()) << "Cancel changes nothing";
+
+    // Imperial: stored as "I", the panel in feet at once.
+    choose({1});
+    EXPECT_EQ(stored("System"), "I");
+    EXPECT_EQ(w->ContourLineStep_UM->text(), "ft");
+    EXPECT_EQ(w->ContourLineStep->text(), "32.808");
+    EXPECT_EQ(w->HighlightCLStep->text(), "328.084");
+    EXPECT_TRUE(Asked().empty()) << "same key: no 2508";
+    choose({0});
+    EXPECT_EQ(stored("System"), "M");
+    EXPECT_EQ(w->ContourLineStep->text(), "10.000");
+
+    // The built-in key typed in: nothing stored, the field emptied (which differs from the old
+    // key, hence 2508). A new key: stored, and 2508.
+    QString sFieldAfter = "x";
+    p->options = [&](TFormZorvikOptions& dlg) {
+        dlg.GoogleKey->setText(QString::fromStdString(std::string(TGoogleMapObject::kBuiltInKey)));
+        sFieldAfter = "pending";
+        QObject::connect(dlg.GoogleKey, &QLineEdit::textChanged, [&](const QString& t) { sFieldAfter = t; });
+        return true;
+    };
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+    EXPECT_EQ(stored("GoogleKey"), kUserKey);
+    EXPECT_EQ(sFieldAfter, "");
+    EXPECT_EQ(Asked(), std::vector<int>{2508});
+    p->prompt.Reset();
+    choose({0, 0, "AIzaAnotherKey"});
+    EXPECT_EQ(stored("GoogleKey"), "AIzaAnotherKey");
+    EXPECT_EQ(Asked(), std::vector<int>{2508});
+    EXPECT_EQ(w->MapHost().GetGoogleKey(), kUserKey) << "the map keeps its key until the next start";
+    choose({0, 0, kUserKey});
+
+    // A zone that is not a number stops after the language and the key.
+    p->prompt.Reset();
+    choose({1, 0, kUserKey, "nineteen"});
+    EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kConversionErrorId});
+    EXPECT_EQ(stored("System"), "M");
+    EXPECT_EQ(w->Document().GetFusoUTM(), 19);
+
+    // Languages: a module that loads switches; a missing one changes nothing but the page.
+    p->prompt.Reset();
+    choose({0, 2});
+    EXPECT_EQ(w->GetLangInUse(), 2);
+    EXPECT_EQ(stored("LangIndex"), "2");
+    w->PageControl->setCurrentWidget(w->TSImageCAD);
+    choose({0, 5});
+    EXPECT_EQ(w->GetLangInUse(), 2);
+    EXPECT_EQ(stored("LangIndex"), "2");
+    EXPECT_TRUE(w->MapPageActive());
+    EXPECT_EQ(p->languageLoads.back(), 5);
+    choose({0, 0});
+    EXPECT_EQ(stored("LangIndex"), "0");
+}
+
+// ---- Support --------------------------------------------------------------------------------------
+
+TEST_F(MainWindow, SupportLogoAndAboutOpenTheirPages)
+{
+    p->pages.Opened.clear();
+    w->ActionSupportExecute();
+    w->LogoZorvik->click();
+    w->ActionAboutExecute();
+    EXPECT_EQ(p->pages.Opened, (std::vector<std::string>{"https://varnolt.example/support", "https://varnolt.example/"}));
+    EXPECT_EQ(p->dAboutRuns, 1);
+    EXPECT_EQ(w->LogoZorvik->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// ---- What it looks like -------------------------------------------------------------------------
+
+TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
+{
+    DrawZone(*w, kZone);
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
+    w->TimerRefreshTimer();
+    ASSERT_TRUE(WaitFor([&] {
+        return Eval(*w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                        "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                        "return true;})()")
+            .toBool();
+    }, 20000));
+    Pump(500);
+    const QImage shot = w->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath("map-page.png"))));
+    EXPECT_TRUE(w->ReportText().contains("Bounding Box"));
+    EXPECT_TRUE(w->ReportText().contains("Width : ")) << w->ReportText().toStdString();
+}
+
+} // namespace
+} // namespace varnolt
+
+int main(int argc, char** argv)
+{
+    varnolt::TQtMapSchemeHandler::RegisterScheme();
+    QApplication app(argc, argv);
+    // Tests close the window ("Exit") and show it again; that must not end the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    auto session = std::make_unique<varnolt::TSession>();
+    varnolt::gSession = session.get();
+    const int rc = RUN_ALL_TESTS();
+    session->window.reset();
+    varnolt::gSession = nullptr;
+    session.reset();
+    return rc;
+}
