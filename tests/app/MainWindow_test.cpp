@@ -31,6 +31,9 @@
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTranslator>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
@@ -44,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -738,6 +742,117 @@ TEST_F(MainWindow, OptionsApplyUnitsKeysZoneAndLanguage)
     EXPECT_EQ(p->languageLoads.back(), 5);
     choose({0, 0});
     EXPECT_EQ(stored("LangIndex"), "0");
+}
+
+// A translation that marks every text of the program's two windows, to see which texts follow a
+// language switch and under which context they are looked up.
+class TMarkingTranslator final : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        const QString c = QString::fromLatin1(context);
+        if (c == "varnolt::TMainFormZorvik" || c == "varnolt::TFormZorvikOptions") {
+            return "<" + QString::fromUtf8(sourceText) + ">";
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(MainWindow, LanguageSwitchRetranslatesEveryText)
+{
+    TMarkingTranslator marking;
+    p->availableLanguages.insert(4);
+    p->options = [](TFormZorvikOptions& dlg) {
+        dlg.cbLanguages->setCurrentIndex(4);
+        return true;
+    };
+    QCoreApplication::installTranslator(&marking);
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+    EXPECT_EQ(w->GetLangInUse(), 4);
+    EXPECT_EQ(w->ActionDownload3DModel->text(), "<Acquire 3D model>");
+    EXPECT_EQ(w->Ribbon->tabText(0), "<3D Map>");
+    EXPECT_EQ(w->cbModelAccuracy->itemText(1), "<Hight>");
+    EXPECT_EQ(w->ckLocalCoordinates->text(), "<Export in local coordinates>");
+    TFormZorvikOptions dlg(p->pages, "", "", w);
+    EXPECT_EQ(dlg.windowTitle(), "<Options>");
+    EXPECT_EQ(dlg.btnGetGoogleKey->text(), "<Get Google API Key>");
+    QCoreApplication::removeTranslator(&marking);
+    Pump(50);  // the language change arrives as an event
+    EXPECT_EQ(w->ActionDownload3DModel->text(), "Acquire 3D model") << "texts follow the removal too";
+    p->options = [](TFormZorvikOptions& d) {
+        d.cbLanguages->setCurrentIndex(0);
+        return true;
+    };
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+    p->availableLanguages.erase(4);
+    EXPECT_EQ(w->GetLangInUse(), 0);
+}
+
+// ---- Delete survey and the report's styles --------------------------------------------------------
+
+TEST_F(MainWindow, DeleteSurveyEmptiesTheSurveyOnlyWhenConfirmed)
+{
+    AcquireSrtmModel();
+    w->ActionContourLinesExecute();
+    w->ActionDownloadImageExecute();
+    w->MapHost().AddMarker(44.27, -71.30, "");
+    ASSERT_GT(Mesh().GetTriangleCount(), 0);
+    p->prompt.Push({TAnswer::No});
+    w->ActionClearZoneExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2005});
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
+    EXPECT_GT(Mesh().GetPointCount(), 0);
+    EXPECT_TRUE(w->HasZoneSnapshot());
+
+    w->ActionImageCADExecute();
+    ASSERT_TRUE(w->SurveyPageActive());
+    w->Document().ResetChangedFlag();
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionClearZoneExecute();
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 0);
+    EXPECT_EQ(w->MapHost().GetMarkerCount(), 0);
+    EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 0);
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(Contours().GetPolylineCount(), 0);
+    EXPECT_EQ(Image().GetFIBitmapPtr(), nullptr);
+    EXPECT_FALSE(w->HasZoneSnapshot());
+    EXPECT_TRUE(w->MapPageActive());
+    EXPECT_TRUE(w->Document().SomethingChanged());
+    EXPECT_TRUE(w->ReportText().contains("*not defined*"));
+}
+
+TEST_F(MainWindow, ReportShowsHeadingsBoldMissingPartsItalicAndWideZonesRed)
+{
+    // About 960 m wide (over a single static image's reach) and 450 m high.
+    DrawZone(*w, {{44.2680, -71.3080}, {44.2720, -71.3080}, {44.2720, -71.2960}, {44.2680, -71.2960}});
+    w->TimerRefreshTimer();
+    struct TStyle {
+        bool bBold, bItalic, bRed;
+    };
+    auto styleOf = [&](const QString& start) -> std::optional<TStyle> {
+        for (QTextBlock b = w->Report->document()->begin(); b.isValid(); b = b.next()) {
+            if (!b.text().startsWith(start)) continue;
+            const QTextCharFormat f = b.begin().fragment().charFormat();
+            return TStyle{f.fontWeight() >= QFont::Bold, f.fontItalic(), f.foreground().color() == QColor(Qt::red)};
+        }
+        return std::nullopt;
+    };
+    struct TCase {
+        const char* sLine;
+        bool bBold, bItalic, bRed;
+    } cases[] = {{"Bounding Box", true, false, false}, {"Width : ", true, false, true},
+                 {"Height : ", false, false, false},   {"*not yet acquired*", false, true, false},
+                 {"3D points acquired: 0", false, false, false}};
+    for (const TCase& c : cases) {
+        const std::optional<TStyle> st = styleOf(c.sLine);
+        ASSERT_TRUE(st) << c.sLine << " in " << w->ReportText().toStdString();
+        EXPECT_EQ(st->bBold, c.bBold) << c.sLine;
+        EXPECT_EQ(st->bItalic, c.bItalic) << c.sLine;
+        EXPECT_EQ(st->bRed, c.bRed) << c.sLine;
+    }
 }
 
 // ---- Support --------------------------------------------------------------------------------------
