@@ -224,6 +224,7 @@ private:
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
     bool bInTimer = false;
+    bool bSaveFailed = false;  // the last project save reported an error
     bool bCreated = false;
     QWidget* FLeftPanel = nullptr;
     QWidget* FRibbonPage = nullptr;

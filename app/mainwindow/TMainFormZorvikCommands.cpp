@@ -131,6 +131,7 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
         (*zone)->Assign(onMap);
     }
     if (!MainDocument->SaveProject(sFileName, FServices.Progress)) {
+        bSaveFailed = true;
         FServices.Prompt.ShowError(kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
                                                         .arg(QString::fromStdString(sFileName),
                                                              QString::fromStdString(MainDocument->GetLastFileError()))
@@ -143,7 +144,12 @@ void TMainFormZorvik::ActionExitExecute()
     Guarded([this] {
         const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(2011));
         if (answer == TAnswer::Cancel) return;
-        if (answer == TAnswer::Yes) ActionSaveExecute();
+        if (answer == TAnswer::Yes) {
+            // A save that failed must not end the program: the work would be lost with it.
+            bSaveFailed = false;
+            ActionSaveExecute();
+            if (bSaveFailed) return;
+        }
         bExitRequested = true;
         close();
     });

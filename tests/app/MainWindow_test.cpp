@@ -629,6 +629,21 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + bogus.string() + ")");
     EXPECT_EQ(w->Document().GetMissionCount(), 1);
 
+    // A save that fails is reported, keeps the old file, and does not let "Exit" end the program.
+    p->prompt.Reset();
+    const fs::path unwritable = folder / "no-such-folder" / "survey.cvf";
+    p->files.SaveAnswers.push_back(TSaveDialogResult{unwritable.string(), 1});
+    w->ActionSaveAsExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId});
+    EXPECT_FALSE(fs::exists(unwritable));
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionExitExecute();
+    EXPECT_EQ(Asked(), (std::vector<int>{TMainFormZorvik::kGeneralErrorId, 2011, TMainFormZorvik::kGeneralErrorId}));
+    EXPECT_FALSE(w->bExitRequested);
+    EXPECT_TRUE(w->isVisible());
+    p->files.SaveAnswers.push_back(TSaveDialogResult{bogus.string(), 1});
+    w->ActionSaveAsExecute();
+
     // Exit: Cancel stays; No ends without saving.
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Cancel});
