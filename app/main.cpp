@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Varnolt");
     QApplication::setApplicationDisplayName("Varnolt");
-    QApplication::setWindowIcon(QIcon(":/icons/varnolt.svg"));
+    if (QFile::exists(":/icons/varnolt.svg")) QApplication::setWindowIcon(QIcon(":/icons/varnolt.svg"));
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -9,6 +9,7 @@
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
+#include "app/mainwindow/TServiceAddresses.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/UnitSystem.h"
 #include "document/TMainDocument.h"
@@ -225,6 +226,66 @@ protected:
     TMainFormZorvik* w = nullptr;
     TPorts* p = nullptr;
 };
+
+// ---- Settings store and service addresses ---------------------------------------------------------
+
+TEST(SettingsStore, ReadsWhatWasWrittenAndEmptyForTheRest)
+{
+    const std::string sFile = ScratchPath("store/settings.ini");
+    fs::remove_all(ScratchPath("store"));
+    TRegEditManager a(sFile);
+    std::string s = "left over";
+    a.RegReadString("GoogleKey", s);
+    EXPECT_EQ(s, "") << "a missing value reads empty";
+    ASSERT_TRUE(a.RegWriteString("GoogleKey", "AIza key with = and ; and \"quotes\""));
+    ASSERT_TRUE(a.RegWriteString("System", "I"));
+    TRegEditManager b(sFile);  // another run of the program
+    b.RegReadString("GoogleKey", s);
+    EXPECT_EQ(s, "AIza key with = and ; and \"quotes\"");
+    b.RegReadString("System", s);
+    EXPECT_EQ(s, "I");
+    ASSERT_TRUE(b.RegWriteString("GoogleKey", ""));
+    a.RegReadString("GoogleKey", s);
+    EXPECT_EQ(s, "") << "an empty key can be stored";
+    EXPECT_EQ(TRegEditManager::FilePathIn("/x/y"), "/x/y/settings.ini");
+    const char* dir = std::getenv(TRegEditManager::kSettingsDirVariable);
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(TRegEditManager::DefaultFilePath(), std::string(dir) + "/settings.ini");
+}
+
+TEST(ServiceAddresses, ComeFromTheSettingsUnlessOneServerIsGiven)
+{
+    const std::string sFile = ScratchPath("addresses/settings.ini");
+    fs::remove_all(ScratchPath("addresses"));
+    TRegEditManager settings(sFile);
+    const TServiceAddresses defaults(settings, "");
+    const TMapServiceEndpoints publicEndpoints;
+    EXPECT_EQ(defaults.Endpoints().sGeocode, publicEndpoints.sGeocode);
+    EXPECT_EQ(defaults.StaticMapBase(), "https://maps.googleapis.com");
+    EXPECT_EQ(defaults.SRTMArchive(), "");
+    EXPECT_EQ(defaults.GeoInfo().sBaseUrl, TGeoInfoService().sBaseUrl);
+    EXPECT_FALSE(defaults.UsesOneServer());
+
+    settings.RegWriteString("Geocoder", "https://geo.example/json");
+    settings.RegWriteString("StaticMap", "https://static.example/");
+    settings.RegWriteString("SRTMArchive", "https://mirror.example/data");
+    settings.RegWriteString("TerrainTiles", "https://t.example/{z}/{x}/{y}.png");
+    const TServiceAddresses stored(settings, "");
+    EXPECT_EQ(stored.Endpoints().sGeocode, "https://geo.example/json");
+    EXPECT_EQ(stored.StaticMapBase(), "https://static.example");
+    EXPECT_EQ(stored.SRTMArchive(), "https://mirror.example/data");
+    EXPECT_EQ(stored.Endpoints().sTerrainTiles, "https://t.example/{z}/{x}/{y}.png");
+    EXPECT_EQ(stored.Endpoints().sElevation, publicEndpoints.sElevation);
+
+    const TServiceAddresses local(settings, "http://127.0.0.1:8080/");
+    EXPECT_TRUE(local.UsesOneServer());
+    EXPECT_EQ(local.Endpoints().sGeocode, "http://127.0.0.1:8080/maps/api/geocode/json");
+    EXPECT_EQ(local.Endpoints().sElevation, "http://127.0.0.1:8080/maps/api/elevation/json");
+    EXPECT_EQ(local.Endpoints().sSatelliteTiles, "http://127.0.0.1:8080/tiles/satellite/{z}/{x}/{y}.png");
+    EXPECT_EQ(local.StaticMapBase(), "http://127.0.0.1:8080");
+    EXPECT_EQ(local.SRTMArchive(), "http://127.0.0.1:8080");
+    EXPECT_EQ(local.GeoInfo().sBaseUrl, "http://127.0.0.1:8080");
+}
 
 // ---- First start -----------------------------------------------------------------------------
 
