@@ -201,6 +201,8 @@ private:
     /// Runs a handler body; anything it throws is shown as an error box.
     void Guarded(const std::function<void()>& body);
     void ShowConversionError(const QString& sText);
+    /// A whole 32-bit number, blanks around it allowed, an optional sign; nothing else.
+    static bool TryParseInt(const QString& sText, std::int32_t& value);
     TAnswer Ask(int dMsgId);
     void ShowMessageError(int dMsgId);
 

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 
-#include <charconv>
 #include <filesystem>
 
 namespace varnolt {
@@ -180,9 +179,7 @@ void TMainFormZorvik::ActionOptionsExecute()
             dlg.GoogleKey->clear();
         }
         std::int32_t dZone = 0;
-        const std::string sZone = dlg.ZoneUTM->text().trimmed().toStdString();
-        const auto [ptr, ec] = std::from_chars(sZone.data(), sZone.data() + sZone.size(), dZone);
-        if (sZone.empty() || ec != std::errc() || ptr != sZone.data() + sZone.size()) {
+        if (!TryParseInt(dlg.ZoneUTM->text(), dZone)) {
             ShowConversionError(dlg.ZoneUTM->text());
             return;
         }
