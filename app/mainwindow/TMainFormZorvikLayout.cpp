@@ -198,10 +198,14 @@ void TMainFormZorvik::BuildPages()
 {
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName("PageControl");
-    TSGoogle = new QWidget(PageControl);
-    TSGoogle->setObjectName("TSGoogle");
-    auto* mapLayout = new QVBoxLayout(TSGoogle);
-    mapLayout->setContentsMargins(0, 0, 0, 0);
+    // A page whose one content fills it.
+    auto page = [this](const char* name) {
+        auto* w = new QWidget(PageControl);
+        w->setObjectName(name);
+        (new QVBoxLayout(w))->setContentsMargins(0, 0, 0, 0);
+        return w;
+    };
+    TSGoogle = page("TSGoogle");
 
     // The address box floats over the map at a fixed place; it is not part of the layout.
     AddressBox = new QFrame(TSGoogle);
@@ -216,13 +220,10 @@ void TMainFormZorvik::BuildPages()
     boxLayout->addWidget(AddressLine);
     AddressBox->hide();
 
-    TSImageCAD = new QWidget(PageControl);
-    TSImageCAD->setObjectName("TSImageCAD");
-    auto* cadLayout = new QVBoxLayout(TSImageCAD);
-    cadLayout->setContentsMargins(0, 0, 0, 0);
+    TSImageCAD = page("TSImageCAD");
     FrameImageCAD = new TFrameImageCAD(TSImageCAD);
     FrameImageCAD->setObjectName("FrameImageCAD");
-    cadLayout->addWidget(FrameImageCAD);
+    TSImageCAD->layout()->addWidget(FrameImageCAD);
     connect(FrameImageCAD->btnGoBack, &QToolButton::clicked, this, &TMainFormZorvik::FrameImageCADbtnGoBackClick);
 
     PageControl->addWidget(TSGoogle);

@@ -18,6 +18,7 @@
 #include "net/TCurlDownloader.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPorts.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,17 +65,8 @@ using testing::TScriptedPrompt;
 
 constexpr const char* kUserKey = "AIzaTestKey-MainWindow";
 
-std::string DataPath(const std::string& sName)
-{
-    const char* dir = std::getenv("VARNOLT_TEST_DATA");
-    return std::string(dir ? dir : "tests/fixtures") + "/" + sName;
-}
-
-std::string ScratchPath(const std::string& sName)
-{
-    const char* dir = std::getenv("VARNOLT_TEST_SCRATCH");
-    return std::string(dir ? dir : ".") + "/" + sName;
-}
+std::string DataPath(const std::string& sName) { return testing::Env("VARNOLT_TEST_DATA") + "/" + sName; }
+std::string ScratchPath(const std::string& sName) { return testing::Env("VARNOLT_TEST_SCRATCH") + "/" + sName; }
 
 // A zone of about 480 x 450 m on the eastern slope of the tile's summit (latitude, longitude).
 const std::vector<std::pair<double, double>> kZone = {
@@ -522,8 +514,7 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     ASSERT_EQ(p->files.Requests.size(), 4u);
     EXPECT_EQ(p->files.Requests[0].sProposedName, "no_name");
     EXPECT_EQ(p->files.Requests[0].sFilter.rfind("Autodesk Drawing Exchange Format|dxf|", 0), 0u);
-    std::ifstream dxf(folder / "survey.dxf", std::ios::binary);
-    const std::string sDxf((std::istreambuf_iterator<char>(dxf)), std::istreambuf_iterator<char>());
+    const std::string sDxf = testing::ReadAll(folder / "survey.dxf");
     EXPECT_NE(sDxf.find("3DFACE"), std::string::npos);
     EXPECT_NE(sDxf.find("POLYLINE"), std::string::npos);
     EXPECT_NE(sDxf.find("\r\nEOF\r\n"), std::string::npos);
