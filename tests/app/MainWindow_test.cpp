@@ -615,6 +615,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     fs::remove_all(folder);
     fs::create_directories(folder);
     AcquireSrtmModel();
+    w->ContourLineStep->setText("5");
     w->ActionContourLinesExecute();
     const std::int32_t dPoints = Mesh().GetPointCount();
     const std::int32_t dLines = Contours().GetPolylineCount();
@@ -655,6 +656,12 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     w->ActionNewDocumentExecute();
     EXPECT_EQ(Mesh().GetPointCount(), 0);
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 0);
+    EXPECT_EQ(w->MapHost().GetMarkerCount(), 0);
+    EXPECT_EQ(w->windowTitle(), "Varnolt (no_name.cvf)");
+    EXPECT_EQ(w->Document().GetMissionCount(), 1);
+    EXPECT_EQ(w->Document().GetLastParamsSel()->dMissionType, -1);
+    EXPECT_FALSE(w->HasZoneSnapshot());
+    EXPECT_EQ(w->ContourLineStep->text(), "5") << "the panel keeps what it showed";
     p->files.OpenAnswers.push_back(saved.string());
     w->ActionOpenExecute();
     EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007})) << "a fresh new project counts as changed";
