@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ" sourcelanguage="en_GB">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Přerušit</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -369,6 +376,42 @@
     <message>
         <source>Go back</source>
         <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt na webu</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obrázek</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Místo nebo zeměpisná šířka, délka</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt – zaměření terénu</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Došlo k neočekávané chybě.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' není platná celočíselná hodnota.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Projekt nelze uložit do "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Do "%1" nebylo nic exportováno: zaměření neobsahuje pro tento formát žádná data.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_GB">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -369,6 +376,42 @@
     <message>
         <source>Go back</source>
         <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt im Web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Ort oder Breite, Länge</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt Geländevermessung</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' ist kein gültiger ganzzahliger Wert.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Das Projekt konnte nicht unter "%1" gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Nach "%1" wurde nichts exportiert: Die Vermessung enthält keine Daten für dieses Format.</translation>
     </message>
 </context>
 </TS>

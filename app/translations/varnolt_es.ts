@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en_GB">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Anular</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -369,6 +376,42 @@
     <message>
         <source>Go back</source>
         <translation>Volver</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt en la web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Lugar o latitud, longitud</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt: levantamientos del terreno</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Se ha producido un error inesperado.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' no es un valor entero válido.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>No se pudo guardar el proyecto en "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
     </message>
 </context>
 </TS>

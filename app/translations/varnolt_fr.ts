@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en_GB">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Abandonner</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -369,6 +376,42 @@
     <message>
         <source>Go back</source>
         <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt sur le web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Lieu ou latitude, longitude</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt, relevés de terrain</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Une erreur inattendue s'est produite.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' n'est pas une valeur entière valide.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Le projet n'a pas pu être enregistré dans "%1" : %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Rien n'a été exporté vers "%1" : le relevé ne contient aucune donnée pour ce format.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en_GB">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Afbreken</translation>
+    </message>
+</context>
+<context>
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
@@ -369,6 +376,42 @@
     <message>
         <source>Go back</source>
         <translation>Terug</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt op het web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Plaats of breedtegraad, lengtegraad</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt terreinopmetingen</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Er is een onverwachte fout opgetreden.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' is geen geldige gehele waarde.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Het project kon niet worden opgeslagen in "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
     </message>
 </context>
 </TS>

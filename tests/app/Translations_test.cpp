@@ -36,7 +36,7 @@ TEST(Translations, EveryEntryIsFinishedAndKeepsItsPlaceholdersAndLineBreaks)
                     file.filename().string() + " " + m.sContext.toStdString() + " \"" + m.sSource.toStdString() + "\"";
                 EXPECT_TRUE(m.sType.isEmpty()) << sWhere << " is " << m.sType.toStdString();
                 EXPECT_FALSE(m.sTranslation.trimmed().isEmpty()) << sWhere;
-                for (const QString mark : {"%d", "%s", "\n", "&"})
+                for (const QString mark : {"%d", "%s", "%1", "%2", "\n", "&"})
                     EXPECT_EQ(CountOf(m.sTranslation, mark), CountOf(m.sSource, mark))
                         << sWhere << " loses or adds " << mark.toStdString();
                 EXPECT_EQ(m.sTranslation.endsWith(' '), m.sSource.endsWith(' ')) << sWhere << ": trailing blank";
