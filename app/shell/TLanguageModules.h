@@ -21,8 +21,8 @@ namespace varnolt {
 /// language-change event, and routes the core's message table through it. A module that is
 /// missing or unreadable is no error: the language in use stays as it was.
 ///
-/// Needs the application object for its whole life; destroying the object removes the module
-/// it installed.
+/// The program keeps one such object. It needs the application object for its whole life;
+/// destroying it removes the module it installed and gives the message table back its English.
 class TLanguageModules {
 public:
     static constexpr int kLanguageCount = 7;

@@ -115,6 +115,9 @@ TEST_F(TLanguageModulesTest, AMissingOrUnreadableModuleChangesNothing)
     CopyModule("varnolt.DEU", folder / "varnolt.DEU");
     std::ofstream(folder / "varnolt.ITA") << "not a translation module";
     std::ofstream(folder / "varnolt.NLD");  // empty
+    const std::string sModule = testing::ReadAll(kBuiltModules / "varnolt.CSY");
+    ASSERT_GT(sModule.size(), 100U);
+    std::ofstream(folder / "varnolt.CSY", std::ios::binary) << sModule.substr(0, sModule.size() / 2);  // cut short
 
     TFormProgressBar openWindow;
     TLanguageModules languages((folder / "varnolt").string(), {(folder / "nothing-here").string()});
@@ -122,7 +125,7 @@ TEST_F(TLanguageModulesTest, AMissingOrUnreadableModuleChangesNothing)
     const std::string sGerman2008 = MessageText(2008);
     const QString germanAbort = openWindow.btnAbort->text();
 
-    for (int index : {2, 4, 5, -1, 7}) {
+    for (int index : {2, 4, 5, 6, -1, 7}) {
         EXPECT_FALSE(languages.Load(index)) << index;
         EXPECT_EQ(languages.InUse(), 3) << index;
         EXPECT_EQ(languages.ModuleFile(), (folder / "varnolt.DEU").string()) << index;
