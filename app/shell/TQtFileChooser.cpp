@@ -30,8 +30,8 @@ QString OneFilter(QString description, const QString& patternField)
     description.remove(kTail);
     description = description.trimmed();
     const QString list = patterns.join(QLatin1Char(' '));
-    return description.isEmpty() ? list + QStringLiteral(" (") + list + QLatin1Char(')')
-                                 : description + QStringLiteral(" (") + list + QLatin1Char(')');
+    if (description.isEmpty()) description = list;
+    return description + QStringLiteral(" (") + list + QLatin1Char(')');
 }
 
 QFileDialog* MakeDialog(QWidget* parent, const std::string& sFilter, const std::string& sDefaultExt,
