@@ -1,10 +1,13 @@
 #include "app/shell/TLanguageModules.h"
 
 #include "app/shell/TFormProgressBar.h"
+#include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
 #include "tests/app/AppShellTestSupport.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -93,6 +96,7 @@ TEST_F(TLanguageModulesTest, GermanTranslatesMessagesAndOpenWindowsAndEnglishCom
     ASSERT_NE(german2008.toStdString(), sEnglish2008);
 
     TFormProgressBar openWindow;
+    TFrameImageCAD surveyView;
     TLanguageModules languages((folder / "varnolt").string(), {});
     EXPECT_EQ(languages.InUse(), -1);
 
@@ -101,12 +105,15 @@ TEST_F(TLanguageModulesTest, GermanTranslatesMessagesAndOpenWindowsAndEnglishCom
     EXPECT_EQ(languages.ModuleFile(), (folder / "varnolt.DEU").string());
     EXPECT_EQ(MessageText(2008), german2008.toStdString());
     EXPECT_EQ(openWindow.btnAbort->text(), germanAbort) << "the open window took its texts again";
+    EXPECT_EQ(surveyView.ckShowZone->text(), German("varnolt::TFrameImageCAD", "Show Zone"));
+    EXPECT_EQ(surveyView.btnGoBack->toolTip(), German("varnolt::TFrameImageCAD", "Go back"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), German("QPlatformTheme", "&Yes"));
 
     ASSERT_TRUE(languages.Load(0));
     EXPECT_EQ(languages.InUse(), 0);
     EXPECT_EQ(MessageText(2008), sEnglish2008);
     EXPECT_EQ(openWindow.btnAbort->text(), "Abort");
+    EXPECT_EQ(surveyView.ckShowZone->text(), "Show Zone");
     EXPECT_EQ(QCoreApplication::translate("varnolt::TFormProgressBar", "Abort"), "Abort");
 }
 
