@@ -12,171 +12,32 @@
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
-#include "app/ports/IFileChooser.h"
-#include "app/ports/IWebPageOpener.h"
-#include "core/MessageTable.h"
+#include "app/shell/AppResources.h"
+#include "app/shell/ProjectLinks.h"
+#include "app/shell/TFormAbout.h"
+#include "app/shell/TFormProgressBar.h"
+#include "app/shell/TLanguageModules.h"
+#include "app/shell/TQtFileChooser.h"
+#include "app/shell/TQtUserPrompt.h"
+#include "app/shell/TQtWebPageOpener.h"
 #include "core/UnitSystem.h"
-#include "core/ports/IProgressSink.h"
-#include "core/ports/IUserPrompt.h"
 #include "net/TCurlDownloader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDesktopServices>
-#include <QFile>
-#include <QFileDialog>
 #include <QIcon>
-#include <QMessageBox>
-#include <QProgressDialog>
-#include <QStringList>
-#include <QUrl>
-
-#include <memory>
-#include <optional>
-
-namespace varnolt {
-namespace {
-
-// Message boxes captioned "Varnolt".
-class TMessageBoxPrompt final : public IUserPrompt {
-public:
-    explicit TMessageBoxPrompt(QWidget*& parent) : FParent(parent) {}
-    TAnswer AskYesNo(int, const std::string& sText) override
-    {
-        return QMessageBox::question(FParent, "Varnolt", QString::fromStdString(sText),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                   ? TAnswer::Yes
-                   : TAnswer::No;
-    }
-    TAnswer AskYesNoCancel(int, const std::string& sText) override
-    {
-        switch (QMessageBox::question(FParent, "Varnolt", QString::fromStdString(sText),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes: return TAnswer::Yes;
-        case QMessageBox::No: return TAnswer::No;
-        default: return TAnswer::Cancel;
-        }
-    }
-    void ShowError(int, const std::string& sText) override
-    {
-        QMessageBox::critical(FParent, "Varnolt", QString::fromStdString(sText));
-    }
-
-private:
-    QWidget*& FParent;
-};
-
-// A progress dialog with an "Abort" button; the main window is disabled while it shows.
-class TDialogProgress final : public IProgressSink {
-public:
-    explicit TDialogProgress(QWidget*& mainWindow) : FMainWindow(mainWindow) {}
-    void Start(const std::string& sCaption, const std::string& sMsg) override
-    {
-        if (!FDialog) {
-            FDialog = std::make_unique<QProgressDialog>(nullptr, Qt::Tool);
-            FDialog->setCancelButtonText(QObject::tr("Abort"));
-            FDialog->setAutoClose(false);
-            FDialog->setAutoReset(false);
-            FDialog->setMinimumDuration(0);
-        }
-        FAbort = false;
-        FDialog->setWindowTitle(QString::fromStdString(sCaption));
-        FDialog->setLabelText(QString::fromStdString(sMsg));
-        FDialog->setRange(0, 100);
-        FDialog->setValue(0);
-        FDialog->show();
-        if (FMainWindow != nullptr) FMainWindow->setEnabled(false);
-        QCoreApplication::processEvents();
-    }
-    bool Progress(int dVal, const std::string& sMsg) override
-    {
-        if (FDialog) {
-            FDialog->setValue(std::clamp(dVal, 0, 100));
-            if (!sMsg.empty()) FDialog->setLabelText(QString::fromStdString(sMsg));
-            QCoreApplication::processEvents();
-            if (FDialog->wasCanceled()) FAbort = true;
-        }
-        return FAbort;
-    }
-    bool Aborted() const override { return FAbort; }
-    void ResetAbort() override
-    {
-        FAbort = false;
-        if (FDialog) FDialog->reset();
-    }
-    void Stop() override
-    {
-        if (FDialog) FDialog->hide();
-        if (FMainWindow != nullptr) FMainWindow->setEnabled(true);
-    }
-
-private:
-    QWidget*& FMainWindow;
-    std::unique_ptr<QProgressDialog> FDialog;
-    bool FAbort = false;
-};
-
-// "Description|pattern|..." as Qt's "Description (*.pattern);;...".
-QString QtFilter(const std::string& sFilter)
-{
-    const QStringList parts = QString::fromStdString(sFilter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        if (!pattern.contains('*')) pattern = "*." + pattern;
-        filters << parts[i] + " (" + pattern + ")";
-    }
-    return filters.join(";;");
-}
-
-class TFileDialogs final : public IFileChooser {
-public:
-    explicit TFileDialogs(QWidget*& parent) : FParent(parent) {}
-    std::optional<std::string> RunOpenDialog(const std::string& sFilter, const std::string&) override
-    {
-        const QString s = QFileDialog::getOpenFileName(FParent, QString(), QString(), QtFilter(sFilter));
-        if (s.isEmpty()) return std::nullopt;
-        return s.toStdString();
-    }
-    std::optional<TSaveDialogResult> RunSaveDialog(const std::string& sFilter, const std::string&,
-                                                   const std::string& sProposedName) override
-    {
-        const QString filter = QtFilter(sFilter);
-        QString selected;
-        const QString s = QFileDialog::getSaveFileName(FParent, QString(), QString::fromStdString(sProposedName),
-                                                       filter, &selected);
-        if (s.isEmpty()) return std::nullopt;
-        TSaveDialogResult r;
-        r.sFileName = s.toStdString();
-        r.dFilterIndex = static_cast<std::int32_t>(filter.split(";;").indexOf(selected)) + 1;
-        if (r.dFilterIndex < 1) r.dFilterIndex = 1;
-        return r;
-    }
-
-private:
-    QWidget*& FParent;
-};
-
-class TDesktopPages final : public IWebPageOpener {
-public:
-    void OpenUrl(const std::string& sAddress) override
-    {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(sAddress)));
-    }
-};
-
-} // namespace
-} // namespace varnolt
 
 int main(int argc, char** argv)
 {
     using namespace varnolt;
     TQtMapSchemeHandler::RegisterScheme();
+    // Unit initialisation: metric until the settings say otherwise.
     SetUnitSystem(US_METRIC);
     QApplication app(argc, argv);
+    InitAppResources();
     QApplication::setApplicationName("Varnolt");
     QApplication::setApplicationDisplayName("Varnolt");
-    if (QFile::exists(":/icons/varnolt.svg")) QApplication::setWindowIcon(QIcon(":/icons/varnolt.svg"));
+    QApplication::setWindowIcon(QIcon(":/icons/varnolt.svg"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -187,14 +48,14 @@ int main(int argc, char** argv)
     parser.addOption(settingsOption);
     parser.process(app);
 
-    QWidget* mainWindow = nullptr;
-    TMessageBoxPrompt prompt(mainWindow);
-    TDialogProgress progress(mainWindow);
-    TFileDialogs files(mainWindow);
-    TDesktopPages pages;
+    TQtUserPrompt prompt(nullptr);
+    TQtFileChooser files(nullptr);
+    TQtWebPageOpener pages;
     TCurlDownloader downloader;
+    TFormProgressBar progress;
+    TLanguageModules languages(QCoreApplication::applicationFilePath().toStdString());
 
-    TMainWindowServices services{prompt, progress, files, pages, downloader};
+    TMainWindowServices services(prompt, progress, files, pages, downloader);
     if (parser.isSet(settingsOption)) {
         services.sSettingsFile = TRegEditManager::FilePathIn(parser.value(settingsOption).toStdString());
     }
@@ -202,11 +63,18 @@ int main(int argc, char** argv)
         services.sServicesBase = parser.value(servicesOption).toStdString();
         services.sKeyWhenNoneStored = "local-service";
     }
-    services.Links.sGetKeyUrl = "https://developers.google.com/maps/documentation/javascript/get-api-key";
-    services.Links.sKeyHowToUrl = "https://developers.google.com/maps/get-started";
+    services.Links.sSupportUrl = SupportPageUrl();
+    services.Links.sLogoUrl = MakersWebSiteUrl();
+    services.Links.sGetKeyUrl = kMapKeyPageUrl;
+    services.Links.sKeyHowToUrl = kMapKeyHelpUrl;
+    services.LoadLanguage = [&languages](int index) { return languages.Load(index); };
+    services.ShowAbout = [&pages](QWidget* parent) {
+        TFormAbout box(pages, parent);
+        box.exec();
+    };
 
     TMainFormZorvik window(std::move(services));
-    mainWindow = &window;
+    progress.SetMainWindow(&window);
     window.showMaximized();
     return QApplication::exec();
 }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace varnolt {
 
 namespace {
@@ -50,6 +52,21 @@ QToolButton* RibbonButton(QAction* action, QWidget* parent)
     b->setFont(font);
     b->setMinimumWidth(kRibbonIconSize + 12);
     return b;
+}
+
+// A long caption goes on two lines under its icon, broken at the blank nearest to its middle,
+// so that the ribbon keeps its width in languages with long words.
+QString RibbonCaption(const QString& sText)
+{
+    constexpr qsizetype kOneLine = 12;
+    if (sText.size() <= kOneLine) return sText;
+    const qsizetype mid = sText.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < sText.size(); ++i) {
+        if (sText[i] == ' ' && (best < 0 || std::abs(i - mid) < std::abs(best - mid))) best = i;
+    }
+    if (best < 0) return sText;
+    return sText.left(best) + '\n' + sText.mid(best + 1);
 }
 
 } // namespace
@@ -260,6 +277,11 @@ void TMainFormZorvik::RetranslateUi()
     ActionExport->setText(tr("Export Data"));
     ActionSupport->setText(tr("Support"));
     ActionAbout->setText(tr("About"));
+    for (QAction* a : {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit,
+                       ActionClearZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines, ActionImageCAD,
+                       ActionExport, ActionSupport, ActionAbout}) {
+        a->setIconText(RibbonCaption(a->text()));
+    }
     lbGroupFile->setText(tr("File"));
     lbGroupActions->setText(tr("Actions"));
     lbGroupSupport->setText(tr("Support"));

@@ -5,6 +5,7 @@
 #include "geometry/TCoordinateTransformation.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,9 +66,9 @@ QLabel* ValueLabel(const char* name, QWidget* parent)
     return label;
 }
 
-QLabel* TitleLabel(const char* text, QWidget* parent)
+QLabel* TitleLabel(QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     QFont font("Tahoma");
     font.setPixelSize(13);
     font.setBold(true);
@@ -75,9 +76,9 @@ QLabel* TitleLabel(const char* text, QWidget* parent)
     return label;
 }
 
-QCheckBox* LayerBox(const char* name, const char* text, QWidget* parent)
+QCheckBox* LayerBox(const char* name, QWidget* parent)
 {
-    auto* box = new QCheckBox(text, parent);
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
     box->setChecked(true);
     return box;
@@ -98,33 +99,34 @@ TFrameImageCAD::TFrameImageCAD(QWidget* parent) : QWidget(parent)
     lbImagePixelY_UTM = ValueLabel("lbImagePixelY_UTM", FTopBar);
     lbImagePixelX_WGS = ValueLabel("lbImagePixelX_WGS", FTopBar);
     lbImagePixelY_WGS = ValueLabel("lbImagePixelY_WGS", FTopBar);
-    ckShowZone = LayerBox("ckShowZone", "Show Zone", FTopBar);
-    ckShowImage = LayerBox("ckShowImage", "Show Image", FTopBar);
-    ckShowTIN = LayerBox("ckShowTIN", "Show TIN", FTopBar);
-    ckShowCDL = LayerBox("ckShowCDL", "Show CDL", FTopBar);
+    ckShowZone = LayerBox("ckShowZone", FTopBar);
+    ckShowImage = LayerBox("ckShowImage", FTopBar);
+    ckShowTIN = LayerBox("ckShowTIN", FTopBar);
+    ckShowCDL = LayerBox("ckShowCDL", FTopBar);
     for (QCheckBox* box : {ckShowZone, ckShowImage, ckShowTIN, ckShowCDL})
         connect(box, &QCheckBox::clicked, this, [this] { ckShowCDLClick(); });
 
     btnCADImageFit = new QToolButton(FTopBar);
     btnCADImageFit->setObjectName("btnCADImageFit");
-    btnCADImageFit->setToolTip("Fit");
     btnCADImageFit->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     connect(btnCADImageFit, &QToolButton::clicked, this, [this] { btnCADImageFitClick(); });
     btnGoBack = new QToolButton(FTopBar);
     btnGoBack->setObjectName("btnGoBack");
-    btnGoBack->setToolTip("Go back");
     btnGoBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
 
     auto* grid = new QGridLayout(FTopBar);
     grid->setContentsMargins(8, 2, 8, 2);
     grid->setVerticalSpacing(0);
-    grid->addWidget(TitleLabel("Pixel", FTopBar), 0, 0);
+    lbTitlePixel = TitleLabel(FTopBar);
+    lbTitleUTM = TitleLabel(FTopBar);
+    lbTitleWGS = TitleLabel(FTopBar);
+    grid->addWidget(lbTitlePixel, 0, 0);
     grid->addWidget(lbImagePixelX, 1, 0);
     grid->addWidget(lbImagePixelY, 2, 0);
-    grid->addWidget(TitleLabel("UTM", FTopBar), 0, 1);
+    grid->addWidget(lbTitleUTM, 0, 1);
     grid->addWidget(lbImagePixelX_UTM, 1, 1);
     grid->addWidget(lbImagePixelY_UTM, 2, 1);
-    grid->addWidget(TitleLabel("Geographic", FTopBar), 0, 2);
+    grid->addWidget(lbTitleWGS, 0, 2);
     grid->addWidget(lbImagePixelX_WGS, 1, 2);
     grid->addWidget(lbImagePixelY_WGS, 2, 2);
     grid->addWidget(ckShowZone, 1, 3);
@@ -141,6 +143,26 @@ TFrameImageCAD::TFrameImageCAD(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(FTopBar);
     column->addWidget(ImagePanelView, 1);
+    RetranslateUi();
+}
+
+void TFrameImageCAD::RetranslateUi()
+{
+    lbTitlePixel->setText(tr("Pixel"));
+    lbTitleUTM->setText(tr("UTM"));
+    lbTitleWGS->setText(tr("Geographic"));
+    ckShowZone->setText(tr("Show Zone"));
+    ckShowImage->setText(tr("Show Image"));
+    ckShowTIN->setText(tr("Show TIN"));
+    ckShowCDL->setText(tr("Show CDL"));
+    btnCADImageFit->setToolTip(tr("Fit"));
+    btnGoBack->setToolTip(tr("Go back"));
+}
+
+void TFrameImageCAD::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void TFrameImageCAD::SetSurvey(TImageViewObject* view, const TCoordinateTransformation* coordTrans,

@@ -81,11 +81,18 @@ public:
     QToolButton* btnCADImageFit = nullptr;
     /// Does nothing here; the main window connects its own action.
     QToolButton* btnGoBack = nullptr;
+    QLabel* lbTitlePixel = nullptr;
+    QLabel* lbTitleUTM = nullptr;
+    QLabel* lbTitleWGS = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// A language switch sets the texts again in the new language.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void RetranslateUi();
+
     TSurveyViewPainter FPainter;
     TImageViewObject* FView = nullptr;
     const PPMImageObject* FImageSlot = nullptr;

@@ -10,7 +10,10 @@
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/mainwindow/TServiceAddresses.h"
+#include "app/shell/AppResources.h"
+#include "app/shell/TLanguageModules.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "core/MessageTable.h"
 #include "core/UnitSystem.h"
 #include "document/TMainDocument.h"
 #include "localservice/TLocalServiceProcess.h"
@@ -99,6 +102,7 @@ struct TPorts {
     TCurlDownloader downloader;
     std::vector<int> languageLoads;
     std::set<int> availableLanguages{0, 1, 2};
+    std::function<bool(int)> realLanguages;  // set: the program's own language modules decide
     int dOptionsRuns = 0;
     std::function<bool(TFormZorvikOptions&)> options;  // empty: "Cancel"
     int dAboutRuns = 0;
@@ -114,6 +118,7 @@ struct TPorts {
                    "https://keys.example/how\"to"};
         s.LoadLanguage = [this](int index) {
             languageLoads.push_back(index);
+            if (realLanguages) return realLanguages(index);
             return availableLanguages.count(index) > 0;
         };
         s.ShowAbout = [this](QWidget*) { ++dAboutRuns; };
@@ -476,15 +481,29 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     Pump(200);
     const QImage view = w->grab().toImage();
     view.save(QString::fromStdString(ScratchPath("survey-view.png")));
-    // With only the image shown, the static map's graticule (meridians pure red) is there.
+    // With only the image shown, every window pixel of the picture has the colour of the image
+    // pixel the view maps it to (give or take one pixel).
     w->FrameImageCAD->ckShowTIN->setChecked(false);
     w->FrameImageCAD->ckShowCDL->setChecked(false);
     w->FrameImageCAD->ckShowZone->setChecked(false);
     const QImage panel = w->FrameImageCAD->ImagePanelView->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int dRed = 0;
-    for (int y = 0; y < panel.height(); ++y)
-        for (int x = 0; x < panel.width(); ++x) dRed += panel.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
-    EXPECT_GT(dRed, panel.height() / 2) << "a meridian of the image crosses the view";
+    ASSERT_TRUE(Image().SaveImage(ScratchPath("survey-image.png")));
+    const QImage picture = QImage(QString::fromStdString(ScratchPath("survey-image.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.width(), dWidth);
+    int dChecked = 0, dMatching = 0;
+    for (int y = panel.height() / 8; y < panel.height() * 7 / 8; y += 23) {
+        for (int x = panel.width() / 8; x < panel.width() * 7 / 8; x += 29) {
+            const TPoint px = w->Document().ImgViewObj->GetImgPixelCoord(x, y);
+            if (px.X < 1 || px.Y < 1 || px.X >= picture.width() - 1 || px.Y >= picture.height() - 1) continue;
+            ++dChecked;
+            bool bMatch = false;
+            for (int dy = -1; dy <= 1 && !bMatch; ++dy)
+                for (int dx = -1; dx <= 1 && !bMatch; ++dx) bMatch = picture.pixel(px.X + dx, px.Y + dy) == panel.pixel(x, y);
+            dMatching += bMatch ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dChecked, 100);
+    EXPECT_EQ(dMatching, dChecked) << "the picture is drawn where the view places it";
     for (QCheckBox* box : {w->FrameImageCAD->ckShowTIN, w->FrameImageCAD->ckShowCDL, w->FrameImageCAD->ckShowZone})
         box->setChecked(true);
     const double fZoom = w->Document().ImgViewObj->GetZoomFactor();
@@ -942,6 +961,46 @@ TEST_F(MainWindow, SupportLogoAndAboutOpenTheirPages)
     EXPECT_EQ(w->LogoZorvik->cursor().shape(), Qt::PointingHandCursor);
 }
 
+// ---- The program's own language modules ----------------------------------------------------------
+
+TEST_F(MainWindow, GermanModuleTranslatesTheWindowAndTheMessages)
+{
+    TLanguageModules modules(testing::Env("VARNOLT_PROGRAM_PATH"), {});
+    p->realLanguages = [&modules](int index) { return modules.Load(index); };
+    auto chooseLanguage = [&](int index) {
+        p->options = [index](TFormZorvikOptions& dlg) {
+            dlg.cbLanguages->setCurrentIndex(index);
+            return true;
+        };
+        w->ActionOptionsExecute();
+        HoldTimer(*w);
+        Pump(50);
+    };
+    chooseLanguage(3);
+    EXPECT_EQ(w->GetLangInUse(), 3);
+    EXPECT_NE(w->ActionDownload3DModel->text(), "Acquire 3D model");
+    EXPECT_NE(w->ActionDownload3DModel->text(), "");
+    EXPECT_NE(MessageText(2505), EnglishMessageText(2505)) << "the message table follows the language";
+
+    AcquireSrtmModel();
+    w->ActionContourLinesExecute();
+    w->ActionDownloadImageExecute();
+    EXPECT_TRUE(Asked().empty());
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
+    Pump(1500);
+    w->grab().save(QString::fromStdString(ScratchPath("map-page-de.png")));
+    w->ActionImageCADExecute();
+    Pump(200);
+    w->grab().save(QString::fromStdString(ScratchPath("survey-view-de.png")));
+    w->FrameImageCAD->btnGoBack->click();
+
+    chooseLanguage(0);
+    EXPECT_EQ(w->GetLangInUse(), 0);
+    EXPECT_EQ(w->ActionDownload3DModel->text(), "Acquire 3D model");
+    EXPECT_EQ(MessageText(2505), EnglishMessageText(2505));
+    p->realLanguages = nullptr;
+}
+
 // ---- What it looks like -------------------------------------------------------------------------
 
 TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
@@ -971,6 +1030,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Tests close the window ("Exit") and show it again; that must not end the application.
     QApplication::setQuitOnLastWindowClosed(false);
+    varnolt::InitAppResources();
     ::testing::InitGoogleTest(&argc, argv);
     auto session = std::make_unique<varnolt::TSession>();
     varnolt::gSession = session.get();

@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_GB">
+<context>
+    <name>MessageTable</name>
+    <message>
+        <source>Metric</source>
+        <extracomment>Message 1200</extracomment>
+        <translation>Metrisch</translation>
+    </message>
+    <message>
+        <source>Imperial</source>
+        <extracomment>Message 1201</extracomment>
+        <translation>Imperial</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <extracomment>Message 1210</extracomment>
+        <translation>Nord</translation>
+    </message>
+    <message>
+        <source>south</source>
+        <extracomment>Message 1211</extracomment>
+        <translation>Süd</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset the mission selected?</source>
+        <extracomment>Message 2005</extracomment>
+        <translation>Möchten Sie die ausgewählte Mission wirklich zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want open another project, without saving?</source>
+        <extracomment>Message 2007</extracomment>
+        <translation>Möchten Sie wirklich ein anderes Projekt öffnen, ohne zu speichern?</translation>
+    </message>
+    <message>
+        <source>It is necessary to define a valid perimeter!</source>
+        <extracomment>Message 2008</extracomment>
+        <translation>Es muss eine gültige Umgrenzung festgelegt werden!</translation>
+    </message>
+    <message>
+        <source>Do you want to save before to exit?</source>
+        <extracomment>Message 2011</extracomment>
+        <translation>Möchten Sie vor dem Beenden speichern?</translation>
+    </message>
+    <message>
+        <source>Wait, loading in progress...</source>
+        <extracomment>Message 2200</extracomment>
+        <translation>Bitte warten, wird geladen...</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <extracomment>Message 2202</extracomment>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Save project file</source>
+        <extracomment>Message 2203</extracomment>
+        <translation>Projektdatei speichern</translation>
+    </message>
+    <message>
+        <source>Load project file</source>
+        <extracomment>Message 2204</extracomment>
+        <translation>Projektdatei laden</translation>
+    </message>
+    <message>
+        <source>Load SRTM3</source>
+        <extracomment>Message 2210</extracomment>
+        <translation>SRTM3 laden</translation>
+    </message>
+    <message>
+        <source>The task to download the 3D model is of %d of blocks.
+Do you want to proceed?</source>
+        <extracomment>Message 2211</extracomment>
+        <translation>Das Herunterladen des 3D-Modells umfasst %d Blöcke.
+Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Building 3D Model</source>
+        <extracomment>Message 2220</extracomment>
+        <translation>3D-Modell wird erstellt</translation>
+    </message>
+    <message>
+        <source>Vertices</source>
+        <extracomment>Message 2221</extracomment>
+        <translation>Eckpunkte</translation>
+    </message>
+    <message>
+        <source>Create edges</source>
+        <extracomment>Message 2224</extracomment>
+        <translation>Kanten erstellen</translation>
+    </message>
+    <message>
+        <source>Calculate normals</source>
+        <extracomment>Message 2225</extracomment>
+        <translation>Normalen berechnen</translation>
+    </message>
+    <message>
+        <source>Building contour lines</source>
+        <extracomment>Message 2226</extracomment>
+        <translation>Höhenlinien werden erstellt</translation>
+    </message>
+    <message>
+        <source>Download image</source>
+        <extracomment>Message 2350</extracomment>
+        <translation>Bild herunterladen</translation>
+    </message>
+    <message>
+        <source>Bounding Box</source>
+        <extracomment>Message 2400</extracomment>
+        <translation>Begrenzungsrahmen</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Message 2401</extracomment>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <extracomment>Message 2402</extracomment>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>*not defined*</source>
+        <extracomment>Message 2403</extracomment>
+        <translation>*nicht festgelegt*</translation>
+    </message>
+    <message>
+        <source>Geographic information</source>
+        <extracomment>Message 2404</extracomment>
+        <translation>Geografische Angaben</translation>
+    </message>
+    <message>
+        <source>3D points acquired</source>
+        <extracomment>Message 2405</extracomment>
+        <translation>Erfasste 3D-Punkte</translation>
+    </message>
+    <message>
+        <source>Elevation min</source>
+        <extracomment>Message 2406</extracomment>
+        <translation>Höhe min.</translation>
+    </message>
+    <message>
+        <source>Elevation max</source>
+        <extracomment>Message 2407</extracomment>
+        <translation>Höhe max.</translation>
+    </message>
+    <message>
+        <source>Delta elevation</source>
+        <extracomment>Message 2408</extracomment>
+        <translation>Höhenunterschied</translation>
+    </message>
+    <message>
+        <source>*not yet acquired*</source>
+        <extracomment>Message 2409</extracomment>
+        <translation>*noch nicht erfasst*</translation>
+    </message>
+    <message>
+        <source>Contour lines processed</source>
+        <extracomment>Message 2410</extracomment>
+        <translation>Berechnete Höhenlinien</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>Message 2412</extracomment>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Survey Information</source>
+        <extracomment>Message 2413</extracomment>
+        <translation>Vermessungsdaten</translation>
+    </message>
+    <message>
+        <source>Planar Area</source>
+        <extracomment>Message 2414</extracomment>
+        <translation>Ebene Fläche</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <extracomment>Message 2415</extracomment>
+        <translation>Umfang</translation>
+    </message>
+    <message>
+        <source>Center coordinates</source>
+        <extracomment>Message 2416</extracomment>
+        <translation>Mittelpunktkoordinaten</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <extracomment>Message 2417</extracomment>
+        <translation>Breitengrad</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <extracomment>Message 2418</extracomment>
+        <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>This operation will delete the 3d Model and Contour lines.
+ Do you want proceed?</source>
+        <extracomment>Message 2500</extracomment>
+        <translation>Dieser Vorgang löscht das 3D-Modell und die Höhenlinien.
+ Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>This operation will delete the Image.
+ Do you want proceed?</source>
+        <extracomment>Message 2501</extracomment>
+        <translation>Dieser Vorgang löscht das Bild.
+ Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the target shape of survey?
+Ok will delete the shape and all data acquired until now.</source>
+        <extracomment>Message 2502</extracomment>
+        <translation>Möchten Sie die Umgrenzung der Vermessung wirklich löschen?
+Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht.</translation>
+    </message>
+    <message>
+        <source>The 3D model already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2503</extracomment>
+        <translation>Das 3D-Modell ist bereits vorhanden.
+ Möchten Sie trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>You must download 3D Model before creating the contour lines.</source>
+        <extracomment>Message 2505</extracomment>
+        <translation>Sie müssen das 3D-Modell herunterladen, bevor Sie Höhenlinien erstellen.</translation>
+    </message>
+    <message>
+        <source>One Image must exist.</source>
+        <extracomment>Message 2506</extracomment>
+        <translation>Es muss ein Bild vorhanden sein.</translation>
+    </message>
+    <message>
+        <source>To download 3d model, images or find a place is mandatory to insert the Google key.</source>
+        <extracomment>Message 2507</extracomment>
+        <translation>Zum Herunterladen von 3D-Modell und Bildern oder zum Suchen eines Ortes muss der Google-Schlüssel eingegeben werden.</translation>
+    </message>
+    <message>
+        <source>Google Key has changed, You must restart the program.</source>
+        <extracomment>Message 2508</extracomment>
+        <translation>Der Google-Schlüssel wurde geändert. Sie müssen das Programm neu starten.</translation>
+    </message>
+    <message>
+        <source>Invalid file format.</source>
+        <extracomment>Message 2509</extracomment>
+        <translation>Ungültiges Dateiformat.</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download images?</source>
+        <extracomment>Message 2510</extracomment>
+        <translation>Möchten Sie das Herunterladen der Bilder wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download 3d model?</source>
+        <extracomment>Message 2511</extracomment>
+        <translation>Möchten Sie das Herunterladen des 3D-Modells wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <extracomment>Message 2610</extracomment>
+        <translation>Es sind %d Aufrufe der Google Elevation API erforderlich. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>Google 3d model acquiring</source>
+        <extracomment>Message 2611</extracomment>
+        <translation>Erfassung des 3D-Modells über Google</translation>
+    </message>
+    <message>
+        <source>Version  %s ( Released on %s )</source>
+        <extracomment>Message 2713</extracomment>
+        <translation>Version  %s ( Veröffentlicht am %s )</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_GB">
+<context>
+    <name>MessageTable</name>
+    <message>
+        <source>Metric</source>
+        <extracomment>Message 1200</extracomment>
+        <translation>Métrique</translation>
+    </message>
+    <message>
+        <source>Imperial</source>
+        <extracomment>Message 1201</extracomment>
+        <translation>Impérial</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <extracomment>Message 1210</extracomment>
+        <translation>Nord</translation>
+    </message>
+    <message>
+        <source>south</source>
+        <extracomment>Message 1211</extracomment>
+        <translation>sud</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset the mission selected?</source>
+        <extracomment>Message 2005</extracomment>
+        <translation>Voulez-vous vraiment réinitialiser la mission sélectionnée ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want open another project, without saving?</source>
+        <extracomment>Message 2007</extracomment>
+        <translation>Voulez-vous vraiment ouvrir un autre projet sans enregistrer ?</translation>
+    </message>
+    <message>
+        <source>It is necessary to define a valid perimeter!</source>
+        <extracomment>Message 2008</extracomment>
+        <translation>Il est nécessaire de définir un périmètre valide !</translation>
+    </message>
+    <message>
+        <source>Do you want to save before to exit?</source>
+        <extracomment>Message 2011</extracomment>
+        <translation>Voulez-vous enregistrer avant de quitter ?</translation>
+    </message>
+    <message>
+        <source>Wait, loading in progress...</source>
+        <extracomment>Message 2200</extracomment>
+        <translation>Veuillez patienter, chargement en cours...</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <extracomment>Message 2202</extracomment>
+        <translation>Chargement</translation>
+    </message>
+    <message>
+        <source>Save project file</source>
+        <extracomment>Message 2203</extracomment>
+        <translation>Enregistrer le fichier de projet</translation>
+    </message>
+    <message>
+        <source>Load project file</source>
+        <extracomment>Message 2204</extracomment>
+        <translation>Charger le fichier de projet</translation>
+    </message>
+    <message>
+        <source>Load SRTM3</source>
+        <extracomment>Message 2210</extracomment>
+        <translation>Charger SRTM3</translation>
+    </message>
+    <message>
+        <source>The task to download the 3D model is of %d of blocks.
+Do you want to proceed?</source>
+        <extracomment>Message 2211</extracomment>
+        <translation>Le téléchargement du modèle 3D comprend %d blocs.
+Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Building 3D Model</source>
+        <extracomment>Message 2220</extracomment>
+        <translation>Construction du modèle 3D</translation>
+    </message>
+    <message>
+        <source>Vertices</source>
+        <extracomment>Message 2221</extracomment>
+        <translation>Sommets</translation>
+    </message>
+    <message>
+        <source>Create edges</source>
+        <extracomment>Message 2224</extracomment>
+        <translation>Création des arêtes</translation>
+    </message>
+    <message>
+        <source>Calculate normals</source>
+        <extracomment>Message 2225</extracomment>
+        <translation>Calcul des normales</translation>
+    </message>
+    <message>
+        <source>Building contour lines</source>
+        <extracomment>Message 2226</extracomment>
+        <translation>Construction des courbes de niveau</translation>
+    </message>
+    <message>
+        <source>Download image</source>
+        <extracomment>Message 2350</extracomment>
+        <translation>Téléchargement de l'image</translation>
+    </message>
+    <message>
+        <source>Bounding Box</source>
+        <extracomment>Message 2400</extracomment>
+        <translation>Rectangle englobant</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Message 2401</extracomment>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <extracomment>Message 2402</extracomment>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>*not defined*</source>
+        <extracomment>Message 2403</extracomment>
+        <translation>*non défini*</translation>
+    </message>
+    <message>
+        <source>Geographic information</source>
+        <extracomment>Message 2404</extracomment>
+        <translation>Informations géographiques</translation>
+    </message>
+    <message>
+        <source>3D points acquired</source>
+        <extracomment>Message 2405</extracomment>
+        <translation>Points 3D acquis</translation>
+    </message>
+    <message>
+        <source>Elevation min</source>
+        <extracomment>Message 2406</extracomment>
+        <translation>Altitude min</translation>
+    </message>
+    <message>
+        <source>Elevation max</source>
+        <extracomment>Message 2407</extracomment>
+        <translation>Altitude max</translation>
+    </message>
+    <message>
+        <source>Delta elevation</source>
+        <extracomment>Message 2408</extracomment>
+        <translation>Dénivelé</translation>
+    </message>
+    <message>
+        <source>*not yet acquired*</source>
+        <extracomment>Message 2409</extracomment>
+        <translation>*pas encore acquis*</translation>
+    </message>
+    <message>
+        <source>Contour lines processed</source>
+        <extracomment>Message 2410</extracomment>
+        <translation>Courbes de niveau calculées</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>Message 2412</extracomment>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Survey Information</source>
+        <extracomment>Message 2413</extracomment>
+        <translation>Informations sur le relevé</translation>
+    </message>
+    <message>
+        <source>Planar Area</source>
+        <extracomment>Message 2414</extracomment>
+        <translation>Surface plane</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <extracomment>Message 2415</extracomment>
+        <translation>Périmètre</translation>
+    </message>
+    <message>
+        <source>Center coordinates</source>
+        <extracomment>Message 2416</extracomment>
+        <translation>Coordonnées du centre</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <extracomment>Message 2417</extracomment>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <extracomment>Message 2418</extracomment>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>This operation will delete the 3d Model and Contour lines.
+ Do you want proceed?</source>
+        <extracomment>Message 2500</extracomment>
+        <translation>Cette opération supprimera le modèle 3D et les courbes de niveau.
+ Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>This operation will delete the Image.
+ Do you want proceed?</source>
+        <extracomment>Message 2501</extracomment>
+        <translation>Cette opération supprimera l'image.
+ Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the target shape of survey?
+Ok will delete the shape and all data acquired until now.</source>
+        <extracomment>Message 2502</extracomment>
+        <translation>Voulez-vous vraiment supprimer la forme du relevé ?
+Si vous confirmez, la forme et toutes les données acquises jusqu'à présent seront supprimées.</translation>
+    </message>
+    <message>
+        <source>The 3D model already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2503</extracomment>
+        <translation>Le modèle 3D existe déjà.
+ Voulez-vous continuer malgré tout ?</translation>
+    </message>
+    <message>
+        <source>You must download 3D Model before creating the contour lines.</source>
+        <extracomment>Message 2505</extracomment>
+        <translation>Vous devez télécharger le modèle 3D avant de créer les courbes de niveau.</translation>
+    </message>
+    <message>
+        <source>One Image must exist.</source>
+        <extracomment>Message 2506</extracomment>
+        <translation>Une image doit exister.</translation>
+    </message>
+    <message>
+        <source>To download 3d model, images or find a place is mandatory to insert the Google key.</source>
+        <extracomment>Message 2507</extracomment>
+        <translation>Pour télécharger le modèle 3D ou des images, ou pour rechercher un lieu, il est obligatoire de saisir la clé Google.</translation>
+    </message>
+    <message>
+        <source>Google Key has changed, You must restart the program.</source>
+        <extracomment>Message 2508</extracomment>
+        <translation>La clé Google a changé. Vous devez redémarrer le programme.</translation>
+    </message>
+    <message>
+        <source>Invalid file format.</source>
+        <extracomment>Message 2509</extracomment>
+        <translation>Format de fichier non valide.</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download images?</source>
+        <extracomment>Message 2510</extracomment>
+        <translation>Voulez-vous vraiment interrompre le téléchargement des images ?</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download 3d model?</source>
+        <extracomment>Message 2511</extracomment>
+        <translation>Voulez-vous vraiment interrompre le téléchargement du modèle 3D ?</translation>
+    </message>
+    <message>
+        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <extracomment>Message 2610</extracomment>
+        <translation>%d appels à l'API d'altitude de Google sont nécessaires. Dois-je continuer malgré tout ?</translation>
+    </message>
+    <message>
+        <source>Google 3d model acquiring</source>
+        <extracomment>Message 2611</extracomment>
+        <translation>Acquisition du modèle 3D Google</translation>
+    </message>
+    <message>
+        <source>Version  %s ( Released on %s )</source>
+        <extracomment>Message 2713</extracomment>
+        <translation>Version  %s ( Publiée le %s )</translation>
+    </message>
+</context>
+</TS>

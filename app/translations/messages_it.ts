@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT" sourcelanguage="en_GB">
+<context>
+    <name>MessageTable</name>
+    <message>
+        <source>Metric</source>
+        <extracomment>Message 1200</extracomment>
+        <translation>Metrico</translation>
+    </message>
+    <message>
+        <source>Imperial</source>
+        <extracomment>Message 1201</extracomment>
+        <translation>Imperiale</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <extracomment>Message 1210</extracomment>
+        <translation>Nord</translation>
+    </message>
+    <message>
+        <source>south</source>
+        <extracomment>Message 1211</extracomment>
+        <translation>sud</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset the mission selected?</source>
+        <extracomment>Message 2005</extracomment>
+        <translation>Sei sicuro di voler reimpostare la missione selezionata?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want open another project, without saving?</source>
+        <extracomment>Message 2007</extracomment>
+        <translation>Sei sicuro di voler aprire un altro progetto senza salvare?</translation>
+    </message>
+    <message>
+        <source>It is necessary to define a valid perimeter!</source>
+        <extracomment>Message 2008</extracomment>
+        <translation>È necessario definire un perimetro valido!</translation>
+    </message>
+    <message>
+        <source>Do you want to save before to exit?</source>
+        <extracomment>Message 2011</extracomment>
+        <translation>Vuoi salvare prima di uscire?</translation>
+    </message>
+    <message>
+        <source>Wait, loading in progress...</source>
+        <extracomment>Message 2200</extracomment>
+        <translation>Attendere, caricamento in corso...</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <extracomment>Message 2202</extracomment>
+        <translation>Caricamento</translation>
+    </message>
+    <message>
+        <source>Save project file</source>
+        <extracomment>Message 2203</extracomment>
+        <translation>Salva file di progetto</translation>
+    </message>
+    <message>
+        <source>Load project file</source>
+        <extracomment>Message 2204</extracomment>
+        <translation>Carica file di progetto</translation>
+    </message>
+    <message>
+        <source>Load SRTM3</source>
+        <extracomment>Message 2210</extracomment>
+        <translation>Carica SRTM3</translation>
+    </message>
+    <message>
+        <source>The task to download the 3D model is of %d of blocks.
+Do you want to proceed?</source>
+        <extracomment>Message 2211</extracomment>
+        <translation>Il download del modello 3D è composto da %d blocchi.
+Vuoi procedere?</translation>
+    </message>
+    <message>
+        <source>Building 3D Model</source>
+        <extracomment>Message 2220</extracomment>
+        <translation>Costruzione del modello 3D</translation>
+    </message>
+    <message>
+        <source>Vertices</source>
+        <extracomment>Message 2221</extracomment>
+        <translation>Vertici</translation>
+    </message>
+    <message>
+        <source>Create edges</source>
+        <extracomment>Message 2224</extracomment>
+        <translation>Creazione dei lati</translation>
+    </message>
+    <message>
+        <source>Calculate normals</source>
+        <extracomment>Message 2225</extracomment>
+        <translation>Calcolo delle normali</translation>
+    </message>
+    <message>
+        <source>Building contour lines</source>
+        <extracomment>Message 2226</extracomment>
+        <translation>Costruzione delle curve di livello</translation>
+    </message>
+    <message>
+        <source>Download image</source>
+        <extracomment>Message 2350</extracomment>
+        <translation>Scarica immagine</translation>
+    </message>
+    <message>
+        <source>Bounding Box</source>
+        <extracomment>Message 2400</extracomment>
+        <translation>Riquadro di delimitazione</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Message 2401</extracomment>
+        <translation>Larghezza</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <extracomment>Message 2402</extracomment>
+        <translation>Altezza</translation>
+    </message>
+    <message>
+        <source>*not defined*</source>
+        <extracomment>Message 2403</extracomment>
+        <translation>*non definito*</translation>
+    </message>
+    <message>
+        <source>Geographic information</source>
+        <extracomment>Message 2404</extracomment>
+        <translation>Informazioni geografiche</translation>
+    </message>
+    <message>
+        <source>3D points acquired</source>
+        <extracomment>Message 2405</extracomment>
+        <translation>Punti 3D acquisiti</translation>
+    </message>
+    <message>
+        <source>Elevation min</source>
+        <extracomment>Message 2406</extracomment>
+        <translation>Quota minima</translation>
+    </message>
+    <message>
+        <source>Elevation max</source>
+        <extracomment>Message 2407</extracomment>
+        <translation>Quota massima</translation>
+    </message>
+    <message>
+        <source>Delta elevation</source>
+        <extracomment>Message 2408</extracomment>
+        <translation>Dislivello</translation>
+    </message>
+    <message>
+        <source>*not yet acquired*</source>
+        <extracomment>Message 2409</extracomment>
+        <translation>*non ancora acquisito*</translation>
+    </message>
+    <message>
+        <source>Contour lines processed</source>
+        <extracomment>Message 2410</extracomment>
+        <translation>Curve di livello elaborate</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>Message 2412</extracomment>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Survey Information</source>
+        <extracomment>Message 2413</extracomment>
+        <translation>Informazioni sul rilievo</translation>
+    </message>
+    <message>
+        <source>Planar Area</source>
+        <extracomment>Message 2414</extracomment>
+        <translation>Area planimetrica</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <extracomment>Message 2415</extracomment>
+        <translation>Perimetro</translation>
+    </message>
+    <message>
+        <source>Center coordinates</source>
+        <extracomment>Message 2416</extracomment>
+        <translation>Coordinate del centro</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <extracomment>Message 2417</extracomment>
+        <translation>Latitudine</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <extracomment>Message 2418</extracomment>
+        <translation>Longitudine</translation>
+    </message>
+    <message>
+        <source>This operation will delete the 3d Model and Contour lines.
+ Do you want proceed?</source>
+        <extracomment>Message 2500</extracomment>
+        <translation>Questa operazione eliminerà il modello 3D e le curve di livello.
+ Vuoi procedere?</translation>
+    </message>
+    <message>
+        <source>This operation will delete the Image.
+ Do you want proceed?</source>
+        <extracomment>Message 2501</extracomment>
+        <translation>Questa operazione eliminerà l'immagine.
+ Vuoi procedere?</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the target shape of survey?
+Ok will delete the shape and all data acquired until now.</source>
+        <extracomment>Message 2502</extracomment>
+        <translation>Sei sicuro di voler eliminare la forma del rilievo?
+Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</translation>
+    </message>
+    <message>
+        <source>The 3D model already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2503</extracomment>
+        <translation>Il modello 3D esiste già.
+ Vuoi procedere comunque?</translation>
+    </message>
+    <message>
+        <source>You must download 3D Model before creating the contour lines.</source>
+        <extracomment>Message 2505</extracomment>
+        <translation>È necessario scaricare il modello 3D prima di creare le curve di livello.</translation>
+    </message>
+    <message>
+        <source>One Image must exist.</source>
+        <extracomment>Message 2506</extracomment>
+        <translation>Deve esistere un'immagine.</translation>
+    </message>
+    <message>
+        <source>To download 3d model, images or find a place is mandatory to insert the Google key.</source>
+        <extracomment>Message 2507</extracomment>
+        <translation>Per scaricare il modello 3D o le immagini, o per cercare un luogo, è obbligatorio inserire la chiave Google.</translation>
+    </message>
+    <message>
+        <source>Google Key has changed, You must restart the program.</source>
+        <extracomment>Message 2508</extracomment>
+        <translation>La chiave Google è cambiata. È necessario riavviare il programma.</translation>
+    </message>
+    <message>
+        <source>Invalid file format.</source>
+        <extracomment>Message 2509</extracomment>
+        <translation>Formato di file non valido.</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download images?</source>
+        <extracomment>Message 2510</extracomment>
+        <translation>Sei sicuro di voler interrompere lo scaricamento delle immagini?</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download 3d model?</source>
+        <extracomment>Message 2511</extracomment>
+        <translation>Sei sicuro di voler interrompere lo scaricamento del modello 3D?</translation>
+    </message>
+    <message>
+        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <extracomment>Message 2610</extracomment>
+        <translation>Sono necessarie %d chiamate alla Google Elevation API. Procedo comunque?</translation>
+    </message>
+    <message>
+        <source>Google 3d model acquiring</source>
+        <extracomment>Message 2611</extracomment>
+        <translation>Acquisizione del modello 3D da Google</translation>
+    </message>
+    <message>
+        <source>Version  %s ( Released on %s )</source>
+        <extracomment>Message 2713</extracomment>
+        <translation>Versione  %s ( Rilasciata il %s )</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en_GB">
+<context>
+    <name>MessageTable</name>
+    <message>
+        <source>Metric</source>
+        <extracomment>Message 1200</extracomment>
+        <translation>Metrisch</translation>
+    </message>
+    <message>
+        <source>Imperial</source>
+        <extracomment>Message 1201</extracomment>
+        <translation>Imperiaal</translation>
+    </message>
+    <message>
+        <source>North</source>
+        <extracomment>Message 1210</extracomment>
+        <translation>Noord</translation>
+    </message>
+    <message>
+        <source>south</source>
+        <extracomment>Message 1211</extracomment>
+        <translation>zuid</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset the mission selected?</source>
+        <extracomment>Message 2005</extracomment>
+        <translation>Weet u zeker dat u de geselecteerde missie wilt resetten?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want open another project, without saving?</source>
+        <extracomment>Message 2007</extracomment>
+        <translation>Weet u zeker dat u een ander project wilt openen zonder op te slaan?</translation>
+    </message>
+    <message>
+        <source>It is necessary to define a valid perimeter!</source>
+        <extracomment>Message 2008</extracomment>
+        <translation>Er moet een geldige begrenzing worden gedefinieerd!</translation>
+    </message>
+    <message>
+        <source>Do you want to save before to exit?</source>
+        <extracomment>Message 2011</extracomment>
+        <translation>Wilt u opslaan voordat u afsluit?</translation>
+    </message>
+    <message>
+        <source>Wait, loading in progress...</source>
+        <extracomment>Message 2200</extracomment>
+        <translation>Even geduld, bezig met laden...</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <extracomment>Message 2202</extracomment>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Save project file</source>
+        <extracomment>Message 2203</extracomment>
+        <translation>Projectbestand opslaan</translation>
+    </message>
+    <message>
+        <source>Load project file</source>
+        <extracomment>Message 2204</extracomment>
+        <translation>Projectbestand laden</translation>
+    </message>
+    <message>
+        <source>Load SRTM3</source>
+        <extracomment>Message 2210</extracomment>
+        <translation>SRTM3 laden</translation>
+    </message>
+    <message>
+        <source>The task to download the 3D model is of %d of blocks.
+Do you want to proceed?</source>
+        <extracomment>Message 2211</extracomment>
+        <translation>Het downloaden van het 3D-model omvat %d blokken.
+Wilt u doorgaan?</translation>
+    </message>
+    <message>
+        <source>Building 3D Model</source>
+        <extracomment>Message 2220</extracomment>
+        <translation>3D-model opbouwen</translation>
+    </message>
+    <message>
+        <source>Vertices</source>
+        <extracomment>Message 2221</extracomment>
+        <translation>Hoekpunten</translation>
+    </message>
+    <message>
+        <source>Create edges</source>
+        <extracomment>Message 2224</extracomment>
+        <translation>Randen aanmaken</translation>
+    </message>
+    <message>
+        <source>Calculate normals</source>
+        <extracomment>Message 2225</extracomment>
+        <translation>Normalen berekenen</translation>
+    </message>
+    <message>
+        <source>Building contour lines</source>
+        <extracomment>Message 2226</extracomment>
+        <translation>Hoogtelijnen opbouwen</translation>
+    </message>
+    <message>
+        <source>Download image</source>
+        <extracomment>Message 2350</extracomment>
+        <translation>Afbeelding downloaden</translation>
+    </message>
+    <message>
+        <source>Bounding Box</source>
+        <extracomment>Message 2400</extracomment>
+        <translation>Omsluitend kader</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Message 2401</extracomment>
+        <translation>Breedte</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <extracomment>Message 2402</extracomment>
+        <translation>Hoogte</translation>
+    </message>
+    <message>
+        <source>*not defined*</source>
+        <extracomment>Message 2403</extracomment>
+        <translation>*niet gedefinieerd*</translation>
+    </message>
+    <message>
+        <source>Geographic information</source>
+        <extracomment>Message 2404</extracomment>
+        <translation>Geografische gegevens</translation>
+    </message>
+    <message>
+        <source>3D points acquired</source>
+        <extracomment>Message 2405</extracomment>
+        <translation>Verkregen 3D-punten</translation>
+    </message>
+    <message>
+        <source>Elevation min</source>
+        <extracomment>Message 2406</extracomment>
+        <translation>Hoogte min</translation>
+    </message>
+    <message>
+        <source>Elevation max</source>
+        <extracomment>Message 2407</extracomment>
+        <translation>Hoogte max</translation>
+    </message>
+    <message>
+        <source>Delta elevation</source>
+        <extracomment>Message 2408</extracomment>
+        <translation>Hoogteverschil</translation>
+    </message>
+    <message>
+        <source>*not yet acquired*</source>
+        <extracomment>Message 2409</extracomment>
+        <translation>*nog niet verkregen*</translation>
+    </message>
+    <message>
+        <source>Contour lines processed</source>
+        <extracomment>Message 2410</extracomment>
+        <translation>Verwerkte hoogtelijnen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <extracomment>Message 2412</extracomment>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Survey Information</source>
+        <extracomment>Message 2413</extracomment>
+        <translation>Gegevens van de opmeting</translation>
+    </message>
+    <message>
+        <source>Planar Area</source>
+        <extracomment>Message 2414</extracomment>
+        <translation>Vlakke oppervlakte</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <extracomment>Message 2415</extracomment>
+        <translation>Omtrek</translation>
+    </message>
+    <message>
+        <source>Center coordinates</source>
+        <extracomment>Message 2416</extracomment>
+        <translation>Coördinaten van het middelpunt</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <extracomment>Message 2417</extracomment>
+        <translation>Breedtegraad</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <extracomment>Message 2418</extracomment>
+        <translation>Lengtegraad</translation>
+    </message>
+    <message>
+        <source>This operation will delete the 3d Model and Contour lines.
+ Do you want proceed?</source>
+        <extracomment>Message 2500</extracomment>
+        <translation>Deze bewerking verwijdert het 3D-model en de hoogtelijnen.
+ Wilt u doorgaan?</translation>
+    </message>
+    <message>
+        <source>This operation will delete the Image.
+ Do you want proceed?</source>
+        <extracomment>Message 2501</extracomment>
+        <translation>Deze bewerking verwijdert de afbeelding.
+ Wilt u doorgaan?</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the target shape of survey?
+Ok will delete the shape and all data acquired until now.</source>
+        <extracomment>Message 2502</extracomment>
+        <translation>Weet u zeker dat u de vorm van de opmeting wilt verwijderen?
+Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.</translation>
+    </message>
+    <message>
+        <source>The 3D model already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2503</extracomment>
+        <translation>Het 3D-model bestaat al.
+ Wilt u toch doorgaan?</translation>
+    </message>
+    <message>
+        <source>You must download 3D Model before creating the contour lines.</source>
+        <extracomment>Message 2505</extracomment>
+        <translation>U moet het 3D-model downloaden voordat u hoogtelijnen maakt.</translation>
+    </message>
+    <message>
+        <source>One Image must exist.</source>
+        <extracomment>Message 2506</extracomment>
+        <translation>Er moet een afbeelding zijn.</translation>
+    </message>
+    <message>
+        <source>To download 3d model, images or find a place is mandatory to insert the Google key.</source>
+        <extracomment>Message 2507</extracomment>
+        <translation>Om het 3D-model of afbeeldingen te downloaden of een plaats te zoeken, moet u de Google-sleutel invoeren.</translation>
+    </message>
+    <message>
+        <source>Google Key has changed, You must restart the program.</source>
+        <extracomment>Message 2508</extracomment>
+        <translation>De Google-sleutel is gewijzigd. U moet het programma opnieuw starten.</translation>
+    </message>
+    <message>
+        <source>Invalid file format.</source>
+        <extracomment>Message 2509</extracomment>
+        <translation>Ongeldige bestandsindeling.</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download images?</source>
+        <extracomment>Message 2510</extracomment>
+        <translation>Weet u zeker dat u het downloaden van afbeeldingen wilt afbreken?</translation>
+    </message>
+    <message>
+        <source>Are you sure to abort the process of download 3d model?</source>
+        <extracomment>Message 2511</extracomment>
+        <translation>Weet u zeker dat u het downloaden van het 3D-model wilt afbreken?</translation>
+    </message>
+    <message>
+        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <extracomment>Message 2610</extracomment>
+        <translation>Er zijn %d aanroepen van de Google Elevation API nodig. Toch doorgaan?</translation>
+    </message>
+    <message>
+        <source>Google 3d model acquiring</source>
+        <extracomment>Message 2611</extracomment>
+        <translation>3D-model ophalen via Google</translation>
+    </message>
+    <message>
+        <source>Version  %s ( Released on %s )</source>
+        <extracomment>Message 2713</extracomment>
+        <translation>Versie  %s ( Uitgebracht op %s )</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="cs_CZ" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Přerušit</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ano</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Ne</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) vývojáři programu Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Všechna práva vyhrazena</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt a logo Varnolt jsou názvy a značky projektu Varnolt.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Části programu využívají open source knihovnu pro práci s obrázky FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Podrobnosti o projektu FreeImage najdete na https://freeimage.sourceforge.io.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage je použit v souladu s licencí GNU.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Části programu využívají open source knihovnu assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) tým assimp, použita v souladu s licencí BSD.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>Technologie sady nástrojů Qt je použita na základě licence (GNU LGPL verze 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>Stránka s mapou je vykreslena knihovnou Leaflet, Copyright (c) Volodymyr Agafonkin a přispěvatelé projektu Leaflet, použitou v souladu s licencí BSD.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF je registrovaná ochranná známka společnosti Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>Modelář terénu (triangulace TIN) i modelář vrstevnic jsou vlastní součástí programu Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>Software využívá data mise Shuttle Radar Topography Mission (SRTM) agentury NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) vývojáři programu Varnolt. Všechna práva vyhrazena.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Průběh...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Čekejte prosím...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Přerušit</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Možnosti</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Obecné</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Soustava</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Jazyky</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Souřadnicový systém</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>Projekce UTM</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automaticky</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Pásmo</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Polokoule</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Klíč Google </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Získat klíč Google API</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>Jak získat klíč Google Maps API</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Angličtina</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Španělština</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francouzština</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Němčina</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italština</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Nizozemština</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Čeština</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Zeměpisné</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Zobrazit zónu</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Zobrazit obrázek</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>Zobrazit TIN</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Zobrazit vrstevnice</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Přizpůsobit</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zpět</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>3D mapa</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Podpora</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nový projekt</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Otevřít projekt</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Uložit projekt</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Uložit projekt jako</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Možnosti</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Konec</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Odstranit zaměření</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>Získat 3D model</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Získat obrázek</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Vrstevnice</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Zobrazit zaměření</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Exportovat data</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programu</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Zdroj modelu</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Hustota bodů</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Typ mapy</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Max. velikost obrázku</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Interval vrstevnic</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Zvýraznit každou</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Interval zvýraznění</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Nejvyšší</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Vysoká</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Střední</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Nízká</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Nejnižší</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Terén</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satelit</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Silniční mapa</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mozaika z více obrázků</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>Exportovat v místních souřadnicích</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt na webu</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obrázek</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Místo nebo zeměpisná šířka, délka</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt – zaměření terénu</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Došlo k neočekávané chybě.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' není platná celočíselná hodnota.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Projekt nelze uložit do "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Do "%1" nebylo nic exportováno: zaměření neobsahuje pro tento formát žádná data.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) die Entwickler von Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Alle Rechte vorbehalten</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt und das Varnolt-Logo sind Namen und Marken des Varnolt-Projekts.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Teile dieses Programms verwenden die Open-Source-Bildbibliothek FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Einzelheiten zum FreeImage-Projekt unter https://freeimage.sourceforge.io.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage wird unter der GNU-Lizenz verwendet.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Teile dieses Programms verwenden die Open-Source-Bibliothek assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) das assimp-Team, verwendet unter der BSD-Lizenz.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>Die Technologie des Qt-Toolkits wird unter Lizenz verwendet (GNU LGPL Version 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>Die Kartenseite wird mit der Bibliothek Leaflet gezeichnet, Copyright (c) Volodymyr Agafonkin und die Leaflet-Mitwirkenden, verwendet unter der BSD-Lizenz.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF ist eine eingetragene Marke von Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>Der Geländemodellierer (TIN-Triangulation) und der Höhenlinienmodellierer sind Eigenentwicklungen von Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>Die Software verwendet die Shuttle Radar Topography Mission (SRTM) der NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) die Entwickler von Varnolt. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Fortschritt...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Koordinatensystem</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>UTM-Projektion</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Hemisphäre</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Google-Schlüssel </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Google-API-Schlüssel anfordern</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>So erhalten Sie einen Google-Maps-API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Spanisch</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Niederländisch</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Tschechisch</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Geografisch</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Zone anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Bild anzeigen</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>TIN anzeigen</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Höhenlinien anzeigen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>3D-Karte</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Vermessung löschen</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>3D-Modell erfassen</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Bild erfassen</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Höhenlinien</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Vermessung anzeigen</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Daten exportieren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Modellquelle</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Punktdichte</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Kartentyp</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Max. Bildgröße</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Höhenlinienabstand</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Hervorheben alle</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Hervorhebungsabstand</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Sehr hoch</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Sehr niedrig</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Gelände</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satellit</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Straßenkarte</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mosaik aus mehreren Bildern</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>In lokalen Koordinaten exportieren</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt im Web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Ort oder Breite, Länge</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt Geländevermessung</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' ist kein gültiger ganzzahliger Wert.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Das Projekt konnte nicht unter "%1" gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Nach "%1" wurde nichts exportiert: Die Vermessung enthält keine Daten für dieses Format.</translation>
+    </message>
+</context>
+</TS>

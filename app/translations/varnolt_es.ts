@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Anular</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) los desarrolladores de Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Todos los derechos reservados</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt y el logotipo de Varnolt son nombres y marcas del proyecto Varnolt.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Partes de este programa utilizan la biblioteca de imágenes de código abierto FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Consulte https://freeimage.sourceforge.io para más detalles sobre el proyecto FreeImage.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage se utiliza bajo la licencia GNU.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Partes de este programa utilizan la biblioteca de código abierto assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) el equipo de assimp, utilizada bajo la licencia BSD.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>La tecnología del kit de herramientas Qt se utiliza bajo licencia (GNU LGPL versión 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>La página del mapa se dibuja con la biblioteca Leaflet, Copyright (c) Volodymyr Agafonkin y los colaboradores de Leaflet, utilizada bajo la licencia BSD.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF es una marca registrada de Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>El modelador del terreno (triangulación TIN) y el de curvas de nivel son propios de Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>El programa utiliza los datos de la Shuttle Radar Topography Mission (SRTM) de la NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) los desarrolladores de Varnolt. Todos los derechos reservados.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Progreso...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Anular</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Idiomas</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Sistema de coordenadas</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>Proyección UTM</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automática</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zona</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Hemisferio</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Clave de Google </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Obtener clave de API de Google</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>Cómo obtener la clave de API de Google Maps</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Inglés</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francés</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Alemán</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Neerlandés</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Checo</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Píxel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Geográficas</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Mostrar zona</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Mostrar imagen</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>Mostrar TIN</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Mostrar curvas</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Volver</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>Mapa 3D</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Acciones</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Soporte</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir proyecto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Guardar proyecto</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Guardar proyecto como</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Eliminar levantamiento</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>Adquirir modelo 3D</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Adquirir imagen</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Curvas de nivel</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Mostrar levantamiento</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Exportar datos</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Origen del modelo</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Densidad de puntos</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Tipo de mapa</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Tamaño máx. de imagen</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Equidistancia de curvas</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Resaltar cada</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Paso resaltado</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Máxima</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Mínima</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Relieve</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satélite</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Mapa de carreteras</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mosaico de varias imágenes</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>Exportar en coordenadas locales</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt en la web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Lugar o latitud, longitud</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt: levantamientos del terreno</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Se ha producido un error inesperado.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' no es un valor entero válido.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>No se pudo guardar el proyecto en "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Abandonner</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) les développeurs de Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Tous droits réservés</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt et le logo Varnolt sont les noms et marques du projet Varnolt.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Une partie de ce programme utilise la bibliothèque d'images open source FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Consultez https://freeimage.sourceforge.io pour en savoir plus sur le projet FreeImage.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage est utilisé sous licence GNU.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Une partie de ce programme utilise la bibliothèque open source assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) l'équipe assimp, utilisée sous licence BSD.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>La technologie de la bibliothèque Qt est utilisée sous licence (GNU LGPL version 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>La page de carte est dessinée avec la bibliothèque Leaflet, Copyright (c) Volodymyr Agafonkin et les contributeurs de Leaflet, utilisée sous licence BSD.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF est une marque déposée d'Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>Le modeleur de terrain (triangulation TIN) et le modeleur de courbes de niveau sont propres à Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>Le logiciel utilise les données de la Shuttle Radar Topography Mission (SRTM) de la NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) les développeurs de Varnolt. Tous droits réservés.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Progression...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abandonner</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Langues</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Système de coordonnées</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>Projection UTM</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Hémisphère</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Clé Google </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Obtenir une clé d'API Google</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>Comment obtenir une clé d'API Google Maps</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Espagnol</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Allemand</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Néerlandais</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Tchèque</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Géographiques</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Afficher la zone</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Afficher l'image</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>Afficher le TIN</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Afficher les courbes</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Retour</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>Carte 3D</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Assistance</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nouveau projet</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Enregistrer le projet sous</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Supprimer le relevé</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>Acquérir le modèle 3D</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Acquérir l'image</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Courbes de niveau</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Afficher le relevé</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Exporter les données</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Source du modèle</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Densité des points</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Type de carte</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Taille max. de l'image</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Équidistance des courbes</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Mettre en évidence toutes les</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Pas mis en évidence</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Maximale</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Faible</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Minimale</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satellite</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mosaïque multi-images</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>Exporter en coordonnées locales</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt sur le web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Lieu ou latitude, longitude</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt, relevés de terrain</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Une erreur inattendue s'est produite.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' n'est pas une valeur entière valide.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Le projet n'a pas pu être enregistré dans "%1" : %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Rien n'a été exporté vers "%1" : le relevé ne contient aucune donnée pour ce format.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Interrompi</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sì</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) gli sviluppatori di Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Tutti i diritti riservati</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt e il logo Varnolt sono nomi e marchi del progetto Varnolt.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Parti di questo programma utilizzano la libreria di immagini open source FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Per i dettagli sul progetto FreeImage visitare https://freeimage.sourceforge.io.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage è utilizzato secondo la licenza GNU.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Parti di questo programma utilizzano la libreria open source assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) il team di assimp, utilizzata secondo la licenza BSD.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>La tecnologia del toolkit Qt è utilizzata su licenza (GNU LGPL versione 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>La pagina della mappa è disegnata con la libreria Leaflet, Copyright (c) Volodymyr Agafonkin e i collaboratori di Leaflet, utilizzata secondo la licenza BSD.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF è un marchio registrato di Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>Il modellatore del terreno (triangolazione TIN) e quello delle curve di livello sono propri di Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>Il software utilizza la Shuttle Radar Topography Mission (SRTM) della NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) gli sviluppatori di Varnolt. Tutti i diritti riservati.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Avanzamento...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Attendere prego...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrompi</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Lingue</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Sistema di coordinate</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>Proiezione UTM</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatica</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zona</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Emisfero</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Chiave Google </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Ottieni chiave API di Google</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>Come ottenere la chiave API di Google Maps</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Inglese</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Spagnolo</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francese</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Tedesco</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Olandese</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Ceco</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Geografiche</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Mostra zona</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Mostra immagine</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>Mostra TIN</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Mostra curve</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Adatta</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Indietro</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>Mappa 3D</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Azioni</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Supporto</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nuovo progetto</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Apri progetto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Salva progetto</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Salva progetto con nome</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Elimina rilievo</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>Acquisisci modello 3D</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Acquisisci immagine</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Curve di livello</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Mostra rilievo</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Esporta dati</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Origine del modello</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Densità dei punti</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Tipo di mappa</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Dimensione max immagine</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Equidistanza curve</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Evidenzia ogni</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Passo evidenziato</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Massima</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bassa</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Minima</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Terreno</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satellite</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Mappa stradale</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mosaico multi-immagine</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>Esporta in coordinate locali</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt sul web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Luogo o latitudine, longitudine</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt: rilievi del terreno</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Si è verificato un errore imprevisto.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' non è un valore intero valido.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Impossibile salvare il progetto in "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Nulla è stato esportato in "%1": il rilievo non contiene dati per questo formato.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,417 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en_GB">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Abort</source>
+        <translation>Afbreken</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nee</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormAbout</name>
+    <message>
+        <source>Copyright (C) the Varnolt developers.</source>
+        <translation>Copyright (C) de ontwikkelaars van Varnolt.</translation>
+    </message>
+    <message>
+        <source>All Rights Reserved</source>
+        <translation>Alle rechten voorbehouden</translation>
+    </message>
+    <message>
+        <source>Varnolt and the Varnolt logo are the names and marks of the Varnolt project.</source>
+        <translation>Varnolt en het Varnolt-logo zijn namen en merken van het Varnolt-project.</translation>
+    </message>
+    <message>
+        <source>Portion utilize FreeImage open source image library.</source>
+        <translation>Delen van dit programma gebruiken de opensource-afbeeldingsbibliotheek FreeImage.</translation>
+    </message>
+    <message>
+        <source>See https://freeimage.sourceforge.io for details on the FreeImage project.</source>
+        <translation>Zie https://freeimage.sourceforge.io voor details over het FreeImage-project.</translation>
+    </message>
+    <message>
+        <source>FreeImage is used under the GNU license.</source>
+        <translation>FreeImage wordt gebruikt onder de GNU-licentie.</translation>
+    </message>
+    <message>
+        <source>Portion utilize assimp open source library.</source>
+        <translation>Delen van dit programma gebruiken de opensourcebibliotheek assimp.</translation>
+    </message>
+    <message>
+        <source>Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license.</source>
+        <translation>Open Asset Import Library (assimp), Copyright (c) het assimp-team, gebruikt onder de BSD-licentie.</translation>
+    </message>
+    <message>
+        <source>Technology of the Qt toolkit is used under licence (GNU LGPL version 3).</source>
+        <translation>De technologie van de Qt-toolkit wordt onder licentie gebruikt (GNU LGPL versie 3).</translation>
+    </message>
+    <message>
+        <source>The map page is drawn with the Leaflet library, Copyright (c) Volodymyr Agafonkin and the Leaflet contributors, used under the BSD license.</source>
+        <translation>De kaartpagina wordt getekend met de bibliotheek Leaflet, Copyright (c) Volodymyr Agafonkin en de bijdragers aan Leaflet, gebruikt onder de BSD-licentie.</translation>
+    </message>
+    <message>
+        <source>DXF is a registered trademark of Autodesk, Inc.</source>
+        <translation>DXF is een gedeponeerd handelsmerk van Autodesk, Inc.</translation>
+    </message>
+    <message>
+        <source>The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own.</source>
+        <translation>De terreinmodelleerder (TIN-triangulatie) en de hoogtelijnmodelleerder zijn eigen ontwikkelingen van Varnolt.</translation>
+    </message>
+    <message>
+        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <translation>De software gebruikt de Shuttle Radar Topography Mission (SRTM) van NASA.</translation>
+    </message>
+    <message>
+        <source>Copyright (C) the Varnolt developers. All rights reserved.</source>
+        <translation>Copyright (C) de ontwikkelaars van Varnolt. Alle rechten voorbehouden.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormProgressBar</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Voortgang...</translation>
+    </message>
+    <message>
+        <source>Wait please...</source>
+        <translation>Even geduld...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Afbreken</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormZorvikOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Algemeen</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Systeem</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Talen</translation>
+    </message>
+    <message>
+        <source>Coordinate system</source>
+        <translation>Coördinatenstelsel</translation>
+    </message>
+    <message>
+        <source>UTM projection</source>
+        <translation>UTM-projectie</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Hemisphere</source>
+        <translation>Halfrond</translation>
+    </message>
+    <message>
+        <source>Google Key </source>
+        <translation>Google-sleutel </translation>
+    </message>
+    <message>
+        <source>Get Google API Key</source>
+        <translation>Google API-sleutel aanvragen</translation>
+    </message>
+    <message>
+        <source>How to get Google Maps Api Key</source>
+        <translation>Hoe krijg ik een Google Maps API-sleutel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Engels</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Spaans</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Frans</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Duits</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiaans</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Nederlands</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Tsjechisch</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFrameImageCAD</name>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>UTM</source>
+        <translation>UTM</translation>
+    </message>
+    <message>
+        <source>Geographic</source>
+        <translation>Geografisch</translation>
+    </message>
+    <message>
+        <source>Show Zone</source>
+        <translation>Zone tonen</translation>
+    </message>
+    <message>
+        <source>Show Image</source>
+        <translation>Afbeelding tonen</translation>
+    </message>
+    <message>
+        <source>Show TIN</source>
+        <translation>TIN tonen</translation>
+    </message>
+    <message>
+        <source>Show CDL</source>
+        <translation>Hoogtelijnen tonen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Passend maken</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Terug</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>3D Map</source>
+        <translation>3D-kaart</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Acties</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Ondersteuning</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nieuw project</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Project openen</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Project opslaan</translation>
+    </message>
+    <message>
+        <source>Save Project as</source>
+        <translation>Project opslaan als</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+    <message>
+        <source>Delete survey</source>
+        <translation>Opmeting verwijderen</translation>
+    </message>
+    <message>
+        <source>Acquire 3D model</source>
+        <translation>3D-model ophalen</translation>
+    </message>
+    <message>
+        <source>Acquire Image</source>
+        <translation>Afbeelding ophalen</translation>
+    </message>
+    <message>
+        <source>Contour Lines</source>
+        <translation>Hoogtelijnen</translation>
+    </message>
+    <message>
+        <source>Show survey</source>
+        <translation>Opmeting tonen</translation>
+    </message>
+    <message>
+        <source>Export Data</source>
+        <translation>Gegevens exporteren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Model source</source>
+        <translation>Modelbron</translation>
+    </message>
+    <message>
+        <source>Points density</source>
+        <translation>Puntdichtheid</translation>
+    </message>
+    <message>
+        <source>Map type</source>
+        <translation>Kaarttype</translation>
+    </message>
+    <message>
+        <source>Max image size</source>
+        <translation>Max. afbeeldingsgrootte</translation>
+    </message>
+    <message>
+        <source>Contour lines step</source>
+        <translation>Hoogtelijninterval</translation>
+    </message>
+    <message>
+        <source>Highlight every</source>
+        <translation>Markeer elke</translation>
+    </message>
+    <message>
+        <source>Highlight step</source>
+        <translation>Markeringsinterval</translation>
+    </message>
+    <message>
+        <source>SRTM 3</source>
+        <translation>SRTM 3</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Hoogste</translation>
+    </message>
+    <message>
+        <source>Hight</source>
+        <translation>Hoog</translation>
+    </message>
+    <message>
+        <source>Mild</source>
+        <translation>Gemiddeld</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Laag</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Laagste</translation>
+    </message>
+    <message>
+        <source>Terrain</source>
+        <translation>Terrein</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satelliet</translation>
+    </message>
+    <message>
+        <source>Roadmap</source>
+        <translation>Wegenkaart</translation>
+    </message>
+    <message>
+        <source>Multi-image mosaic</source>
+        <translation>Mozaïek van meerdere afbeeldingen</translation>
+    </message>
+    <message>
+        <source>Export in local coordinates</source>
+        <translation>Exporteren in lokale coördinaten</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Terug</translation>
+    </message>
+    <message>
+        <source>Varnolt on the web</source>
+        <translation>Varnolt op het web</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Place or latitude, longitude</source>
+        <translation>Plaats of breedtegraad, lengtegraad</translation>
+    </message>
+    <message>
+        <source>Varnolt terrain surveys</source>
+        <translation>Varnolt terreinopmetingen</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Er is een onverwachte fout opgetreden.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value.</source>
+        <translation>'%1' is geen geldige gehele waarde.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Het project kon niet worden opgeslagen in "%1": %2</translation>
+    </message>
+    <message>
+        <source>Nothing was exported to "%1": the survey has no data for this format.</source>
+        <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
+    </message>
+</context>
+</TS>
