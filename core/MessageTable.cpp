@@ -58,6 +58,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2502, "Are you sure to delete the target shape of survey?\nOk will delete the shape and all data "
                         "acquired until now."},
     TMessageEntry{2503, "The 3D model already exists.\n Do you want to proceed anyway?"},
+    TMessageEntry{2504, "One Image already exists.\n Do you want to proceed anyway?"},
     TMessageEntry{2505, "You must download 3D Model before creating the contour lines."},
     TMessageEntry{2506, "One Image must exist."},
     TMessageEntry{2507, "To download 3d model, images or find a place is mandatory to insert the Google key."},

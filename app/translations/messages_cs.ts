@@ -224,6 +224,13 @@ Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translati
  Chcete přesto pokračovat?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Obrázek již existuje.
+ Chcete přesto pokračovat?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>Před vytvořením vrstevnic musíte stáhnout 3D model.</translation>

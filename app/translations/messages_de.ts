@@ -224,6 +224,13 @@ Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht
  Möchten Sie trotzdem fortfahren?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Es ist bereits ein Bild vorhanden.
+ Möchten Sie trotzdem fortfahren?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>Sie müssen das 3D-Modell herunterladen, bevor Sie Höhenlinien erstellen.</translation>

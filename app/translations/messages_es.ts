@@ -224,6 +224,13 @@ Si confirma, se eliminarán la forma y todos los datos adquiridos hasta ahora.</
  ¿Desea continuar de todos modos?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Ya existe una imagen.
+ ¿Desea continuar de todos modos?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>Debe descargar el modelo 3D antes de crear las curvas de nivel.</translation>

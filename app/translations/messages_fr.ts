@@ -224,6 +224,13 @@ Si vous confirmez, la forme et toutes les données acquises jusqu'à présent se
  Voulez-vous continuer malgré tout ?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Une image existe déjà.
+ Voulez-vous continuer malgré tout ?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>Vous devez télécharger le modèle 3D avant de créer les courbes de niveau.</translation>

@@ -224,6 +224,13 @@ Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</transl
  Vuoi procedere comunque?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Esiste già un'immagine.
+ Vuoi procedere comunque?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>È necessario scaricare il modello 3D prima di creare le curve di livello.</translation>

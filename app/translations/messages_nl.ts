@@ -224,6 +224,13 @@ Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.
  Wilt u toch doorgaan?</translation>
     </message>
     <message>
+        <source>One Image already exists.
+ Do you want to proceed anyway?</source>
+        <extracomment>Message 2504</extracomment>
+        <translation>Er bestaat al een afbeelding.
+ Wilt u toch doorgaan?</translation>
+    </message>
+    <message>
         <source>You must download 3D Model before creating the contour lines.</source>
         <extracomment>Message 2505</extracomment>
         <translation>U moet het 3D-model downloaden voordat u hoogtelijnen maakt.</translation>

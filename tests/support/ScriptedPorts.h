@@ -7,6 +7,7 @@
 #include "core/ports/IUserPrompt.h"
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ public:
         AskedIds.push_back(dMsgId);
         Texts.push_back(sText);
     }
+
+    /// Adds answers to the end of the queue.
+    void Push(std::initializer_list<TAnswer> answers) { FAnswers.insert(FAnswers.end(), answers); }
+    /// Forgets the queued answers and what was asked.
+    void Reset()
+    {
+        FAnswers.clear();
+        AskedIds.clear();
+        Texts.clear();
+    }
+    std::size_t PendingAnswers() const { return FAnswers.size(); }
 
     std::vector<int> AskedIds;
     std::vector<std::string> Texts;

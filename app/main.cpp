@@ -1,0 +1,80 @@
+// The program: sets up the application, builds the main window with its ports and runs the
+// event loop.
+//
+//   varnolt [--services URL] [--settings DIR]
+//
+// --services URL  every outside service (SRTM3 archive, map tiles, geocoding, elevations,
+//                 static maps, position lookup) at one base address, e.g. the local service's
+//                 http://127.0.0.1:PORT; without a stored key the run uses a key the local
+//                 service accepts, and stores none.
+// --settings DIR  the settings file DIR/settings.ini instead of the user's own.
+
+#include "app/adapters/TQtMapSchemeHandler.h"
+#include "app/mainwindow/TMainFormZorvik.h"
+#include "app/mainwindow/TRegEditManager.h"
+#include "app/shell/AppResources.h"
+#include "app/shell/ProjectLinks.h"
+#include "app/shell/TFormAbout.h"
+#include "app/shell/TFormProgressBar.h"
+#include "app/shell/TLanguageModules.h"
+#include "app/shell/TQtFileChooser.h"
+#include "app/shell/TQtUserPrompt.h"
+#include "app/shell/TQtWebPageOpener.h"
+#include "core/UnitSystem.h"
+#include "net/TCurlDownloader.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    using namespace varnolt;
+    TQtMapSchemeHandler::RegisterScheme();
+    // Unit initialisation: metric until the settings say otherwise.
+    SetUnitSystem(US_METRIC);
+    QApplication app(argc, argv);
+    InitAppResources();
+    QApplication::setApplicationName("Varnolt");
+    QApplication::setApplicationDisplayName("Varnolt");
+    QApplication::setWindowIcon(QIcon(":/icons/varnolt.svg"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption servicesOption(
+        "services", "Every outside service at one base address (e.g. the local service).", "URL");
+    const QCommandLineOption settingsOption("settings", "Keep the settings in DIR/settings.ini.", "DIR");
+    parser.addOption(servicesOption);
+    parser.addOption(settingsOption);
+    parser.process(app);
+
+    TQtUserPrompt prompt(nullptr);
+    TQtFileChooser files(nullptr);
+    TQtWebPageOpener pages;
+    TCurlDownloader downloader;
+    TFormProgressBar progress;
+    TLanguageModules languages(QCoreApplication::applicationFilePath().toStdString());
+
+    TMainWindowServices services(prompt, progress, files, pages, downloader);
+    if (parser.isSet(settingsOption)) {
+        services.sSettingsFile = TRegEditManager::FilePathIn(parser.value(settingsOption).toStdString());
+    }
+    if (parser.isSet(servicesOption)) {
+        services.sServicesBase = parser.value(servicesOption).toStdString();
+        services.sKeyWhenNoneStored = "local-service";
+    }
+    services.Links.sSupportUrl = SupportPageUrl();
+    services.Links.sLogoUrl = MakersWebSiteUrl();
+    services.Links.sGetKeyUrl = kMapKeyPageUrl;
+    services.Links.sKeyHowToUrl = kMapKeyHelpUrl;
+    services.LoadLanguage = [&languages](int index) { return languages.Load(index); };
+    services.ShowAbout = [&pages](QWidget* parent) {
+        TFormAbout box(pages, parent);
+        box.exec();
+    };
+
+    TMainFormZorvik window(std::move(services));
+    progress.SetMainWindow(&window);
+    window.showMaximized();
+    return QApplication::exec();
+}

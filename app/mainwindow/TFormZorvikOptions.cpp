@@ -1,0 +1,134 @@
+#include "app/mainwindow/TFormZorvikOptions.h"
+
+#include "app/ports/IWebPageOpener.h"
+#include "core/MessageTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace varnolt {
+
+namespace {
+QString Msg(int id) { return QString::fromStdString(MessageText(id)); }
+} // namespace
+
+TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl,
+                                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FOpener(opener), FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
+{
+    setObjectName("FormZorvikOptions");
+    setFixedSize(380, 451);
+    setModal(true);
+
+    gbGeneral = new QGroupBox(this);
+    cbUMSystem = new QComboBox(gbGeneral);
+    cbUMSystem->setObjectName("cbUMSystem");
+    cbLanguages = new QComboBox(gbGeneral);
+    cbLanguages->setObjectName("cbLanguages");
+    for (int i = 0; i < 7; ++i) cbLanguages->addItem(QString());
+    lbSystem = new QLabel(gbGeneral);
+    lbLanguages = new QLabel(gbGeneral);
+    auto* general = new QFormLayout(gbGeneral);
+    general->addRow(lbSystem, cbUMSystem);
+    general->addRow(lbLanguages, cbLanguages);
+
+    gbCoordinates = new QGroupBox(this);
+    ckUTMAuto = new QCheckBox(gbCoordinates);
+    ckUTMAuto->setObjectName("ckUTMAuto");
+    ZoneUTM = new QLineEdit(gbCoordinates);
+    ZoneUTM->setObjectName("ZoneUTM");
+    HemisphereUTM = new QComboBox(gbCoordinates);
+    HemisphereUTM->setObjectName("HemisphereUTM");
+    lbProjection = new QLabel(gbCoordinates);
+    lbZone = new QLabel(gbCoordinates);
+    lbHemisphere = new QLabel(gbCoordinates);
+    auto* coordinates = new QFormLayout(gbCoordinates);
+    coordinates->addRow(lbProjection, ckUTMAuto);
+    coordinates->addRow(lbZone, ZoneUTM);
+    coordinates->addRow(lbHemisphere, HemisphereUTM);
+
+    gbKey = new QGroupBox(this);
+    GoogleKey = new QLineEdit(gbKey);
+    GoogleKey->setObjectName("GoogleKey");
+    btnGetGoogleKey = new QPushButton(gbKey);
+    btnGetGoogleKey->setObjectName("btnGetGoogleKey");
+    btnVideoGoogleKey = new QPushButton(gbKey);
+    btnVideoGoogleKey->setObjectName("btnVideoGoogleKey");
+    auto* key = new QVBoxLayout(gbKey);
+    key->addWidget(GoogleKey);
+    key->addWidget(btnGetGoogleKey);
+    key->addWidget(btnVideoGoogleKey);
+    connect(btnGetGoogleKey, &QPushButton::clicked, this, &TFormZorvikOptions::btnGetGoogleKeyClick);
+    connect(btnVideoGoogleKey, &QPushButton::clicked, this, &TFormZorvikOptions::btnVideoGoogleKeyClick);
+
+    btnOk = new QPushButton(this);
+    btnOk->setObjectName("btnOk");
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName("btnCancel");
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(gbGeneral);
+    column->addWidget(gbCoordinates);
+    column->addWidget(gbKey);
+    column->addStretch(1);
+    column->addLayout(buttons);
+    RetranslateUi();
+}
+
+void TFormZorvikOptions::FillLists()
+{
+    cbUMSystem->clear();
+    cbUMSystem->addItem(Msg(1200), 1);
+    cbUMSystem->addItem(Msg(1201), 2);
+    HemisphereUTM->clear();
+    HemisphereUTM->addItem(Msg(1210));
+    HemisphereUTM->addItem(Msg(1211));
+}
+
+void TFormZorvikOptions::btnGetGoogleKeyClick() { OpenWebPage(FOpener, FGetKeyUrl); }
+void TFormZorvikOptions::btnVideoGoogleKeyClick() { OpenWebPage(FOpener, FKeyHowToUrl); }
+
+void TFormZorvikOptions::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void TFormZorvikOptions::RetranslateUi()
+{
+    setWindowTitle(tr("Options"));
+    gbGeneral->setTitle(tr("General"));
+    lbSystem->setText(tr("System"));
+    lbLanguages->setText(tr("Languages"));
+    const QString names[] = {tr("English"), tr("Spanish"), tr("French"), tr("German"),
+                             tr("Italian"), tr("Dutch"),   tr("Czech")};
+    for (int i = 0; i < 7; ++i) cbLanguages->setItemText(i, names[i]);
+    gbCoordinates->setTitle(tr("Coordinate system"));
+    lbProjection->setText(tr("UTM projection"));
+    ckUTMAuto->setText(tr("Automatic"));
+    lbZone->setText(tr("Zone"));
+    lbHemisphere->setText(tr("Hemisphere"));
+    gbKey->setTitle(tr("Google Key "));
+    btnGetGoogleKey->setText(tr("Get Google API Key"));
+    btnVideoGoogleKey->setText(tr("How to get Google Maps Api Key"));
+    btnOk->setText(tr("Ok"));
+    btnCancel->setText(tr("Cancel"));
+}
+
+} // namespace varnolt

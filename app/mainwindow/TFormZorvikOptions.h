@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace varnolt {
+
+class IWebPageOpener;
+
+/// The options dialog: unit system, interface language, the open document's UTM settings and
+/// the user's map service key, with two buttons that open web pages about obtaining a key.
+/// The dialog only shows and collects values; the main window fills it and applies them.
+class TFormZorvikOptions final : public QDialog {
+    Q_OBJECT
+public:
+    /// sGetKeyUrl, sKeyHowToUrl: the pages the two key buttons open through opener.
+    TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl,
+                       QWidget* parent = nullptr);
+
+    /// Fills the unit system list ("Metric", "Imperial") and the hemisphere list ("North",
+    /// "south") from the message table.
+    void FillLists();
+
+    QComboBox* cbUMSystem = nullptr;
+    QComboBox* cbLanguages = nullptr;
+    QCheckBox* ckUTMAuto = nullptr;
+    QLineEdit* ZoneUTM = nullptr;
+    QComboBox* HemisphereUTM = nullptr;
+    QLineEdit* GoogleKey = nullptr;
+    QPushButton* btnGetGoogleKey = nullptr;
+    QPushButton* btnVideoGoogleKey = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    void btnGetGoogleKeyClick();
+    void btnVideoGoogleKeyClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RetranslateUi();
+
+    IWebPageOpener& FOpener;
+    std::string FGetKeyUrl;
+    std::string FKeyHowToUrl;
+    QGroupBox* gbGeneral = nullptr;
+    QGroupBox* gbCoordinates = nullptr;
+    QGroupBox* gbKey = nullptr;
+    QLabel* lbSystem = nullptr;
+    QLabel* lbLanguages = nullptr;
+    QLabel* lbProjection = nullptr;
+    QLabel* lbZone = nullptr;
+    QLabel* lbHemisphere = nullptr;
+};
+
+} // namespace varnolt

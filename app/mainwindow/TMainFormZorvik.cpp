@@ -1,0 +1,616 @@
+// The main window: construction, start-up, events and the private operations on the selected
+// survey. Controls and texts are in TMainFormZorvikLayout.cpp, commands in TMainFormZorvikCommands.cpp.
+
+#include "app/mainwindow/TMainFormZorvik.h"
+
+#include "acquisition/TSRTMTilesManager.h"
+#include "acquisition/WorkingFolder.h"
+#include "app/adapters/TQtMapPage.h"
+#include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/TRegEditManager.h"
+#include "app/ports/IWebPageOpener.h"
+#include "app/surveyview/TFrameImageCAD.h"
+#include "core/MessageTable.h"
+#include "core/NumberFormat.h"
+#include "core/UnitSystem.h"
+#include "document/ParseLanLon.h"
+#include "document/TMainDocument.h"
+#include "mapbridge/GeoInfo.h"
+#include "mapbridge/TGoogleMapObject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+
+namespace varnolt {
+
+namespace {
+
+constexpr int kTimerInterval = 1000;  // milliseconds between two polls of the zone
+
+} // namespace
+
+bool TMainFormZorvik::TryParseInt(const QString& sText, std::int32_t& value)
+{
+    const std::string s = sText.trimmed().toStdString();
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+') ++first;
+    if (first == last) return false;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last;
+}
+
+TMainFormZorvik::TMainFormZorvik(TMainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), FServices(std::move(services))
+{
+    setObjectName("MainFormZorvik");
+    setWindowTitle("Varnolt");
+    setMinimumSize(1200, 600);
+    resize(1244, 661);
+
+    BuildRibbon();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Ribbon);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(BuildLeftPanel());
+    BuildPages();
+    body->addWidget(PageControl, 1);
+    column->addLayout(body, 1);
+    setCentralWidget(central);
+    BuildStatusBar();
+
+    TimerRefresh = new QTimer(this);
+    TimerRefresh->setObjectName("TimerRefresh");
+    TimerRefresh->setInterval(kTimerInterval);
+    connect(TimerRefresh, &QTimer::timeout, this, &TMainFormZorvik::TimerRefreshTimer);
+
+    // Every key press passes through the window before the control that has the focus.
+    qApp->installEventFilter(this);
+    RetranslateUi();
+    FormCreate();
+}
+
+TMainFormZorvik::~TMainFormZorvik()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+QString TMainFormZorvik::CaptionFor(const std::string& sName)
+{
+    return QStringLiteral("Varnolt (") + QString::fromStdString(sName) + QStringLiteral(")");
+}
+
+// ---- Start and end ---------------------------------------------------------------------------
+
+void TMainFormZorvik::FormCreate()
+{
+    // 1. The pages: tabs never show; the map first.
+    ShowMapPage();
+
+    // 2. Settings and language.
+    RegEditObj = std::make_unique<TRegEditManager>(
+        FServices.sSettingsFile.empty() ? TRegEditManager::DefaultFilePath() : FServices.sSettingsFile);
+    std::string s;
+    RegEditObj->RegReadString("LangIndex", s);
+    std::int32_t dLang = 0;
+    if (!TryParseInt(QString::fromStdString(s), dLang)) dLang = 0;
+    LangInUse = dLang;
+    SetLanguage(LangInUse);
+
+    // 3. Unit system.
+    RegEditObj->RegReadString("System", s);
+    SetUnitSystem(s == "I" ? US_IMPERIAL : US_METRIC);
+
+    // 4. Where the user is, roughly, for the map's first centre.
+    FAddresses = TServiceAddresses(*RegEditObj, FServices.sServicesBase);
+    TGeoInfo info;
+    GetGeoInfo(FServices.Downloader, FAddresses.GeoInfo(), info);
+
+    // 5., 6. Map page, then the document that draws on it.
+    CreateMapBrowser(info.Latitude, info.Longitude);
+    MainDocument = std::make_unique<TMainDocument>(
+        MissionGoogleMapObject.get(),
+        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder);
+    MainDocument->SRTManager->SetArchiveHost(TSRTMTilesManager::ResolveArchiveHost(FAddresses.SRTMArchive()));
+
+    // 7. The start position fixes an automatic UTM zone.
+    const double fLat = ParseValue(info.Latitude, UK_NONE);
+    const double fLon = ParseValue(info.Longitude, UK_NONE);
+    MainDocument->GPSManager->ptEmulatorStart = TPoint2D{fLon, fLat};
+    MainDocument->ResetCalcUTMParams();
+    MainDocument->FromLatLngToPoint(TPoint2D{fLon, fLat});
+
+    // 8.-11.
+    bStopEvents = false;
+    AddressBox->hide();
+    BindSurveyView();
+    ModelParametersToPanel();
+    dOldChangeCount = -1;
+    LastModelSourceUndoFlag = false;
+    LastImageTypeUndoFlag = false;
+    LastPerimeterZone.reset();
+    sProjectFileName = MainDocument->sProjectFileName;
+    UpdateCaption(sProjectFileName);
+    MainDocument->SetSelMissionType(-1);
+    bCreated = true;
+}
+
+void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::string& sLon)
+{
+    std::string sKey;
+    RegEditObj->RegReadString("GoogleKey", sKey);
+    if (sKey.empty()) sKey = FServices.sKeyWhenNoneStored;
+    if (MissionWebBrowser == nullptr) {
+        MissionWebBrowser = new QWebEngineView(TSGoogle);
+        MissionWebBrowser->setObjectName("WebBrowserMission");
+        TSGoogle->layout()->addWidget(MissionWebBrowser);
+        FScriptHost = new TQtScriptHost(TMapServiceRoutes(FAddresses.Endpoints()), this);
+        MissionWebBrowser->setPage(FScriptHost->Page());
+        FScriptHost->OnPageReady = [this] { MissionWebBrowserDocumentComplete(); };
+        // Page alerts (a place the geocoder did not find) become the program's own boxes.
+        FScriptHost->Page()->OnAlert = [this](const std::string& sText) {
+            FServices.Prompt.ShowError(kGeneralErrorId, sText);
+        };
+    }
+    bMissionBrowserDocComplete = false;
+    MissionGoogleMapObject.reset();
+    MissionGoogleMapObject = std::make_unique<TGoogleMapObject>(sKey, sLat, sLon, FScriptHost, true);
+    AddressBox->raise();
+}
+
+void TMainFormZorvik::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainFormZorvik::FormShow() { TimerRefresh->start(); }
+
+void TMainFormZorvik::FormDestroy()
+{
+    TimerRefresh->stop();
+    DropZoneSnapshot();
+    FrameImageCAD->SetSurvey(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (FScriptHost != nullptr) {
+        FScriptHost->OnPageReady = nullptr;
+        FScriptHost->Page()->OnAlert = nullptr;
+    }
+    MainDocument.reset();
+    MissionGoogleMapObject.reset();
+    RegEditObj.reset();
+}
+
+bool TMainFormZorvik::WaitForMapPage(int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!bMissionBrowserDocComplete) {
+        if (timeoutMs >= 0 && t.elapsed() > timeoutMs) return false;
+        PumpEvents();
+    }
+    return true;
+}
+
+void TMainFormZorvik::PumpEvents()
+{
+    if (FServices.PumpEvents) {
+        FServices.PumpEvents();
+    } else if (FScriptHost != nullptr) {
+        FScriptHost->PumpEvents();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // Once per key: at the control that receives it first (the window's focus widget).
+        QWidget* focus = focusWidget();
+        if (w->window() == this && (w == focus || (focus == nullptr && w == this))) {
+            FormKeyPress(static_cast<QKeyEvent*>(event)->key());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFormZorvik::FormMouseWheel(int dDelta, const QPoint& globalPos)
+{
+    const QPoint p = FrameImageCAD->ImagePanelView->mapFromGlobal(globalPos);
+    FrameImageCAD->ImagePaintBoxViewWheel(dDelta, p.x(), p.y());
+}
+
+void TMainFormZorvik::MissionWebBrowserDocumentComplete()
+{
+    bMissionBrowserDocComplete = true;
+    MissionGoogleMapObject->GoogleDocCompleted();
+    if (MissionGoogleMapObject->InternetOk()) {
+        AddressBox->show();
+        AddressBox->raise();
+        Guarded([this] { MissionGoogleMapObject->SetMouseMode(1); });
+    }
+}
+
+void TMainFormZorvik::TimerRefreshTimer()
+{
+    // The poll itself lets events run (script calls wait for the page); a second tick inside
+    // it must not start another poll.
+    if (bInTimer || !bCreated) return;
+    bInTimer = true;
+    Guarded([this] {
+        if (!ZoneChangedOnMap()) return;
+        if (ZoneDiffersFromSnapshot()) {
+            MainDocument->HasChanged();
+            if (Ask(2502) == TAnswer::Yes) {
+                if (TMissionObject* survey = Survey()) {
+                    ClearModel(*survey);
+                    FreeImage(*survey);
+                }
+                DropZoneSnapshot();
+                FrameImageCADbtnGoBackClick();
+            } else {
+                RestoreZoneFromSnapshot();
+            }
+            RefreshSurvey();
+        }
+        if (MainDocument->GetUTMAuto() && MissionGoogleMapObject->GetZoneVertexCount() >= 1) {
+            const TPoint2D v0 = MissionGoogleMapObject->GetZoneVertex(0);
+            MainDocument->ResetCalcUTMParams();
+            MainDocument->FromLatLngToPoint(v0);
+            RefreshSurvey();
+        }
+    });
+    bInTimer = false;
+}
+
+void TMainFormZorvik::FormKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    if (!AddressBox->isVisible()) return;
+    Guarded([this] {
+        if (!CheckGoogleKey()) return;
+        // Without blanks and control characters at either end.
+        QString s = AddressLine->text();
+        qsizetype b = 0, e = s.size();
+        while (b < e && s[b].unicode() <= 0x20) ++b;
+        while (e > b && s[e - 1].unicode() <= 0x20) --e;
+        const std::string sText = s.mid(b, e - b).toStdString();
+        if (!sText.empty()) {
+            double fLat = 0.0, fLon = 0.0;
+            if (ParseLanLon(sText, fLat, fLon)) {
+                MissionGoogleMapObject->AddMarker(fLat, fLon, "");
+                MissionGoogleMapObject->GotoLatLng(fLat, fLon);
+            } else {
+                MissionGoogleMapObject->GotoAddress(sText);
+            }
+        }
+        RefreshSurvey();
+    });
+}
+
+void TMainFormZorvik::cxModelSourcePropertiesChange()
+{
+    const bool bGoogle = cxModelSource->currentIndex() == MST_GOOGLEAPI;
+    cbModelAccuracy->setCurrentIndex(bGoogle ? MAT_MILD : MAT_HIGEST);
+    cbModelAccuracy->setEnabled(bGoogle);
+    if (bStopEvents) return;
+    Guarded([this] {
+        TMissionObject* survey = Survey();
+        if (!LastModelSourceUndoFlag && survey != nullptr && survey->MeshBuilderObj->GetPointCount() > 0) {
+            if (Ask(2500) == TAnswer::Yes) {
+                ClearModel(*survey);
+                RefreshSurvey();
+            } else {
+                LastModelSourceUndoFlag = true;
+                cxModelSource->setCurrentIndex(LastModelSourceItemIndex);  // runs this handler again
+            }
+        }
+    });
+    FocusActiveView();
+    LastModelSourceUndoFlag = false;
+    LastModelSourceItemIndex = cxModelSource->currentIndex();
+}
+
+void TMainFormZorvik::cbImageTypePropertiesChange()
+{
+    bool bUndone = false;
+    Guarded([&] {
+        TMissionObject* survey = Survey();
+        if (!bStopEvents && !LastImageTypeUndoFlag && survey != nullptr && HasPicture(*survey)) {
+            if (Ask(2501) == TAnswer::Yes) {
+                FreeImage(*survey);
+                FrameImageCADbtnGoBackClick();
+                RefreshSurvey();
+            } else {
+                LastImageTypeUndoFlag = true;
+                bUndone = true;
+                cbImageType->setCurrentIndex(LastImageTypeItemIndex);  // runs this handler again
+            }
+        }
+        if (!bUndone && cbImageType->currentIndex() >= 0) MissionGoogleMapObject->SetMapType(cbImageType->currentIndex());
+    });
+    FocusActiveView();
+    LastImageTypeUndoFlag = false;
+    LastImageTypeItemIndex = cbImageType->currentIndex();
+}
+
+void TMainFormZorvik::HighlightEveryPropertiesChange()
+{
+    if (HighlightCLStep == nullptr) return;
+    const double fStep = ParseValue(ContourLineStep->text().toStdString(), UK_METRE);
+    std::int32_t dEvery = 0;
+    if (!TryParseInt(HighlightEvery->text(), dEvery)) {
+        if (!bStopEvents && bCreated) ShowConversionError(HighlightEvery->text());
+        return;
+    }
+    HighlightCLStep->setText(QString::fromStdString(FormatValue3(fStep * dEvery, UK_METRE)));
+}
+
+void TMainFormZorvik::FrameImageCADbtnGoBackClick() { ShowMapPage(); }
+
+void TMainFormZorvik::LogoZorvikClick() { OpenWebPage(FServices.WebPages, FServices.Links.sLogoUrl); }
+
+bool TMainFormZorvik::SetLanguage(int index)
+{
+    bool bLoaded = false;
+    if (index >= 0 && index <= 6 && FServices.LoadLanguage) bLoaded = FServices.LoadLanguage(index);
+    if (bLoaded) {
+        const bool bVisible = isVisible();
+        if (bVisible) hide();
+        RetranslateUi();
+        if (bVisible) show();
+        LangInUse = index;
+        RegEditObj->RegWriteString("LangIndex", std::to_string(index));
+    }
+    ShowMapPage();
+    return bLoaded;
+}
+
+// ---- Private operations ----------------------------------------------------------------------
+
+TMissionObject* TMainFormZorvik::Survey() const { return MainDocument ? MainDocument->GetMissionSel() : nullptr; }
+
+bool TMainFormZorvik::HasPicture(const TMissionObject& survey)
+{
+    return survey.ImageObj && survey.ImageObj->GetFIBitmapPtr() != nullptr;
+}
+
+bool TMainFormZorvik::MapPageActive() const { return PageControl->currentWidget() == TSGoogle; }
+bool TMainFormZorvik::SurveyPageActive() const { return PageControl->currentWidget() == TSImageCAD; }
+
+void TMainFormZorvik::ShowMapPage() { PageControl->setCurrentWidget(TSGoogle); }
+
+void TMainFormZorvik::ClearModel(TMissionObject& survey)
+{
+    survey.CLManagerObj->Clear();
+    survey.MeshBuilderObj->Clear();
+}
+
+void TMainFormZorvik::FreeImage(TMissionObject& survey)
+{
+    if (survey.ImageObj) survey.ImageObj->FreeImages();
+}
+
+void TMainFormZorvik::BindSurveyView()
+{
+    TMissionObject* survey = Survey();
+    if (survey == nullptr) {
+        FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, nullptr,
+                                 nullptr, nullptr, nullptr);
+        return;
+    }
+    FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj,
+                             &survey->ImageObj, survey->MissionPerimeter.get(), survey->MeshBuilderObj.get(),
+                             survey->CLManagerObj.get());
+}
+
+bool TMainFormZorvik::ZoneChangedOnMap()
+{
+    if (!bMissionBrowserDocComplete) return false;
+    const int dCount = MissionGoogleMapObject->GetChangeCount();
+    const bool bChanged = dCount != dOldChangeCount;
+    dOldChangeCount = dCount;
+    return bChanged;
+}
+
+void TMainFormZorvik::ReadZoneFromMap(TMissionPerimeter* perimeterRef)
+{
+    if (perimeterRef == nullptr) return;
+    const int n = MissionGoogleMapObject->GetZoneVertexCount();
+    if (n <= 0) return;
+    perimeterRef->Clear();
+    for (int i = 0; i < n; ++i) {
+        perimeterRef->AddPoint(MainDocument->FromLatLngToPoint(MissionGoogleMapObject->GetZoneVertex(i)));
+    }
+}
+
+void TMainFormZorvik::RefreshSurvey()
+{
+    TMissionObject* survey = Survey();
+    if (survey == nullptr) return;
+    ReadZoneFromMap(survey->MissionPerimeter.get());
+    Report->clear();
+    QTextCursor cursor(Report->document());
+    bool bFirst = true;
+    for (const TReportLine& line : MainDocument->RefreshReport(true)) {
+        QTextCharFormat format;
+        format.setFontWeight(line.bBold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(line.bItalic);
+        if (line.bRed) format.setForeground(Qt::red);
+        if (!bFirst) cursor.insertBlock();
+        cursor.insertText(QString::fromStdString(line.sText), format);
+        bFirst = false;
+    }
+}
+
+QString TMainFormZorvik::ReportText() const { return Report->toPlainText(); }
+
+void TMainFormZorvik::RefreshSurveyView()
+{
+    if (!SurveyPageActive()) return;
+    BindSurveyView();
+    TMissionObject* survey = Survey();
+    if (survey != nullptr && HasPicture(*survey)) MainDocument->AssignSelImageAtView(false);
+    FrameImageCAD->RefreshView();
+}
+
+void TMainFormZorvik::FocusActiveView()
+{
+    if (MapPageActive() && MissionWebBrowser != nullptr && MissionWebBrowser->isVisible() &&
+        MissionWebBrowser->focusPolicy() != Qt::NoFocus) {
+        MissionWebBrowser->setFocus();
+    } else if (FrameImageCAD->ImagePanelView->isVisible()) {
+        FrameImageCAD->ImagePanelView->setFocus();
+    }
+}
+
+bool TMainFormZorvik::PanelToModelParameters()
+{
+    P3DModelParameters p = MainDocument->GetModelParametersPtr();
+    if (p == nullptr) return true;
+    std::int32_t dSizeLimit = 0, dEvery = 0;
+    if (!TryParseInt(ImageSizeLimit->text(), dSizeLimit)) {
+        ShowConversionError(ImageSizeLimit->text());
+        return false;
+    }
+    if (!TryParseInt(HighlightEvery->text(), dEvery)) {
+        ShowConversionError(HighlightEvery->text());
+        return false;
+    }
+    p->ModelSource = static_cast<std::uint8_t>(std::max(0, cxModelSource->currentIndex()));
+    p->ModelAccuracy = static_cast<std::uint8_t>(std::max(0, cbModelAccuracy->currentIndex()));
+    p->ImageType = static_cast<std::uint8_t>(std::max(0, cbImageType->currentIndex()));
+    p->dImageSizeLimit = dSizeLimit;
+    p->dHighlightEvery = dEvery;
+    p->fContourLineStep = ParseValue(ContourLineStep->text().toStdString(), UK_METRE);
+    p->bMultiImageMosaic = ckMultiImageMosaic->isChecked();
+    p->bLocalCoordinates = ckLocalCoordinates->isChecked();
+    return true;
+}
+
+void TMainFormZorvik::ModelParametersToPanel()
+{
+    bStopEvents = true;
+    if (const P3DModelParameters p = MainDocument->GetModelParametersPtr()) {
+        cxModelSource->setCurrentIndex(p->ModelSource);
+        cbModelAccuracy->setCurrentIndex(p->ModelAccuracy);
+        cbImageType->setCurrentIndex(p->ImageType);
+        ImageSizeLimit->setText(QString::number(p->dImageSizeLimit));
+        HighlightEvery->setText(QString::number(p->dHighlightEvery));
+        ContourLineStep->setText(QString::fromStdString(FormatValue3(p->fContourLineStep, UK_METRE)));
+        ContourLineStep_UM->setText(QString::fromStdString(UnitLabel(UK_METRE)));
+        HighlightCLStep->setText(
+            QString::fromStdString(FormatValue3(p->fContourLineStep * p->dHighlightEvery, UK_METRE)));
+        HighlightCLStep_UM->setText(QString::fromStdString(UnitLabel(UK_METRE)));
+        ckMultiImageMosaic->setChecked(p->bMultiImageMosaic);
+        ckLocalCoordinates->setChecked(p->bLocalCoordinates);
+        // The selectors' undo goes back to what the panel shows now, not to a value from
+        // before the panel was filled.
+        LastModelSourceItemIndex = cxModelSource->currentIndex();
+        LastImageTypeItemIndex = cbImageType->currentIndex();
+    }
+    Guarded([this] { RefreshSurvey(); });
+    bStopEvents = false;
+}
+
+void TMainFormZorvik::TakeZoneSnapshot()
+{
+    if (LastPerimeterZone) return;
+    LastPerimeterZone = std::make_unique<TMissionPerimeter>();
+    ReadZoneFromMap(LastPerimeterZone.get());
+}
+
+void TMainFormZorvik::DropZoneSnapshot() { LastPerimeterZone.reset(); }
+
+bool TMainFormZorvik::ZoneDiffersFromSnapshot()
+{
+    if (!LastPerimeterZone) return false;
+    TMissionPerimeter onMap;
+    ReadZoneFromMap(&onMap);
+    return !onMap.IsEqual(*LastPerimeterZone);
+}
+
+void TMainFormZorvik::RestoreZoneFromSnapshot()
+{
+    if (!LastPerimeterZone) return;
+    if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
+        (*zone)->Assign(*LastPerimeterZone);
+    }
+    MainDocument->RefreshMissionPerimeter(false);
+}
+
+void TMainFormZorvik::UpdateCaption(const std::string& sName)
+{
+    setWindowTitle(CaptionFor(sName));
+    StatusPanel1->setText(tr("Varnolt terrain surveys"));
+}
+
+bool TMainFormZorvik::CheckGoogleKey()
+{
+    TGoogleMapObject& map = *MissionGoogleMapObject;
+    if (map.CHKInvalidGeocoderAPI() || map.CHKInvalidElevationAPI() || map.CHKInvalidStaticMapAPI()) {
+        ShowMessageError(2507);
+        ActionOptionsExecute();
+        return false;
+    }
+    return true;
+}
+
+// ---- Messages --------------------------------------------------------------------------------
+
+void TMainFormZorvik::Guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        FServices.Prompt.ShowError(kGeneralErrorId, e.what());
+    } catch (...) {
+        FServices.Prompt.ShowError(kGeneralErrorId, tr("An unexpected error occurred.").toStdString());
+    }
+}
+
+void TMainFormZorvik::ShowConversionError(const QString& sText)
+{
+    FServices.Prompt.ShowError(kConversionErrorId,
+                               tr("'%1' is not a valid integer value.").arg(sText).toStdString());
+}
+
+TAnswer TMainFormZorvik::Ask(int dMsgId) { return FServices.Prompt.AskYesNo(dMsgId, MessageText(dMsgId)); }
+
+void TMainFormZorvik::ShowMessageError(int dMsgId) { FServices.Prompt.ShowError(dMsgId, MessageText(dMsgId)); }
+
+} // namespace varnolt

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "app/mainwindow/TMainWindowServices.h"
+#include "core/ports/IUserPrompt.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QWebEngineView;
+class QWidget;
+
+namespace varnolt {
+
+class TFrameImageCAD;
+class TGoogleMapObject;
+class TMainDocument;
+class TMissionObject;
+class TMissionPerimeter;
+class TQtScriptHost;
+class TRegEditManager;
+
+/// The main window: the web map on which the survey zone is drawn, the left panel with the
+/// acquisition parameters and the survey report, the survey view, and the ribbon of project,
+/// survey and support commands.
+///
+/// It owns the document, the map host, the page's browser and the settings store. It learns
+/// of zone edits by polling the map page's change counter every second, keeps a snapshot of
+/// the zone a model or image was acquired for, and asks before data acquired for an older
+/// zone is thrown away.
+///
+/// Every command and handler is a public slot, so the program, tests and the headless
+/// demonstration drive the same code; each catches what its work throws and shows it as an
+/// error box, so no exception leaves an event handler.
+class TMainFormZorvik final : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Message id shown for a field that does not hold a whole number (the text is built here;
+    /// the number is not one of the message table's).
+    static constexpr int kConversionErrorId = 0;
+    /// Message id of errors without a number of their own (a failed file operation, a script
+    /// the map page rejected, a page alert).
+    static constexpr int kGeneralErrorId = 1;
+
+    /// Creates the window (FormCreate): settings, language, unit system, start position,
+    /// map page, document, panel. The ports in services must outlive the window.
+    explicit TMainFormZorvik(TMainWindowServices services, QWidget* parent = nullptr);
+    ~TMainFormZorvik() override;
+
+    /// "Varnolt (" + name + ")".
+    static QString CaptionFor(const std::string& sName);
+
+    // ---- What tests and the demonstration look at ----------------------------------------
+    TMainDocument& Document() { return *MainDocument; }
+    TGoogleMapObject& MapHost() { return *MissionGoogleMapObject; }
+    TQtScriptHost& ScriptHost() { return *FScriptHost; }
+    TRegEditManager& Settings() { return *RegEditObj; }
+    const TServiceAddresses& Addresses() const { return FAddresses; }
+    bool MapPageReady() const { return bMissionBrowserDocComplete; }
+    bool MapPageActive() const;
+    bool SurveyPageActive() const;
+    bool HasZoneSnapshot() const { return LastPerimeterZone != nullptr; }
+    int GetLangInUse() const { return LangInUse; }
+    /// Waits, letting events run, until the map page has loaded or timeoutMs passed.
+    bool WaitForMapPage(int timeoutMs);
+    /// The report as plain text, one line per paragraph.
+    QString ReportText() const;
+
+    // ---- Controls --------------------------------------------------------------------------
+    QTabWidget* Ribbon = nullptr;
+    QToolButton* LogoZorvik = nullptr;
+    QComboBox* cxModelSource = nullptr;
+    QComboBox* cbModelAccuracy = nullptr;
+    QComboBox* cbImageType = nullptr;
+    QLineEdit* ImageSizeLimit = nullptr;
+    QCheckBox* ckMultiImageMosaic = nullptr;
+    QLineEdit* ContourLineStep = nullptr;
+    QLabel* ContourLineStep_UM = nullptr;
+    QLineEdit* HighlightEvery = nullptr;
+    QLineEdit* HighlightCLStep = nullptr;
+    QLabel* HighlightCLStep_UM = nullptr;
+    QCheckBox* ckLocalCoordinates = nullptr;
+    QTextEdit* Report = nullptr;
+    QStackedWidget* PageControl = nullptr;
+    QWidget* TSGoogle = nullptr;
+    QWidget* TSImageCAD = nullptr;
+    QWebEngineView* MissionWebBrowser = nullptr;
+    QFrame* AddressBox = nullptr;
+    QLineEdit* AddressLine = nullptr;
+    TFrameImageCAD* FrameImageCAD = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+    QTimer* TimerRefresh = nullptr;
+
+    QAction* ActionNewDocument = nullptr;
+    QAction* ActionOpen = nullptr;
+    QAction* ActionSave = nullptr;
+    QAction* ActionSaveAs = nullptr;
+    QAction* ActionOptions = nullptr;
+    QAction* ActionExit = nullptr;
+    QAction* ActionClearZone = nullptr;
+    QAction* ActionDownload3DModel = nullptr;
+    QAction* ActionDownloadImage = nullptr;
+    QAction* ActionContourLines = nullptr;
+    QAction* ActionImageCAD = nullptr;
+    QAction* ActionExport = nullptr;
+    QAction* ActionSupport = nullptr;
+    QAction* ActionAbout = nullptr;
+
+    /// Set by "Exit" when the program is to end (the window then closes).
+    bool bExitRequested = false;
+
+public slots:
+    // Commands.
+    void ActionNewDocumentExecute();
+    void ActionOpenExecute();
+    void ActionSaveExecute();
+    void ActionSaveAsExecute();
+    void ActionOptionsExecute();
+    void ActionExitExecute();
+    void ActionClearZoneExecute();
+    void ActionDownload3DModelExecute();
+    void ActionDownloadImageExecute();
+    void ActionContourLinesExecute();
+    void ActionImageCADExecute();
+    void ActionExportExecute();
+    void ActionSupportExecute();
+    void ActionAboutExecute();
+
+    // Event handlers.
+    void TimerRefreshTimer();
+    /// A key pressed anywhere in the window (seen before the control that has the focus).
+    void FormKeyPress(int key);
+    /// A wheel turn at a global screen position: zooms the survey view there.
+    void FormMouseWheel(int dDelta, const QPoint& globalPos);
+    void cxModelSourcePropertiesChange();
+    void cbImageTypePropertiesChange();
+    void HighlightEveryPropertiesChange();
+    void FrameImageCADbtnGoBackClick();
+    void LogoZorvikClick();
+    void MissionWebBrowserDocumentComplete();
+
+    /// Switches the interface language (0..6). True when its module loaded.
+    bool SetLanguage(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void CreateMapBrowser(const std::string& sLat, const std::string& sLon);
+    void BuildRibbon();
+    QWidget* BuildLeftPanel();
+    void BuildPages();
+    void BuildStatusBar();
+    void RetranslateUi();
+
+    // Private operations on the selected survey.
+    bool ZoneChangedOnMap();
+    void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
+    void RefreshSurvey();
+    void RefreshSurveyView();
+    void FocusActiveView();
+    /// False (after showing the conversion error) when a whole-number field does not hold one.
+    bool PanelToModelParameters();
+    void ModelParametersToPanel();
+    void TakeZoneSnapshot();
+    void DropZoneSnapshot();
+    bool ZoneDiffersFromSnapshot();
+    void RestoreZoneFromSnapshot();
+    void UpdateCaption(const std::string& sName);
+    bool CheckGoogleKey();
+
+    void ShowMapPage();
+    void BindSurveyView();
+    void ClearModel(TMissionObject& survey);
+    void FreeImage(TMissionObject& survey);
+    void SaveToFile(const std::string& sFileName);
+    TMissionObject* Survey() const;
+    static bool HasPicture(const TMissionObject& survey);
+    void PumpEvents();
+    /// Runs a handler body; anything it throws is shown as an error box.
+    void Guarded(const std::function<void()>& body);
+    void ShowConversionError(const QString& sText);
+    /// A whole 32-bit number, blanks around it allowed, an optional sign; nothing else.
+    static bool TryParseInt(const QString& sText, std::int32_t& value);
+    TAnswer Ask(int dMsgId);
+    void ShowMessageError(int dMsgId);
+
+    TMainWindowServices FServices;
+    TServiceAddresses FAddresses;
+
+    // Fields in the order of the design.
+    std::unique_ptr<TMainDocument> MainDocument;
+    std::unique_ptr<TRegEditManager> RegEditObj;
+    std::unique_ptr<TGoogleMapObject> MissionGoogleMapObject;
+    TQtScriptHost* FScriptHost = nullptr;  // owned by the window (Qt parent)
+    bool bStopEvents = false;
+    bool bMissionBrowserDocComplete = false;
+    int LangInUse = 0;
+    std::string sProjectFileName;
+    int dOldChangeCount = -1;
+    int LastModelSourceItemIndex = 0;
+    bool LastModelSourceUndoFlag = false;
+    int LastImageTypeItemIndex = 0;
+    bool LastImageTypeUndoFlag = false;
+    std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
+
+    bool bInTimer = false;
+    bool bSaveFailed = false;  // the last project save reported an error
+    bool bCreated = false;
+    QWidget* FLeftPanel = nullptr;
+    QWidget* FRibbonPage = nullptr;
+    QLabel* lbModelSource = nullptr;
+    QLabel* lbModelAccuracy = nullptr;
+    QLabel* lbImageType = nullptr;
+    QLabel* lbImageSizeLimit = nullptr;
+    QLabel* lbImageSizeLimitUnit = nullptr;
+    QLabel* lbContourLineStep = nullptr;
+    QLabel* lbHighlightEvery = nullptr;
+    QLabel* lbHighlightCLStep = nullptr;
+    QLabel* lbGroupFile = nullptr;
+    QLabel* lbGroupActions = nullptr;
+    QLabel* lbGroupSupport = nullptr;
+};
+
+} // namespace varnolt

@@ -1,0 +1,62 @@
+#include "app/mainwindow/TServiceAddresses.h"
+
+#include "acquisition/TGoogleStaticMapManager.h"
+#include "app/mainwindow/TRegEditManager.h"
+
+namespace varnolt {
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string s)
+{
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// The stored value when there is one, else the default.
+void ReadInto(const TRegEditManager& settings, const char* key, std::string& value)
+{
+    std::string s;
+    settings.RegReadString(key, s);
+    if (!s.empty()) value = s;
+}
+
+} // namespace
+
+TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
+{
+    TServiceAddresses a;
+    a.FBase = WithoutTrailingSlash(sServicesBase);
+    const std::string& b = a.FBase;
+    a.FEndpoints.sTerrainTiles = b + "/tiles/terrain/{z}/{x}/{y}.png";
+    a.FEndpoints.sSatelliteTiles = b + "/tiles/satellite/{z}/{x}/{y}.png";
+    a.FEndpoints.sRoadmapTiles = b + "/tiles/roadmap/{z}/{x}/{y}.png";
+    a.FEndpoints.sGeocode = b + "/maps/api/geocode/json";
+    a.FEndpoints.sElevation = b + "/maps/api/elevation/json";
+    a.FEndpoints.sAttribution = "Relief drawn from SRTM3 heights by the local service at " + b;
+    a.FSRTMArchive = b;
+    a.FStaticMapBase = b;
+    a.FGeoInfo.sBaseUrl = b;
+    return a;
+}
+
+TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std::string& sServicesBase)
+{
+    if (!sServicesBase.empty()) {
+        *this = AllAt(sServicesBase);
+        return;
+    }
+    FStaticMapBase = TGoogleStaticMapManager::kDefaultStaticMapBase;
+    ReadInto(settings, "SRTMArchive", FSRTMArchive);
+    ReadInto(settings, "TerrainTiles", FEndpoints.sTerrainTiles);
+    ReadInto(settings, "SatelliteTiles", FEndpoints.sSatelliteTiles);
+    ReadInto(settings, "RoadmapTiles", FEndpoints.sRoadmapTiles);
+    ReadInto(settings, "Geocoder", FEndpoints.sGeocode);
+    ReadInto(settings, "Elevation", FEndpoints.sElevation);
+    ReadInto(settings, "StaticMap", FStaticMapBase);
+    ReadInto(settings, "GeoInfo", FGeoInfo.sBaseUrl);
+    FStaticMapBase = WithoutTrailingSlash(FStaticMapBase);
+    FGeoInfo.sBaseUrl = WithoutTrailingSlash(FGeoInfo.sBaseUrl);
+}
+
+} // namespace varnolt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mapbridge/GeoInfo.h"
+#include "mapbridge/TMapServiceRoutes.h"
+
+#include <string>
+
+namespace varnolt {
+
+class TRegEditManager;
+
+/// Where the outside services are: each address comes from the user's settings, an empty
+/// value meaning the real public service. A base address given on the command line
+/// ("--services http://127.0.0.1:PORT") points every service at one server with the local
+/// service's layout (/srtm/, /tiles/<type>/, /maps/api/..., /v3/ip-city/) and wins over the
+/// settings.
+///
+/// Setting names: "SRTMArchive", "TerrainTiles", "SatelliteTiles", "RoadmapTiles" (templates
+/// with {z}, {x}, {y}), "Geocoder", "Elevation", "StaticMap" (scheme and host), "GeoInfo"
+/// (scheme and host).
+class TServiceAddresses {
+public:
+    TServiceAddresses() = default;
+    /// Reads the addresses from the settings; sServicesBase (no trailing slash needed) replaces
+    /// them all when not empty.
+    TServiceAddresses(const TRegEditManager& settings, const std::string& sServicesBase);
+    /// Every service at one base address.
+    static TServiceAddresses AllAt(const std::string& sServicesBase);
+
+    /// True when a base address for all services was given.
+    bool UsesOneServer() const { return !FBase.empty(); }
+    const std::string& GetBase() const { return FBase; }
+
+    /// The map page's tile, geocoding and elevation addresses.
+    const TMapServiceEndpoints& Endpoints() const { return FEndpoints; }
+    /// The SRTM3 archive address as the tile catalogue takes it ("" = its default host).
+    const std::string& SRTMArchive() const { return FSRTMArchive; }
+    /// Scheme and host of the static map service.
+    const std::string& StaticMapBase() const { return FStaticMapBase; }
+    const TGeoInfoService& GeoInfo() const { return FGeoInfo; }
+
+private:
+    std::string FBase;
+    TMapServiceEndpoints FEndpoints;
+    std::string FSRTMArchive;
+    std::string FStaticMapBase;
+    TGeoInfoService FGeoInfo;
+};
+
+} // namespace varnolt
