@@ -10,6 +10,7 @@
 // --settings DIR  the settings file DIR/settings.ini instead of the user's own.
 
 #include "app/adapters/TQtMapSchemeHandler.h"
+#include "app/demo/TDemoRun.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/ports/IFileChooser.h"
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -182,9 +184,24 @@ int main(int argc, char** argv)
     const QCommandLineOption servicesOption(
         "services", "Every outside service at one base address (e.g. the local service).", "URL");
     const QCommandLineOption settingsOption("settings", "Keep the settings in DIR/settings.ini.", "DIR");
+    const QCommandLineOption demoOption(
+        "demo", "Run the demonstration survey through the window without a user, writing into OUTDIR "
+                "(needs --services).", "OUTDIR");
     parser.addOption(servicesOption);
     parser.addOption(settingsOption);
+    parser.addOption(demoOption);
     parser.process(app);
+
+    if (parser.isSet(demoOption)) {
+        if (!parser.isSet(servicesOption)) {
+            std::cerr << "varnolt: --demo needs --services URL (the local service's address)\n";
+            return 2;
+        }
+        TDemoOptions demo;
+        demo.sOutDir = parser.value(demoOption).toStdString();
+        demo.sServicesBase = parser.value(servicesOption).toStdString();
+        return RunDemonstration(demo, std::cout);
+    }
 
     QWidget* mainWindow = nullptr;
     TMessageBoxPrompt prompt(mainWindow);
