@@ -1,15 +1,18 @@
 // The program: sets up the application, builds the main window with its ports and runs the
 // event loop.
 //
-//   varnolt [--services URL] [--settings DIR]
+//   varnolt [--services URL] [--settings DIR] [--demo OUTDIR]
 //
 // --services URL  every outside service (SRTM3 archive, map tiles, geocoding, elevations,
 //                 static maps, position lookup) at one base address, e.g. the local service's
 //                 http://127.0.0.1:PORT; without a stored key the run uses a key the local
 //                 service accepts, and stores none.
 // --settings DIR  the settings file DIR/settings.ini instead of the user's own.
+// --demo OUTDIR   no user: a demonstration survey runs through the window against the services
+//                 given with --services and writes its results and screenshots to OUTDIR.
 
 #include "app/adapters/TQtMapSchemeHandler.h"
+#include "app/demo/TDemoRun.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/shell/AppResources.h"
@@ -26,6 +29,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -44,9 +49,24 @@ int main(int argc, char** argv)
     const QCommandLineOption servicesOption(
         "services", "Every outside service at one base address (e.g. the local service).", "URL");
     const QCommandLineOption settingsOption("settings", "Keep the settings in DIR/settings.ini.", "DIR");
+    const QCommandLineOption demoOption(
+        "demo", "Run the demonstration survey through the window without a user, writing into OUTDIR "
+                "(needs --services).", "OUTDIR");
     parser.addOption(servicesOption);
     parser.addOption(settingsOption);
+    parser.addOption(demoOption);
     parser.process(app);
+
+    if (parser.isSet(demoOption)) {
+        if (!parser.isSet(servicesOption)) {
+            std::cerr << "varnolt: --demo needs --services URL (the local service's address)\n";
+            return 2;
+        }
+        TDemoOptions demo;
+        demo.sOutDir = parser.value(demoOption).toStdString();
+        demo.sServicesBase = parser.value(servicesOption).toStdString();
+        return RunDemonstration(demo, std::cout);
+    }
 
     TQtUserPrompt prompt(nullptr);
     TQtFileChooser files(nullptr);

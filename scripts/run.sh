@@ -1,15 +1,42 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the program and runs its main job.
-# With no arguments it surveys a sample zone on the terrain the project carries: the zone's
-# summary, then its terrain model acquired from SRTM3 through the project's local service
-# (points, triangles, height range). Any arguments go to the survey command line (see
-# `survey-cli --help`).
+# Sets up the machine, builds the program and runs it against the project's local service, which
+# serves the terrain the project carries (SRTM3 tile N44W072, White Mountains) on loopback in
+# place of every outside service, so neither internet nor a map service key is needed.
+#
+# With a display, Varnolt opens pointed at the local service: pan to the White Mountains
+# (type "44.27, -71.30" in the address box), draw a zone and use every command.
+# Without a display (or with --demo), a demonstration survey runs through the real window
+# offscreen and writes its exports, project file and screenshots to build/demo (or
+# $VARNOLT_DEMO_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-# Only what the main job needs; the build folder stays the one the tests use.
-VARNOLT_BUILD_TARGETS="survey-cli survey-localservice" bash "$root/scripts/build.sh" "$root/build" >/dev/null
-if [ "$#" -eq 0 ]; then
-  set -- model --file "$root/tools/survey-cli/sample-zone.txt" --project "$root/build/sample-survey.cvf"
+# Only what the program needs; the build folder stays the one the tests use.
+VARNOLT_BUILD_TARGETS="varnolt survey-localservice" bash "$root/scripts/build.sh" "$root/build" >/dev/null
+
+service_out="$(mktemp)"
+"$root/build/localservice/survey-localservice" --port 0 >"$service_out" &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true; rm -f "$service_out"' EXIT
+for _ in $(seq 100); do
+  [ -s "$service_out" ] && break
+  sleep 0.1
+done
+url="$(head -n 1 "$service_out")"
+if [ -z "$url" ]; then
+  echo "run.sh: the local service did not start" >&2
+  exit 1
 fi
-exec "$root/build/tools/survey-cli/survey-cli" "$@"
+echo "Local service: $url"
+
+# The browser engine cannot use its sandbox when it runs as root.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${1:-}" != "--demo" ]; then
+  "$root/build/bin/varnolt" --services "$url" "$@"
+else
+  out="${VARNOLT_DEMO_DIR:-$root/build/demo}"
+  QT_QPA_PLATFORM=offscreen "$root/build/bin/varnolt" --services "$url" --demo "$out"
+fi
