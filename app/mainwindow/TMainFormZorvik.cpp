@@ -528,6 +528,9 @@ void TMainFormZorvik::ModelParametersToPanel()
     if (const P3DModelParameters p = MainDocument->GetModelParametersPtr()) {
         cxModelSource->setCurrentIndex(p->ModelSource);
         cbModelAccuracy->setCurrentIndex(p->ModelAccuracy);
+        // Setting the source to the index it already has runs no change handler: the density
+        // follows the source here as well, so an SRTM3 survey never shows it editable.
+        cbModelAccuracy->setEnabled(cxModelSource->currentIndex() == MST_GOOGLEAPI);
         cbImageType->setCurrentIndex(p->ImageType);
         ImageSizeLimit->setText(QString::number(p->dImageSizeLimit));
         HighlightEvery->setText(QString::number(p->dHighlightEvery));

@@ -305,6 +305,8 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         EXPECT_EQ(first.ContourLineStep->text(), "10.000");
         EXPECT_EQ(first.HighlightCLStep->text(), "100.000");
         EXPECT_EQ(first.cbImageType->currentIndex(), GIT_SATELLITE);
+        EXPECT_EQ(first.cxModelSource->currentIndex(), MST_SRTM3);
+        EXPECT_FALSE(first.cbModelAccuracy->isEnabled()) << "the density means nothing for SRTM3";
         EXPECT_TRUE(first.MapPageActive());
         EXPECT_TRUE(first.MapHost().DefaultKeyInUse());
         EXPECT_TRUE(first.AddressLine->isVisible()) << "the address box shows once the page has loaded";
