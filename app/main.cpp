@@ -65,6 +65,8 @@ int main(int argc, char** argv)
         TDemoOptions demo;
         demo.sOutDir = parser.value(demoOption).toStdString();
         demo.sServicesBase = parser.value(servicesOption).toStdString();
+        TLanguageModules languages(QCoreApplication::applicationFilePath().toStdString());
+        demo.LoadLanguage = [&languages](int index) { return languages.Load(index); };
         return RunDemonstration(demo, std::cout);
     }
 

@@ -270,6 +270,7 @@ int TDemonstration::Run()
     services.sKeyWhenNoneStored = "local-service";
     services.sWorkingFolder = (fs::path(Out("downloads")) / "").string();
     services.RunOptionsDialog = [](TFormZorvikOptions&) { return false; };
+    services.LoadLanguage = FOptions.LoadLanguage;
 
     FOut << "Varnolt demonstration survey\n"
          << "  services: " << FOptions.sServicesBase << "\n"

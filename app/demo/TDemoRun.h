@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +15,9 @@ struct TDemoOptions {
     std::string sServicesBase;
     /// Longest wait for the map page to load, in milliseconds.
     int dPageTimeoutMs = 120000;
+    /// Loads an interface language by index, as the program does (empty: English only). The
+    /// run starts in the language stored in its settings file, OUTDIR/settings/settings.ini.
+    std::function<bool(int)> LoadLanguage;
 };
 
 /// A survey from start to end through the real main window, without a user: a zone on the

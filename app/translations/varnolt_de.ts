@@ -319,11 +319,11 @@
     </message>
     <message>
         <source>Highlight every</source>
-        <translation>Hervorheben alle</translation>
+        <translation>Zählkurve alle</translation>
     </message>
     <message>
         <source>Highlight step</source>
-        <translation>Hervorhebungsabstand</translation>
+        <translation>Zählkurvenabstand</translation>
     </message>
     <message>
         <source>SRTM 3</source>
