@@ -54,6 +54,7 @@ public:
 
     /// Length of one pause step (400 ms unless changed; tests shorten it).
     void SetPauseStep(std::chrono::milliseconds step) { FPauseStep = step; }
+    std::chrono::milliseconds GetPauseStep() const { return FPauseStep; }
     /// The sleep used by the pauses (std::this_thread::sleep_for unless changed).
     void SetSleep(std::function<void(std::chrono::milliseconds)> sleep) { FSleep = std::move(sleep); }
     /// Seeds the pause lengths' random draw.

@@ -143,6 +143,10 @@ void TMainFormZorvik::FormCreate()
         MissionGoogleMapObject.get(),
         FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder);
     MainDocument->SRTManager->SetArchiveHost(TSRTMTilesManager::ResolveArchiveHost(FAddresses.SRTMArchive()));
+    // The pause between elevation requests keeps the public service's rate limit; one server
+    // standing in for every service (the local service) has none, and a survey of a few
+    // hundred requests would otherwise keep its user waiting for half an hour.
+    if (FAddresses.UsesOneServer()) MainDocument->GMap3DModel->SetPauseStep(kOneServerElevationPause);
 
     // 7. The start position fixes an automatic UTM zone.
     const double fLat = ParseValue(info.Latitude, UK_NONE);

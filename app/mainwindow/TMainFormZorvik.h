@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ public:
     /// Message id of errors without a number of their own (a failed file operation, a script
     /// the map page rejected, a page alert).
     static constexpr int kGeneralErrorId = 1;
+    /// Pause step between elevation requests when every service is at one server.
+    static constexpr std::chrono::milliseconds kOneServerElevationPause{10};
 
     /// Creates the window (FormCreate): settings, language, unit system, start position,
     /// map page, document, panel. The ports in services must outlive the window.

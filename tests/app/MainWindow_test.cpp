@@ -194,7 +194,6 @@ protected:
         p->prompt.Reset();
         p->files.Requests.clear();
         p->progress.Log.clear();
-        w->Document().GMap3DModel->SetPauseStep(std::chrono::milliseconds(0));
     }
 
     static void StartMainWindow()
@@ -309,6 +308,8 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         EXPECT_FALSE(first.cbModelAccuracy->isEnabled()) << "the density means nothing for SRTM3";
         EXPECT_TRUE(first.MapPageActive());
         EXPECT_TRUE(first.MapHost().DefaultKeyInUse());
+        // Every service at one server: no rate limit to keep between elevation requests.
+        EXPECT_EQ(first.Document().GMap3DModel->GetPauseStep(), TMainFormZorvik::kOneServerElevationPause);
         EXPECT_TRUE(first.AddressLine->isVisible()) << "the address box shows once the page has loaded";
         EXPECT_EQ(first.AddressLine->parentWidget()->geometry(), QRect(224, 10, 319, 40));
 
