@@ -97,6 +97,8 @@ int main(int argc, char** argv)
 
     TMainFormZorvik window(std::move(services));
     progress.SetMainWindow(&window);
+    prompt.SetParent(&window);
+    files.SetParent(&window);
     window.showMaximized();
     return QApplication::exec();
 }

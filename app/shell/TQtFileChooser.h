@@ -14,6 +14,8 @@ namespace varnolt {
 class TQtFileChooser final : public IFileChooser {
 public:
     explicit TQtFileChooser(QWidget* parent);
+    /// The window the dialogs open over from now on (the main window once it exists).
+    void SetParent(QWidget* parent) { FParent = parent; }
 
     std::optional<std::string> RunOpenDialog(const std::string& sFilter, const std::string& sDefaultExt) override;
     std::optional<TSaveDialogResult> RunSaveDialog(const std::string& sFilter, const std::string& sDefaultExt,

@@ -13,6 +13,8 @@ namespace varnolt {
 class TQtUserPrompt final : public IUserPrompt {
 public:
     explicit TQtUserPrompt(QWidget* parent);
+    /// The window the dialogs open over from now on (the main window once it exists).
+    void SetParent(QWidget* parent) { FParent = parent; }
 
     /// Yes and No; closing the box (Escape) answers No.
     TAnswer AskYesNo(int dMsgId, const std::string& sText) override;

@@ -68,6 +68,22 @@ TEST_P(TQtUserPromptTest, ShowsAVarnoltBoxWithItsButtonsAndIconAndAnswersThePres
     EXPECT_EQ(answer, c.expectedAnswer);
 }
 
+TEST(TQtUserPrompt, OpensOverTheWindowGivenLaterOnceItExists)
+{
+    testing::EnsureApplication();
+    QWidget* seenParent = nullptr;
+    testing::WhenModalShows<QMessageBox>([&](QMessageBox& box) {
+        seenParent = box.parentWidget();
+        box.button(QMessageBox::Ok)->click();
+    });
+    // The program makes its prompt before its main window.
+    TQtUserPrompt prompt(nullptr);
+    QWidget mainWindow;
+    prompt.SetParent(&mainWindow);
+    prompt.ShowError(2509, "Invalid file format.");
+    EXPECT_EQ(seenParent, &mainWindow);
+}
+
 const auto kYesNo = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No);
 const auto kYesNoCancel = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 const auto kOk = QMessageBox::StandardButtons(QMessageBox::Ok);
