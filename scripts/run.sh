@@ -15,18 +15,10 @@ bash "$root/scripts/setup.sh"
 VARNOLT_BUILD_TARGETS="varnolt survey-localservice" bash "$root/scripts/build.sh" "$root/build" >/dev/null
 
 service_out="$(mktemp)"
-"$root/build/localservice/survey-localservice" --port 0 >"$service_out" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; rm -f "$service_out"' EXIT
-for _ in $(seq 100); do
-  [ -s "$service_out" ] && break
-  sleep 0.1
-done
-url="$(head -n 1 "$service_out")"
-if [ -z "$url" ]; then
-  echo "run.sh: the local service did not start" >&2
-  exit 1
-fi
+source "$root/scripts/local-service.sh"
+trap 'kill "${LOCAL_SERVICE_PID:-}" 2>/dev/null || true; rm -f "$service_out"' EXIT
+start_local_service "$root/build/localservice/survey-localservice" "$service_out"
+url="$LOCAL_SERVICE_URL"
 echo "Local service: $url"
 
 # The browser engine cannot use its sandbox when it runs as root.

@@ -10,15 +10,10 @@ scratch="$3"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-"$service" --port 0 >"$scratch/service-address" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$scratch/service-address" ] && break
-  sleep 0.1
-done
-url="$(head -n 1 "$scratch/service-address")"
-[ -n "$url" ] || { echo "the local service did not start"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/local-service.sh"
+trap 'kill "${LOCAL_SERVICE_PID:-}" 2>/dev/null || true' EXIT
+start_local_service "$service" "$scratch/service-address"
+url="$LOCAL_SERVICE_URL"
 
 "$program" --services "$url" --demo "$scratch/demo" | tee "$scratch/demo.log"
 grep -q '^Every step succeeded\.$' "$scratch/demo.log"
