@@ -469,7 +469,6 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
 
 bool TMainDocument::LoadProject(const std::string& FileName, IProgressSink& progress)
 {
-    sProjectFileName = FileName;
     std::error_code ec;
     const auto dSize = std::filesystem::file_size(FileName, ec);
     std::ifstream in(FileName, std::ios::binary);
@@ -479,7 +478,11 @@ bool TMainDocument::LoadProject(const std::string& FileName, IProgressSink& prog
         FLastFileError = "cannot open " + FileName + (ec ? ": " + ec.message() : std::string());
         return false;
     }
-    return LoadProjectFromStream(in, static_cast<std::int64_t>(dSize), progress);
+    // Only a file that loaded becomes the document's: a refused one must not be overwritten
+    // by the next plain save.
+    if (!LoadProjectFromStream(in, static_cast<std::int64_t>(dSize), progress)) return false;
+    sProjectFileName = FileName;
+    return true;
 }
 
 } // namespace varnolt

@@ -88,8 +88,8 @@ public:
     /// does not decode, or a file that ends inside a block make the whole file invalid. Then
     /// nothing of it enters the document, the reason is kept for GetLastFileError and the
     /// answer is false; when the document holds no survey it gets the default one. Either way
-    /// a survey is selected afterwards, the document counts as unchanged and takes FileName
-    /// as its file name.
+    /// a survey is selected afterwards and the document counts as unchanged. FileName becomes
+    /// the document's file name only when the file loaded; a refused file keeps the old name.
     bool LoadProject(const std::string& FileName, IProgressSink& progress);
     /// SaveProject onto a stream (at its start). Throws TBlockFileError when writing fails.
     void SaveProjectToStream(std::ostream& out, IProgressSink& progress);

@@ -163,6 +163,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -198,6 +199,9 @@ private:
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
     void SaveToFile(const std::string& sFileName);
+    /// Asks question 2011 and saves on Yes; true when the program may end (not on Cancel, not
+    /// when the save failed).
+    bool ConfirmExit();
     TMissionObject* Survey() const;
     static bool HasPicture(const TMissionObject& survey);
     void PumpEvents();

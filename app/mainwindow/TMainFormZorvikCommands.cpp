@@ -20,6 +20,7 @@
 #include "mapbridge/TGoogleMapObject.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -90,6 +91,11 @@ void TMainFormZorvik::ActionOpenExecute()
             MainDocument->AssignSelImageAtView(false);
             ModelParametersToPanel();
         } else {
+            // The refused file is not this document's: a later "Save Project" must ask where to
+            // write instead of replacing it, and the surveys it replaced are gone already.
+            MainDocument->ResetProjectFileName();
+            sProjectFileName = MainDocument->sProjectFileName;
+            UpdateCaption(sProjectFileName);
             ShowMessageError(2509);
         }
     });
@@ -138,20 +144,40 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     }
 }
 
+bool TMainFormZorvik::ConfirmExit()
+{
+    const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(2011));
+    if (answer == TAnswer::Cancel) return false;
+    if (answer == TAnswer::Yes) {
+        // A save that failed must not end the program: the work would be lost with it.
+        bSaveFailed = false;
+        ActionSaveExecute();
+        if (bSaveFailed) return false;
+    }
+    return true;
+}
+
 void TMainFormZorvik::ActionExitExecute()
 {
     Guarded([this] {
-        const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(2011));
-        if (answer == TAnswer::Cancel) return;
-        if (answer == TAnswer::Yes) {
-            // A save that failed must not end the program: the work would be lost with it.
-            bSaveFailed = false;
-            ActionSaveExecute();
-            if (bSaveFailed) return;
-        }
+        if (!ConfirmExit()) return;
         bExitRequested = true;
         close();
     });
+}
+
+// The frame's close button and the window manager's close key end the program only as "Exit"
+// would: after the same question, and not when it is cancelled or the save fails.
+void TMainFormZorvik::closeEvent(QCloseEvent* event)
+{
+    if (!bExitRequested) {
+        Guarded([this] { bExitRequested = ConfirmExit(); });
+    }
+    if (bExitRequested) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TMainFormZorvik::ActionOptionsExecute()

@@ -698,7 +698,8 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007}));
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
 
-    // A file that is not a project: 2509, and the name stays for a later save.
+    // A file that is not a project: 2509; it does not become the document's file, so a plain
+    // "Save Project" asks where to write and the refused file stays as it was.
     const fs::path bogus = folder / "not-a-project.cvf";
     std::ofstream(bogus) << "hello";
     p->prompt.Reset();
@@ -707,8 +708,13 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     w->ActionOpenExecute();
     ASSERT_FALSE(Asked().empty());
     EXPECT_EQ(Asked().back(), 2509);
-    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + bogus.string() + ")");
+    EXPECT_EQ(w->windowTitle(), "Varnolt (no_name.cvf)");
     EXPECT_EQ(w->Document().GetMissionCount(), 1);
+    const std::size_t dDialogs = p->files.Requests.size();
+    w->ActionSaveExecute();  // the dialog is cancelled: no answer queued
+    EXPECT_EQ(p->files.Requests.size(), dDialogs + 1);
+    EXPECT_TRUE(p->files.Requests.back().bSave);
+    EXPECT_EQ(fs::file_size(bogus), 5u);
 
     // A save that fails is reported, keeps the old file, and does not let "Exit" end the program.
     p->prompt.Reset();
@@ -725,7 +731,16 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     p->files.SaveAnswers.push_back(TSaveDialogResult{bogus.string(), 1});
     w->ActionSaveAsExecute();
 
-    // Exit: Cancel stays; No ends without saving.
+    // Closing the window by its frame (or the window manager's close key) asks as "Exit" does;
+    // Cancel keeps the program and the work.
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Cancel});
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(Asked(), std::vector<int>{2011});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->bExitRequested);
+
+    // Exit: Cancel stays; No ends without saving (and the close that follows asks nothing more).
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Cancel});
     w->ActionExitExecute();

@@ -566,8 +566,9 @@ TEST(ProjectFile, AFailedLoadKeepsTheSurveysTheDocumentHad)
 
     TNullProgress progress;
     const fs::path missing = testing::FreshScratchFolder() / "missing.cvf";
+    doc.sProjectFileName = "earlier.cvf";
     EXPECT_FALSE(doc.LoadProject(missing.string(), progress));
-    EXPECT_EQ(doc.sProjectFileName, missing.string()) << "the document takes the name even when the load fails";
+    EXPECT_EQ(doc.sProjectFileName, "earlier.cvf") << "a refused file never becomes the document's file";
     EXPECT_NE(doc.GetLastFileError().find("missing.cvf"), std::string::npos) << doc.GetLastFileError();
     EXPECT_EQ(doc.GetMissionCount(), 2);
 }
