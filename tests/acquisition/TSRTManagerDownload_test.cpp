@@ -431,18 +431,22 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossThe180thMeridianGetsTheSamplesOfTheTi
     struct TCase {
         const char* sWhat;
         std::vector<TPoint2D> zone;
+        int dZone;
     };
+    std::vector<TPoint2D> eastFirst = SquareAround(180.0, -16.8, 180.0);
+    std::rotate(eastFirst.begin(), eastFirst.begin() + 1, eastFirst.end());
     const TCase cases[] = {
-        {"east of 180° as negative longitudes", SquareAround(180.0, -16.8, 180.0)},
-        {"east of 180° beyond 180", SquareAround(180.0, -16.8, 360.0)},
-        {"first vertex at exactly 180°", {{180.0, -16.85}, {180.05, -16.8}, {180.0, -16.75}, {179.95, -16.8}}},
+        {"east of 180° as negative longitudes", SquareAround(180.0, -16.8, 180.0), 60},
+        {"east of 180° beyond 180", SquareAround(180.0, -16.8, 360.0), 60},
+        {"first vertex at exactly 180°", {{180.0, -16.85}, {180.05, -16.8}, {180.0, -16.75}, {179.95, -16.8}}, 60},
+        {"first vertex east of 180°", eastFirst, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sWhat);
         ResetServices();
         ct->ResetCalcUTMParams();
         const TMissionPerimeter zone = Zone(c.zone);
-        ASSERT_EQ(ct->dFusoUTM, 60);
+        ASSERT_EQ(ct->dFusoUTM, c.dZone);
         ASSERT_TRUE(ct->bSouthHemisphere);
         TRecordingPointSink sink;
         TScriptedProgress progress;
