@@ -45,10 +45,22 @@ bool TSRTMTilesManager::FindTilesByBounds(double Bounds_SWLat, double Bounds_NEL
                                           double Bounds_NELon)
 {
     TilesToUseCount = 0;
+    const auto meets = [&](const TPoint2D& sw, const TPoint2D& ne) {
+        return !(ne.fY < Bounds_SWLat || sw.fY > Bounds_NELat || ne.fX < Bounds_SWLon || sw.fX > Bounds_NELon);
+    };
+    // A box reaching over the 180th meridian (longitudes beyond ±180, continuous across it)
+    // also meets the tiles on its far side, one turn of the globe away.
+    const bool bOverEast = Bounds_NELon + kTileSpanDeg > 180.0;
+    const bool bOverWest = Bounds_SWLon - kTileSpanDeg < -180.0;
     for (int i = 1; i <= kSRTM3TileCount; ++i) {
-        const TPoint2D sw = SouthWestCorner(SRTM3TileName(i));
-        const TPoint2D ne{sw.fX + kTileSpanDeg, sw.fY + kTileSpanDeg};
-        if (ne.fY < Bounds_SWLat || sw.fY > Bounds_NELat || ne.fX < Bounds_SWLon || sw.fX > Bounds_NELon) continue;
+        TPoint2D sw = SouthWestCorner(SRTM3TileName(i));
+        TPoint2D ne{sw.fX + kTileSpanDeg, sw.fY + kTileSpanDeg};
+        if (!meets(sw, ne)) {
+            const double shift = (bOverEast && sw.fX < 0.0) ? 360.0 : (bOverWest && sw.fX > 0.0) ? -360.0 : 0.0;
+            sw.fX += shift;
+            ne.fX += shift;
+            if (shift == 0.0 || !meets(sw, ne)) continue;
+        }
         if (TilesToUseCount == kMaxTiles) {
             // More tiles than the list holds: refuse the whole search rather than sample a
             // part of the zone.

@@ -51,6 +51,10 @@ public:
     /// (minimum latitude, maximum latitude, minimum longitude, maximum longitude). Boxes that
     /// only touch count as meeting. True when at least one tile was selected. When more than
     /// kMaxTiles tiles meet the box the search is refused: false and an empty list.
+    ///
+    /// The box's longitudes may run on beyond ±180° (a zone across the 180th meridian gives
+    /// 179.9 .. 180.1, or −180.1 .. −179.9): the tiles on the far side of that meridian are
+    /// selected too, and their corners are given in the box's terms (N51W180 as 180 .. 181).
     bool FindTilesByBounds(double Bounds_SWLat, double Bounds_NELat, double Bounds_SWLon, double Bounds_NELon);
 
     /// Number of tiles selected by the last search (0 before any).

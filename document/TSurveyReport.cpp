@@ -41,6 +41,8 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
     if (facts.dPointCount > 0 && facts.bHasElevationLimits) {
         TPoint2D centre;
         if (facts.pTransform) centre = facts.pTransform->FromPointToLatLng(zone.CalcCenter());
+        // A zone across the 180th meridian may have its centre beyond it: shown as usual, ±180°.
+        centre.fX = TCoordinateTransformation::NormalizeLongitude(centre.fX);
         lines.push_back(Bold(MessageText(2416)));
         lines.push_back(Plain("   " + MessageText(2417) + " : " + FormatValueWithUnit(centre.fY, UK_NONE)));
         lines.push_back(Plain("   " + MessageText(2418) + " : " + FormatValueWithUnit(centre.fX, UK_NONE)));

@@ -137,9 +137,19 @@ TPoint2D UnprojectTM(double x, double y, double lambda0)
 
 } // namespace
 
+double TCoordinateTransformation::NormalizeLongitude(double lonDeg)
+{
+    if (lonDeg >= -180.0 && lonDeg <= 180.0) return lonDeg;
+    const double wrapped = std::fmod(lonDeg + 180.0, 360.0);
+    return wrapped <= 0.0 ? wrapped + 180.0 : wrapped - 180.0;
+}
+
 std::int32_t TCoordinateTransformation::ZoneOfLongitude(double lonDeg)
 {
-    return static_cast<std::int32_t>(std::floor((lonDeg + 180.0) / 6.0)) + 1;
+    const double lon = NormalizeLongitude(lonDeg);
+    if (!std::isfinite(lon)) return 0;  // no zone: an invalid number, never a wrapped cast
+    if (lon >= 180.0) return 60;  // the 180th meridian closes zone 60
+    return static_cast<std::int32_t>(std::floor((lon + 180.0) / 6.0)) + 1;
 }
 
 TPoint2D TCoordinateTransformation::FromLatLngToPoint(const TPoint2D& latlng)
@@ -157,9 +167,14 @@ TPoint2D TCoordinateTransformation::FromLatLngOnParallel(const TParallel& parall
     }
     // An invalid stored zone (set by hand, say) projects each point in its own zone.
     const std::int32_t zone = (dFusoUTM < 1 || dFusoUTM > 60) ? ZoneOfLongitude(lonDeg) : dFusoUTM;
-    const TPoint2D xy = ProjectTM(parallel, DegToRad(lonDeg) - DegToRad(CentralMeridian(zone)));
+    const double centralDeg = CentralMeridian(zone);
+    // The longitude on the central meridian's side of the 180th meridian (a zone across it
+    // holds both 179.9° and −179.9°); nearby longitudes are used as they are.
+    double lon = lonDeg;
+    if (std::fabs(lon - centralDeg) > 180.0) lon -= 360.0 * std::round((lon - centralDeg) / 360.0);
+    const TPoint2D xy = ProjectTM(parallel, DegToRad(lon) - DegToRad(centralDeg));
     TPoint2D en{xy.fX * kK0 + kFalseEasting, xy.fY * kK0};
-    if (en.fY < 0.0) en.fY += kFalseNorthingSouth;
+    if (bSouthHemisphere) en.fY += kFalseNorthingSouth;
     return en;
 }
 

@@ -18,11 +18,20 @@ namespace varnolt {
 ///
 /// In automatic mode the first forward conversion after creation or ResetCalcUTMParams fixes
 /// the zone (6° zones, no regional exceptions) and the hemisphere from that very point.
+///
+/// A survey keeps one plane for all its points, wherever they lie:
+/// - one hemisphere convention: a northern survey gives points south of the equator negative
+///   northings, a southern one gives points north of it northings above 10,000,000 m, so
+///   northings run on continuously across the equator and come back through the inverse;
+/// - longitudes are taken modulo 360° around the zone's central meridian: 180.05° and
+///   −179.95° are the same place, and a zone across the 180th meridian is projected whole in
+///   the zone of its first vertex. The inverse answers longitudes continuous around the central
+///   meridian (180.05°, not −179.95°, in zone 60).
 class TCoordinateTransformation {
 public:
     /// Geographic point (fX = longitude, fY = latitude, degrees) to UTM (fX = easting,
-    /// fY = northing, metres). The false northing 10,000,000 m is added when this point's
-    /// northing comes out negative, whatever the hemisphere flag says.
+    /// fY = northing, metres). The false northing 10,000,000 m is added to every point of a
+    /// southern survey (bSouthHemisphere) and to none of a northern one.
     TPoint2D FromLatLngToPoint(const TPoint2D& latlng);
     /// The share of the forward conversion that depends on the latitude alone.
     struct TParallel {
@@ -38,14 +47,18 @@ public:
     TPoint2D FromLatLngOnParallel(const TParallel& parallel, double lonDeg);
     /// UTM (fX = easting, fY = northing, metres) in zone dFusoUTM, with the southern false
     /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
+    /// The longitude is the central meridian's plus the offset, not brought into ±180°.
     TPoint2D FromPointToLatLng(const TPoint2D& point) const;
     /// In automatic mode, lets the next forward conversion fix the zone again.
     void ResetCalcUTMParams() { bCalcUTMParams = true; }
 
     /// Central meridian of a zone in degrees (6·z − 183).
     static double CentralMeridian(std::int32_t zone) { return 6.0 * zone - 183.0; }
-    /// The 6° zone of a longitude in degrees: ⌊(lon + 180)/6⌋ + 1 (61 at exactly 180°).
+    /// The 6° zone of a longitude in degrees: ⌊(lon + 180)/6⌋ + 1 for −180 ≤ lon < 180, and 60
+    /// at exactly 180°; a longitude outside −180..180 is first brought into that range.
     static std::int32_t ZoneOfLongitude(double lonDeg);
+    /// The same meridian as lonDeg in (−180, 180] (−180 itself is kept).
+    static double NormalizeLongitude(double lonDeg);
 
     std::int32_t dFusoUTM = 32;      ///< UTM zone, 1..60 when valid
     bool bUTMAuto = true;            ///< zone and hemisphere come from the data

@@ -40,6 +40,8 @@ public:
             TPoint3D p;
             p.fX = Path[seg - 1].fX + t * (Path[seg].fX - Path[seg - 1].fX);
             p.fY = Path[seg - 1].fY + t * (Path[seg].fY - Path[seg - 1].fY);
+            // A real service answers longitudes in −180..180, whatever the path said.
+            if (bWrapLongitudes && p.fX > 180.0) p.fX -= 360.0;
             p.fZ = FHeight(p.fX, p.fY);
             Samples.push_back(p);
         }
@@ -70,6 +72,7 @@ public:
     std::vector<TRectangle> Rectangles;           ///< every rectangle drawn
     std::vector<int> PauseSteps;                  ///< event-pumping steps after each request
     bool bRectangleShown = false;
+    bool bWrapLongitudes = false;                 ///< answer longitudes beyond 180° as negative
 
 private:
     THeight FHeight;

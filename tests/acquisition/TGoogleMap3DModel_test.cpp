@@ -19,6 +19,8 @@ using testing::TScriptedProgress;
 using testing::TScriptedPrompt;
 
 using TRecordingPoints = testing::TRecordingPointSink;
+
+constexpr double kPi = 3.14159265358979323846;
 using TPointRecord = testing::TSample;
 
 // Zone corner near 71.9 W, 44.3 N in UTM zone 19.
@@ -183,6 +185,47 @@ TEST(TGoogleMap3DModel, BlocksWithoutACornerInTheZoneAreSkipped)
     // The paths reach 200 m north at most, so the bar's northern part has no points.
     for (const TPointRecord& p : f.points.Points) ASSERT_LE(p.y, kY0 + 200 + 1e-6);
     EXPECT_FALSE(f.points.Points.empty());
+}
+
+// Zones across the equator and across the 180th meridian, the service answering longitudes in
+// −180..180 as it does: the samples of both sides reach the model, in the survey's one plane.
+TEST(TGoogleMap3DModel, ZonesAcrossTheEquatorOrThe180thMeridianGetTheSamplesOfBothSides)
+{
+    struct TCase {
+        const char* sWhat;
+        TPoint2D centre;  // lon, lat
+        bool bLatitudeLine;  // the line the zone straddles: the equator, else 180°
+    };
+    const TCase cases[] = {{"equator", {32.5, 0.0}, true}, {"180th meridian", {180.0, -16.8}, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        TCoordinateTransformation ct;
+        TCoordinateTransformation* slot = &ct;
+        TGoogleMap3DModel model(slot);
+        model.SetPauseStep(std::chrono::milliseconds(0));
+        TScriptedElevationHost host([](double lon, double lat) { return 1000.0 * lat + 1000.0 * std::sin(lon * kPi / 180); });
+        host.bWrapLongitudes = true;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt({TAnswer::Yes});
+        TRecordingPoints points;
+        const double d = 0.002;  // about 220 m
+        const TMissionPerimeter zone = testing::ZoneFromDegrees(
+            ct, {{c.centre.fX - d, c.centre.fY + d}, {c.centre.fX + d, c.centre.fY + d}, {c.centre.fX + d, c.centre.fY - d},
+                 {c.centre.fX - d, c.centre.fY - d}});
+        ASSERT_EQ(model.DownloadData(20, host, zone, &points, progress, prompt), TGMM_Result::TGMM_OK);
+        ASSERT_FALSE(host.Requests.empty());
+
+        int dBeyond = 0;  // south of the equator, east of 180°
+        for (const TPointRecord& p : points.Points) {
+            ASSERT_TRUE(zone.IsInnerPoint({p.x, p.y})) << p.x << "," << p.y;
+            const TPoint2D ll = ct.FromPointToLatLng({p.x, p.y});
+            ASSERT_NEAR(p.z, 1000.0 * ll.fY + 1000.0 * std::sin(ll.fX * kPi / 180), 1e-6);
+            if (c.bLatitudeLine ? ll.fY < 0.0 : ll.fX > 180.0) ++dBeyond;
+        }
+        const double fShare = static_cast<double>(dBeyond) / static_cast<double>(points.Points.size());
+        EXPECT_GT(points.Points.size(), 400u);
+        EXPECT_NEAR(fShare, 0.5, 0.1);
+    }
 }
 
 TEST(TGoogleMap3DModel, DecliningTheCallCountDrawsNothing)

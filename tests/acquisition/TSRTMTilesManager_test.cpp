@@ -109,6 +109,44 @@ TEST(TSRTMTilesManager, GivesCornersOfSouthernAndWesternTilesAndReadsLowerCaseNa
     EXPECT_DOUBLE_EQ(sw.fY, 24.0);
 }
 
+// Zones across the equator or the 180th meridian: the tiles on both sides, and across 180° the
+// far side's corners in the box's own longitudes (a box of 179.95 .. 180.15 is continuous).
+TEST(TSRTMTilesManager, ABoxAcrossTheEquatorOrThe180thMeridianMeetsTheTilesOnBothSides)
+{
+    struct TTile {
+        std::string sName;
+        double swLon, swLat;
+    };
+    struct TCase {
+        const char* sWhat;
+        double swLat, neLat, swLon, neLon;
+        std::vector<TTile> tiles;
+    };
+    const TCase cases[] = {
+        {"equator", -0.1, 0.1, 32.4, 32.6, {{"N00E032.hgt.zip", 32, 0}, {"S01E032.hgt.zip", 32, -1}}},
+        {"180° from the west", -16.9, -16.7, 179.95, 180.15, {{"S17E179.hgt.zip", 179, -17}, {"S17W180.hgt.zip", 180, -17}}},
+        {"180° from the east", -16.9, -16.7, -180.05, -179.85,
+         {{"S17E179.hgt.zip", -181, -17}, {"S17W180.hgt.zip", -180, -17}}},
+        {"short of 180°", -16.9, -16.7, 179.5, 179.98, {{"S17E179.hgt.zip", 179, -17}}},
+        {"only beyond 180°", 51.5, 51.6, 180.2, 180.4, {{"N51W180.hgt.zip", 180, 51}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        TSRTMTilesManager tiles;
+        ASSERT_TRUE(tiles.FindTilesByBounds(c.swLat, c.neLat, c.swLon, c.neLon));
+        ASSERT_EQ(tiles.GetTilesToUseCount(), static_cast<int>(c.tiles.size()));
+        for (int i = 1; i <= tiles.GetTilesToUseCount(); ++i) {
+            const TTile& t = c.tiles[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(tiles.GetTilesToUseName(i), t.sName);
+            TPoint2D sw, ne;
+            ASSERT_TRUE(tiles.GetTilesToUseBounds(i, sw, ne));
+            EXPECT_DOUBLE_EQ(sw.fX, t.swLon) << t.sName;
+            EXPECT_DOUBLE_EQ(sw.fY, t.swLat) << t.sName;
+            EXPECT_DOUBLE_EQ(ne.fX, t.swLon + kSpan) << t.sName;
+        }
+    }
+}
+
 TEST(TSRTMTilesManager, ABoxOverTheSeaOrBeyondTheArchiveSelectsNothing)
 {
     TSRTMTilesManager tiles;

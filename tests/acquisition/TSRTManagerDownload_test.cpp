@@ -73,6 +73,28 @@ std::vector<std::uint8_t> WesternTile(const std::vector<std::uint8_t>& eastern)
     });
 }
 
+// Synthetic tiles on both sides of the equator (Uganda, N00E032 over S01E032) and of the 180th
+// meridian (Fiji's Taveuni, S17E179 beside S17W180), made from the real tile's heights: the
+// first as it is, the second mirrored (east to west below the equator, north to south beyond
+// 180°), except for the line it shares with the first, which repeats the first's as the
+// archive's neighbours do.
+std::vector<std::uint8_t> SouthernNeighbour(const std::vector<std::uint8_t>& northern)
+{
+    return testing::MakeTile([&](int r, int c) {
+        const std::size_t at = r == 1 ? 2 * (static_cast<std::size_t>(1200) * 1201 + static_cast<std::size_t>(c - 1))
+                                      : 2 * (static_cast<std::size_t>(r - 1) * 1201 + static_cast<std::size_t>(1201 - c));
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(northern[at] << 8 | northern[at + 1])));
+    });
+}
+std::vector<std::uint8_t> EasternNeighbour(const std::vector<std::uint8_t>& western)
+{
+    return testing::MakeTile([&](int r, int c) {
+        const std::size_t at = c == 1 ? 2 * (static_cast<std::size_t>(r - 1) * 1201 + 1200)
+                                      : 2 * (static_cast<std::size_t>(1201 - r) * 1201 + static_cast<std::size_t>(c - 1));
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(western[at] << 8 | western[at + 1])));
+    });
+}
+
 std::string Encode(const std::string& s)
 {
     std::string sOut;
@@ -96,6 +118,12 @@ protected:
         realTile = testing::ReadBytes(real.string());
         westernTile = WesternTile(realTile);
         testing::WriteFile((scratch / "both" / "srtm" / "N44W073.hgt").string(), westernTile);
+        southOfEquator = SouthernNeighbour(realTile);
+        eastOf180 = EasternNeighbour(realTile);
+        fs::copy_file(real, scratch / "both" / "srtm" / "N00E032.hgt");
+        testing::WriteFile((scratch / "both" / "srtm" / "S01E032.hgt").string(), southOfEquator);
+        fs::copy_file(real, scratch / "both" / "srtm" / "S17E179.hgt");
+        testing::WriteFile((scratch / "both" / "srtm" / "S17W180.hgt").string(), eastOf180);
         both = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "both").string()});
         one = std::make_unique<TLocalServiceProcess>(std::vector<std::string>{"--data", (scratch / "one").string()});
     }
@@ -109,9 +137,7 @@ protected:
     {
         ASSERT_TRUE(both->IsRunning()) << both->Error();
         ASSERT_TRUE(one->IsRunning()) << one->Error();
-        std::string sAnswer;
-        ASSERT_TRUE(control.GetText(both->BaseUrl() + "/control/reset", sAnswer));
-        ASSERT_TRUE(control.GetText(one->BaseUrl() + "/control/reset", sAnswer));
+        ResetServices();
         work = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "work" / "Varnolt";
         fs::remove_all(work.parent_path());
         fs::create_directories(work.parent_path());
@@ -122,6 +148,13 @@ protected:
         downloader = std::make_unique<TCurlDownloader>(options);
     }
 
+    // Request counters and faults back to none.
+    void ResetServices()
+    {
+        std::string sAnswer;
+        ASSERT_TRUE(control.GetText(both->BaseUrl() + "/control/reset", sAnswer));
+        ASSERT_TRUE(control.GetText(one->BaseUrl() + "/control/reset", sAnswer));
+    }
     std::unique_ptr<TSRTManager> Sampler(const TLocalServiceProcess& service)
     {
         return std::make_unique<TSRTManager>(pct, work.string() + "/", service.BaseUrl());
@@ -153,6 +186,8 @@ protected:
     static inline std::unique_ptr<TLocalServiceProcess> one;
     static inline std::vector<std::uint8_t> realTile;
     static inline std::vector<std::uint8_t> westernTile;
+    static inline std::vector<std::uint8_t> southOfEquator;
+    static inline std::vector<std::uint8_t> eastOf180;
     TCurlDownloader control;
     fs::path work;
     std::unique_ptr<TCoordinateTransformation> ct;
@@ -343,6 +378,97 @@ TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsB
     const auto west = Expected(westernTile, -73, zone);
     EXPECT_FALSE(west.empty());
     EXPECT_TRUE(SamePoints(sink.Points, Join(Expected(realTile, -72, zone), west)));
+}
+
+// Zones given in degrees as a square of 0.1° (120 × 120 samples) around a point: the sample
+// count of such a zone is known without the sampler's help, which tells a zone that lost the
+// samples on one side of a line from one that kept them.
+std::vector<TPoint2D> SquareAround(double lon, double lat, double fWrapEast)
+{
+    const auto wrap = [&](double x) { return x > fWrapEast ? x - 360.0 : x; };
+    return {{wrap(lon - 0.05), lat - 0.05}, {wrap(lon + 0.05), lat - 0.05}, {wrap(lon + 0.05), lat + 0.05},
+            {wrap(lon - 0.05), lat + 0.05}};
+}
+
+// A zone across the equator gets all its samples, from both tiles, with northings that run on
+// across the equator in the hemisphere of the first vertex.
+TEST_F(TSRTManagerDownloadTest, AZoneAcrossTheEquatorGetsTheSamplesOfBothHemispheres)
+{
+    for (const bool bFirstVertexSouth : {false, true}) {
+        SCOPED_TRACE(bFirstVertexSouth ? "southern survey" : "northern survey");
+        ResetServices();
+        ct->ResetCalcUTMParams();
+        std::vector<TPoint2D> square = SquareAround(32.5, 0.0, 360.0);
+        if (!bFirstVertexSouth) std::rotate(square.begin(), square.begin() + 2, square.end());  // north-east first
+        const TMissionPerimeter zone = Zone(square);
+        ASSERT_EQ(ct->dFusoUTM, 36);
+        ASSERT_EQ(ct->bSouthHemisphere, bFirstVertexSouth);
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt({TAnswer::Yes});
+        ASSERT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The task to download the 3D model is of 2 of blocks.\nDo you want to proceed?"});
+        EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/N00E032.hgt.zip"), 1);
+        EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/S01E032.hgt.zip"), 1);
+
+        const auto north = BruteForcePoints(realTile, 0, 32, zone, *ct);
+        const auto south = BruteForcePoints(southOfEquator, -1, 32, zone, *ct);
+        EXPECT_TRUE(SamePoints(sink.Points, Join(north, south)));
+        // 120 × 120 samples inside, less or more a line's worth along the edges; those on the
+        // equator arrive once per tile.
+        EXPECT_NEAR(static_cast<double>(north.size()), 60 * 120, 240);
+        EXPECT_NEAR(static_cast<double>(south.size()), 60 * 120, 240);
+        // Northings on one side of the false northing only: continuous across the equator.
+        const double fOrigin = bFirstVertexSouth ? 10000000.0 : 0.0;
+        for (const TSample& p : sink.Points) ASSERT_LT(std::abs(p.y - fOrigin), 5600.0) << p.x << " " << p.y;
+    }
+}
+
+// A zone across the 180th meridian, its vertices as the map gives them, fetches the tiles on
+// both sides and gets the samples of both, all in the zone of the first vertex.
+TEST_F(TSRTManagerDownloadTest, AZoneAcrossThe180thMeridianGetsTheSamplesOfTheTilesOnBothSides)
+{
+    struct TCase {
+        const char* sWhat;
+        std::vector<TPoint2D> zone;
+        int dZone;
+    };
+    std::vector<TPoint2D> eastFirst = SquareAround(180.0, -16.8, 180.0);
+    std::rotate(eastFirst.begin(), eastFirst.begin() + 1, eastFirst.end());
+    const TCase cases[] = {
+        {"east of 180° as negative longitudes", SquareAround(180.0, -16.8, 180.0), 60},
+        {"east of 180° beyond 180", SquareAround(180.0, -16.8, 360.0), 60},
+        {"first vertex at exactly 180°", {{180.0, -16.85}, {180.05, -16.8}, {180.0, -16.75}, {179.95, -16.8}}, 60},
+        {"first vertex east of 180°", eastFirst, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        ResetServices();
+        ct->ResetCalcUTMParams();
+        const TMissionPerimeter zone = Zone(c.zone);
+        ASSERT_EQ(ct->dFusoUTM, c.dZone);
+        ASSERT_TRUE(ct->bSouthHemisphere);
+        TRecordingPointSink sink;
+        TScriptedProgress progress;
+        TScriptedPrompt prompt({TAnswer::Yes});
+        ASSERT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
+        EXPECT_EQ(Requests(*both, "/srtm/"), 2);
+        EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Australia/S17E179.hgt.zip"), 1);
+        EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Australia/S17W180.hgt.zip"), 1);
+
+        const auto west = BruteForcePoints(realTile, -17, 179, zone, *ct);
+        const auto east = BruteForcePoints(eastOf180, -17, 180, zone, *ct);
+        EXPECT_TRUE(SamePoints(sink.Points, Join(west, east)));
+        EXPECT_GT(west.size(), 3000U);
+        EXPECT_GT(east.size(), 3000U);
+        EXPECT_TRUE(WorkingFolderIsEmpty());
+    }
+    // The square holds 120 × 120 samples, and one more column at 180° from the second tile.
+    ct->ResetCalcUTMParams();
+    const TMissionPerimeter square = Zone(SquareAround(180.0, -16.8, 180.0));
+    const std::size_t n = BruteForcePoints(realTile, -17, 179, square, *ct).size() +
+                          BruteForcePoints(eastOf180, -17, 180, square, *ct).size();
+    EXPECT_NEAR(static_cast<double>(n), 121 * 120, 240);
 }
 
 // "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points into the TIN

@@ -116,5 +116,34 @@ TEST(TSurveyReport, ImperialUnitsConvertLengthsAndAreaButNotDegrees)
     EXPECT_EQ(t[15], "Planar Area: 4.942 acre");
 }
 
+// A zone across the 180th meridian, its vertices as the map gives them (179.95° and −179.85°):
+// the extent and perimeter are those of the zone itself, the centre's longitude is shown in
+// the usual range. Reference figures: cs2cs +proj=utm +zone=60 +south on the four vertices.
+TEST(TSurveyReport, AZoneAcrossThe180thMeridianMeasuresItself)
+{
+    SetUnitSystem(US_METRIC);
+    TCoordinateTransformation ct;
+    TMissionPerimeter zone;
+    for (const TPoint2D& g : {TPoint2D{179.95, -16.9}, TPoint2D{-179.85, -16.9}, TPoint2D{-179.85, -16.7},
+                              TPoint2D{179.95, -16.7}}) {
+        zone.AddPoint(ct.FromLatLngToPoint(g));
+    }
+    ASSERT_EQ(ct.dFusoUTM, 60);
+    TReportFacts f;
+    f.pZone = &zone;
+    f.pTransform = &ct;
+    f.dPointCount = 10;
+    f.bHasElevationLimits = true;
+    const std::vector<std::string> t = Texts(BuildSurveyReport(f, true));
+    const auto figure = [](const std::string& sLine) { return std::stod(sLine.substr(sLine.find(':') + 1)); };
+    ASSERT_EQ(t[1].rfind("Width : ", 0), 0U);
+    EXPECT_NEAR(figure(t[1]), 21677.557, 0.01);
+    EXPECT_NEAR(figure(t[2]), 22479.498, 0.01);
+    EXPECT_EQ(t[6], "   Latitude : -16.800 ");
+    EXPECT_EQ(t[7], "   Longitude : -179.950 ");  // 180.05° east of Greenwich
+    ASSERT_EQ(t[16].rfind("Perimeter: ", 0), 0U);
+    EXPECT_NEAR(figure(t[16]), 86984.958, 0.02);
+}
+
 } // namespace
 } // namespace varnolt

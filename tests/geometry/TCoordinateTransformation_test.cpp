@@ -80,7 +80,12 @@ TEST(TCoordinateTransformation, ZoneRulesAtTheEdges)
         {3.5, 60.5, 31, false},    // plain 6° zones: no regional exception for southern Norway
         {15, 78, 33, false},       // nor for Svalbard
         {-180, 10, 1, false},
-        {180, 10, 61, false},      // zone 61, central meridian 183°
+        {180, 10, 60, false},      // the 180th meridian closes zone 60
+        {179.99, -17, 60, true},
+        {180.05, 10, 1, false},    // the map does not wrap longitudes: 180.05° is −179.95°
+        {-179.95, 10, 1, false},
+        {-180.05, 10, 60, false},  // and −180.05° is 179.95°
+        {540, 10, 60, false},
         {9, 0, 32, false},         // the equator counts as northern
         {9, -1e-9, 32, true},
     };
@@ -90,7 +95,11 @@ TEST(TCoordinateTransformation, ZoneRulesAtTheEdges)
         EXPECT_EQ(ct.dFusoUTM, r.zone) << r.lon << ", " << r.lat;
         EXPECT_EQ(ct.bSouthHemisphere, r.bSouth) << r.lon << ", " << r.lat;
     }
-    EXPECT_EQ(TCoordinateTransformation::CentralMeridian(61), 183.0);
+    EXPECT_EQ(TCoordinateTransformation::CentralMeridian(60), 177.0);
+    EXPECT_EQ(TCoordinateTransformation::NormalizeLongitude(-180.0), -180.0);
+    EXPECT_EQ(TCoordinateTransformation::NormalizeLongitude(-200.0), 160.0);
+    EXPECT_EQ(TCoordinateTransformation::NormalizeLongitude(361.0), 1.0);
+    EXPECT_EQ(TCoordinateTransformation::ZoneOfLongitude(std::nan("")), 0);
 }
 
 TEST(TCoordinateTransformation, WorkedExamples)
@@ -104,7 +113,8 @@ TEST(TCoordinateTransformation, WorkedExamples)
 
     ct.ResetCalcUTMParams();
     EXPECT_EQ(ct.FromLatLngToPoint({10, 0}).fY, 0.0);
-    const TPoint2D southOfEquator = ct.FromLatLngToPoint({10, -1e-4});
+    TCoordinateTransformation southern;
+    const TPoint2D southOfEquator = southern.FromLatLngToPoint({10, -1e-4});
     EXPECT_LT(southOfEquator.fY, 10000000.0);
     EXPECT_GT(southOfEquator.fY, 9999980.0);
 
@@ -118,22 +128,98 @@ TEST(TCoordinateTransformation, WorkedExamples)
     EXPECT_NEAR(east.fY, ref.fY, 0.01);
     EXPECT_GT(east.fX, 770000.0);  // 3.5° east of zone 31's central meridian
 
-    // At 180° the series still runs in zone 61.
+    // A first vertex at exactly 180° gives zone 60.
     TCoordinateTransformation dateline;
     const TPoint2D p180 = dateline.FromLatLngToPoint({180, 10});
-    EXPECT_TRUE(std::isfinite(p180.fX));
+    EXPECT_EQ(dateline.dFusoUTM, 60);
+    ProjUtm proj60(60, false);
+    EXPECT_NEAR(p180.fX, proj60.Forward(180, 10).fX, 1e-3);
+    EXPECT_NEAR(p180.fY, proj60.Forward(180, 10).fY, 1e-3);
     EXPECT_NEAR(dateline.FromPointToLatLng(p180).fX, 180.0, 1e-8);
 }
 
-TEST(TCoordinateTransformation, SouthernSurveyDoesNotRoundTripNorthOfTheEquator)
+// One survey, one plane: points on the far side of the equator keep the survey's hemisphere
+// convention, so northings run on continuously, as PROJ's zone of that hemisphere gives them,
+// and every point comes back through the inverse.
+TEST(TCoordinateTransformation, ASurveyAcrossTheEquatorKeepsTheHemisphereOfItsFirstVertex)
 {
+    struct TCase {
+        double firstLat;  // fixes the hemisphere
+        bool bSouth;
+    };
+    for (const TCase c : {TCase{0.3, false}, TCase{0.0, false}, TCase{-0.3, true}}) {
+        SCOPED_TRACE(c.firstLat);
+        TCoordinateTransformation ct;
+        ct.FromLatLngToPoint({32.5, c.firstLat});
+        ASSERT_EQ(ct.dFusoUTM, 36);
+        ASSERT_EQ(ct.bSouthHemisphere, c.bSouth);
+        ProjUtm proj(36, c.bSouth);
+        double lastNorthing = 0.0;
+        for (double lat = -1.0; lat <= 1.0; lat += 1.0 / 64) {
+            const TPoint2D p = ct.FromLatLngToPoint({32.7, lat});
+            const TPoint2D ref = proj.Forward(32.7, lat);
+            EXPECT_NEAR(p.fX, ref.fX, 1e-3) << lat;
+            EXPECT_NEAR(p.fY, ref.fY, 1e-3) << lat;
+            // 1/64° of latitude is about 1727 m of northing, never a jump of 10,000 km.
+            if (lat > -1.0) {
+                EXPECT_NEAR(p.fY - lastNorthing, 1727.0, 5.0) << lat;
+            }
+            if (lat == -1.0) {
+                EXPECT_EQ(p.fY < 0.0, !c.bSouth);  // negative in a northern survey
+            }
+            if (lat == 1.0) {
+                EXPECT_EQ(p.fY > 1e7, c.bSouth);  // above 10,000 km in a southern one
+            }
+            lastNorthing = p.fY;
+            const TPoint2D back = ct.FromPointToLatLng(p);
+            EXPECT_NEAR(back.fX, 32.7, 1e-8);
+            EXPECT_NEAR(back.fY, lat, 1e-8);
+        }
+    }
+    // With automatic mode off the hemisphere set by hand rules in the same way.
+    TCoordinateTransformation manual;
+    manual.bUTMAuto = false;
+    manual.dFusoUTM = 36;
+    EXPECT_NEAR(manual.FromLatLngToPoint({32.5, -0.1}).fY, -11053.4284, 1e-3);  // cs2cs, zone 36 north
+}
+
+// The map gives longitudes as drawn: a zone across the 180th meridian may come as 179.9 and
+// 180.1 or as 179.9 and −179.9. Both are one place, projected whole in the first vertex's zone
+// and read back continuously around its central meridian.
+TEST(TCoordinateTransformation, ASurveyAcrossThe180thMeridianIsProjectedWholeInOneZone)
+{
+    struct TCase {
+        double firstLon;
+        int zone;
+    };
+    for (const TCase c : {TCase{179.9, 60}, TCase{180.0, 60}, TCase{-179.9, 1}, TCase{180.1, 1}}) {
+        SCOPED_TRACE(c.firstLon);
+        TCoordinateTransformation ct;
+        ct.FromLatLngToPoint({c.firstLon, -16.8});
+        ASSERT_EQ(ct.dFusoUTM, c.zone);
+        ASSERT_TRUE(ct.bSouthHemisphere);
+        ProjUtm proj(c.zone, true);
+        for (const double lon : {179.5, 179.9, 180.0, 180.1, 180.5}) {
+            const TPoint2D ref = proj.Forward(lon, -16.8);
+            const TPoint2D asDrawn = ct.FromLatLngToPoint({lon, -16.8});
+            const TPoint2D wrapped = ct.FromLatLngToPoint({lon - 360.0, -16.8});
+            EXPECT_NEAR(asDrawn.fX, ref.fX, 1e-3) << lon;
+            EXPECT_NEAR(asDrawn.fY, ref.fY, 1e-3) << lon;
+            EXPECT_NEAR(wrapped.fX, ref.fX, 1e-3) << lon;
+            EXPECT_NEAR(wrapped.fY, ref.fY, 1e-3) << lon;
+            // Back on the central meridian's side: 180.1 in zone 60, −179.9 in zone 1.
+            const double expectedLon = c.zone == 60 ? lon : lon - 360.0;
+            EXPECT_NEAR(ct.FromPointToLatLng(asDrawn).fX, expectedLon, 1e-8) << lon;
+        }
+    }
+    // cs2cs +proj=longlat +datum=WGS84 +to +proj=utm +zone=60 +south
     TCoordinateTransformation ct;
-    ct.FromLatLngToPoint({-60, -5});  // fixes zone 20, southern
-    const TPoint2D north = ct.FromLatLngToPoint({-60, 1});
-    EXPECT_GT(north.fY, 0.0);
-    EXPECT_LT(north.fY, 200000.0);  // no false northing: this point's northing is positive
-    const TPoint2D back = ct.FromPointToLatLng(north);
-    EXPECT_LT(back.fY, -80.0);  // read back with the southern false northing removed
+    const TPoint2D west = ct.FromLatLngToPoint({179.9, -16.9});
+    const TPoint2D east = ct.FromLatLngToPoint({-179.9, -16.9});
+    EXPECT_NEAR(west.fX, 808958.9980, 1e-3);
+    EXPECT_NEAR(west.fY, 8129233.0407, 1e-3);
+    EXPECT_NEAR(east.fX, 830283.3587, 1e-3);
+    EXPECT_NEAR(east.fY, 8128908.1572, 1e-3);
 }
 
 // Agreement with PROJ over a grid across one zone, both hemispheres, from the equator to 80° and
