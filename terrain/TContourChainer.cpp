@@ -143,6 +143,7 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
             if (i + kAhead < headPart.size()) __builtin_prefetch(&segments[static_cast<std::size_t>(headPart[i + kAhead] / 2)]);
             add(headPart[i]);
         }
+        pl->RemoveRepeatedPoints();
 
         while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }
