@@ -135,14 +135,32 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
             if (end % 2 == 0) pl->AddVertexEx(s.ptA, s.dIdA);
             else pl->AddVertexEx(s.ptB, s.dIdB);
         };
-        // The ends lie scattered over the level's segments; fetch a few ahead.
         std::reverse(headPart.begin(), headPart.end());
         headPart.insert(headPart.end(), tailPart.begin(), tailPart.end());
+        // Repeated points are merged before any vertex is made, by the rule of
+        // TPolyline::RemoveRepeatedPoints: a run of equal positions keeps its first point, or
+        // the polyline's last point where the run reaches it. The ends lie scattered over the
+        // level's segments; fetch a few ahead.
+        auto place = [&](std::int32_t end) -> const TPoint3D& {
+            const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
+            return end % 2 == 0 ? s.ptA : s.ptB;
+        };
         constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 0; i < headPart.size(); ++i) {
-            if (i + kAhead < headPart.size()) __builtin_prefetch(&segments[static_cast<std::size_t>(headPart[i + kAhead] / 2)]);
-            add(headPart[i]);
+        const std::size_t n = headPart.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(&segments[static_cast<std::size_t>(headPart[i + kAhead] / 2)]);
+            const TPoint3D& a = place(headPart[kept]);
+            const TPoint3D& b = place(headPart[i]);
+            if (a.fX != b.fX || a.fY != b.fY) {
+                headPart[++kept] = headPart[i];
+            } else if (i + 1 == n) {
+                if (kept == 0) ++kept;
+                headPart[kept] = headPart[i];
+            }
         }
+        headPart.resize(kept + 1);
+        for (const std::int32_t end : headPart) add(end);
 
         while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }

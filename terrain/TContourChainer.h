@@ -13,6 +13,7 @@ class TPolylineManager;
 /// pass-by-pass method: take the first remaining segment as a new polyline, then walk the
 /// remaining segments in list order again and again, attaching every one whose identity meets
 /// an end of the polyline (TPolyline::AttachEdge rules), until a whole pass attaches nothing.
+/// Each finished polyline then drops its repeated points (TPolyline::RemoveRepeatedPoints).
 ///
 /// Instead of walking the list, each step asks an identity index for the lowest-placed remaining
 /// segment after the walk's position that carries one of the polyline's two end identities:

@@ -11,25 +11,35 @@ class TMeshBuilder;
 
 /// Cuts a built mesh into contour segments level by level.
 ///
-/// The levels of a step are L1 = (trunc(zMin/step) + 1)·step and then K − 1 more, each the
-/// previous plus step, with K = trunc((zMax − zMin)/step) − 1 (no levels when K < 1).
+/// Levels are the whole multiples of the step, L = k·step, with zMin < L ≤ zMax: a level equal
+/// to zMax is cut around the vertices that reach it, a level equal to zMin gives nothing (see
+/// the on-level rule below).
 ///
-/// A triangle is sliced only at the levels its elevation range can reach, and the triangles
-/// are read in index order (which follows the x-sorted vertices), several levels per pass:
-/// the cost is one pass over the triangles per batch of levels plus the number of segments,
-/// not levels × triangles, and memory is read nearly in order.
+/// A triangle is sliced only at the levels its elevation range reaches, and the triangles are
+/// read in index order (which follows the x-sorted vertices), several levels per pass: the cost
+/// is one pass over the triangles per batch of levels plus the number of segments, not
+/// levels × triangles, and memory is read nearly in order.
 ///
-/// Slicing one triangle (vertices P1, P2, P3 = vv0, vv1, vv2; "≈" is the 1e-5 m tolerance):
-/// a flat triangle gives nothing; an edge on the level gives that edge; otherwise the edges
-/// (P1,P2), (P2,P3), (P3,P1) each give their end on the level or the interpolated crossing,
-/// and the first two distinct identities form the segment. Two kinds of degenerate segment are
-/// left out: a zero-length one (the triangle touches the level at one vertex only), and the
-/// second copy of an on-level mesh edge reported by both sloped triangles that share it (the
-/// copy of the lower-numbered triangle stays).
+/// Slicing one triangle at level L (marching triangles with symbolic perturbation): a vertex is
+/// above the level when z ≥ L and below when z < L, so a vertex lying exactly on L counts as
+/// lying just above it. A triangle with vertices on both sides is crossed by exactly two of
+/// its edges, each at the point interpolated from the lower end towards the upper end, with
+/// the edge's identity; the segment runs with the higher ground on its right (mesh triangles
+/// are clockwise). Every contour point therefore lies on a mesh edge, never at a vertex of
+/// its own: the neighbouring triangle across that edge computes the same point bit for bit,
+/// so every contour closes or ends on the mesh boundary, and flat triangles or edges lying on
+/// the level need no special case. A point at the upper end of its edge (that vertex lies on
+/// the level) takes that vertex's position exactly.
 class TContourSlicer {
 public:
-    /// The levels for a step, as above (empty when step ≤ 0 or K < 1).
+    /// The levels k·step, zMin < k·step ≤ zMax, ascending (empty when step ≤ 0, when the range
+    /// is empty or not finite). Elevations and step in metres.
     static std::vector<double> ComputeLevels(double zMin, double zMax, double clStep);
+
+    /// Whether a level of ComputeLevels is a master (index) contour: with N = highlightEvery ≥ 1
+    /// the levels on whole multiples of N·step (k·step with k divisible by N, also k ≤ 0), as
+    /// on topographic maps; with N ≤ 0 every level.
+    static bool IsMasterLevel(double level, double clStep, std::int32_t highlightEvery);
 
     /// Prepares slicing of mesh at the given ascending levels (one pass over the triangles to
     /// count what each level can receive). The mesh must outlive this object and stay unchanged.
@@ -37,11 +47,11 @@ public:
 
     std::size_t GetLevelCount() const { return levels.size(); }
     double GetLevel(std::size_t k) const { return levels[k]; }
-    /// How many triangles reach level k: an upper bound of its segment count.
+    /// How many triangles reach level k: its segment count.
     std::size_t GetReachCount(std::size_t k) const { return reachCount[k]; }
 
-    /// The segments of levels kBegin..kEnd−1 (0-based): out[k − kBegin] in triangle order,
-    /// degenerate ones left out. One pass over the triangles.
+    /// The segments of levels kBegin..kEnd−1 (0-based): out[k − kBegin] in triangle order, one
+    /// per triangle crossed. One pass over the triangles.
     void SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const;
     /// The segments of level k alone.
     void SliceLevel(std::size_t k, std::vector<TContourSegment>& segments) const;

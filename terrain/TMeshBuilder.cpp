@@ -475,7 +475,6 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     TContourChainer chainer;
     std::vector<std::vector<TContourSegment>> batch;
     std::size_t batchBegin = 0, batchEnd = 0;
-    std::int32_t dMasterCounter = 0;
     for (std::size_t k = 0; k < K; ++k) {
         if (progress.Progress(Percent(static_cast<double>(k + 1), static_cast<double>(K), 100.0), "")) break;
         if (k >= batchEnd) {
@@ -488,15 +487,10 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
             }
             slicer.SliceLevels(batchBegin, batchEnd, batch);
         }
-        bool bMaster = false;
-        if (dMasterCounter >= highlightEvery) {
-            bMaster = true;
-            dMasterCounter = 0;
-        }
+        const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
         std::vector<TContourSegment>& segments = batch[k - batchBegin];
         chainer.Chain(segments, bMaster, PLManager);
         std::vector<TContourSegment>().swap(segments);
-        ++dMasterCounter;
     }
     progress.Stop();
     return PLManager.GetPolylineCount();

@@ -93,10 +93,12 @@ public:
     /// false outside 1..GetTriangleCount().
     bool IsInnerTrg(std::int32_t dTrgIdx, const TPoint2D& ptChk) const;
 
-    /// Contour lines every clStep metres (see TContourSlicer for the levels), every
-    /// highlightEvery-th level after the first flagged as master contour (every level when
-    /// highlightEvery ≤ 0). Empties PLManager, fills it level by level and answers its polyline
-    /// count. An abort request ends the build between two levels, keeping the finished ones.
+    /// Contour lines at every whole multiple of clStep metres within the elevation range (see
+    /// TContourSlicer), those on whole multiples of clStep·highlightEvery flagged as master
+    /// contours (every level when highlightEvery ≤ 0). Each contour is closed (last vertex
+    /// repeating the first) or ends on the mesh boundary, with the higher ground on its right.
+    /// Empties PLManager, fills it level by level and answers its polyline count. An abort
+    /// request ends the build between two levels, keeping the finished ones.
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
 

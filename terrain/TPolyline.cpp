@@ -46,6 +46,24 @@ bool TPolyline::AttachEdge(const TMessyEdge& mEdge)
     return true;
 }
 
+void TPolyline::RemoveRepeatedPoints()
+{
+    TVertex* first = GetFirstVertex();
+    TVertex* kept = first;
+    TVertex* v = kept != nullptr ? GetNextVertex(kept) : nullptr;
+    while (v != nullptr) {
+        TVertex* next = GetNextVertex(v);
+        if (v->ptCoords.fX != kept->ptCoords.fX || v->ptCoords.fY != kept->ptCoords.fY) {
+            kept = v;
+        } else if (next != nullptr) {
+            DelVertex(v);
+        } else if (kept != first) {
+            DelVertex(kept);
+        }
+        v = next;
+    }
+}
+
 bool TPolyline::SaveToFile(std::ostream& out) const
 {
     terrainio::WriteInt32(out, 1);

@@ -41,6 +41,13 @@ public:
     /// the polyline unchanged, when the polyline is empty or nothing matches.
     bool AttachEdge(const TMessyEdge& mEdge);
 
+    /// Removes every vertex that repeats the plane position (x, y) of the vertex kept before
+    /// it, as where a contour meets a mesh vertex lying exactly on its level along several
+    /// edges. Both end vertices keep their identities: at the end of a run of equal positions
+    /// reaching the last vertex, the last vertex stays, so a closed polyline still ends on its
+    /// first vertex. A polyline whose vertices all coincide keeps its first and last.
+    void RemoveRepeatedPoints();
+
     /// Int32 version 1, bClose, bHighlight, Int32 vertex count, the vertices in order.
     bool SaveToFile(std::ostream& out) const;
     /// Clears the polyline, then reads what SaveToFile wrote, stopping at the first vertex that

@@ -15,7 +15,8 @@ namespace varnolt::testing {
 /// the reference for the indexed chainer: the segments go into a list of TMessyEdge in their
 /// order; while the list is not empty its first segment r starts a polyline, then passes walk
 /// the list after r, attaching (TPolyline::AttachEdge) and removing every segment that fits,
-/// until a pass attaches nothing; then r is removed. Quadratic, for tests only.
+/// until a pass attaches nothing; then r is removed; repeated points are merged as the chainer
+/// does. Quadratic, for tests only.
 inline void ReferenceChain(const std::vector<TContourSegment>& segments, bool bHighlight, TPolylineManager& out)
 {
     CListLink list;
@@ -45,6 +46,7 @@ inline void ReferenceChain(const std::vector<TContourSegment>& segments, bool bH
             }
         }
         pl->VerifyClosed();
+        pl->RemoveRepeatedPoints();
         list.Remove(r);
     }
 }

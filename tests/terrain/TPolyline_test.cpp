@@ -132,6 +132,40 @@ TEST(TPolyline, IndexedChainingMatchesThePlainPassesOnShuffledSegmentSoups)
     }
 }
 
+TEST(TPolyline, RemoveRepeatedPointsKeepsTheEndIdentities)
+{
+    struct TCase {
+        const char* sName;
+        std::vector<double> xs;  // positions along x, one per vertex; the identities count from 1
+        std::vector<std::int64_t> ids;
+        std::vector<std::int64_t> expected;
+    };
+    const TCase cases[] = {
+        {"inner_run", {0, 1, 1, 1, 2}, {1, 2, 3, 4, 5}, {1, 2, 5}},
+        {"run_at_the_start", {0, 0, 1}, {1, 2, 3}, {1, 3}},
+        {"run_at_the_end_keeps_the_last", {0, 1, 2, 2}, {1, 2, 3, 4}, {1, 2, 4}},
+        // A closed polyline whose last run covers its first point still ends on identity 1.
+        {"ring_closing_on_a_run", {0, 1, 2, 0, 0}, {1, 2, 3, 4, 1}, {1, 2, 3, 1}},
+        {"all_coincident_ring", {0, 0, 0}, {1, 2, 1}, {1, 1}},
+        {"nothing_repeated", {0, 1, 0}, {1, 2, 3}, {1, 2, 3}},
+        {"single_vertex", {0}, {1}, {1}},
+        {"empty", {}, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        TPolyline pl;
+        for (std::size_t i = 0; i < c.xs.size(); ++i) pl.AddVertexEx(P(c.xs[i]), c.ids[i]);
+        pl.RemoveRepeatedPoints();
+        EXPECT_EQ(IdsOf(&pl), c.expected);
+    }
+    // Equal x with another y is another position.
+    TPolyline pl;
+    pl.AddVertexEx(P(1, 0), 1);
+    pl.AddVertexEx(P(1, 1e-12), 2);
+    pl.RemoveRepeatedPoints();
+    EXPECT_EQ(IdsOf(&pl), (std::vector<std::int64_t>{1, 2}));
+}
+
 void ExpectXYZ(const TPoint3D& p, double x, double y, double z)
 {
     EXPECT_EQ(p.fX, x);
