@@ -181,8 +181,7 @@ TPoint3D TMeshExport::LocalOrigin() const
 {
     TPoint3D origin;
     if (!bLocalCoordinates) return origin;
-    const bool bMesh = MeshPtr != nullptr && MeshPtr->GetPointCount() > 0;
-    const TPoint3D meshMin = bMesh ? MeshPtr->GetMinCoords() : TPoint3D{};
+    const TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{};  // zero when empty
     if (const TMissionPerimeter* zone = Zone()) {
         // The zone is what the user drew: it does not move when the model is acquired again.
         TPoint2D zoneMin = zone->GetPointAt(0);
