@@ -94,8 +94,8 @@ public:
     /// The folder that receives the texture of a scene exported to sFileName.
     static std::string TextureFolderOf(const std::string& sFileName);
 
-    /// The survey's local origin in metres when local coordinates are asked for (see the class
-    /// comment), else (0, 0, 0). Set by SaveAs; the same for every format.
+    /// The survey's local origin in metres (see the class comment) when the last SaveAs asked
+    /// for local coordinates, else (0, 0, 0); the same for every format.
     TPoint3D LocalOrigin() const;
 
     /// The scene of the last scene export (nullptr before the first one).
