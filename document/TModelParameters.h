@@ -28,7 +28,7 @@ struct T3DModelParameters {
     bool bMultiImageMosaic = true;
     double fContourLineStep = 10.0;       ///< metres between contour lines
     std::int32_t dHighlightEvery = 10;    ///< every how many contour lines one is a master line
-    bool bLocalCoordinates = true;        ///< export relative to the model's minimum corner
+    bool bLocalCoordinates = true;        ///< export plane coordinates relative to the survey's local origin
 };
 
 /// Flight-planning parameters a survey carries and stores; the survey commands do not use them.

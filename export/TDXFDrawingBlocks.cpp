@@ -293,7 +293,7 @@ constexpr THeaderVariable kHeaderVariables[] = {
     {"$ENDCAPS", "280:0"},
     {"$JOINSTYLE", "280:0"},
     {"$LWDISPLAY", "290:0"},
-    {"$INSUNITS", "70:4"},
+    {"$INSUNITS", "70:6"},
     {"$HYPERLINKBASE", "1:"},
     {"$STYLESHEET", "1:"},
     {"$XEDIT", "290:1"},
@@ -511,6 +511,7 @@ void WriteLayerTable(TRecords& r)
         {"Triangoli-3d", "26F", 1, "", ""},
         {"CURVE_LIVELLO_SECONDARIE", "270", 2, "", ""},
         {"CURVE_LIVELLO_DIRETTRICI", "271", 1, "", ""},
+        {"PERIMETRO_ZONA", "275", 6, "", ""},
     };
     TableHead(r, "LAYER", "2", static_cast<int>(std::size(layers)), "1FF");
     for (const auto& l : layers) {
@@ -671,18 +672,26 @@ void WriteLayout(TRecords& r, std::string_view sHandle, std::string_view sName, 
     r(330, sRecord);
 }
 
-void WriteImageObjects(TDXFWriter& w, TRecords& r, const TImageSize& imgSize, const std::string& sRelFileName)
+void WriteImageObjects(TDXFWriter& w, TRecords& r, const TImageSize& imgSize, const std::string& sRelFileName,
+                       const TPoint2D& pixelSize)
 {
-    Dictionary(r, "73F", "C", {{"ORTOFOTO", "740"}}, 350, true);
+    const bool bImage = !sRelFileName.empty();
+    if (bImage) {
+        Dictionary(r, "73F", "C", {{"ORTOFOTO", "740"}}, 350, true);
+    } else {
+        Dictionary(r, "73F", "C", {}, 350, true);
+    }
+    // Raster units: metres (3), like the drawing's.
     r.Head("RASTERVARIABLES", "742", "C", {}, true)(100, "AcDbRasterVariables");
-    r.Int(90, 0).Int(70, 1).Int(71, 1).Int(72, 1);
+    r.Int(90, 0).Int(70, 1).Int(71, 1).Int(72, 3);
+    if (!bImage) return;
     // The image definition's reactors: its dictionary, 277 (kept from the drawing this
     // layout follows; no object carries that handle) and the image entity's reactor.
     r(0, "IMAGEDEF")(5, "740")(102, "{ACAD_REACTORS")(330, "73F")(330, "277")(330, "744")(102, "}")(330, "73F");
     r(100, "AcDbRasterImageDef").Int(90, 0);
     w.WriteGroupText(1, sRelFileName);
     r(10, std::to_string(imgSize.dWidth) + ".0")(20, std::to_string(imgSize.dHeight) + ".0");
-    r(11, "1")(21, "1").Int(280, 1).Int(281, 0);
+    r.Fixed(11, pixelSize.fX).Fixed(21, pixelSize.fY).Int(280, 1).Int(281, 0);
     r.Head("IMAGEDEF_REACTOR", "744", "743")(100, "AcDbRasterImageDefReactor").Int(90, 2)(330, "743");
 }
 
@@ -806,7 +815,8 @@ void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, c
     r(0, "SECTION")(2, "ENTITIES");
 }
 
-void TDXFDrawingBlocks::WriteClosingBlock(TDXFWriter& w, const TImageSize& imgSize, const std::string& sRelFileName)
+void TDXFDrawingBlocks::WriteClosingBlock(TDXFWriter& w, const TImageSize& imgSize, const std::string& sRelFileName,
+                                          const TPoint2D& pixelSize)
 {
     TRecords r(w);
     TExtDictAllocator xdicts;
@@ -836,7 +846,7 @@ void TDXFDrawingBlocks::WriteClosingBlock(TDXFWriter& w, const TImageSize& imgSi
     r(100, "AcDbDictionaryWithDefault")(340, "F");
     r.Head("ACDBPLACEHOLDER", "F", "E", {}, true);
 
-    WriteImageObjects(w, r, imgSize, sRelFileName);
+    WriteImageObjects(w, r, imgSize, sRelFileName, pixelSize);
     WriteStyleObjects(r, xdicts);
     WriteDataObjects(r);
     r(0, "ENDSEC")(0, "EOF");

@@ -20,14 +20,19 @@ struct TImageSize;
 /// handle at or above hexadecimal 11345, where the entity handles begin.
 ///
 /// Computed places: the extents and the active view's centre in the header block, the handle
-/// seed; the image file name and size in the closing block. The rest never changes.
+/// seed; the image definition (file name, size, pixel size) in the closing block, left out
+/// for a drawing without image. The rest never changes. Units are metres ($INSUNITS 6, raster
+/// units 3).
 class TDXFDrawingBlocks {
 public:
     /// ptMin, ptMax: the drawing extents, already local. sHandSeed: the first free handle.
     static void WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax,
                                  std::string_view sHandSeed);
-    /// imgSize: the raster image in pixels; sRelFileName: its path relative to the drawing.
-    static void WriteClosingBlock(TDXFWriter& w, const TImageSize& imgSize, const std::string& sRelFileName);
+    /// imgSize: the raster image in pixels; sRelFileName: its path relative to the drawing,
+    /// empty for a drawing without image (no image definition, an empty image dictionary);
+    /// pixelSize: the size of one pixel in metres.
+    static void WriteClosingBlock(TDXFWriter& w, const TImageSize& imgSize, const std::string& sRelFileName,
+                                  const TPoint2D& pixelSize);
 };
 
 } // namespace varnolt

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 
 namespace varnolt {
 
@@ -18,6 +17,7 @@ constexpr int kCoordDecimals = 7;   // every coordinate but polyline vertices
 constexpr int kVertexDecimals = 11; // polyline vertices
 
 constexpr std::string_view kLayerImage = "ORTOFOTO";
+constexpr std::string_view kLayerZone = "PERIMETRO_ZONA";
 constexpr std::string_view kModelSpaceRecord = "1F";
 constexpr std::string_view kImageHandle = "743";
 constexpr std::string_view kImageDefHandle = "740";
@@ -220,20 +220,21 @@ void TDXFWriter::WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax)
 void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
                             const std::string& /*sRelFileName*/, const TPoint2D& rotation)
 {
-    const double h = imgSize.dHeight;
-    const bool bRotated = rotation.fX != 0.0 || rotation.fY != 0.0;
-    // The entity is anchored at the image's lower edge and spanned by U (one pixel column to
-    // the right) and V (one pixel row upwards). Axis-parallel images keep the historical
-    // anchor: the upper-left pixel centre moved down by the image height when rows run south.
-    // A rotated georeference anchors at the same pixel position, row h of column 0, mapped
-    // through the full affine transform, and its U and V are the transform's columns.
-    TPoint2D ptAnchor = ptInsertion;
-    if (bRotated) {
-        ptAnchor.fX = ptInsertion.fX + rotation.fX * h;
-        ptAnchor.fY = ptInsertion.fY + pixelSize.fY * h;
-    } else if (pixelSize.fY < 0.0) {
-        ptAnchor.fY = ptInsertion.fY - std::fabs(pixelSize.fY) * h;
-    }
+    // World file terms: x = A col + B row + C, y = D col + E row + F, pixel centres at whole
+    // (col, row). The entity is anchored at the outer lower-left corner of the image, pixel
+    // position (-0.5, h - 0.5), and spanned by U (one column to the right: A, D) and V (one
+    // row upwards: -B, -E).
+    const double A = pixelSize.fX, E = pixelSize.fY, B = rotation.fX, D = rotation.fY;
+    const double fLastRow = imgSize.dHeight - 0.5;
+    const TPoint2D ptAnchor{ptInsertion.fX - 0.5 * A + fLastRow * B, ptInsertion.fY - 0.5 * D + fLastRow * E};
+    // A vector component of zero is written as CAD programs write it.
+    const auto writeComponent = [this](int dCode, double fValue) {
+        if (fValue == 0.0) {
+            WriteGroup(dCode, "0.0");
+        } else {
+            WriteGroupFixed(dCode, fValue, kCoordDecimals);
+        }
+    };
 
     WriteGroup(0, "IMAGE");
     WriteGroup(5, kImageHandle);
@@ -245,20 +246,11 @@ void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSi
     WriteGroupFixed(10, ptAnchor.fX - ptMinCoords.fX, kCoordDecimals);
     WriteGroupFixed(20, ptAnchor.fY - ptMinCoords.fY, kCoordDecimals);
     WriteGroup(30, "0.0");
-    WriteGroupFixed(11, pixelSize.fX, kCoordDecimals);
-    if (bRotated) {
-        WriteGroupFixed(21, rotation.fY, kCoordDecimals);
-    } else {
-        WriteGroup(21, "0.0");
-    }
+    writeComponent(11, A);
+    writeComponent(21, D);
     WriteGroup(31, "0.0");
-    if (bRotated) {
-        WriteGroupFixed(12, -rotation.fX, kCoordDecimals);
-        WriteGroupFixed(22, -pixelSize.fY, kCoordDecimals);
-    } else {
-        WriteGroup(12, "0.0");
-        WriteGroupFixed(22, std::fabs(pixelSize.fY), kCoordDecimals);
-    }
+    writeComponent(12, -B);
+    writeComponent(22, -E);
     WriteGroup(32, "0.0");
     WriteGroup(13, std::to_string(imgSize.dWidth) + ".0");
     WriteGroup(23, std::to_string(imgSize.dHeight) + ".0");
@@ -276,6 +268,23 @@ void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSi
     // The far clip corner is the last pixel index followed by ".5", as text.
     WriteGroup(14, std::to_string(static_cast<std::int64_t>(imgSize.dWidth) - 1) + ".5");
     WriteGroup(24, std::to_string(static_cast<std::int64_t>(imgSize.dHeight) - 1) + ".5");
+}
+
+void TDXFWriter::WriteZoneOutline(std::span<const TPoint2D> vertices)
+{
+    WriteGroup(0, "LWPOLYLINE");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, kLayerZone);
+    WriteGroup(100, "AcDbPolyline");
+    WriteGroupInt(90, static_cast<std::int64_t>(vertices.size()));
+    WriteGroupInt(70, 1);  // closed: the last vertex joins the first
+    WriteGroup(43, "0.0");
+    for (const TPoint2D& pt : vertices) {
+        WriteGroupFixed(10, pt.fX - ptMinCoords.fX, kCoordDecimals);
+        WriteGroupFixed(20, pt.fY - ptMinCoords.fY, kCoordDecimals);
+    }
 }
 
 void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
@@ -342,9 +351,9 @@ void TDXFWriter::EndEntity()
     WriteGroup(0, "ENDSEC");
 }
 
-void TDXFWriter::WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName)
+void TDXFWriter::WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName, const TPoint2D& pixelSize)
 {
-    TDXFDrawingBlocks::WriteClosingBlock(*this, imgSize, sRelFileName);
+    TDXFDrawingBlocks::WriteClosingBlock(*this, imgSize, sRelFileName, pixelSize);
 }
 
 } // namespace varnolt

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ struct TImageSize {
 
 /// Writes an ASCII drawing exchange file (drawing version AC1018) record by record: the
 /// constant header block, the entities (raster image, 3D faces, 3D polylines with their
-/// vertices) and the constant closing block.
+/// vertices, the survey zone's outline) and the constant closing block. Drawing units are
+/// metres.
 ///
 /// Every record is a group-code line, right-aligned in three characters, and a value line;
 /// lines end with CR LF and text is Windows-1252 (characters outside it are written as
@@ -59,15 +61,19 @@ public:
     /// The header block with the drawing extents (made local here).
     void WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax);
 
-    /// The raster image entity from the image's georeference: ptInsertion is the map position
-    /// of the upper-left pixel centre, pixelSize the map size of a pixel column (fX) and row
-    /// (fY, negative for north-up images), rotation the map x change per pixel row (fX) and
-    /// the map y change per pixel column (fY) - the world file's B and D terms. With both
-    /// rotation terms zero the image is axis-parallel and anchored at its lower-left corner as
-    /// CAD programs expect; otherwise the U and V vectors carry the rotation. sRelFileName is
-    /// not written here (the image definition in the closing block holds it).
+    /// The raster image entity from the image's georeference, the world file's terms:
+    /// ptInsertion is the map position of the upper-left pixel centre (C, F), pixelSize the
+    /// map x change per pixel column (fX, A) and the map y change per pixel row (fY, E,
+    /// negative for north-up images), rotation the map x change per pixel row (fX, B) and the
+    /// map y change per pixel column (fY, D). The entity is anchored at the outer lower-left
+    /// corner of the image's lower-left pixel, with U one pixel column and V one pixel row
+    /// upwards, so that every pixel covers the ground its world file gives it. sRelFileName
+    /// is not written here (the image definition in the closing block holds it).
     void WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
                     const std::string& sRelFileName, const TPoint2D& rotation = {});
+    /// The survey zone as a closed lightweight polyline at elevation 0 on layer
+    /// "PERIMETRO_ZONA" (one handle).
+    void WriteZoneOutline(std::span<const TPoint2D> vertices);
     /// A triangle as a 3D face on layer "Triangoli-3d"; the fourth corner repeats the first.
     void Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3);
     /// Opens a 3D polyline on the layer of layer_id (2 master contours, 3 intermediate ones,
@@ -77,9 +83,11 @@ public:
     void ClosePolyLine();
     /// Closes the entities section.
     void EndEntity();
-    /// The closing block; the image size and the relative file name go into the image
-    /// definition.
-    void WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName);
+    /// The closing block. With an image, its size, its file name relative to the drawing and
+    /// its pixel size in metres go into the image definition; an empty sRelFileName means a
+    /// drawing without image, whose image dictionary stays empty.
+    void WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName,
+                     const TPoint2D& pixelSize = {1.0, 1.0});
 
     /// The next entity handle as upper-case hexadecimal; advances the counter.
     std::string NewHandle();

@@ -3,8 +3,10 @@
 #include "export/TBufferedOutput.h"
 #include "export/TCSVWriter.h"
 #include "export/TDXFWriter.h"
+#include "export/TOriginFile.h"
 #include "export/TPLYWriter.h"
 #include "geometry/TCoordinateTransformation.h"
+#include "geometry/TMissionPerimeter.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 
@@ -12,8 +14,10 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace varnolt {
 
@@ -60,6 +64,30 @@ std::int64_t EntityHandleCount(const TMeshBuilder* mesh, const TPolylineManager*
     }
     return dCount;
 }
+
+// The box around everything a drawing holds.
+struct TDrawingExtent {
+    TPoint3D ptMin;
+    TPoint3D ptMax;
+    bool bEmpty = true;
+
+    void Add(double x, double y, double z)
+    {
+        if (bEmpty) {
+            ptMin.fX = ptMax.fX = x;
+            ptMin.fY = ptMax.fY = y;
+            ptMin.fZ = ptMax.fZ = z;
+            bEmpty = false;
+            return;
+        }
+        ptMin.fX = std::min(ptMin.fX, x);
+        ptMin.fY = std::min(ptMin.fY, y);
+        ptMin.fZ = std::min(ptMin.fZ, z);
+        ptMax.fX = std::max(ptMax.fX, x);
+        ptMax.fY = std::max(ptMax.fY, y);
+        ptMax.fZ = std::max(ptMax.fZ, z);
+    }
+};
 
 } // namespace
 
@@ -137,10 +165,47 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     return false;
 }
 
-TPoint3D TMeshExport::MeshOrigin() const
+const TPMImageObject* TMeshExport::Picture() const
 {
-    if (bLocalCoordinates && MeshPtr != nullptr) return MeshPtr->GetMinCoords();
-    return {};
+    const TPMImageObject* image = Image();
+    if (image == nullptr || image->GetFIBitmapPtr() == nullptr || !image->GetWorldFileObject().bValid) return nullptr;
+    return image;
+}
+
+const TMissionPerimeter* TMeshExport::Zone() const
+{
+    return ZonePtr != nullptr && ZonePtr->GetCount() >= 3 ? ZonePtr : nullptr;
+}
+
+TPoint3D TMeshExport::LocalOrigin() const
+{
+    TPoint3D origin;
+    if (!bLocalCoordinates) return origin;
+    const TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{};  // zero when empty
+    if (const TMissionPerimeter* zone = Zone()) {
+        // The zone is what the user drew: it does not move when the model is acquired again.
+        TPoint2D zoneMin = zone->GetPointAt(0);
+        for (int i = 1; i < zone->GetCount(); ++i) {
+            zoneMin.fX = std::min(zoneMin.fX, zone->GetPointAt(i).fX);
+            zoneMin.fY = std::min(zoneMin.fY, zone->GetPointAt(i).fY);
+        }
+        origin.SetP(zoneMin);
+    } else {
+        origin.SetP(meshMin.P());
+    }
+    origin.fZ = meshMin.fZ;
+    // Whole metres: the origin reads as it is, and subtracting it loses no decimals.
+    origin.fX = std::floor(origin.fX);
+    origin.fY = std::floor(origin.fY);
+    origin.fZ = std::floor(origin.fZ);
+    return origin;
+}
+
+TPoint3D TMeshExport::PlanOrigin() const
+{
+    TPoint3D origin = LocalOrigin();
+    origin.fZ = 0.0;
+    return origin;
 }
 
 bool TMeshExport::ExportImage(const std::string& sFileName, int dFreeImageFormat) const
@@ -155,8 +220,10 @@ bool TMeshExport::ExportMeshToPLY(const std::string& sPathFileName, bool binaryF
     if (MeshPtr == nullptr) return false;
     TBufferedOutput out;
     out.OpenFile(sPathFileName);
-    TPLYWriter::Write(out, *MeshPtr, MeshOrigin(), binaryFile);
+    const TPoint3D origin = LocalOrigin();
+    TPLYWriter::Write(out, *MeshPtr, origin, binaryFile);
     out.Close();
+    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
     return true;
 }
 
@@ -167,57 +234,78 @@ bool TMeshExport::ExportMeshToCSV(bool geograficCoords, const std::string& sPath
     out.OpenFile(sPathFileName);
     if (geograficCoords) {
         TCSVWriter::Write(out, *MeshPtr, TPoint3D{}, PCoorTrans);
-    } else {
-        TCSVWriter::Write(out, *MeshPtr, MeshOrigin(), nullptr);
+        out.Close();
+        return true;
     }
+    const TPoint3D origin = PlanOrigin();
+    TCSVWriter::Write(out, *MeshPtr, origin, nullptr);
     out.Close();
+    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
     return true;
 }
 
 bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
 {
-    const TPMImageObject* image = Image();
+    const TPMImageObject* image = Picture();
+    const TMissionPerimeter* zone = Zone();
+    // Plane coordinates relative to the survey's origin; elevations are data and stay.
+    const TPoint3D origin = PlanOrigin();
 
-    // Local origin: the mesh's minimum corner, lowered to the contours' and the image's.
-    TPoint3D origin = MeshOrigin();
-    TPoint3D ptMin;
-    TPoint3D ptMax;
-    ptMax.fX = ptMax.fY = ptMax.fZ = 1.0;
-    if (CDLManagerPtr != nullptr) {
-        CDLManagerPtr->CalcBounding(ptMin, ptMax);
-        if (bLocalCoordinates) {
-            origin.fX = std::min(origin.fX, ptMin.fX);
-            origin.fY = std::min(origin.fY, ptMin.fY);
-            origin.fZ = std::min(origin.fZ, ptMin.fZ);
+    std::vector<TPoint2D> outline;
+    if (zone != nullptr) {
+        for (int i = 0; i < zone->GetCount(); ++i) outline.push_back(zone->GetPointAt(i));
+    }
+
+    // The extents: mesh points, contour vertices, the zone outline and the image's outer
+    // corners, the last two at elevation 0.
+    TDrawingExtent extent;
+    if (MeshPtr != nullptr) {
+        TMeshVertex v;
+        for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
+            if (MeshPtr->GetPoint(i, v)) extent.Add(v.x, v.y, v.z);
         }
     }
-    if (bLocalCoordinates) {
-        const TPoint2D imageMin = image != nullptr ? image->GetMinCoords() : TPoint2D{};
-        origin.fX = std::min(origin.fX, imageMin.fX);
-        origin.fY = std::min(origin.fY, imageMin.fY);
+    if (CDLManagerPtr != nullptr) {
+        for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
+            for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
+                extent.Add(v->ptCoords.fX, v->ptCoords.fY, v->ptCoords.fZ);
+            }
+        }
     }
+    for (const TPoint2D& pt : outline) extent.Add(pt.fX, pt.fY, 0.0);
+    if (image != nullptr) {
+        const double w = image->GetWidth(), h = image->GetHeight();
+        for (const TPoint2D& corner : {TPoint2D{-0.5, -0.5}, TPoint2D{w - 0.5, -0.5}, TPoint2D{-0.5, h - 0.5},
+                                       TPoint2D{w - 0.5, h - 0.5}}) {
+            TPoint2D pt;
+            if (image->GetWorldFileObject().PixelToRealEx(corner, pt)) extent.Add(pt.fX, pt.fY, 0.0);
+        }
+    }
+    if (extent.bEmpty) extent.Add(origin.fX, origin.fY, origin.fZ);
 
     TDXFWriter writer;
     writer.SetMinCoords(origin);
-    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr));
+    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr) + (outline.empty() ? 0 : 1));
     writer.CreateDXFFile(sPathFileName);
-    writer.WriteHeader(ptMin, ptMax);
+    writer.WriteHeader(extent.ptMin, extent.ptMax);
 
-    // The image, saved beside the drawing as PNG with its world file. A failed image save
-    // leaves the reference in place, like a drawing whose image file was moved.
+    // The image, saved beside the drawing as PNG with its world file (absolute UTM) and
+    // referred to by its bare file name, which every platform resolves beside the drawing.
+    // A failed image save leaves the reference in place, like a drawing whose image file was
+    // moved.
     TImageSize imgSize;
     std::string sRelFileName;
+    TPoint2D pixelSize{1.0, 1.0};
     if (image != nullptr) {
         const std::string sImagePath = WithExtension(sPathFileName, ".png");
         image->SaveImage(sImagePath);
         const TWorldFileObject& wf = image->GetWorldFileObject();
         wf.WriteWorldFile(sImagePath);
-        sRelFileName = ".\\" + std::filesystem::path(sImagePath).filename().string();
+        sRelFileName = std::filesystem::path(sImagePath).filename().string();
         imgSize = {image->GetWidth(), image->GetHeight()};
+        pixelSize = {std::hypot(wf.fSizePixelX, wf.fRotazione1), std::hypot(wf.fRotazione2, wf.fSizePixelY)};
         writer.WriteImage(wf.GetInsertPoint(), wf.GetPixelSize(), imgSize, sRelFileName,
                           {wf.fRotazione2, wf.fRotazione1});
-    } else {
-        writer.WriteImage({}, {}, imgSize, sRelFileName);
     }
 
     if (MeshPtr != nullptr) {
@@ -238,9 +326,11 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
             writer.ClosePolyLine();
         }
     }
+    if (!outline.empty()) writer.WriteZoneOutline(outline);
     writer.EndEntity();
-    writer.WriteFooter(imgSize, sRelFileName);
+    writer.WriteFooter(imgSize, sRelFileName, pixelSize);
     writer.CloseDXFFile();
+    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
     return true;
 }
 
@@ -262,9 +352,11 @@ bool TMeshExport::ExportScene(const TFormatData& format, const std::string& sFil
     sTextureImagePath = TexturePathOf(sFileName);
     MainScenePtr.reset();
     if (MeshPtr == nullptr) return false;
-    MainScenePtr = TSceneBuilder::Build(*MeshPtr, MeshOrigin(), sTextureImagePath);
+    const TPoint3D origin = LocalOrigin();
+    MainScenePtr = TSceneBuilder::Build(*MeshPtr, origin, sTextureImagePath);
     if (aiExportScene(MainScenePtr.get(), format.sId.c_str(), sFileName.c_str(), 0) != aiReturn_SUCCESS) return false;
     SaveTexture(sFileName);
+    TOriginFile::Write(sFileName, origin, *PCoorTrans);
     return true;
 }
 

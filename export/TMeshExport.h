@@ -12,6 +12,7 @@ namespace varnolt {
 
 class TCoordinateTransformation;
 class TMeshBuilder;
+class TMissionPerimeter;
 class TPolylineManager;
 
 /// Writes a survey - its terrain model, contour lines and orthoimage - in one of the export
@@ -21,6 +22,16 @@ class TPolylineManager;
 ///
 /// The object lives for one export command. It reads the survey's objects through the
 /// references set with the Set...Ptr calls and owns only the scene it builds.
+///
+/// Local coordinates. Every export of a survey uses one local origin (LocalOrigin): the
+/// lower-left corner of the zone's bounding box, or of the terrain model's when there is no
+/// zone, rounded down to whole metres, with the model's lowest elevation rounded down to whole
+/// metres. The drawing and the CSV point list subtract only its easting and northing and keep
+/// elevations as they are; PLY meshes and the asset library's scenes, read mostly by 3D
+/// viewers, subtract its elevation too. Each of these exports gets the origin it used, the UTM
+/// zone, the hemisphere and the EPSG code in a small JSON file beside it (TOriginFile), also
+/// when it is written in absolute coordinates (an origin of zero). The geographic CSV and the
+/// image copies are always absolute and get none.
 ///
 /// Failures: a filter index outside the table writes nothing and answers false. A file that
 /// cannot be created or written completely (missing folder, no permission, disk full) throws
@@ -56,6 +67,9 @@ public:
     /// p_image: the survey's image slot (read at each use).
     void SetImagePtr(const PPMImageObject* p_image) { ImagePtr = p_image; }
     void SetMeshPtr(const TMeshBuilder* p_mesh) { MeshPtr = p_mesh; }
+    /// The survey zone in plane metres (nullptr: none): it fixes the local origin and is drawn
+    /// as an outline in the drawing.
+    void SetZonePtr(const TMissionPerimeter* p_zone) { ZonePtr = p_zone; }
 
     /// Writes sFileName in the format of filterIndex, with coordinates relative to a local
     /// origin when localCoords is set. Answers whether the chosen writer succeeded; false
@@ -63,8 +77,10 @@ public:
     /// file cannot be created or written.
     bool SaveAs(bool localCoords, std::int32_t filterIndex, const std::string& sFileName);
 
-    /// The drawing with the image (saved beside it as PNG with world file), the triangles as
-    /// 3D faces and the contours as 3D polylines. Throws TExportError on a file failure.
+    /// The drawing: the image when the survey has a georeferenced picture (saved beside the
+    /// drawing as PNG with world file and referred to by its plain file name), the triangles
+    /// as 3D faces, the contours as 3D polylines and the zone outline. Plane coordinates are
+    /// local when asked for, elevations absolute. Throws TExportError on a file failure.
     bool ExportToDXF(const std::string& sPathFileName);
     /// False, creating nothing, without a mesh.
     bool ExportMeshToPLY(const std::string& sPathFileName, bool binaryFile);
@@ -78,14 +94,22 @@ public:
     /// The folder that receives the texture of a scene exported to sFileName.
     static std::string TextureFolderOf(const std::string& sFileName);
 
+    /// The survey's local origin in metres (see the class comment) when the last SaveAs asked
+    /// for local coordinates, else (0, 0, 0); the same for every format.
+    TPoint3D LocalOrigin() const;
+
     /// The scene of the last scene export (nullptr before the first one).
     const aiScene* GetScene() const { return MainScenePtr.get(); }
     const std::string& GetTextureImagePath() const { return sTextureImagePath; }
 
 private:
     const TPMImageObject* Image() const { return ImagePtr != nullptr ? ImagePtr->get() : nullptr; }
-    /// The mesh's minimum corner when local coordinates are asked for and there is a mesh.
-    TPoint3D MeshOrigin() const;
+    /// The image when it holds a bitmap with a valid georeference, else nullptr.
+    const TPMImageObject* Picture() const;
+    /// The zone when it is a polygon (three vertices or more), else nullptr.
+    const TMissionPerimeter* Zone() const;
+    /// LocalOrigin with the elevation 0: for the formats that keep heights.
+    TPoint3D PlanOrigin() const;
     bool ExportScene(const TFormatData& format, const std::string& sFileName);
     void SaveTexture(const std::string& sFileName) const;
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
@@ -97,6 +121,7 @@ private:
     const PPMImageObject* ImagePtr = nullptr;
     const TPolylineManager* CDLManagerPtr = nullptr;
     const TMeshBuilder* MeshPtr = nullptr;
+    const TMissionPerimeter* ZonePtr = nullptr;
     std::int32_t dFormatCount = 0;
     std::array<TFormatData, kMaxFormats> FormatList;
     bool bLocalCoordinates = true;

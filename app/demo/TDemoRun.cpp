@@ -9,6 +9,7 @@
 #include "core/ports/IUserPrompt.h"
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
+#include "export/TOriginFile.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
 #include "terrain/TMeshBuilder.h"
@@ -241,8 +242,10 @@ bool TDemonstration::Export(const std::string& sFormatId, const std::string& sFi
         return false;
     }
     const std::string sPath = Out(sFileName);
+    const std::string sOrigin = TOriginFile::PathOf(sPath);
     std::error_code ec;
     fs::remove(sPath, ec);
+    fs::remove(sOrigin, ec);
     FFiles.SaveAnswers.push_back(TSaveDialogResult{sPath, dIndex});
     FWindow->ActionExportExecute();
     if (!fs::is_regular_file(sPath) || fs::file_size(sPath) == 0) {
@@ -251,6 +254,10 @@ bool TDemonstration::Export(const std::string& sFormatId, const std::string& sFi
     }
     FOut << "    " << sPath << " (" << fs::file_size(sPath) << " bytes)\n";
     FWritten.push_back(sPath);
+    if (fs::is_regular_file(sOrigin)) {
+        FOut << "    " << sOrigin << " (its local origin)\n";
+        FWritten.push_back(sOrigin);
+    }
     return true;
 }
 

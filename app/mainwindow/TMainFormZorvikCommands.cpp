@@ -401,6 +401,7 @@ void TMainFormZorvik::ActionExportExecute()
         exporter.SetCDLManagerPtr(survey->CLManagerObj.get());
         exporter.SetImagePtr(&survey->ImageObj);
         exporter.SetMeshPtr(&mesh);
+        exporter.SetZonePtr(survey->MissionPerimeter.get());
         // A writer that reports failure must not look like a written file to the user.
         if (!exporter.SaveAs(p->bLocalCoordinates, dFilterIndex, sFileName)) {
             FServices.Prompt.ShowError(kGeneralErrorId,

@@ -19,11 +19,13 @@ url="$LOCAL_SERVICE_URL"
 grep -q '^Every step succeeded\.$' "$scratch/demo.log"
 
 for f in demo-survey.dxf demo-survey.ply demo-survey-geo.csv demo-survey.png demo-survey.PGW \
-         demo-survey.obj demo-survey.cvf screenshot-map-zone.png screenshot-survey-view.png; do
+         demo-survey.obj demo-survey.cvf screenshot-map-zone.png screenshot-survey-view.png \
+         demo-survey.dxf.origin.json demo-survey.ply.origin.json demo-survey.obj.origin.json; do
   [ -s "$scratch/demo/$f" ] || { echo "missing or empty: $f"; exit 1; }
 done
 # The drawing and the georeferenced picture as other programs read them.
 /usr/bin/python3 - "$scratch/demo" <<'PY'
+import json
 import sys
 import ezdxf
 from ezdxf import recover
@@ -36,5 +38,33 @@ assert faces > 0, "no faces in the drawing"
 image = gdal.Open(folder + "/demo-survey.png")
 gt = image.GetGeoTransform()
 assert image.RasterXSize > 0 and abs(gt[1]) > 0.1 and 4.8e6 < gt[3] < 5.0e6, gt
-print("DXF faces:", faces, "- PNG", image.RasterXSize, "x", image.RasterYSize, "geotransform", gt)
+# One origin for the drawing, the mesh and the scene; the drawing keeps elevations.
+origin = {}
+for kind in ("dxf", "ply", "obj"):
+    with open(folder + "/demo-survey." + kind + ".origin.json", encoding="utf-8") as f:
+        origin[kind] = json.load(f)["origin"]
+for kind in ("ply", "obj"):
+    assert (origin[kind]["easting"], origin[kind]["northing"]) == \
+        (origin["dxf"]["easting"], origin["dxf"]["northing"]), origin
+assert origin["dxf"]["elevation"] == 0.0, origin
+# The picture in the drawing lies where GDAL puts the PNG with its world file (a mosaic of
+# map tiles is slightly turned against the UTM grid): the insertion point is the outer corner
+# of the lower-left pixel, U one pixel column, V one pixel row upwards.
+img = doc.modelspace().query("IMAGE")[0]
+rows = image.RasterYSize
+east = img.dxf.insert.x + origin["dxf"]["easting"]
+north = img.dxf.insert.y + origin["dxf"]["northing"]
+assert abs(east - (gt[0] + rows * gt[2])) < 1e-3 and abs(north - (gt[3] + rows * gt[5])) < 1e-3, (east, north, gt)
+u, v = img.dxf.u_pixel, img.dxf.v_pixel
+assert max(abs(u.x - gt[1]), abs(u.y - gt[4]), abs(v.x + gt[2]), abs(v.y + gt[5])) < 1e-6, (u, v, gt)
+assert img.image_def.dxf.filename == "demo-survey.png", img.image_def.dxf.filename
+# Heights are data: the faces lie at the elevations the geographic list gives.
+with open(folder + "/demo-survey-geo.csv") as f:
+    elevations = [float(line.split(",")[3]) for line in f if line.strip()]
+corners = [v.z for face in doc.modelspace().query("3DFACE") for v in (face.dxf.vtx0, face.dxf.vtx1, face.dxf.vtx2)]
+assert abs(min(corners) - min(elevations)) < 1e-3 and abs(max(corners) - max(elevations)) < 1e-3, \
+    (min(corners), max(corners), min(elevations), max(elevations))
+print("DXF faces:", faces, "- PNG", image.RasterXSize, "x", image.RasterYSize, "geotransform", gt,
+      "- origin", origin["dxf"]["easting"], origin["dxf"]["northing"],
+      "- elevations", min(corners), "to", max(corners))
 PY

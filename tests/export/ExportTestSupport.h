@@ -4,9 +4,12 @@
 #include "../terrain/TerrainTestSupport.h"
 
 #include "geometry/TCoordinateTransformation.h"
+#include "geometry/TMissionPerimeter.h"
 #include "imagery/TPMImageObject.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,18 +20,21 @@
 
 namespace varnolt::testing {
 
-/// A survey as the export sees it: the document's transformation, a TIN with normals and
-/// texture coordinates, contour lines and a georeferenced 24-bit image.
+/// A survey as the export sees it: the document's transformation, a zone, a TIN with normals
+/// and texture coordinates, contour lines and a georeferenced 24-bit image.
 struct TTestSurvey {
     TCoordinateTransformation ctrans;
+    TMissionPerimeter zone;
     TMeshBuilder mesh;
     TPolylineManager contours;
     PPMImageObject image;
 };
 
 /// A window of the real SRTM3 tile in UTM zone 19, triangulated, with contours every
-/// fStep metres (every fifth a master contour) and an image of 30 m pixels that covers the
-/// mesh, shaded from north to south, with its world file. False when the tile is missing.
+/// fStep metres (every fifth a master contour), a pentagonal zone around the mesh's points
+/// (its bounding box 5 m wider on each side, its apex 20 m above the top) and an image of 30 m
+/// pixels that covers the mesh, shaded from north to south, with its world file. False when
+/// the tile is missing.
 inline bool BuildRealSurvey(TTestSurvey& s, int rows = 40, int cols = 50, double fStep = 10.0)
 {
     const std::vector<TXYZ> pts = LoadTileWindow(500, 500, rows, cols);
@@ -45,6 +51,10 @@ inline bool BuildRealSurvey(TTestSurvey& s, int rows = 40, int cols = 50, double
         minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
+    }
+    for (const TPoint2D& pt : {TPoint2D{minX - 5, minY - 5}, TPoint2D{maxX + 5, minY - 5}, TPoint2D{maxX + 5, maxY + 5},
+                               TPoint2D{(minX + maxX) / 2, maxY + 20}, TPoint2D{minX - 5, maxY + 5}}) {
+        s.zone.AddPoint(pt);
     }
     constexpr double kPixel = 30.0;
     const auto w = static_cast<std::int32_t>((maxX - minX) / kPixel) + 2;
@@ -82,6 +92,43 @@ inline std::string RunCommand(const std::string& sCommand, int& dStatus)
     const int status = pclose(pipe);
     dStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return sOut;
+}
+
+/// What the origin file beside an export holds, read by Python's JSON reader: the words
+/// after each key of read_origin.py's report. Empty when it cannot be read.
+inline std::map<std::string, std::vector<std::string>> ReadOriginFile(const std::filesystem::path& file)
+{
+    int dStatus = 0;
+    const std::string sOut =
+        RunCommand("/usr/bin/python3 '" VARNOLT_READ_ORIGIN_SCRIPT "' '" + file.string() + "' 2>&1", dStatus);
+    std::map<std::string, std::vector<std::string>> facts;
+    if (dStatus != 0) return facts;
+    std::istringstream in(sOut);
+    for (std::string sLine; std::getline(in, sLine);) {
+        std::istringstream words(sLine);
+        std::string sKey;
+        words >> sKey;
+        auto& list = facts[sKey];
+        for (std::string w; words >> w;) list.push_back(w);
+    }
+    return facts;
+}
+
+/// The origin an origin file records (easting, northing, elevation); fails the test when it
+/// cannot be read.
+inline TPoint3D RecordedOrigin(const std::filesystem::path& file)
+{
+    const auto facts = ReadOriginFile(file);
+    const auto it = facts.find("origin");
+    if (it == facts.end() || it->second.size() != 3) {
+        ADD_FAILURE() << "no origin in " << file;
+        return {};
+    }
+    TPoint3D pt;
+    pt.fX = std::stod(it->second[0]);
+    pt.fY = std::stod(it->second[1]);
+    pt.fZ = std::stod(it->second[2]);
+    return pt;
 }
 
 /// The lines of a text split at sEol (the last line may be empty).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -120,18 +121,19 @@ TEST(TDXFWriter, CountsHandlesInHexadecimalAcrossFacesAndPolylines)
     EXPECT_EQ(handles.back(), "11355");
 }
 
-TEST(TDXFWriter, WritesAnAxisParallelImageAnchoredAtItsLowerLeftCorner)
+TEST(TDXFWriter, WritesAnAxisParallelImageAnchoredAtTheOuterCornerOfItsLowerLeftPixel)
 {
     // A 1280 x 720 image of half-metre pixels whose upper-left pixel centre is at
-    // (500000.25, 4900359.75); drawn with the local origin (500000, 4900000).
+    // (500000.25, 4900359.75): its outer edges run along x = 500000 and y = 4900000, drawn
+    // with the local origin (500000, 4900000).
     const auto lines = Lines(
         [](TDXFWriter& w) {
-            w.WriteImage({500000.25, 4900359.75}, {0.5, -0.5}, {1280, 720}, ".\\site.png");
+            w.WriteImage({500000.25, 4900359.75}, {0.5, -0.5}, {1280, 720}, "site.png");
         },
-        P(500000, 4900000, 50));
+        P(500000, 4900000, 0));
     const std::vector<std::string> expected = {
         "  0", "IMAGE", "  5", "743", "330", "1F", "100", "AcDbEntity", "  8", "ORTOFOTO", "100", "AcDbRasterImage",
-        " 90", "        0", " 10", "0.2500000", " 20", "-0.2500000", " 30", "0.0",
+        " 90", "        0", " 10", "0.0000000", " 20", "0.0000000", " 30", "0.0",
         " 11", "0.5000000", " 21", "0.0", " 31", "0.0", " 12", "0.0", " 22", "0.5000000", " 32", "0.0",
         " 13", "1280.0", " 23", "720.0", "340", "740", " 70", "    15", "280", "     0", "281", "    50",
         "282", "    50", "283", "     0", "360", "744", " 71", "     1", " 91", "        2",
@@ -139,43 +141,58 @@ TEST(TDXFWriter, WritesAnAxisParallelImageAnchoredAtItsLowerLeftCorner)
     EXPECT_EQ(lines, expected);
 }
 
-TEST(TDXFWriter, WritesAnImageWithoutBitmapWithZeroSize)
+TEST(TDXFWriter, PlacesEveryPixelWhereItsWorldFileSaysAxisParallelOrRotated)
 {
-    const auto lines = Lines([](TDXFWriter& w) { w.WriteImage({}, {}, {}, ""); });
-    const auto tags = Tags(lines);
-    std::map<std::string, std::vector<std::string>> byCode;
-    for (const TTag& t : tags) byCode[t.sCode].push_back(t.sValue);
-    EXPECT_EQ(byCode[" 11"], std::vector<std::string>{"0.0000000"});
-    EXPECT_EQ(byCode[" 22"], std::vector<std::string>{"0.0000000"});
-    EXPECT_EQ(byCode[" 13"], std::vector<std::string>{"0.0"});
-    EXPECT_EQ(byCode[" 23"], std::vector<std::string>{"0.0"});
-    EXPECT_EQ(byCode[" 14"], (std::vector<std::string>{"-0.5", "-1.5"}));
-    EXPECT_EQ(byCode[" 24"], (std::vector<std::string>{"-0.5", "-1.5"}));
-}
-
-TEST(TDXFWriter, PlacesARotatedImageSoThatEveryPixelLandsWhereItsWorldFileSays)
-{
-    // World file x = A*col + B*row + C, y = D*col + E*row + F, rotated by 30 degrees.
+    // World file x = A*col + B*row + C, y = D*col + E*row + F, pixel centres at whole numbers.
     const double s = 2.0, c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
-    const double A = s * c30, D = s * s30, B = s * s30, E = -s * c30, C = 612345.5, F = 5012345.25;
+    struct TCase {
+        const char* szName;
+        double A, D, B, E;
+    };
+    const TCase cases[] = {{"north-up", 2.0, 0.0, 0.0, -3.0},
+                           {"rotated 30 degrees", s * c30, s * s30, s * s30, -s * c30},
+                           {"rows running north", 2.0, 0.0, 0.0, 3.0}};
+    const double C = 612345.5, F = 5012345.25;
     const TImageSize size{300, 200};
-    const auto lines = Lines([&](TDXFWriter& w) { w.WriteImage({C, F}, {A, E}, size, "", {B, D}); },
-                             P(600000, 5000000, 0));
-    std::map<std::string, double> v;
-    for (const TTag& t : Tags(lines)) {
-        if (t.sCode == " 10" || t.sCode == " 20" || t.sCode == " 11" || t.sCode == " 21" || t.sCode == " 12" ||
-            t.sCode == " 22") {
-            v[t.sCode] = std::stod(t.sValue);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const auto lines = Lines([&](TDXFWriter& w) { w.WriteImage({C, F}, {c.A, c.E}, size, "", {c.B, c.D}); },
+                                 P(600000, 5000000, 0));
+        std::map<std::string, double> v;
+        for (const TTag& t : Tags(lines)) {
+            if (t.sCode == " 10" || t.sCode == " 20" || t.sCode == " 11" || t.sCode == " 21" || t.sCode == " 12" ||
+                t.sCode == " 22") {
+                v[t.sCode] = std::stod(t.sValue);
+            }
+        }
+        // A CAD program puts the centre of pixel (col, row), rows counted from the top, at
+        // insertion + (col + 0.5) U + (height - row - 0.5) V.
+        for (const auto& [col, row] : {std::pair{0, 0}, std::pair{299, 0}, std::pair{0, 199}, std::pair{150, 77}}) {
+            const double fU = col + 0.5, fV = size.dHeight - row - 0.5;
+            const double xCad = v[" 10"] + fU * v[" 11"] + fV * v[" 12"];
+            const double yCad = v[" 20"] + fU * v[" 21"] + fV * v[" 22"];
+            EXPECT_NEAR(xCad + 600000, c.A * col + c.B * row + C, 1e-5) << col << "," << row;
+            EXPECT_NEAR(yCad + 5000000, c.D * col + c.E * row + F, 1e-5) << col << "," << row;
         }
     }
-    // A CAD program draws pixel (col, row) - rows from the top - at
-    // insertion + col * U + (height - row) * V.
-    for (const auto& [col, row] : {std::pair{0, 0}, std::pair{299, 0}, std::pair{0, 199}, std::pair{150, 77}}) {
-        const double xCad = v[" 10"] + col * v[" 11"] + (size.dHeight - row) * v[" 12"];
-        const double yCad = v[" 20"] + col * v[" 21"] + (size.dHeight - row) * v[" 22"];
-        EXPECT_NEAR(xCad + 600000, A * col + B * row + C, 1e-5) << col << "," << row;
-        EXPECT_NEAR(yCad + 5000000, D * col + E * row + F, 1e-5) << col << "," << row;
-    }
+}
+
+TEST(TDXFWriter, WritesTheZoneAsAClosedOutlineInLocalCoordinates)
+{
+    const std::vector<TPoint2D> zone = {{500010.5, 4900020.25}, {500110, 4900020.25}, {500060, 4900120}};
+    const auto lines = Lines(
+        [&](TDXFWriter& w) {
+            w.Write3DFace(P(0, 0, 0), P(1, 0, 0), P(0, 1, 0));
+            w.WriteZoneOutline(zone);
+        },
+        P(500000, 4900000, 0));
+    const std::vector<std::string> expected = {
+        "  0", "LWPOLYLINE", "  5", "11346", "330", "1F", "100", "AcDbEntity", "  8", "PERIMETRO_ZONA",
+        "100", "AcDbPolyline", " 90", "        3", " 70", "     1", " 43", "0.0",
+        " 10", "10.5000000", " 20", "20.2500000", " 10", "110.0000000", " 20", "20.2500000",
+        " 10", "60.0000000", " 20", "120.0000000"};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
 }
 
 TEST(TDXFWriter, WritesTextInWindows1252)
@@ -202,21 +219,22 @@ struct TDrawing {
     std::vector<TTag> tags;
 };
 
-TDrawing WriteSmallDrawing(const std::string& sImageName = ".\\site.png")
+// A drawing with an image named sImageName, or without image when it is empty.
+TDrawing WriteSmallDrawing(const std::string& sImageName = "site.png")
 {
     TDrawing d;
     d.lines = Lines(
         [&](TDXFWriter& w) {
             w.ReserveHandles(1 + 4);
             w.WriteHeader(P(500100, 4900200, 150), P(500300.5, 4900500.25, 275));
-            w.WriteImage({500000, 4900600}, {1, -1}, {640, 480}, sImageName);
+            if (!sImageName.empty()) w.WriteImage({500000, 4900600}, {1, -1}, {640, 480}, sImageName);
             w.Write3DFace(P(500100, 4900200, 150), P(500110, 4900200, 151), P(500100, 4900210, 152));
             w.WritePolyLine(3);
             w.WriteVertex(P(500100, 4900200, 150));
             w.WriteVertex(P(500101, 4900201, 150));
             w.ClosePolyLine();
             w.EndEntity();
-            w.WriteFooter({640, 480}, sImageName);
+            w.WriteFooter({640, 480}, sImageName, {1.0, 1.5});
         },
         P(500000, 4900000, 100));
     d.tags = Tags(d.lines);
@@ -267,7 +285,15 @@ TEST(TDXFWriterDrawing, HasItsSectionsInOrderAndRightAlignedGroupCodes)
     EXPECT_EQ(HeaderValue(d.tags, "$DWGCODEPAGE", "  3"), "ANSI_1252");
     EXPECT_EQ(HeaderValue(d.tags, "$ACADMAINTVER", " 70"), "   104");
     EXPECT_EQ(HeaderValue(d.tags, "$MEASUREMENT", " 70"), "     1");
-    EXPECT_EQ(HeaderValue(d.tags, "$INSUNITS", " 70"), "     4");
+    // Drawing units and raster units are metres.
+    EXPECT_EQ(HeaderValue(d.tags, "$INSUNITS", " 70"), "     6");
+    const auto rasterVariables = std::find_if(d.tags.begin(), d.tags.end(), [](const TTag& t) {
+        return t.sCode == "  0" && t.sValue == "RASTERVARIABLES";
+    });
+    ASSERT_NE(rasterVariables, d.tags.end());
+    const auto units = std::find_if(rasterVariables, d.tags.end(), [](const TTag& t) { return t.sCode == " 72"; });
+    ASSERT_NE(units, d.tags.end());
+    EXPECT_EQ(units->sValue, "     3");
 }
 
 TEST(TDXFWriterDrawing, ComputesExtentsViewCentreAndHandleSeed)
@@ -392,25 +418,52 @@ TEST(TDXFWriterDrawing, HoldsTheListedTablesObjectsHandlesAndOwners)
     const std::map<std::string, std::string> expectedLayers = {
         {"0", "10      7"}, {"ORTOFOTO", "26D      7"}, {"CURVE DI LIVELLO", "26E      7"},
         {"Triangoli-3d", "26F      1"}, {"CURVE_LIVELLO_SECONDARIE", "270      2"},
-        {"CURVE_LIVELLO_DIRETTRICI", "271      1"}};
+        {"CURVE_LIVELLO_DIRETTRICI", "271      1"}, {"PERIMETRO_ZONA", "275      6"}};
     EXPECT_EQ(layers, expectedLayers);
 }
 
-TEST(TDXFWriterDrawing, PutsTheImageNameAndSizeIntoTheImageDefinition)
+// The records of one type, each as code -> first value.
+std::vector<std::map<std::string, std::string>> RecordsOfType(const TDrawing& d, const std::string& sType)
 {
-    const TDrawing d = WriteSmallDrawing(".\\caf\xC3\xA9.png");
+    std::vector<std::map<std::string, std::string>> found;
     for (const TRecord& r : Records(d.tags)) {
-        if (r.sType != "IMAGEDEF") continue;
-        std::map<std::string, std::string> v;
+        if (r.sType != sType) continue;
+        auto& v = found.emplace_back();
         for (const TTag& t : r.tags) v.emplace(t.sCode, t.sValue);
-        EXPECT_EQ(v["  1"], ".\\caf\xE9.png");
-        EXPECT_EQ(v[" 10"], "640.0");
-        EXPECT_EQ(v[" 20"], "480.0");
-        EXPECT_EQ(v[" 11"], "1");
-        EXPECT_EQ(v[" 21"], "1");
-        return;
     }
-    FAIL() << "no image definition";
+    return found;
+}
+
+TEST(TDXFWriterDrawing, PutsTheImageNameSizeAndPixelSizeIntoTheImageDefinition)
+{
+    const TDrawing d = WriteSmallDrawing("caf\xC3\xA9.png");
+    const auto defs = RecordsOfType(d, "IMAGEDEF");
+    ASSERT_EQ(defs.size(), 1U);
+    auto v = defs.front();
+    EXPECT_EQ(v["  1"], "caf\xE9.png");
+    EXPECT_EQ(v[" 10"], "640.0");
+    EXPECT_EQ(v[" 20"], "480.0");
+    EXPECT_EQ(v[" 11"], "1.0000000");
+    EXPECT_EQ(v[" 21"], "1.5000000");
+    const auto dicts = RecordsOfType(d, "DICTIONARY");
+    const auto imageDict = std::find_if(dicts.begin(), dicts.end(), [](const auto& m) { return m.at("  5") == "73F"; });
+    ASSERT_NE(imageDict, dicts.end());
+    EXPECT_EQ(imageDict->count("  3") ? imageDict->at("  3") : "", "ORTOFOTO");
+}
+
+TEST(TDXFWriterDrawing, ADrawingWithoutImageHasNoImageDefinitionAndAnEmptyImageDictionary)
+{
+    const TDrawing d = WriteSmallDrawing("");
+    EXPECT_TRUE(RecordsOfType(d, "IMAGE").empty());
+    EXPECT_TRUE(RecordsOfType(d, "IMAGEDEF").empty());
+    EXPECT_TRUE(RecordsOfType(d, "IMAGEDEF_REACTOR").empty());
+    EXPECT_EQ(RecordsOfType(d, "RASTERVARIABLES").size(), 1U);
+    const auto dicts = RecordsOfType(d, "DICTIONARY");
+    const auto imageDict = std::find_if(dicts.begin(), dicts.end(), [](const auto& m) { return m.at("  5") == "73F"; });
+    ASSERT_NE(imageDict, dicts.end());
+    EXPECT_EQ(imageDict->count("  3"), 0U) << "an entry without a definition behind it";
+    // No record has or refers to the handles of the image, its definition or its reactor.
+    for (const TTag& t : d.tags) EXPECT_TRUE(t.sValue != "740" && t.sValue != "743" && t.sValue != "744") << t.sCode;
 }
 
 } // namespace

@@ -23,6 +23,7 @@ using testing::BuildRealSurvey;
 using testing::FolderEntries;
 using testing::FreshScratchFolder;
 using testing::ReadWholeFile;
+using testing::RecordedOrigin;
 using testing::RunCommand;
 using testing::SplitLines;
 using testing::TTestSurvey;
@@ -231,7 +232,7 @@ TEST(TPlyExport, BothPlyFormsOfTheRealSurveyAreReadBackByTheAssetLibrary)
         EXPECT_EQ(m->mNumFaces, static_cast<unsigned>(survey.mesh.GetTriangleCount())) << file;
         ASSERT_TRUE(m->HasNormals());
         // The importer repeats the corners per face; check every corner against its point.
-        const TPoint3D origin = survey.mesh.GetMinCoords();
+        const TPoint3D origin = RecordedOrigin(file.string() + ".origin.json");
         for (unsigned f = 0; f < m->mNumFaces; f += 97) {
             std::int32_t d[3];
             ASSERT_TRUE(survey.mesh.GetTriangleIndex(static_cast<std::int32_t>(f) + 1, d[0], d[1], d[2]));
@@ -286,7 +287,7 @@ TEST_F(TPlyExportTest, WritesCsvInMetresOrFeetAndOnlyTheCsvChangesWithTheUnitSys
     };
     const TRow rows[] = {
         {US_METRIC, false, "1,500000.0000000,4899990.0000000,100.000"},
-        {US_METRIC, true, "1,0.0000000,0.0000000,0.000"},
+        {US_METRIC, true, "1,0.0000000,0.0000000,100.000"},  // elevations are never shifted
         {US_IMPERIAL, false, "1,1640419.9475066,16076082.6771654,328.084"},
     };
     for (const TRow& r : rows) {

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BuildRealSurvey;
 using testing::FreshScratchFolder;
+using testing::RecordedOrigin;
 using testing::TTestSurvey;
 
 class TSceneExportTest : public ::testing::Test {
@@ -113,16 +114,19 @@ TEST_F(TSceneExportTest, ObjGltfAndStlComeBackWithTheSurveysVertexAndFaceCounts)
         if (std::string(szId).rfind("stl", 0) != 0) {
             EXPECT_EQ(mesh->mNumVertices, static_cast<unsigned>(survey.mesh.GetPointCount())) << szId;
         }
-        // Local coordinates: the smallest x, y and z of the survey come back as 0.
+        // Local coordinates: the smallest x, y and z of the scene plus the origin recorded
+        // beside it give the survey's smallest coordinates.
         float minX = 1e30F, minY = 1e30F, minZ = 1e30F;
         for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
             minX = std::min(minX, mesh->mVertices[v].x);
             minY = std::min(minY, mesh->mVertices[v].y);
             minZ = std::min(minZ, mesh->mVertices[v].z);
         }
-        EXPECT_FLOAT_EQ(minX, 0.0F) << szId;
-        EXPECT_FLOAT_EQ(minY, 0.0F) << szId;
-        EXPECT_FLOAT_EQ(minZ, 0.0F) << szId;
+        const TPoint3D origin = RecordedOrigin(file.string() + ".origin.json");
+        const TPoint3D surveyMin = survey.mesh.GetMinCoords();
+        EXPECT_NEAR(minX + origin.fX, surveyMin.fX, 1e-3) << szId;
+        EXPECT_NEAR(minY + origin.fY, surveyMin.fY, 1e-3) << szId;
+        EXPECT_NEAR(minZ + origin.fZ, surveyMin.fZ, 1e-3) << szId;
     }
 }
 
@@ -171,7 +175,7 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
     EXPECT_EQ(mesh->mNumFaces, static_cast<unsigned>(survey.mesh.GetTriangleCount()));
     EXPECT_FALSE(mesh->HasTangentsAndBitangents() || mesh->HasVertexColors(0) || mesh->HasBones() ||
                  mesh->HasTextureCoords(1));
-    const TPoint3D origin = survey.mesh.GetMinCoords();
+    const TPoint3D origin = RecordedOrigin(folder / "site.obj.origin.json");
     for (const std::int32_t t : {1, survey.mesh.GetTriangleCount()}) {
         std::int32_t d[3];
         ASSERT_TRUE(survey.mesh.GetTriangleIndex(t, d[0], d[1], d[2]));

@@ -8,13 +8,18 @@ ezdxf (Debian python3-ezdxf) lines:
     handseed <hex>             the header's handle seed
     maxhandle <hex>            the largest handle the file itself gives (groups 5 and 105)
     audit <errors> <fixes>     what ezdxf's audit found and had to repair
+    units <insunits> <raster units>      $INSUNITS and the raster variables' units
+    extents x y z x y z        $EXTMIN and $EXTMAX
     layer <name> <colour>
     count <type> <layer> <n>   model-space entities by type and layer
     vertices <layer> <n>       polyline vertices by layer
     face <i> x y z x y z x y z x y z     the first three faces, all four corners
     pline <i> <layer> <n> x y z          the first three polylines: vertex count, first vertex
     image x y z ux uy uz vx vy vz w h    insertion point, U and V vectors, size in pixels
-    imagedef <file name> <w> <h>
+    imagebox x y x y           the image's clip boundary in drawing coordinates, ezdxf's own
+                               reckoning: its smallest and its largest corner
+    imagedef <file name> <w> <h> <pixel width> <pixel height>
+    outline <layer> <closed> <n> x y     every lightweight polyline: closed flag, vertex count, first vertex
 GDAL (python3-gdal, the OGR DXF driver) lines:
     ogr <layer> <geometry type> <n>
     ogrface x y z                        the first feature on layer Triangoli-3d
@@ -46,6 +51,9 @@ for e in auditor.errors:
 for e in auditor.fixes:
     print("auditfix", e.code, e.message)
 print("audit", len(auditor.errors), len(auditor.fixes))
+raster_units = [e.dxf.units for e in doc.objects if e.dxftype() == "RASTERVARIABLES"]
+print("units", doc.header["$INSUNITS"], *raster_units)
+print("extents", *doc.header["$EXTMIN"], *doc.header["$EXTMAX"])
 for layer in doc.layers:
     print("layer", layer.dxf.name.replace(" ", "_"), layer.dxf.color)
 
@@ -67,9 +75,17 @@ for e in msp:
     elif e.dxftype() == "IMAGE":
         d = e.dxf
         print("image", *d.insert, *d.u_pixel, *d.v_pixel, d.image_size[0], d.image_size[1])
+        box = e.boundary_path_wcs()
+        print("imagebox", "%.7f" % min(p.x for p in box), "%.7f" % min(p.y for p in box),
+              "%.7f" % max(p.x for p in box), "%.7f" % max(p.y for p in box))
         imagedef = e.image_def
         if imagedef is not None:
-            print("imagedef", imagedef.dxf.filename, imagedef.dxf.image_size[0], imagedef.dxf.image_size[1])
+            print("imagedef", imagedef.dxf.filename, imagedef.dxf.image_size[0], imagedef.dxf.image_size[1],
+                  imagedef.dxf.pixel_size[0], imagedef.dxf.pixel_size[1])
+    elif e.dxftype() == "LWPOLYLINE":
+        pts = e.get_points("xy")
+        first = pts[0] if pts else (0.0, 0.0)
+        print("outline", e.dxf.layer, int(e.closed), len(pts), "%.7f" % first[0], "%.7f" % first[1])
 for (kind, layer), n in sorted(counts.items()):
     print("count", kind, layer, n)
 for layer, n in sorted(vertices.items()):
