@@ -3,6 +3,7 @@
 #include "acquisition/RoundHalfEven.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
+#include "core/PrivateFiles.h"
 #include "geometry/TMercatorProjection.h"
 
 #include <algorithm>
@@ -161,11 +162,9 @@ std::string TGoogleStaticMapManager::ImageProgressText(std::int32_t n, std::int3
     return "Image ( " + std::to_string(n) + " / " + std::to_string(total) + " )";
 }
 
-bool TGoogleStaticMapManager::EnsureWorkingFolder() const
+bool TGoogleStaticMapManager::EnsureWorkingFolder()
 {
-    std::error_code ec;
-    std::filesystem::create_directory(FWorkingFolder, ec);
-    return std::filesystem::is_directory(FWorkingFolder, ec);
+    return MakePrivateFolder(FWorkingFolder, FLastError);
 }
 
 bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressInfoText, std::uint8_t mapType,
@@ -173,6 +172,7 @@ bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressIn
                                                   std::int32_t imageID, std::string& fileName)
 {
     fileName.clear();
+    FLastError.clear();
     if (!EnsureWorkingFolder()) return false;
 
     FProgress.Start(MessageText(kMsgDownloadImage), sProgressInfoText);
@@ -187,8 +187,10 @@ bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressIn
     try {
         bOk = FDownloader.DownloadToFile(BuildRequestUrl(mapType, ptCenterLL, zoomLevel), fileName, FProgress) ==
               TDownloadResult::Ok;
-    } catch (const std::exception&) {
+        if (!bOk) FLastError = FDownloader.LastError();
+    } catch (const std::exception& error) {
         bOk = false;
+        FLastError = error.what();
     }
     FProgress.Stop();
     return bOk;

@@ -48,7 +48,9 @@ struct TStaticMapGrid {
 /// in the order of the survey's image type.
 ///
 /// The manager lives for one acquisition. Downloads go to files "img_<number>.png" in the
-/// working folder (a path ending in a separator, created when missing).
+/// working folder (a path ending in a separator), a private folder of the user's: created
+/// with mode 0700 when missing, refused when it is a link or belongs to another user (see
+/// MakePrivateFolder); each file is created anew, never written through a link.
 class TGoogleStaticMapManager {
 public:
     static constexpr const char* kDefaultStaticMapBase = "https://maps.googleapis.com";
@@ -136,9 +138,12 @@ public:
                                std::int32_t imgHeight, const std::string& sImageFileName);
 
     const std::string& GetWorkingFolder() const { return FWorkingFolder; }
+    /// Why the last DownloadStaticImage failed: the working folder's problem or the
+    /// downloader's reason ("" when none was given).
+    const std::string& GetLastError() const { return FLastError; }
 
 private:
-    bool EnsureWorkingFolder() const;
+    bool EnsureWorkingFolder();
 
     std::string sGoogleKey;
     IDownloader& FDownloader;
@@ -146,6 +151,7 @@ private:
     IUserPrompt& FPrompt;
     std::string FWorkingFolder;
     std::string FStaticMapBase;
+    std::string FLastError;
 };
 
 } // namespace varnolt

@@ -4,6 +4,7 @@
 #include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/TZipArchiveReader.h"
 #include "core/MessageTable.h"
+#include "core/PrivateFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,14 +58,6 @@ bool FileExists(const std::string& sPath)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(sPath, ec);
-}
-
-bool EnsureFolder(const std::string& sFolder)
-{
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(sFolder).lexically_normal();
-    if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directory(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
 }
 
 int SampleAt(const std::uint16_t* buffer, int row, int column)
@@ -204,6 +197,7 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
 TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPointSink* MeshObj,
                                        IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt)
 {
+    FLastError.clear();
     SetPerimeter(perimeter);
     if (!PerimeterObj.IsBoundsValid() || !FExtentValid) return TSRTM_Result::SRTMR_BOUNDINVALID;
 
@@ -216,24 +210,32 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         prompt.AskYesNo(kMsgAskTileCount, FormatMessageInt(MessageText(kMsgAskTileCount), dCount)) != TAnswer::Yes) {
         return TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
     }
-    if (!EnsureFolder(FWorkingFolder)) return TSRTM_Result::SRTMR_TEMPDIRERROR;
+    // This acquisition's own folder inside the private working folder; it goes, with whatever
+    // is left in it, however the acquisition ends.
+    const TScratchFolder scratch(FWorkingFolder);
+    if (!scratch.IsReady()) {
+        FLastError = scratch.Error();
+        return TSRTM_Result::SRTMR_TEMPDIRERROR;
+    }
+    const std::string& sFolder = scratch.Path();
 
     TSRTM_Result result = TSRTM_Result::SRTMR_OK;
     for (int i = 1; i <= dCount; ++i) {
         const std::string sUrl = tiles->GetTilesToUseDownloadURL(i);
         const std::string sName = tiles->GetTilesToUseName(i);
-        const std::string sZipPath = FWorkingFolder + sName;
+        const std::string sZipPath = sFolder + sName;
         // "N45E006.hgt.zip" holds "N45E006.hgt".
         const std::string sEntryName = sName.substr(0, sName.size() - 4);
-        const TTileFiles files({sZipPath, FWorkingFolder + sEntryName});
+        const TTileFiles files({sZipPath, sFolder + sEntryName});
 
         progress.Start(MessageText(kMsgLoadSRTM3), MessageText(kMsgWaitLoading));
         progress.Progress(0, MessageText(kMsgLoading) + " - (" + sName + ")");
         TDownloadResult download = TDownloadResult::Failed;
         try {
             download = downloader.DownloadToFile(sUrl, sZipPath, progress);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             download = TDownloadResult::Failed;
+            FLastError = sName + ": " + error.what();
         }
         if (download == TDownloadResult::Aborted) {
             if (prompt.AskYesNo(kMsgAskAbort, MessageText(kMsgAskAbort)) == TAnswer::Yes) {
@@ -247,11 +249,14 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
 
         if (download != TDownloadResult::Ok || !FileExists(sZipPath)) {
             result = TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
+            if (download == TDownloadResult::Failed && !downloader.LastError().empty()) {
+                FLastError = sName + ": " + downloader.LastError();
+            }
             continue;
         }
         TZipArchiveReader zip;
         zip.Open(sZipPath);
-        const std::string sTilePath = zip.ExtractEntry(sEntryName, FWorkingFolder, kTileBytes);
+        const std::string sTilePath = zip.ExtractEntry(sEntryName, sFolder, kTileBytes);
         zip.Close();
         TPoint2D sw, ne;
         tiles->GetTilesToUseBounds(i, sw, ne);

@@ -51,14 +51,20 @@ public:
     static constexpr int kVoidLimit = 30000;                         ///< |h| ≥ this is no height
 
     /// PCoorTrans: the slot holding the document's transformation, read at each use (the
-    /// document may replace the object). sWorkingFolder: the folder downloads go to, ending in
-    /// a separator (see WorkingFolderIn); it is created (one level) when missing.
+    /// document may replace the object). sWorkingFolder: the private folder downloads go to,
+    /// ending in a separator (see WorkingFolderIn); it is created (one level, mode 0700) when
+    /// missing, and refused when it is a link or belongs to another user. Each acquisition
+    /// works in a fresh folder of its own inside it (see TScratchFolder).
     /// sArchiveHost: archive address as TSRTMTilesManager takes it.
     TSRTManager(TCoordinateTransformation* const& PCoorTrans, const std::string& sWorkingFolder,
                 const std::string& sArchiveHost = TSRTMTilesManager::kDefaultArchiveHost);
 
     void SetArchiveHost(const std::string& sArchiveHost) { FArchiveHost = sArchiveHost; }
     const std::string& GetWorkingFolder() const { return FWorkingFolder; }
+    /// Why the last DownloadData ended with SRTMR_TEMPDIRERROR or a failed download: the
+    /// working folder's problem, or "<tile>: <the downloader's reason>" for the last tile that
+    /// failed ("HTTP 503", "Connection refused", "timed out ..."). "" when none was given.
+    const std::string& GetLastError() const { return FLastError; }
 
     /// Acquires the zone `perimeter` (UTM metres, copied) into MeshObj, which the caller has
     /// cleared; points are added with dupTest false and the receiver is neither cleared nor
@@ -70,7 +76,8 @@ public:
     /// Yes ends the acquisition, No goes on with the next tile (the interrupted one counts as
     /// failed). A tile that fails to download marks the result SRTMR_DOWNLOAD_FAILED while the
     /// tiles after it are still fetched and sampled. The working folder keeps no file of this
-    /// call, whatever happens.
+    /// call, whatever happens. GetLastError tells why a download failed or the working folder
+    /// was refused.
     ///
     /// Throws TAcquisitionError when a downloaded archive cannot be read or lacks the tile, or
     /// the tile file is too short; that ends the acquisition (the progress window is already
@@ -111,6 +118,7 @@ private:
     TCoordinateTransformation* const& PCoorTrans;
     std::string FWorkingFolder;
     std::string FArchiveHost;
+    std::string FLastError;
     bool FUseWindow = true;
     std::vector<TCoordinateTransformation::TParallel> FRowParallels;  // by row, 1..1201
     // Geographic extent of the zone's bounding box (degrees), when it could be computed; the

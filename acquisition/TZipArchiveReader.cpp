@@ -1,6 +1,7 @@
 #include "acquisition/TZipArchiveReader.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "core/PrivateFiles.h"
 
 #include <zip.h>
 
@@ -93,8 +94,9 @@ std::string TZipArchiveReader::ExtractEntry(const std::string& sEntryName, const
     if (!entry) throw TAcquisitionError(FPath + ": cannot read the entry " + sEntryName);
 
     const std::string sOutPath = sFolder + sEntryName;
-    std::unique_ptr<std::FILE, TFileCloser> out(std::fopen(sOutPath.c_str(), "wb"));
-    if (!out) throw TAcquisitionError("cannot create " + sOutPath);
+    std::string sCreateError;
+    std::unique_ptr<std::FILE, TFileCloser> out(CreateFreshFile(sOutPath, sCreateError));
+    if (!out) throw TAcquisitionError(sCreateError);
 
     std::string sFailure;
     std::vector<char> buffer(std::size_t{1} << 16);

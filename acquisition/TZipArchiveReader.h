@@ -20,7 +20,9 @@ public:
     /// does not exist or is not a readable zip archive.
     void Open(const std::string& sZipPath);
 
-    /// Writes the entry named sEntryName to sFolder + sEntryName and returns that path.
+    /// Writes the entry named sEntryName to sFolder + sEntryName and returns that path. The
+    /// file is created anew (see CreateFreshFile): a link under that name is replaced, never
+    /// written through.
     ///
     /// sEntryName must be a plain file name (no folder part, not "." or ".."); the written
     /// file's name is always sEntryName itself, never a path taken from the archive. The entry

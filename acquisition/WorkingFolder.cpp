@@ -1,5 +1,7 @@
 #include "acquisition/WorkingFolder.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace varnolt {
@@ -10,7 +12,7 @@ std::string WorkingFolderIn(const std::string& sTempFolder)
     if (sFolder.empty() || (sFolder.back() != '/' && sFolder.back() != '\\')) {
         sFolder += static_cast<char>(std::filesystem::path::preferred_separator);
     }
-    sFolder += "Varnolt";
+    sFolder += "Varnolt-" + std::to_string(geteuid());
     sFolder += static_cast<char>(std::filesystem::path::preferred_separator);
     return sFolder;
 }

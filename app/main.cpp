@@ -13,6 +13,7 @@
 
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/demo/TDemoRun.h"
+#include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/shell/AppResources.h"
@@ -73,14 +74,15 @@ int main(int argc, char** argv)
     TQtUserPrompt prompt(nullptr);
     TQtFileChooser files(nullptr);
     TQtWebPageOpener pages;
-    TCurlDownloader downloader;
+    const std::string sSettingsFile = parser.isSet(settingsOption)
+                                          ? TRegEditManager::FilePathIn(parser.value(settingsOption).toStdString())
+                                          : TRegEditManager::DefaultFilePath();
+    TCurlDownloader downloader(ReadDownloadOptions(TRegEditManager(sSettingsFile)));
     TFormProgressBar progress;
     TLanguageModules languages(QCoreApplication::applicationFilePath().toStdString());
 
     TMainWindowServices services(prompt, progress, files, pages, downloader);
-    if (parser.isSet(settingsOption)) {
-        services.sSettingsFile = TRegEditManager::FilePathIn(parser.value(settingsOption).toStdString());
-    }
+    if (parser.isSet(settingsOption)) services.sSettingsFile = sSettingsFile;
     if (parser.isSet(servicesOption)) {
         services.sServicesBase = parser.value(servicesOption).toStdString();
         services.sKeyWhenNoneStored = "local-service";

@@ -18,7 +18,9 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// Parses a whole text as a finite number; a leading "+" is accepted.
+// Parses a whole text as a finite number; a leading "+" is accepted. A number out of range is
+// refused, whether too large or too small to be held in full (an underflow: "1e-400", which
+// would read as 0, or "1e-310", which would lose digits).
 bool ParseWholeDouble(std::string_view s, double& fOut)
 {
     if (!s.empty() && s.front() == '+') {
@@ -29,6 +31,7 @@ bool ParseWholeDouble(std::string_view s, double& fOut)
     double f = 0.0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), f, std::chars_format::general);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(f)) return false;
+    if (std::fpclassify(f) == FP_SUBNORMAL) return false;
     fOut = f;
     return true;
 }

@@ -28,12 +28,13 @@ std::string FormatValueWithUnit(double x, std::uint8_t kind);
 
 /// A typed value in the display unit of `kind`, back in metric units. Blanks around the
 /// number are ignored and "," counts as the decimal point; an empty text, a text that is not
-/// a number, or a non-finite number gives 0.
+/// a number, or a number out of range (too large, or too small to be held in full, such as
+/// "1e-400") gives 0.
 double ParseValue(std::string_view sText, std::uint8_t kind);
 
 /// Strict reading of a number with the decimal point "." (blanks around it allowed, a leading
 /// "+" allowed, exponent allowed). False, leaving fOut untouched, when the whole text is not one
-/// finite number.
+/// finite number, or the number underflows ("1e-400", "1e-310": too small to be held in full).
 bool TryParseDouble(std::string_view sText, double& fOut);
 
 /// Keeps only the digits, "." and "," (as ".") of a text and converts what is left; 0 when

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,21 @@ double Shade(const THeightGrid& grid, double lat, double lng, double step)
 
 // ---- parsing ----------------------------------------------------------------------------------
 
+} // namespace
+
+bool ParseNumberText(const std::string& s, double& value)
+{
+    if (s.empty()) return false;
+    char* stop = nullptr;
+    errno = 0;
+    const double f = std::strtod(s.c_str(), &stop);
+    if (*stop != '\0' || errno == ERANGE || !std::isfinite(f)) return false;
+    value = f;
+    return true;
+}
+
+namespace {
+
 bool ParseLatLngList(const std::string& s, std::vector<std::pair<double, double>>& out)
 {
     out.clear();
@@ -94,14 +110,9 @@ bool ParseLatLngList(const std::string& s, std::vector<std::pair<double, double>
         const std::string item = s.substr(pos, end - pos);
         const std::size_t comma = item.find(',');
         if (comma == std::string::npos) return false;
-        char* stop = nullptr;
-        const std::string a = item.substr(0, comma);
-        const std::string b = item.substr(comma + 1);
-        const double lat = std::strtod(a.c_str(), &stop);
-        if (a.empty() || *stop != '\0') return false;
-        const double lng = std::strtod(b.c_str(), &stop);
-        if (b.empty() || *stop != '\0') return false;
-        if (!std::isfinite(lat) || !std::isfinite(lng) || std::fabs(lat) > 90 || std::fabs(lng) > 180) return false;
+        double lat = 0.0, lng = 0.0;
+        if (!ParseNumberText(item.substr(0, comma), lat) || !ParseNumberText(item.substr(comma + 1), lng)) return false;
+        if (std::fabs(lat) > 90 || std::fabs(lng) > 180) return false;
         out.emplace_back(lat, lng);
         pos = end + 1;
     }

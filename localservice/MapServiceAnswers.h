@@ -38,6 +38,11 @@ std::string ElevationPathAnswer(const THeightGrid& grid, const std::string& sPat
 /// along it. False when the path cannot be read.
 bool SamplePath(const std::string& sPath, int dSamples, std::vector<std::pair<double, double>>& latLngs);
 
+/// Reads the whole of s as one number. False for an empty text, trailing characters, and a
+/// number out of range: one too large, or one too small to be held in full (an underflow such
+/// as "1e-400", which would otherwise read as 0).
+bool ParseNumberText(const std::string& s, double& value);
+
 /// The refusal a service sends for a bad or missing key.
 std::string RequestDeniedAnswer();
 

@@ -7,7 +7,7 @@ namespace {
 
 bool ParseNumber(const std::string& s, long& value)
 {
-    if (s.empty() || s.size() > 9) return false;
+    if (s.empty() || s.size() > 18) return false;
     for (const char ch : s) {
         if (ch < '0' || ch > '9') return false;
     }

@@ -11,7 +11,10 @@ namespace varnolt::localservice {
 ///
 /// Transport faults: "delay=MS" waits before answering; "stall" sends the headers and half the
 /// body, then nothing more; "cut" sends the headers and half the body, then closes the
-/// connection; "fail=STATUS" answers with that HTTP status (500 when none is given).
+/// connection; "fail=STATUS" answers with that HTTP status (500 when none is given);
+/// "trickle=BYTES" sends the body at that many bytes a second (10 when none is given);
+/// "announce=BYTES" announces a body of that length, sends the real one and closes the
+/// connection.
 /// Any other kind is a data fault handed to the request's handler (the SRTM archive knows
 /// "noentry" and "shorttile=BYTES").
 struct TFault {

@@ -12,7 +12,8 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 
 bool IsTransportFault(const std::string& sKind)
 {
-    return sKind == "delay" || sKind == "stall" || sKind == "cut" || sKind == "fail";
+    return sKind == "delay" || sKind == "stall" || sKind == "cut" || sKind == "fail" || sKind == "trickle" ||
+           sKind == "announce";
 }
 
 } // namespace
@@ -135,6 +136,20 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
     handler.Handle(request, data, reply);
     response.status = reply.dStatus;
 
+    if (reply.dStatus == 200 && fault.sKind == "trickle") {
+        Trickle(response, std::move(reply), fault.dValue > 0 ? fault.dValue : 10);
+        return;
+    }
+    if (reply.dStatus == 200 && fault.sKind == "announce" && fault.dValue > 0) {
+        // The real body under a false length; the connection closes once the body is out.
+        const auto body = std::make_shared<std::string>(std::move(reply.sBody));
+        response.set_content_provider(static_cast<size_t>(fault.dValue), reply.sContentType,
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset >= body->size()) return false;
+                                          return sink.write(body->data() + offset, body->size() - offset);
+                                      });
+        return;
+    }
     const bool bSpoil = (fault.sKind == "stall" || fault.sKind == "cut") && reply.dStatus == 200 && reply.sBody.size() > 1;
     if (!bSpoil) {
         response.set_content(reply.sBody, reply.sContentType);
@@ -149,6 +164,19 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
                                       if (offset < half) return sink.write(body->data() + offset, half - offset);
                                       if (bStall) Wait(FStallLimit);
                                       return false;
+                                  });
+}
+
+// The whole body, announced in full, sent a tenth of the rate every tenth of a second.
+void TLocalServer::Trickle(httplib::Response& response, TServiceReply reply, long dBytesPerSecond)
+{
+    const auto body = std::make_shared<std::string>(std::move(reply.sBody));
+    const size_t dChunk = static_cast<size_t>(std::max(1L, dBytesPerSecond / 10));
+    response.set_content_provider(body->size(), reply.sContentType,
+                                  [this, body, dChunk](size_t offset, size_t, httplib::DataSink& sink) {
+                                      if (offset >= body->size()) return false;
+                                      if (!Wait(std::chrono::milliseconds(100))) return false;
+                                      return sink.write(body->data() + offset, std::min(dChunk, body->size() - offset));
                                   });
 }
 

@@ -45,6 +45,7 @@ private:
     void Route(const httplib::Request& request, httplib::Response& response);
     void Control(const httplib::Request& request, httplib::Response& response);
     void Serve(const httplib::Request& request, httplib::Response& response, IServiceHandler& handler);
+    void Trickle(httplib::Response& response, TServiceReply reply, long dBytesPerSecond);
     /// Sleeps up to `duration`; false when the server is stopping.
     bool Wait(std::chrono::milliseconds duration);
     bool Stopping();

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +22,38 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 // Longest wait for the service to end after SIGTERM before it is killed.
 constexpr int kStopTimeoutMs = 10000;
+
+// The services running now, for the signal handler: lock-free atomics are safe to read there.
+constexpr int kMaxServices = 16;
+std::atomic<pid_t> gRunning[kMaxServices];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void Register(pid_t pid)
+{
+    for (auto& slot : gRunning) {
+        pid_t none = 0;
+        if (slot.compare_exchange_strong(none, pid)) return;
+    }
+}
+
+void Unregister(pid_t pid)
+{
+    for (auto& slot : gRunning) {
+        pid_t expected = pid;
+        if (slot.compare_exchange_strong(expected, 0)) return;
+    }
+}
+
+// Stops the services, then lets the signal end the process as it would have without us.
+extern "C" void StopServicesAndDie(int dSignal)
+{
+    for (auto& slot : gRunning) {
+        const pid_t pid = slot.load();
+        if (pid > 0) kill(pid, SIGTERM);
+    }
+    signal(dSignal, SIG_DFL);
+    raise(dSignal);
+}
 
 bool WaitForExit(pid_t pid, int dTimeoutMs, int& status)
 {
@@ -57,19 +90,57 @@ TLocalServiceProcess::TLocalServiceProcess(const std::vector<std::string>& extra
         FError = "cannot make a pipe";
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    pid_t pid = -1;
-    const int dSpawn = posix_spawn(&pid, sProgram.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (dSpawn != 0) {
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    // Whether exec worked comes back through a pipe closed by exec itself.
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0) {
         close(out[0]);
-        FError = "cannot start " + sProgram + ": " + std::strerror(dSpawn);
+        close(out[1]);
+        FError = "cannot make a pipe";
+        return;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec. The service ends with the thread
+        // that started it, even when that thread's process is killed outright.
+        close(out[0]);
+        close(status[0]);
+        int dErrno = 0;
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
+            dErrno = errno;
+        } else if (getppid() != parent) {
+            dErrno = ESRCH;  // the parent is already gone
+        } else if (dup2(out[1], STDOUT_FILENO) < 0) {
+            dErrno = errno;
+        } else {
+            execve(sProgram.c_str(), argv.data(), envp.data());
+            dErrno = errno;
+        }
+        [[maybe_unused]] const ssize_t dIgnored = write(status[1], &dErrno, sizeof dErrno);
+        _exit(127);
+    }
+    const int dForkErrno = errno;
+    close(out[1]);
+    close(status[1]);
+    int dChildErrno = 0;
+    ssize_t dStatusBytes = -1;
+    if (pid > 0) {
+        do {
+            dStatusBytes = read(status[0], &dChildErrno, sizeof dChildErrno);
+        } while (dStatusBytes < 0 && errno == EINTR);
+    }
+    close(status[0]);
+    if (pid < 0 || dStatusBytes > 0) {
+        close(out[0]);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        FError = "cannot start " + sProgram + ": " + std::strerror(pid < 0 ? dForkErrno : dChildErrno);
         return;
     }
     FPid = pid;
+    Register(pid);
 
     // The first line of its output is the address.
     std::string sLine;
@@ -102,11 +173,20 @@ bool TLocalServiceProcess::Stop()
     FPid = -1;
     FBaseUrl.clear();
     kill(pid, SIGTERM);
+    Unregister(pid);
     int status = 0;
     if (WaitForExit(pid, kStopTimeoutMs, status)) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return false;
+}
+
+void TLocalServiceProcess::StopServicesOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = StopServicesAndDie;
+    sigemptyset(&action.sa_mask);
+    for (const int dSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(dSignal, &action, nullptr);
 }
 
 } // namespace varnolt

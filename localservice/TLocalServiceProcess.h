@@ -10,6 +10,10 @@ namespace varnolt {
 /// Runs the project's local service (survey-localservice) as a child process on an ephemeral
 /// loopback port, for tests and offline runs: starts it, reads the address it prints, and
 /// stops it (SIGTERM, then waits) when destroyed.
+///
+/// The service never outlives its parent: it receives SIGTERM when the thread that started it
+/// ends (so start it from a thread that lives as long as it is needed), which covers a parent
+/// killed outright; StopServicesOnSignals stops it before the parent ends by a signal.
 class TLocalServiceProcess {
 public:
     /// Starts the service with "--port 0" followed by extraArgs (for instance "--data", a
@@ -31,6 +35,10 @@ public:
 
     /// Path of the service program this build made.
     static std::string ProgramPath();
+
+    /// Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT first stop every service this process runs,
+    /// then end the process as the signal would have. For a program's main, once.
+    static void StopServicesOnSignals();
 
 private:
     pid_t FPid = -1;

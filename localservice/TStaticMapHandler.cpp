@@ -8,18 +8,6 @@
 #include <regex>
 
 namespace varnolt::localservice {
-namespace {
-
-bool ParseNumber(const std::string& s, double& value)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(value);
-}
-
-} // namespace
-
 TStaticMapHandler::TStaticMapHandler(std::shared_ptr<const THeightGrid> grid) : FRenderer(std::move(grid)) {}
 
 bool TStaticMapHandler::ParseRequest(const httplib::Request& request, TStaticMapRequest& out, std::string& sError)
@@ -28,18 +16,18 @@ bool TStaticMapHandler::ParseRequest(const httplib::Request& request, TStaticMap
     static const std::regex kSize(R"(([0-9]{1,3})x([0-9]{1,3}))");
     std::smatch m;
     const std::string sCenter = request.get_param_value("center");
-    if (!std::regex_match(sCenter, m, kCenter) || !ParseNumber(m[1], out.fLat) || !ParseNumber(m[2], out.fLon) ||
+    if (!std::regex_match(sCenter, m, kCenter) || !ParseNumberText(m[1], out.fLat) || !ParseNumberText(m[2], out.fLon) ||
         std::abs(out.fLat) > 85.0 || std::abs(out.fLon) > 180.0) {
         sError = "bad center";
         return false;
     }
     double fZoom = 0, fScale = 0;
-    if (!ParseNumber(request.get_param_value("zoom"), fZoom) || fZoom != std::floor(fZoom) || fZoom < 0 || fZoom > 21) {
+    if (!ParseNumberText(request.get_param_value("zoom"), fZoom) || fZoom != std::floor(fZoom) || fZoom < 0 || fZoom > 21) {
         sError = "bad zoom";
         return false;
     }
     const std::string sScale = request.has_param("scale") ? request.get_param_value("scale") : "1";
-    if (!ParseNumber(sScale, fScale) || (fScale != 1 && fScale != 2)) {
+    if (!ParseNumberText(sScale, fScale) || (fScale != 1 && fScale != 2)) {
         sError = "bad scale";
         return false;
     }

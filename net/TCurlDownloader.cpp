@@ -1,11 +1,17 @@
 #include "net/TCurlDownloader.h"
 
+#include "core/PrivateFiles.h"
 #include "net/ProgressBindStatusCallback.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -53,8 +59,30 @@ struct TBodySink {
     std::string* text = nullptr;
     std::int64_t dReceived = 0;
     std::int64_t dMaxBytes = 0;
+    std::int64_t dAnnounced = -1;  // Content-Length of the last response, -1 when none
     bool bTooLarge = false;
 };
+
+// Notes the length each response announces (a redirect's response comes first, then the next).
+size_t ReadHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<TBodySink*>(user);
+    const size_t n = size * count;
+    const std::string_view line(data, n);
+    constexpr std::string_view kLength = "content-length:";
+    if (line.compare(0, 5, "HTTP/") == 0) sink->dAnnounced = -1;
+    if (line.size() > kLength.size() && std::equal(kLength.begin(), kLength.end(), line.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        std::string_view value = line.substr(kLength.size());
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        std::int64_t dLength = -1;
+        if (std::from_chars(value.data(), value.data() + value.size(), dLength).ec == std::errc()) {
+            sink->dAnnounced = dLength;
+        }
+    }
+    return n;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
@@ -94,20 +122,43 @@ TCurlHandle MakeTransfer(const std::string& sUrl, const TDownloadOptions& option
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, options.dMaxRedirects);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.dConnectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.dMinBytesPerSecond);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.dStallTimeoutS);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, options.dDeadlineS);
+    // A body announced larger than the limit is refused on its headers, before any of it is
+    // written; one that turns out larger than announced is stopped by WriteBody.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.dMaxBytes));
     curl_easy_setopt(h, CURLOPT_NOPROXY, sNoProxy.c_str());
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Varnolt");
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &body);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     return curl;
 }
 
-std::string DescribeFailure(CURLcode code, const TBodySink& body, const char* errorBuffer)
+// The reason a transfer failed, as the user is told it.
+std::string DescribeFailure(CURL* h, CURLcode code, const TBodySink& body, const char* errorBuffer,
+                            std::int64_t dMaxBytes)
 {
-    if (body.bTooLarge) return "the response is larger than the download limit";
-    if (errorBuffer[0] != '\0') return errorBuffer;
-    return curl_easy_strerror(code);
+    const std::string sLimit = std::to_string(dMaxBytes) + " bytes";
+    if (body.bTooLarge) return "the response is larger than the download limit of " + sLimit;
+    if (code == CURLE_FILESIZE_EXCEEDED) {
+        const std::string sAnnounced = body.dAnnounced >= 0 ? std::to_string(body.dAnnounced) + " bytes" : "a response";
+        return "the server announces " + sAnnounced + ", more than the download limit of " + sLimit;
+    }
+    long dStatus = 0;
+    if (h != nullptr && code == CURLE_HTTP_RETURNED_ERROR &&
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &dStatus) == CURLE_OK && dStatus >= 400) {
+        return "HTTP " + std::to_string(dStatus);
+    }
+    std::string sWhy = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+    long dOsErrno = 0;
+    if (h != nullptr && curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &dOsErrno) == CURLE_OK && dOsErrno != 0) {
+        sWhy += std::string(" (") + std::strerror(static_cast<int>(dOsErrno)) + ")";
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) sWhy = "timed out: " + sWhy;
+    return sWhy;
 }
 
 void RemoveQuietly(const std::string& sPath)
@@ -124,11 +175,8 @@ TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const s
                                                 IProgressSink& progress)
 {
     FLastError.clear();
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(sPath.c_str(), "wb"));
-    if (!file) {
-        FLastError = "cannot create " + sPath;
-        return TDownloadResult::Failed;
-    }
+    std::unique_ptr<std::FILE, TFileCloser> file(CreateFreshFile(sPath, FLastError));
+    if (!file) return TDownloadResult::Failed;
 
     TBodySink body;
     body.file = file.get();
@@ -147,7 +195,8 @@ TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const s
     const bool bClosed = std::fclose(file.release()) == 0;
 
     if (code == CURLE_OK && bClosed) return TDownloadResult::Ok;
-    FLastError = code == CURLE_OK ? "cannot write " + sPath : DescribeFailure(code, body, errorBuffer);
+    FLastError = code == CURLE_OK ? "cannot write " + sPath
+                                  : DescribeFailure(curl.get(), code, body, errorBuffer, FOptions.dMaxBytes);
     RemoveQuietly(sPath);
     return code == CURLE_ABORTED_BY_CALLBACK ? TDownloadResult::Aborted : TDownloadResult::Failed;
 }
@@ -169,7 +218,7 @@ bool TCurlDownloader::GetText(const std::string& sUrl, std::string& sOut)
     }
     const CURLcode code = curl_easy_perform(curl.get());
     if (code != CURLE_OK) {
-        FLastError = DescribeFailure(code, body, errorBuffer);
+        FLastError = DescribeFailure(curl.get(), code, body, errorBuffer, FOptions.dMaxBytes);
         return false;
     }
     sOut = std::move(sBody);

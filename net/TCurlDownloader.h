@@ -12,13 +12,19 @@ namespace varnolt {
 struct TDownloadOptions {
     /// Longest wait for the connection to be made, milliseconds (> 0).
     long dConnectTimeoutMs = 15000;
-    /// A transfer during which no byte arrives for this many seconds (> 0) fails. This covers a
-    /// server that accepts the request and never answers as well as one that stops mid-body.
+    /// A transfer slower than dMinBytesPerSecond, averaged over this many seconds (> 0), fails.
+    /// This covers a server that accepts the request and never answers, one that stops
+    /// mid-body and one that trickles a few bytes now and then.
     long dStallTimeoutS = 30;
+    /// The slowest transfer rate tolerated, bytes per second (> 0); see dStallTimeoutS.
+    long dMinBytesPerSecond = 1024;
+    /// Longest time a whole transfer may take, seconds (> 0), however steadily data arrives.
+    long dDeadlineS = 600;
     /// Redirects followed per request (HTTP and HTTPS targets only).
     long dMaxRedirects = 10;
     /// A body larger than this many bytes fails the transfer (guards the disk and memory
-    /// against a hostile or broken server).
+    /// against a hostile or broken server); one announced larger is refused before any of it
+    /// is written.
     std::int64_t dMaxBytes = std::int64_t{512} * 1024 * 1024;
 };
 
@@ -34,8 +40,10 @@ public:
     TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress) override;
     bool GetText(const std::string& sUrl, std::string& sOut) override;
 
-    /// Why the last call failed, in libcurl's words ("" after a success). For diagnostics only.
-    const std::string& LastError() const { return FLastError; }
+    /// Why the last call failed ("" after a success): "HTTP <status>" for an error status,
+    /// otherwise libcurl's words, with the system's reason (such as "Connection refused") and
+    /// "timed out" where they apply.
+    const std::string& LastError() const override { return FLastError; }
 
 private:
     TDownloadOptions FOptions;

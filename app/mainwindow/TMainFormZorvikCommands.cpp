@@ -277,9 +277,13 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         bool bGood = false;
         try {
             if (p->ModelSource == MST_SRTM3) {
-                bGood = MainDocument->SRTManager->DownloadData(perimeter, pMesh, FServices.Downloader,
-                                                               FServices.Progress, FServices.Prompt) ==
-                        TSRTM_Result::SRTMR_OK;
+                TSRTManager& sampler = *MainDocument->SRTManager;
+                bGood = sampler.DownloadData(perimeter, pMesh, FServices.Downloader, FServices.Progress,
+                                             FServices.Prompt) == TSRTM_Result::SRTMR_OK;
+                // Why a tile could not be fetched, or the working folder was refused.
+                if (!bGood && !sampler.GetLastError().empty()) {
+                    FServices.Prompt.ShowError(kGeneralErrorId, sampler.GetLastError());
+                }
             } else {
                 TMeshBuilderPointSink sink(pMesh);
                 TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });

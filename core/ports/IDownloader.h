@@ -22,7 +22,8 @@ class IDownloader {
 public:
     virtual ~IDownloader() = default;
 
-    /// Fetches sUrl into the file sPath (created or replaced). While data arrives the
+    /// Fetches sUrl into the file sPath, created anew: an entry of that name is removed first
+    /// and a symbolic link put there is never written through. While data arrives the
     /// progress sink's bar follows the downloaded percentage (0 while the size is unknown), with
     /// an empty text so the caller's text stays. Once the sink reports an abort request the
     /// transfer stops and the result is Aborted. The sink is neither started nor stopped here.
@@ -31,6 +32,14 @@ public:
 
     /// Fetches sUrl as text. True with the body in sOut; false (sOut emptied) on any failure.
     virtual bool GetText(const std::string& sUrl, std::string& sOut) = 0;
+
+    /// Why the last call failed, in words for the user ("HTTP 503", "Connection refused",
+    /// "timed out ..."); "" after a success or when the downloader cannot tell.
+    virtual const std::string& LastError() const
+    {
+        static const std::string kUnknown;
+        return kUnknown;
+    }
 };
 
 } // namespace varnolt

@@ -393,6 +393,32 @@ TEST(TGoogleStaticMapManager, WorkingFolderThatCannotBeMadeFailsTheDownload)
     EXPECT_FALSE(manager.DownloadStaticImage("", 1, {-71.9, 44.3}, 15, 1, sFile));
     EXPECT_EQ(sFile, "");
     EXPECT_TRUE(downloader.Urls.empty());
+    EXPECT_NE(manager.GetLastError().find("cannot create the folder"), std::string::npos) << manager.GetLastError();
+}
+
+// The images go to a folder only this user can enter: one left open is closed before the
+// first download, and a link in its place is refused without a request.
+TEST(TGoogleStaticMapManager, TheWorkingFolderIsPrivateAndNeverALink)
+{
+    const fs::path scratch = varnolt::testing::FreshScratchFolder();
+    fs::create_directory(scratch / "open");
+    fs::permissions(scratch / "open", fs::perms::all);
+    fs::create_directory(scratch / "elsewhere");
+    fs::create_directory_symlink(scratch / "elsewhere", scratch / "link");
+    TPictureDownloader downloader;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    std::string sFile;
+
+    TGoogleStaticMapManager open("K", downloader, progress, prompt, (scratch / "open").string() + "/");
+    EXPECT_TRUE(open.DownloadStaticImage("", 1, {-71.9, 44.3}, 15, 1, sFile));
+    EXPECT_EQ(fs::status(scratch / "open").permissions(), fs::perms::owner_all);
+
+    TGoogleStaticMapManager linked("K", downloader, progress, prompt, (scratch / "link").string() + "/");
+    EXPECT_FALSE(linked.DownloadStaticImage("", 1, {-71.9, 44.3}, 15, 1, sFile));
+    EXPECT_NE(linked.GetLastError().find("not a folder"), std::string::npos) << linked.GetLastError();
+    EXPECT_EQ(downloader.Urls.size(), 1U);
+    EXPECT_TRUE(fs::is_empty(scratch / "elsewhere"));
 }
 
 TEST(TGoogleStaticMapManager, NorthUpWorldFileFromTwoCorners)

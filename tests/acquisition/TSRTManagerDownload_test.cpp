@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -250,8 +252,9 @@ TEST_F(TSRTManagerDownloadTest, AMissingTileFailsTheResultWhileTheOtherTilesPoin
     TRecordingPointSink sink;
     TScriptedProgress progress;
     TScriptedPrompt prompt({TAnswer::Yes});
-    EXPECT_EQ(Sampler(*one)->DownloadData(zone, &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    const auto sampler = Sampler(*one);
+    EXPECT_EQ(sampler->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_EQ(sampler->GetLastError(), "N44W073.hgt.zip: HTTP 404");
     EXPECT_TRUE(SamePoints(sink.Points, Expected(realTile, -72, zone)));
     EXPECT_EQ(Requests(*one, "N44W073"), 1);
     EXPECT_FALSE(progress.bShown);
@@ -297,8 +300,10 @@ TEST_F(TSRTManagerDownloadTest, AStalledServerEndsByTheTimeOut)
     TRecordingPointSink sink;
     TScriptedProgress progress;
     TScriptedPrompt prompt;
-    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+    const auto sampler = Sampler(*both);
+    EXPECT_EQ(sampler->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
               TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_EQ(sampler->GetLastError().rfind("N44W072.hgt.zip: timed out", 0), 0U) << sampler->GetLastError();
     EXPECT_TRUE(sink.Points.empty());
     EXPECT_TRUE(prompt.AskedIds.empty());
     EXPECT_FALSE(progress.bShown);
@@ -350,6 +355,65 @@ TEST_F(TSRTManagerDownloadTest, AZoneWithoutBoundsOrAWorkingFolderThatCannotBeMa
     TSRTManager blocked(pct, (blocker / "Varnolt").string() + "/", both->BaseUrl());
     EXPECT_EQ(blocked.DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
               TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_NE(blocked.GetLastError().find("cannot create the folder"), std::string::npos) << blocked.GetLastError();
+    EXPECT_EQ(Requests(*both, ""), 0);
+    EXPECT_TRUE(sink.Points.empty());
+}
+
+// Links planted in the working folder under the names of the tile's two files, pointing at two
+// files of the user's: the acquisition works in a folder of its own, and both files keep their
+// content.
+TEST_F(TSRTManagerDownloadTest, LinksPlantedInTheWorkingFolderAreNeverWrittenThrough)
+{
+    fs::create_directories(work);
+    fs::permissions(work, fs::perms::all);
+    const fs::path victims = work.parent_path() / "victims";
+    fs::create_directories(victims);
+    for (const char* sName : {"N44W072.hgt.zip", "N44W072.hgt"}) {
+        testing::WriteFile((victims / sName).string(), {'m', 'i', 'n', 'e'});
+        fs::create_symlink(victims / sName, work / sName);
+    }
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_OK);
+    EXPECT_GT(sink.Points.size(), 1000U);
+    for (const char* sName : {"N44W072.hgt.zip", "N44W072.hgt"}) {
+        EXPECT_EQ(testing::ReadBytes((victims / sName).string()), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'})) << sName;
+    }
+    EXPECT_EQ(fs::status(work).permissions(), fs::perms::owner_all);  // nobody else may plant more
+    std::size_t dLeft = 0;
+    for (const auto& entry : fs::directory_iterator(work)) dLeft += entry.is_symlink() ? 0 : 1;
+    EXPECT_EQ(dLeft, 0U);  // the acquisition's own folder is gone
+}
+
+// A working folder that is a link, or that another user owns, is refused before any request.
+TEST_F(TSRTManagerDownloadTest, AWorkingFolderThatIsALinkOrAnotherUsersIsRefused)
+{
+    const fs::path elsewhere = work.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, work);
+    TRecordingPointSink sink;
+    TScriptedProgress progress;
+    TScriptedPrompt prompt;
+    const auto linked = Sampler(*both);
+    EXPECT_EQ(linked->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_NE(linked->GetLastError().find("not a folder"), std::string::npos) << linked->GetLastError();
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(Requests(*both, ""), 0);
+
+    if (geteuid() != 0) GTEST_SKIP() << "giving the working folder to another user needs root";
+    fs::remove(work);
+    fs::create_directories(work);
+    fs::permissions(work, fs::perms::all);
+    ASSERT_EQ(chown(work.c_str(), 65534, 65534), 0);  // nobody
+    const auto theirs = Sampler(*both);
+    EXPECT_EQ(theirs->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
+              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_NE(theirs->GetLastError().find("another user"), std::string::npos) << theirs->GetLastError();
+    EXPECT_TRUE(fs::is_empty(work));
     EXPECT_EQ(Requests(*both, ""), 0);
     EXPECT_TRUE(sink.Points.empty());
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -146,11 +148,12 @@ TEST_F(TSRTManagerSamplingTest, AShortOrMissingTileIsAnErrorAndNoReceiverMeansNo
     EXPECT_FALSE(orphan.LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, tilePath));
 }
 
-TEST(WorkingFolder, AppendsTheProgramFolderWithOneSeparator)
+TEST(WorkingFolder, AppendsTheUsersOwnProgramFolderWithOneSeparator)
 {
-    EXPECT_EQ(WorkingFolderIn("/tmp"), "/tmp/Varnolt/");
-    EXPECT_EQ(WorkingFolderIn("/tmp/"), "/tmp/Varnolt/");
-    EXPECT_EQ(WorkingFolderIn("C:\\Temp\\"), "C:\\Temp\\Varnolt/");
+    const std::string sUser = "Varnolt-" + std::to_string(geteuid());
+    EXPECT_EQ(WorkingFolderIn("/tmp"), "/tmp/" + sUser + "/");
+    EXPECT_EQ(WorkingFolderIn("/tmp/"), "/tmp/" + sUser + "/");
+    EXPECT_EQ(WorkingFolderIn("C:\\Temp\\"), "C:\\Temp\\" + sUser + "/");
     const std::string sDefault = DefaultWorkingFolder();
     EXPECT_EQ(sDefault, WorkingFolderIn(fs::temp_directory_path().string()));
 }

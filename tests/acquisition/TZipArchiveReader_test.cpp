@@ -64,6 +64,24 @@ TEST_F(TZipArchiveReaderTest, ExtractsOnlyTheNamedEntryUnderItsPlainName)
     EXPECT_EQ(OutputFiles(), std::vector<std::string>{"N45E006.hgt"});
 }
 
+// A link planted under the tile's name, pointing at a file of the user's: the extraction
+// replaces the link and the file keeps its content.
+TEST_F(TZipArchiveReaderTest, ALinkPlantedUnderTheTileNameIsNotWrittenThrough)
+{
+    MakeZip(zipPath, {{"N45E006.hgt", "tile"}});
+    const fs::path victim = folder / "victim.txt";
+    testing::WriteFile(victim.string(), std::vector<std::uint8_t>{'m', 'i', 'n', 'e'});
+    fs::create_symlink(victim, out + "N45E006.hgt");
+    TZipArchiveReader zip;
+    zip.Open(zipPath);
+    EXPECT_EQ(zip.ExtractEntry("N45E006.hgt", out, 100), out + "N45E006.hgt");
+    EXPECT_FALSE(fs::is_symlink(out + "N45E006.hgt"));
+    const auto tile = testing::ReadBytes(out + "N45E006.hgt");
+    EXPECT_EQ(std::string(tile.begin(), tile.end()), "tile");
+    const auto mine = testing::ReadBytes(victim.string());
+    EXPECT_EQ(std::string(mine.begin(), mine.end()), "mine");
+}
+
 TEST_F(TZipArchiveReaderTest, FindsTheTileUnderADottedOrDifferentlyCasedName)
 {
     MakeZip(zipPath, {{"N55W059.hgt", "dotted"}, {"n56w107hgt", "lower"}});

@@ -6,6 +6,7 @@
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -247,6 +248,32 @@ TEST(SettingsStore, ReadsWhatWasWrittenAndEmptyForTheRest)
     const char* dir = std::getenv(TRegEditManager::kSettingsDirVariable);
     ASSERT_NE(dir, nullptr);
     EXPECT_EQ(TRegEditManager::DefaultFilePath(), std::string(dir) + "/settings.ini");
+}
+
+TEST(DownloadSettings, PositiveWholeNumbersReplaceTheDefaultsAndAnythingElseIsIgnored)
+{
+    const std::string sFile = ScratchPath("downloads/settings.ini");
+    fs::remove_all(ScratchPath("downloads"));
+    TRegEditManager settings(sFile);
+    const TDownloadOptions defaults;
+    const TDownloadOptions absent = ReadDownloadOptions(settings);
+    EXPECT_EQ(absent.dDeadlineS, defaults.dDeadlineS);
+    EXPECT_EQ(absent.dMinBytesPerSecond, defaults.dMinBytesPerSecond);
+    EXPECT_EQ(absent.dStallTimeoutS, defaults.dStallTimeoutS);
+
+    ASSERT_TRUE(settings.RegWriteString("DownloadDeadlineS", "90"));
+    ASSERT_TRUE(settings.RegWriteString("DownloadMinBytesPerSecond", " 4096 "));
+    ASSERT_TRUE(settings.RegWriteString("DownloadSlowPeriodS", "12"));
+    const TDownloadOptions stored = ReadDownloadOptions(settings);
+    EXPECT_EQ(stored.dDeadlineS, 90);
+    EXPECT_EQ(stored.dMinBytesPerSecond, 4096);
+    EXPECT_EQ(stored.dStallTimeoutS, 12);
+
+    for (const char* sBad : {"0", "-5", "1e-400", "2.5", "abc", "99999999999"}) {
+        SCOPED_TRACE(sBad);
+        ASSERT_TRUE(settings.RegWriteString("DownloadDeadlineS", sBad));
+        EXPECT_EQ(ReadDownloadOptions(settings).dDeadlineS, defaults.dDeadlineS);
+    }
 }
 
 TEST(ServiceAddresses, ComeFromTheSettingsUnlessOneServerIsGiven)

@@ -116,6 +116,17 @@ TEST_F(NumberFormatTest, ParsingIsTolerantAndNeverThrows)
     for (const Row& r : rows) {
         EXPECT_EQ(ParseValue(r.sText, UK_NONE), r.fExpected) << '"' << r.sText << '"';
     }
+    // Underflow is refused like any other number out of range, not read as zero or a
+    // number with fewer digits; an exact zero in any spelling is a number.
+    for (const char* sText : {"1e-400", "-1e-400", "2e-324", "1e-310", "4.9e-324", "0.000001e-303"}) {
+        double f = 7.0;
+        EXPECT_FALSE(TryParseDouble(sText, f)) << sText;
+        EXPECT_EQ(f, 7.0) << sText;
+    }
+    for (const char* sText : {"0e-400", "0.0", "-0", "2.2250738585072014e-308"}) {
+        double f = 7.0;
+        EXPECT_TRUE(TryParseDouble(sText, f)) << sText;
+    }
     EXPECT_EQ(ParseDigits("approx. 1.234,5 m"), 0.0);  // two points after folding: not a number
     EXPECT_EQ(ParseDigits("lat: 45,25 N"), 45.25);
     EXPECT_EQ(ParseDigits("-12"), 12.0);  // the sign is not a digit

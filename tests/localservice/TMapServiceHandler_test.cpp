@@ -132,7 +132,8 @@ TEST_F(TMapServicesTest, ElevationsAreReadFromTheTile)
     EXPECT_NE(sBody.find("\"location\":{\"lat\":44.25,\"lng\":-71.4}"), std::string::npos) << sBody;
     EXPECT_NE(sBody.find("\"location\":{\"lat\":44.3,\"lng\":-71.4}"), std::string::npos) << sBody;
     for (const char* bad : {"path=44.2%2C-71.4%7C44.3%2C-71.4&samples=513", "path=44.2%2C-71.4%7C44.3&samples=3",
-                            "locations=91%2C0", "locations="}) {
+                            "locations=91%2C0", "locations=", "locations=1e-400%2C0", "locations=0%2C2e-310",
+                            "locations=44.2%2C1e999"}) {
         ASSERT_TRUE(Get(std::string("/maps/api/elevation/json?") + bad + "&key=k", sBody));
         EXPECT_NE(sBody.find("INVALID_REQUEST"), std::string::npos) << bad;
     }

@@ -89,21 +89,22 @@ TEST_F(TCurlDownloaderTest, FollowsRedirects)
     EXPECT_EQ(ReadAll(target), reference);
 }
 
-// Every way a transfer can go wrong ends as Failed and leaves no file, not even the older file
-// of the same name.
-TEST_F(TCurlDownloaderTest, FailuresLeaveNoFileBehind)
+// Every way a transfer can go wrong ends as Failed, leaves no file, not even the older file of
+// the same name, and says why in words the user can act on.
+TEST_F(TCurlDownloaderTest, FailuresLeaveNoFileBehindAndSayWhy)
 {
     struct TCase {
         const char* sName;
         std::string sFault;
         std::string sPath;
+        std::string sReason;
     };
     const TCase cases[] = {
-        {"missing tile (404)", "", "/srtm/version2_1/SRTM3/North_America/N10W110.hgt.zip"},
-        {"server error", "fail=503*1", kTilePath},
-        {"connection cut mid-body", "cut*1", kTilePath},
-        {"stall mid-body", "stall*1", kTilePath},
-        {"no answer at all", "delay=15000*1", kTilePath},
+        {"missing tile (404)", "", "/srtm/version2_1/SRTM3/North_America/N10W110.hgt.zip", "HTTP 404"},
+        {"server error", "fail=503*1", kTilePath, "HTTP 503"},
+        {"connection cut mid-body", "cut*1", kTilePath, "transfer closed"},
+        {"stall mid-body", "stall*1", kTilePath, "timed out"},
+        {"no answer at all", "delay=15000*1", kTilePath, "timed out"},
     };
     TDownloadOptions options;
     options.dStallTimeoutS = 1;
@@ -117,9 +118,75 @@ TEST_F(TCurlDownloaderTest, FailuresLeaveNoFileBehind)
         EXPECT_EQ(downloader.DownloadToFile(Url(c.sPath), target, progress), TDownloadResult::Failed);
         // Ended by the client's own time-out, well before the server would let go.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        EXPECT_FALSE(downloader.LastError().empty());
+        EXPECT_NE(downloader.LastError().find(c.sReason), std::string::npos) << downloader.LastError();
         EXPECT_FALSE(fs::exists(target));
     }
+}
+
+// A server that keeps sending, but too slowly or for too long, is let go by the minimum rate
+// or by the overall deadline.
+TEST_F(TCurlDownloaderTest, ASlowServerIsLetGoByTheMinimumRateOrTheDeadline)
+{
+    struct TCase {
+        const char* sName;
+        std::string sFault;
+        long dMinBytesPerSecond;
+        long dDeadlineS;
+    };
+    const TCase cases[] = {
+        {"a trickle below the minimum rate", "trickle=200*1", 2000, 600},
+        {"steady above the minimum rate, but endless", "trickle=20000*1", 1, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        Fault(c.sFault);
+        TDownloadOptions options;
+        options.dStallTimeoutS = 2;
+        options.dMinBytesPerSecond = c.dMinBytesPerSecond;
+        options.dDeadlineS = c.dDeadlineS;
+        TCurlDownloader downloader(options);
+        TNullProgress progress;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(downloader.DownloadToFile(Url(kTilePath), target, progress), TDownloadResult::Failed);
+        // The whole tile would take minutes at these rates.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_NE(downloader.LastError().find("timed out"), std::string::npos) << downloader.LastError();
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+// The announced length alone refuses the body: the reason quotes it, whereas a body cut short
+// of a length below the limit would fail as an incomplete transfer.
+TEST_F(TCurlDownloaderTest, ABodyAnnouncedLargerThanTheLimitIsRefusedOnItsHeaders)
+{
+    Fault("announce=10000000000*2");
+    TDownloadOptions options;
+    options.dMaxBytes = std::int64_t{16} * 1024 * 1024;
+    TCurlDownloader downloader(options);
+    TNullProgress progress;
+    EXPECT_EQ(downloader.DownloadToFile(Url(kTilePath), target, progress), TDownloadResult::Failed);
+    EXPECT_NE(downloader.LastError().find("announces 10000000000 bytes"), std::string::npos) << downloader.LastError();
+    EXPECT_NE(downloader.LastError().find("limit of 16777216 bytes"), std::string::npos) << downloader.LastError();
+    EXPECT_FALSE(fs::exists(target));
+    std::string sText = "stale";
+    EXPECT_FALSE(downloader.GetText(Url(kTilePath), sText));
+    EXPECT_TRUE(sText.empty());
+    EXPECT_NE(downloader.LastError().find("announces 10000000000 bytes"), std::string::npos) << downloader.LastError();
+}
+
+// A link planted under the download's name, pointing at a file of the user's: the download
+// replaces the link and the file keeps its content.
+TEST_F(TCurlDownloaderTest, ALinkPlantedUnderTheNameIsNotWrittenThrough)
+{
+    const fs::path victim = scratch / "victim.txt";
+    std::ofstream(victim) << "the user's own file";
+    fs::create_symlink(victim, target);
+    TCurlDownloader downloader;
+    TNullProgress progress;
+    ASSERT_EQ(downloader.DownloadToFile(Url(kTilePath), target, progress), TDownloadResult::Ok) << downloader.LastError();
+    EXPECT_EQ(ReadAll(victim), "the user's own file");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadAll(target), reference);
 }
 
 TEST_F(TCurlDownloaderTest, RefusesABodyLargerThanTheLimit)
@@ -157,6 +224,7 @@ TEST_F(TCurlDownloaderTest, NoServerOnThePortIsAFailure)
     TCurlDownloader downloader;
     TNullProgress progress;
     EXPECT_EQ(downloader.DownloadToFile(sDeadUrl, target, progress), TDownloadResult::Failed);
+    EXPECT_NE(downloader.LastError().find("Connection refused"), std::string::npos) << downloader.LastError();
     EXPECT_FALSE(fs::exists(target));
 }
 

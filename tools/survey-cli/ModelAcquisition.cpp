@@ -114,6 +114,7 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
         return 1;
     }
     out << "Result: " << ResultName(result) << "\n";
+    if (!sampler.GetLastError().empty()) out << "Reason: " << sampler.GetLastError() << "\n";
     if (result != TSRTM_Result::SRTMR_OK) return 1;
 
     const std::int32_t dSamples = mesh->GetPointCount();

@@ -7,6 +7,7 @@
 //   ... --project OUT.cvf                         (either command, at the end) also save the
 //                                                 survey as a project file and load it back
 
+#include "localservice/TLocalServiceProcess.h"
 #include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 #include "tools/survey-cli/ZoneInput.h"
@@ -100,6 +101,8 @@ int RunModel(std::vector<std::string> args)
 
 int main(int argc, char** argv)
 {
+    // Interrupted or terminated, the command takes the local service it started down with it.
+    varnolt::TLocalServiceProcess::StopServicesOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
