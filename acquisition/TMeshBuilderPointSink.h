@@ -15,6 +15,10 @@ public:
     {
         if (FMeshBuilder != nullptr) FMeshBuilder->AddPoint(x, y, z, dupTest);
     }
+    void SetZoneBoundary(const std::vector<TPoint3D>& ring) override
+    {
+        if (FMeshBuilder != nullptr) FMeshBuilder->SetZoneBoundary(ring);
+    }
 
 private:
     TMeshBuilder* const& FMeshBuilder;

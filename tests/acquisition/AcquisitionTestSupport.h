@@ -31,7 +31,9 @@ public:
         Points.push_back({x, y, z});
         if (dupTest) ++dDupTests;
     }
+    void SetZoneBoundary(const std::vector<TPoint3D>& ring) override { Boundary = ring; }
     std::vector<TSample> Points;
+    std::vector<TPoint3D> Boundary;
     int dDupTests = 0;
 };
 
