@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <utility>
 
 namespace varnolt {
@@ -49,6 +50,21 @@ TConstrainedTriangulation::TConstrainedTriangulation(const std::vector<double>& 
         const TTri& tr = tris[t];
         for (int i = 0; i < 3; ++i) {
             outgoing[fill[static_cast<std::size_t>(tr.v[i])]++] = {tr.v[Ccw(i)], static_cast<std::int32_t>(t)};
+        }
+    }
+    // A point no triangle uses may share its position with one that is used.
+    standIn.resize(x.size());
+    std::map<std::pair<double, double>, std::int32_t> usedAt;
+    for (std::size_t v = 0; v < x.size(); ++v) {
+        standIn[v] = static_cast<std::int32_t>(v);
+        if (vertexTri[v] < 0 && usedAt.empty()) {
+            for (std::size_t u = 0; u < x.size(); ++u) {
+                if (vertexTri[u] >= 0) usedAt.emplace(std::make_pair(x[u], y[u]), static_cast<std::int32_t>(u));
+            }
+        }
+        if (vertexTri[v] < 0) {
+            const auto it = usedAt.find({x[v], y[v]});
+            if (it != usedAt.end()) standIn[v] = it->second;
         }
     }
     for (std::size_t t = 0; t < tris.size(); ++t) {
@@ -108,7 +124,11 @@ void TConstrainedTriangulation::MarkEdge(std::int32_t t, int i)
 
 bool TConstrainedTriangulation::HasEdge(std::int32_t a, std::int32_t b) const
 {
-    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= vertexTri.size()) return false;
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= vertexTri.size() || static_cast<std::size_t>(b) >= vertexTri.size()) {
+        return false;
+    }
+    a = standIn[static_cast<std::size_t>(a)];
+    b = standIn[static_cast<std::size_t>(b)];
     std::vector<std::int32_t> fan;
     Fan(a, fan);
     for (const std::int32_t t : fan) {
@@ -216,11 +236,12 @@ void TConstrainedTriangulation::ReplaceTriangles(const std::vector<std::int32_t>
 
 bool TConstrainedTriangulation::InsertSegment(std::int32_t a, std::int32_t b)
 {
-    if (a == b || a < 0 || b < 0 || static_cast<std::size_t>(a) >= vertexTri.size() ||
-        static_cast<std::size_t>(b) >= vertexTri.size() || vertexTri[static_cast<std::size_t>(a)] < 0 ||
-        vertexTri[static_cast<std::size_t>(b)] < 0) {
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= vertexTri.size() || static_cast<std::size_t>(b) >= vertexTri.size()) {
         return false;
     }
+    a = standIn[static_cast<std::size_t>(a)];
+    b = standIn[static_cast<std::size_t>(b)];
+    if (a == b || vertexTri[static_cast<std::size_t>(a)] < 0 || vertexTri[static_cast<std::size_t>(b)] < 0) return false;
     bool bClean = true;
     std::vector<std::pair<std::int32_t, std::int32_t>> pending{{a, b}};
     std::vector<std::int32_t> fan;

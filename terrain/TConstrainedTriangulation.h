@@ -25,10 +25,11 @@ class TConstrainedTriangulation {
 public:
     using TTriangle = std::array<std::int32_t, 3>;
 
-    /// x, y: the points (finite, pairwise distinct positions for the indices used by the
-    /// triangles); triangles: a triangulation of them, counter-clockwise index triples covering
-    /// their convex hull, as TDelaunayTriangulator gives it. The coordinates are referenced,
-    /// not copied: they must outlive this object.
+    /// x, y: the points; triangles: a triangulation of them, counter-clockwise index triples
+    /// covering their convex hull, as TDelaunayTriangulator gives it (which leaves out a point
+    /// at the very position of an earlier one: a segment ending at such a point ends at the
+    /// point that stands in its place). The coordinates are referenced, not copied: they must
+    /// outlive this object.
     TConstrainedTriangulation(const std::vector<double>& x, const std::vector<double>& y,
                               const std::vector<TTriangle>& triangles);
 
@@ -74,6 +75,7 @@ private:
     const std::vector<double>& py;
     std::vector<TTri> tris;
     std::vector<std::int32_t> vertexTri;  ///< per point: a live triangle using it, or −1
+    std::vector<std::int32_t> standIn;    ///< per point: itself, or the used point at its position
     std::vector<std::int32_t> freeSlots;
 };
 

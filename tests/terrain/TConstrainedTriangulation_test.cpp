@@ -154,6 +154,25 @@ TEST(TConstrainedTriangulation, VerticesLyingOnASegmentSplitIt)
     EXPECT_DOUBLE_EQ(area, 32.0);
 }
 
+TEST(TConstrainedTriangulation, ASegmentEndGivenTwiceUsesThePointTheTriangulationKept)
+{
+    // The outline's corners are added after the grid at the very positions of grid nodes; the
+    // triangulation keeps the grid's nodes and the outline still closes.
+    TPoints p;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) p.Add(i * 10.0 + 0.01 * j, j * 10.0);
+    }
+    auto copyOf = [&p](std::size_t node) { return p.Add(p.x[node], p.y[node]); };
+    const std::vector<std::int32_t> ring{copyOf(11), copyOf(81), copyOf(57)};  // nodes (1,1), (8,1), (5,7)
+    TConstrainedTriangulation cdt(p.x, p.y, Delaunay(p));
+    for (std::size_t k = 0; k < ring.size(); ++k) EXPECT_TRUE(cdt.InsertSegment(ring[k], ring[(k + 1) % ring.size()]));
+    EXPECT_TRUE(cdt.HasEdge(ring[0], 21));  // the bottom side runs along the grid row, node by node
+    EXPECT_TRUE(cdt.HasEdge(ring[1], ring[2]));
+    double area = 0.0;
+    for (const TTriangle& t : cdt.KeepEnclosed()) area += Area2(p, t) / 2.0;
+    EXPECT_NEAR(area, PolygonArea(p, ring), 1e-9);
+}
+
 TEST(TConstrainedTriangulation, ASegmentCuttingAnEarlierOneIsReportedAndTheEarlierLosesTheCut)
 {
     TPoints p;
