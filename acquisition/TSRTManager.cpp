@@ -94,6 +94,7 @@ void TSRTManager::SetPerimeter(const TMissionPerimeter& perimeter)
     PerimeterObj.Assign(perimeter);
     PerimeterObj.CalcBounds();
     ComputeZoneWindow();
+    PrepareBoundary();
 }
 
 // The geographic extent of the zone's bounding box: its boundary mapped to degrees (corners,
@@ -304,6 +305,7 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
             if (PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, h, false);
         }
     }
+    SampleBoundaryHeights(corner);
     return true;
 }
 
@@ -311,8 +313,6 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
                                        IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt)
 {
     SetPerimeter(perimeter);
-    FBoundary.clear();
-    FBoundaryLonLat.clear();
     if (!PerimeterObj.IsBoundsValid() || !FExtentValid) return TSRTM_Result::SRTMR_BOUNDINVALID;
 
     const auto tiles = std::make_unique<TSRTMTilesManager>(FArchiveHost);
@@ -325,7 +325,6 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         return TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
     }
     if (!EnsureFolder(FWorkingFolder)) return TSRTM_Result::SRTMR_TEMPDIRERROR;
-    PrepareBoundary();
 
     TSRTM_Result result = TSRTM_Result::SRTMR_OK;
     for (int i = 1; i <= dCount; ++i) {
@@ -364,7 +363,7 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         zip.Close();
         TPoint2D sw, ne;
         tiles->GetTilesToUseBounds(i, sw, ne);
-        if (LoadTilePoints(MeshObj, TPoint2D{sw.fX, ne.fY}, sTilePath)) SampleBoundaryHeights(TPoint2D{sw.fX, ne.fY});
+        LoadTilePoints(MeshObj, TPoint2D{sw.fX, ne.fY}, sTilePath);
     }
     if (result == TSRTM_Result::SRTMR_OK) AddZoneBoundary(MeshObj);
     return result;

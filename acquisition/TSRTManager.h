@@ -94,12 +94,20 @@ public:
     /// Samples one tile file into MeshObj: every valid sample whose UTM position lies inside
     /// the zone held by the last DownloadData (or SetPerimeter). corner is the tile's north-west
     /// corner (fX = west longitude, fY = north latitude of its 3603″ box, degrees). False,
-    /// doing nothing, without a receiver or transformation; true after sampling. Throws
+    /// doing nothing, without a receiver or transformation; true after sampling (the zone's
+    /// border points on this tile get their heights too, see AddZoneBoundary). Throws
     /// TAcquisitionError when the file cannot be opened or is shorter than kTileBytes.
     bool LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, const std::string& fileName);
 
-    /// Replaces the zone LoadTilePoints tests against (a copy of `perimeter`, bounds computed).
+    /// Replaces the zone LoadTilePoints tests against (a copy of `perimeter`, bounds computed)
+    /// and starts its border afresh: its points are placed, their heights still unknown.
     void SetPerimeter(const TMissionPerimeter& perimeter);
+
+    /// Hands the zone's border to MeshObj (IPointSink::SetZoneBoundary), with the heights the
+    /// tiles sampled by LoadTilePoints since the last SetPerimeter gave it; the border points
+    /// no tile covered take theirs from their neighbours along the outline. Nothing when no
+    /// border point got a height. DownloadData does this itself when every tile arrived.
+    void AddZoneBoundary(IPointSink* MeshObj);
 
     /// Whether LoadTilePoints may restrict itself to a window around the zone (on by default).
     /// Off, every sample of the tile is converted and tested; the points are the same.
@@ -120,8 +128,6 @@ private:
     /// Heights of the border points that lie on the tile in SRTM3Buffer (north-west corner as
     /// for LoadTilePoints) and still have none.
     void SampleBoundaryHeights(const TPoint2D& corner);
-    /// Fills the border's missing heights along the outline and hands it to MeshObj.
-    void AddZoneBoundary(IPointSink* MeshObj);
 
     std::array<std::uint16_t, static_cast<std::size_t>(kTileSize) * kTileSize> SRTM3Buffer{};
     TMissionPerimeter PerimeterObj;
