@@ -172,7 +172,10 @@ void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
     dPixelCacheFor = -1;  // duplicate removal and sorting move the vertices
     RemoveDuplicateVertices();
     const std::vector<std::int32_t> ring = MergeZoneVertices();
-    if (dPointCount <= 3) return;
+    if (dPointCount <= 3) {
+        if (!ring.empty()) SortVerticesByXY(Vertex);  // the ring's points came last
+        return;
+    }
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
     if (!Triangulate(progress, prompt, ring)) {
@@ -197,6 +200,7 @@ std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
     }
     while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
     if (points.size() < 3 || ring.size() < 3) return {};
+    if (Vertex.size() + points.size() > static_cast<std::size_t>(kMaxPoints)) return {};
 
     // Samples within the duplicate distance of a ring point give way to it: the ring point
     // carries the source's surface at the border.
@@ -213,7 +217,6 @@ std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
     Vertex.erase(std::remove_if(Vertex.begin(), Vertex.end(), nearRing), Vertex.end());
 
     const auto base = static_cast<std::int32_t>(Vertex.size());
-    if (Vertex.size() + points.size() > static_cast<std::size_t>(kMaxPoints)) return {};
     for (const TPoint3D& p : points) {
         TMeshVertex v;
         v.x = p.fX;
