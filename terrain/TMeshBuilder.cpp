@@ -48,15 +48,21 @@ constexpr std::int32_t kProgressStride = 101;
 void SortVerticesByXY(std::vector<TMeshVertex>& vertices)
 {
     if (vertices.size() < 2) return;
-    std::vector<std::int32_t> order(vertices.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
-    std::sort(order.begin(), order.end(), [&vertices](std::int32_t l, std::int32_t r) {
-        const TMeshVertex& a = vertices[static_cast<std::size_t>(l)];
-        const TMeshVertex& b = vertices[static_cast<std::size_t>(r)];
+    // Sort compact keys (the records are 72 bytes), then move each record once.
+    struct TKey {
+        double x, y, z;
+        std::int32_t idx;
+    };
+    std::vector<TKey> keys(vertices.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {vertices[i].x, vertices[i].y, vertices[i].z, static_cast<std::int32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
         if (a.x != b.x) return a.x < b.x;
         if (a.y != b.y) return a.y < b.y;
         return a.z < b.z;
     });
+    std::vector<std::int32_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].idx;
+    std::vector<TKey>().swap(keys);
     std::vector<TMeshVertex> sorted(vertices.size());
     // A gather from all over the store: fetch some records ahead.
     constexpr std::size_t kAhead = 16;

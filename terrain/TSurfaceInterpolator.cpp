@@ -35,7 +35,8 @@ TSurfaceInterpolator::TSurfaceInterpolator(const std::vector<double>& x, const s
     const double w = *std::max_element(px.begin(), px.end()) - xMin;
     const double h = *std::max_element(py.begin(), py.end()) - yMin;
     const double cells = static_cast<double>(std::clamp<std::int64_t>(static_cast<std::int64_t>(tris.size()), 1, kMaxCells));
-    cellSize = std::max({std::sqrt(w * h / cells), std::max(w, h) / std::sqrt(cells), 1e-3});
+    // Square buckets over the extent; a very thin extent gets one row of them.
+    cellSize = std::max({std::sqrt(w * h / cells), std::max(w, h) / cells, 1e-3});
     nx = static_cast<std::int64_t>(w / cellSize) + 1;
     ny = static_cast<std::int64_t>(h / cellSize) + 1;
     cellStart.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
