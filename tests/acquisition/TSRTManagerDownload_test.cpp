@@ -338,30 +338,6 @@ double BilinearHeight(const std::vector<std::uint8_t>& tile, int lat0, int lon0,
     return (1 - fr) * ((1 - fc) * h(r, c) + fc * h(r, c + 1)) + fr * ((1 - fc) * h(r + 1, c) + fc * h(r + 1, c + 1));
 }
 
-double DistanceToOutline(const TMissionPerimeter& zone, double x, double y)
-{
-    double best = HUGE_VAL;
-    for (int i = 0; i < zone.GetCount(); ++i) {
-        const TPoint2D a = zone.GetPointAt(i);
-        const TPoint2D b = zone.GetPointAt((i + 1) % zone.GetCount());
-        const double dx = b.fX - a.fX, dy = b.fY - a.fY;
-        const double t = std::clamp(((x - a.fX) * dx + (y - a.fY) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-        best = std::min(best, std::hypot(x - a.fX - t * dx, y - a.fY - t * dy));
-    }
-    return best;
-}
-
-double PolygonArea(const TMissionPerimeter& zone)
-{
-    double s = 0.0;
-    for (int i = 0; i < zone.GetCount(); ++i) {
-        const TPoint2D a = zone.GetPointAt(i);
-        const TPoint2D b = zone.GetPointAt((i + 1) % zone.GetCount());
-        s += a.fX * b.fY - b.fX * a.fY;
-    }
-    return std::abs(s) / 2.0;
-}
-
 // "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points and the zone's
 // border into the TIN builder, triangulation bounded by the zone.
 TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItWithinTheZone)
@@ -408,7 +384,7 @@ TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItW
                 ++dSamples;
                 continue;
             }
-            ASSERT_LT(DistanceToOutline(zone, v.x, v.y), 1e-6) << "vertex " << i << " is neither sample nor border";
+            ASSERT_LT(testing::DistanceToOutline(zone, v.x, v.y), 1e-6) << "vertex " << i << " is neither sample nor border";
             const TPoint2D g = ct->FromPointToLatLng({v.x, v.y});
             const double h = g.fX >= -72.0 ? BilinearHeight(realTile, 44, -72, g.fY, g.fX)
                                            : BilinearHeight(westernTile, 44, -73, g.fY, g.fX);
@@ -444,7 +420,7 @@ TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItW
         }
         EXPECT_TRUE(bAllClockwise);
         EXPECT_EQ(dOutside, 0);
-        EXPECT_NEAR(fArea, PolygonArea(zone), PolygonArea(zone) * 1e-6);
+        EXPECT_NEAR(fArea, testing::ZoneArea(zone), testing::ZoneArea(zone) * 1e-6);
         EXPECT_LT(fLongest, 200.0);
         EXPECT_TRUE(WorkingFolderIsEmpty());
     }

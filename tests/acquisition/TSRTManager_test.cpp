@@ -1,8 +1,13 @@
 #include "acquisition/TSRTManager.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/WorkingFolder.h"
+#include "terrain/TPolyline.h"
+#include "terrain/TPolylineManager.h"
+#include "terrain/TVertex.h"
 #include "tests/acquisition/AcquisitionTestSupport.h"
+#include "tests/support/ScriptedPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@ using testing::BruteForcePoints;
 using testing::Env;
 using testing::SamePoints;
 using testing::TRecordingPointSink;
+using testing::TScriptedPrompt;
 using testing::ZoneFromDegrees;
 
 constexpr double kSpan = 3603.0 / 3600.0;
@@ -208,6 +214,55 @@ TEST_F(TSRTManagerSamplingTest, TheZonesBorderGetsBilinearHeightsBetweenTheValid
     EXPECT_GT(dBilinear, 50);
     EXPECT_GT(dPartial, 0);   // next to a void of the pattern or at the block's rim
     EXPECT_GT(dFilled, 10);   // the west edge across the block
+}
+
+TEST_F(TSRTManagerSamplingTest, OnTheRealTileAConcaveZonesModelAndContoursStayInsideIt)
+{
+    // An L-shaped zone of about 2.4 km by 2 km on Mount Washington's flank:
+    //
+    //   +--------------+
+    //   |              |
+    //   |      +-------+
+    //   |      |
+    //   +------+
+    ct->ResetCalcUTMParams();
+    const TMissionPerimeter zone = ZoneFromDegrees(
+        *ct, {{-71.3150, 44.2620}, {-71.3030, 44.2620}, {-71.3030, 44.2720}, {-71.2850, 44.2720}, {-71.2850, 44.2800}, {-71.3150, 44.2800}});
+    sampler->SetPerimeter(zone);
+    auto mesh = std::make_unique<TMeshBuilder>();
+    TMeshBuilder* slot = mesh.get();
+    TMeshBuilderPointSink sink(slot);
+    const std::string real = (fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt").string();
+    ASSERT_TRUE(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, real));
+    sampler->AddZoneBoundary(&sink);
+    TNullProgress progress;
+    TScriptedPrompt prompt;
+    mesh->Build(progress, prompt);
+    ASSERT_GT(mesh->GetTriangleCount(), 1000);
+
+    int dOutside = 0;
+    double fArea = 0.0;
+    for (std::int32_t t = 1; t <= mesh->GetTriangleCount(); ++t) {
+        TMeshVertex a, b, c;
+        mesh->GetTriangle(t, a, b, c);
+        fArea += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+        if (!zone.IsInnerPoint({(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0})) ++dOutside;
+    }
+    EXPECT_EQ(dOutside, 0);
+    EXPECT_NEAR(fArea, testing::ZoneArea(zone), 1e-6 * testing::ZoneArea(zone));
+
+    TPolylineManager lines;
+    ASSERT_GT(mesh->BuildCDL(10.0, 5, lines, progress), 10);
+    std::size_t dVertices = 0;
+    double worst = 0.0;
+    for (TPolyline* pl = lines.GetFirstPolyline(); pl != nullptr; pl = lines.GetNextPolyline(pl)) {
+        for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
+            ++dVertices;
+            if (!zone.IsInnerPoint(v->ptCoords.P())) worst = std::max(worst, testing::DistanceToOutline(zone, v->ptCoords.fX, v->ptCoords.fY));
+        }
+    }
+    EXPECT_GT(dVertices, 1000U);
+    EXPECT_LE(worst, 1e-3);
 }
 
 TEST(WorkingFolder, AppendsTheProgramFolderWithOneSeparator)
