@@ -1,5 +1,9 @@
 #pragma once
 
+#include "geometry/TPoint.h"
+
+#include <vector>
+
 namespace varnolt {
 
 /// Where a terrain sampler puts its points: the TIN builder in the program, a recording list
@@ -9,6 +13,10 @@ class IPointSink {
 public:
     virtual ~IPointSink() = default;
     virtual void AddPoint(double x, double y, double z, bool dupTest) = 0;
+    /// The zone's outline as the surface's border: its points in drawing order (plane metres,
+    /// implicitly closed) with the source's height at each in fZ. Receivers that build no
+    /// surface have no use for it; the default ignores it.
+    virtual void SetZoneBoundary(const std::vector<TPoint3D>& ring) { static_cast<void>(ring); }
 };
 
 } // namespace varnolt

@@ -1,6 +1,8 @@
 #include "acquisition/TGoogleMap3DModel.h"
 
 #include "core/MessageTable.h"
+#include "terrain/TSurfaceInterpolator.h"
+#include "terrain/TZoneBoundary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,27 @@ bool TGoogleMap3DModel::BlockTouchesZone(double x0, double y0, double x1, double
            PerimeterObj.IsInnerPoint({x1, y0}) || PerimeterObj.IsInnerPoint({x0, y1});
 }
 
+void TGoogleMap3DModel::AddZoneBoundary(double fSpacing, const std::vector<double>& x, const std::vector<double>& y,
+                                        const std::vector<double>& z, IPointSink* MeshObj) const
+{
+    if (MeshObj == nullptr || x.empty()) return;
+    std::vector<TPoint2D> zone;
+    for (int i = 0; i < PerimeterObj.GetCount(); ++i) zone.push_back(PerimeterObj.GetPointAt(i));
+    auto evenly = [fSpacing](const TPoint2D& a, const TPoint2D& b, std::vector<double>& at) {
+        const auto pieces = static_cast<int>(std::ceil(Distance2D(a, b) / fSpacing));
+        for (int k = 1; k < pieces; ++k) at.push_back(static_cast<double>(k) / pieces);
+    };
+    const TSurfaceInterpolator surface(x, y, z);
+    std::vector<TPoint3D> ring;
+    for (const TPoint2D& p : TZoneBoundary::Densify(zone, evenly)) {
+        TPoint3D q;
+        q.SetP(p);
+        if (!surface.HeightAt(p.fX, p.fY, q.fZ)) return;
+        ring.push_back(q);
+    }
+    MeshObj->SetZoneBoundary(ring);
+}
+
 TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMapHost& gmapObj,
                                             const TMissionPerimeter& perimeter, IPointSink* MeshObj,
                                             IProgressSink& progress, IUserPrompt& prompt)
@@ -86,6 +109,7 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     progress.Start(MessageText(kMsgCaption), "");
     std::int64_t c = 0;
     FPauseCounter = 0;
+    std::vector<double> receivedX, receivedY, receivedZ;  // every sample, for the zone's border
     for (std::int64_t i = 1; i <= grid.nx; ++i) {
         for (std::int64_t j = 1; j <= grid.ny; ++j) {
             if (progress.Progress(static_cast<int>(c * 100 / grid.nCalls), TileProgressText(c, grid.nCalls))) {
@@ -128,6 +152,9 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
             for (int n = 0; n < dCount; ++n) {
                 const TPoint3D sample = gmapObj.GetTerrainAwareVertex(n);
                 const TPoint2D p = ct.FromLatLngToPoint({sample.fX, sample.fY});
+                receivedX.push_back(p.fX);
+                receivedY.push_back(p.fY);
+                receivedZ.push_back(sample.fZ);
                 if (MeshObj != nullptr && PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, sample.fZ, false);
             }
             ++c;
@@ -135,6 +162,7 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     }
     progress.Stop();
     CleanUp();
+    AddZoneBoundary(grid.dAcc, receivedX, receivedY, receivedZ, MeshObj);
     return TGMM_Result::TGMM_OK;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace varnolt {
 
@@ -40,6 +41,12 @@ struct TElevationBlockGrid {
 /// metres apart, is laid on the map and the service returns 512 samples evenly spaced along it.
 /// Every sample inside the zone polygon becomes a point (UTM easting, northing, height). The
 /// samples are the service's own: nothing is interpolated.
+///
+/// The zone's outline reaches the receiver as the surface's border (IPointSink::SetZoneBoundary):
+/// its vertices and points between them at most the sampling distance apart, each with the
+/// height read from the samples the service returned, all of them, also those outside the
+/// zone (linear in their Delaunay triangles; beyond them, the nearest sample's height). So the
+/// border follows the service's own surface at the model's density without further calls.
 ///
 /// Between blocks the sampler pauses (9 to 11 steps of the pause step, twice every 21st block)
 /// to pace the service, letting events run meanwhile.
@@ -81,6 +88,10 @@ private:
     void CleanUp();
     void Pause();
     bool BlockTouchesZone(double x0, double y0, double x1, double y1) const;
+    /// Hands the zone's border to MeshObj, heights from the received samples (x, y, z in
+    /// plane metres); nothing without samples.
+    void AddZoneBoundary(double fSpacing, const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& z, IPointSink* MeshObj) const;
 
     TMissionPerimeter PerimeterObj;
     IElevationMapHost* GoogleMapObject = nullptr;

@@ -5,8 +5,9 @@
 
 namespace varnolt {
 
-/// Hands sampled points to the TIN builder held in a document's slot. The slot is read for
-/// every point, so the owner may replace the builder; an empty slot drops the points.
+/// Hands sampled points and the zone's border to the TIN builder held in a document's slot.
+/// The slot is read at every call, so the owner may replace the builder; an empty slot drops
+/// what it is given.
 class TMeshBuilderPointSink final : public IPointSink {
 public:
     explicit TMeshBuilderPointSink(TMeshBuilder* const& PMeshBuilder) : FMeshBuilder(PMeshBuilder) {}
@@ -14,6 +15,10 @@ public:
     void AddPoint(double x, double y, double z, bool dupTest) override
     {
         if (FMeshBuilder != nullptr) FMeshBuilder->AddPoint(x, y, z, dupTest);
+    }
+    void SetZoneBoundary(const std::vector<TPoint3D>& ring) override
+    {
+        if (FMeshBuilder != nullptr) FMeshBuilder->SetZoneBoundary(ring);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "acquisition/TZipArchiveReader.h"
 #include "core/MessageTable.h"
 #include "core/PrivateFiles.h"
+#include "terrain/TZoneBoundary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,11 @@ constexpr double kFalseEasting = 500000.0;   // easting of every UTM zone's cent
 constexpr double kRoundTripToleranceM = 0.01;
 // Points per side of the zone's bounding box mapped to degrees when the window is measured.
 constexpr int kBoundarySteps = 8;
+
+// The zone's edges are followed in pieces of at most this length (metres) when their crossings
+// with the grid's rows and columns are sought: over a piece, degrees are linear in the plane
+// position to far below a millimetre.
+constexpr double kBoundaryPieceM = 30.0;
 
 constexpr int kMsgLoading = 2202;
 constexpr int kMsgWaitLoading = 2200;
@@ -81,6 +87,7 @@ void TSRTManager::SetPerimeter(const TMissionPerimeter& perimeter)
     PerimeterObj.Assign(perimeter);
     PerimeterObj.CalcBounds();
     ComputeZoneWindow();
+    PrepareBoundary();
 }
 
 // The geographic extent of the zone's bounding box: its boundary mapped to degrees (corners,
@@ -139,6 +146,106 @@ void TSRTManager::ComputeZoneWindow()
     FWindowValid = bReliable;
 }
 
+void TSRTManager::PrepareBoundary()
+{
+    FBoundary.clear();
+    FBoundaryLonLat.clear();
+    if (PCoorTrans == nullptr) return;
+    const TCoordinateTransformation& ct = *PCoorTrans;
+    std::vector<TPoint2D> zone;
+    for (int i = 0; i < PerimeterObj.GetCount(); ++i) zone.push_back(PerimeterObj.GetPointAt(i));
+    // Where the edge a → b crosses a parallel k/1200° or a meridian k/1200°.
+    auto gridCrossings = [&ct](const TPoint2D& a, const TPoint2D& b, std::vector<double>& at) {
+        const double len = Distance2D(a, b);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(len / kBoundaryPieceM)));
+        TPoint2D g0 = ct.FromPointToLatLng(a);
+        for (int k = 1; k <= pieces; ++k) {
+            const double t0 = static_cast<double>(k - 1) / pieces;
+            const double t1 = static_cast<double>(k) / pieces;
+            const TPoint2D g1 = ct.FromPointToLatLng({a.fX + t1 * (b.fX - a.fX), a.fY + t1 * (b.fY - a.fY)});
+            for (const auto& [v0, v1] : {std::pair{g0.fX, g1.fX}, std::pair{g0.fY, g1.fY}}) {
+                if (!(v0 != v1) || !std::isfinite(v0) || !std::isfinite(v1)) continue;
+                const double lo = std::min(v0, v1), hi = std::max(v0, v1);
+                for (double m = std::ceil(lo / kSampleDeg); m * kSampleDeg <= hi; ++m) {
+                    const double v = m * kSampleDeg;
+                    if (v > lo && v < hi) at.push_back(t0 + (t1 - t0) * (v - v0) / (v1 - v0));
+                }
+            }
+            g0 = g1;
+        }
+    };
+    for (const TPoint2D& p : TZoneBoundary::Densify(zone, gridCrossings)) {
+        TPoint3D q;
+        q.SetP(p);
+        q.fZ = std::numeric_limits<double>::quiet_NaN();
+        FBoundary.push_back(q);
+        FBoundaryLonLat.push_back(ct.FromPointToLatLng(p));
+    }
+}
+
+void TSRTManager::SampleBoundaryHeights(const TPoint2D& corner)
+{
+    // Row r lies at corner.fY − r/1200, column c at corner.fX + (c − 1)/1200 (as sampled).
+    constexpr double kEdgeSlack = 1e-6;  // samples: positions this close to the tile's edge count as on it
+    for (std::size_t i = 0; i < FBoundary.size(); ++i) {
+        if (!std::isnan(FBoundary[i].fZ)) continue;
+        const double r = (corner.fY - FBoundaryLonLat[i].fY) / kSampleDeg;
+        const double c = (FBoundaryLonLat[i].fX - corner.fX) / kSampleDeg + 1.0;
+        if (!(r >= 1.0 - kEdgeSlack && r <= kTileSize + kEdgeSlack && c >= 1.0 - kEdgeSlack &&
+              c <= kTileSize + kEdgeSlack)) {
+            continue;
+        }
+        const double rc = std::clamp(r, 1.0, static_cast<double>(kTileSize));
+        const double cc = std::clamp(c, 1.0, static_cast<double>(kTileSize));
+        const int r0 = std::min(static_cast<int>(rc), kTileSize - 1);
+        const int c0 = std::min(static_cast<int>(cc), kTileSize - 1);
+        const double fr = rc - r0, fc = cc - c0;
+        double sum = 0.0, weight = 0.0;
+        for (const auto& [dr, dc] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+            const double w = (dr == 0 ? 1.0 - fr : fr) * (dc == 0 ? 1.0 - fc : fc);
+            const int h = SampleAt(SRTM3Buffer.data(), r0 + dr, c0 + dc);
+            if (w == 0.0 || std::abs(h) >= kVoidLimit) continue;
+            sum += w * h;
+            weight += w;
+        }
+        if (weight > 0.0) FBoundary[i].fZ = sum / weight;
+    }
+}
+
+void TSRTManager::AddZoneBoundary(IPointSink* MeshObj)
+{
+    if (MeshObj == nullptr || FBoundary.size() < 3) return;
+    const std::size_t n = FBoundary.size();
+    std::vector<std::size_t> known;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isnan(FBoundary[i].fZ)) known.push_back(i);
+    }
+    if (known.empty()) return;
+    // Points without a height: linear along the outline between the nearest ones with a height.
+    for (std::size_t k = 0; k < known.size(); ++k) {
+        const std::size_t from = known[k];
+        const std::size_t to = known[(k + 1) % known.size()];
+        std::vector<std::size_t> gap;
+        std::vector<double> along;
+        double dist = 0.0;
+        std::size_t i = from;
+        do {
+            const std::size_t j = (i + 1) % n;
+            dist += Distance2D(FBoundary[i].P(), FBoundary[j].P());
+            i = j;
+            if (i != to) {
+                gap.push_back(i);
+                along.push_back(dist);
+            }
+        } while (i != to);
+        for (std::size_t g = 0; g < gap.size(); ++g) {
+            const double t = dist > 0.0 ? along[g] / dist : 0.0;
+            FBoundary[gap[g]].fZ = FBoundary[from].fZ + t * (FBoundary[to].fZ - FBoundary[from].fZ);
+        }
+    }
+    MeshObj->SetZoneBoundary(FBoundary);
+}
+
 TSRTManager::TSampleRange TSRTManager::SampleRange(const TPoint2D& corner) const
 {
     TSampleRange range;
@@ -191,6 +298,7 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
             if (PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, h, false);
         }
     }
+    SampleBoundaryHeights(corner);
     return true;
 }
 
@@ -262,6 +370,7 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         tiles->GetTilesToUseBounds(i, sw, ne);
         LoadTilePoints(MeshObj, TPoint2D{sw.fX, ne.fY}, sTilePath);
     }
+    if (result == TSRTM_Result::SRTMR_OK) AddZoneBoundary(MeshObj);
     return result;
 }
 

@@ -44,6 +44,13 @@ enum class TSRTM_Result {
 /// within a geographic window that safely encloses the zone's bounding box, which yields exactly
 /// the points of a pass over the whole tile (the window is skipped, and the whole tile sampled,
 /// whenever the zone's position cannot be mapped back to degrees reliably).
+///
+/// The zone's outline reaches the receiver as the surface's border (IPointSink::SetZoneBoundary):
+/// its vertices and the points where its edges cross a row or a column of the 3″ grid, each
+/// with the height interpolated bilinearly between the four samples around it (voids left out
+/// of the weights). A border point all of whose neighbouring samples are voids takes its height
+/// from the border points on either side, linearly along the outline; a border without any
+/// height is not handed over.
 class TSRTManager {
 public:
     static constexpr int kTileSize = 1201;                          ///< samples per row and column
@@ -94,16 +101,27 @@ public:
     /// Samples one tile file into MeshObj: every valid sample whose UTM position lies inside
     /// the zone held by the last DownloadData (or SetPerimeter). corner is the tile's north-west
     /// corner (fX = west longitude, fY = north latitude of its 3603″ box, degrees). False,
-    /// doing nothing, without a receiver or transformation; true after sampling. Throws
+    /// doing nothing, without a receiver or transformation; true after sampling (the zone's
+    /// border points on this tile get their heights too, see AddZoneBoundary). Throws
     /// TAcquisitionError when the file cannot be opened or is shorter than kTileBytes.
     bool LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, const std::string& fileName);
 
-    /// Replaces the zone LoadTilePoints tests against (a copy of `perimeter`, bounds computed).
+    /// Replaces the zone LoadTilePoints tests against (a copy of `perimeter`, bounds computed)
+    /// and starts its border afresh: its points are placed, their heights still unknown.
     void SetPerimeter(const TMissionPerimeter& perimeter);
+
+    /// Hands the zone's border to MeshObj (IPointSink::SetZoneBoundary), with the heights the
+    /// tiles sampled by LoadTilePoints since the last SetPerimeter gave it; the border points
+    /// no tile covered take theirs from their neighbours along the outline. Nothing when no
+    /// border point got a height. DownloadData does this itself when every tile arrived.
+    void AddZoneBoundary(IPointSink* MeshObj);
 
     /// Whether LoadTilePoints may restrict itself to a window around the zone (on by default).
     /// Off, every sample of the tile is converted and tested; the points are the same.
     void SetUseWindow(bool bUse) { FUseWindow = bUse; }
+
+    /// The border handed to the receiver by the last DownloadData (empty before).
+    const std::vector<TPoint3D>& GetZoneBoundary() const { return FBoundary; }
 
 private:
     struct TSampleRange {
@@ -112,6 +130,11 @@ private:
     TSampleRange SampleRange(const TPoint2D& corner) const;
     void ReadTile(const std::string& fileName);
     void ComputeZoneWindow();
+    /// Splits the zone's outline at the grid's rows and columns (FBoundary, heights unknown).
+    void PrepareBoundary();
+    /// Heights of the border points that lie on the tile in SRTM3Buffer (north-west corner as
+    /// for LoadTilePoints) and still have none.
+    void SampleBoundaryHeights(const TPoint2D& corner);
 
     std::array<std::uint16_t, static_cast<std::size_t>(kTileSize) * kTileSize> SRTM3Buffer{};
     TMissionPerimeter PerimeterObj;
@@ -121,6 +144,8 @@ private:
     std::string FLastError;
     bool FUseWindow = true;
     std::vector<TCoordinateTransformation::TParallel> FRowParallels;  // by row, 1..1201
+    std::vector<TPoint3D> FBoundary;        // the zone's border, heights NaN until sampled
+    std::vector<TPoint2D> FBoundaryLonLat;  // its points in degrees (longitude in fX)
     // Geographic extent of the zone's bounding box (degrees), when it could be computed; the
     // sampling window is drawn from it only when FWindowValid (the extent is trustworthy).
     bool FExtentValid = false;

@@ -5,6 +5,7 @@
 #include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/TContourChainer.h"
+#include "terrain/TConstrainedTriangulation.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TDelaunayTriangulator.h"
 #include "terrain/TPolylineManager.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -30,8 +32,6 @@ constexpr int kMsgAbortModel = 2511;
 constexpr double kDuplicateDistance = 0.01;
 // AddPoint's duplicate test, metres in x and in y.
 constexpr double kAddPointTolerance = 1e-6;
-// x of a vertex marked as duplicate: sorts behind every real vertex.
-constexpr double kRemovedX = 1e80;
 // Normals: squared lengths below this count as zero.
 constexpr double kNormalEpsilon = 1e-5;
 // Contour levels are sliced in batches holding at most this many segments (80 bytes each).
@@ -41,61 +41,34 @@ constexpr std::size_t kFileSlice = std::size_t{1} << 16;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
-struct TSortKey {
-    double x;
-    std::int32_t idx;
-};
-
-// In-place quicksort by x with the classic two-index partition around the middle element.
-// Equal x values end up in an order that depends on this exact scheme, and vertex numbers (and
-// everything stored with them) depend on that order, so the scheme is kept as it is. The
-// smaller part is sorted first and the larger one iterated, which bounds the stack depth
-// without changing the result (the parts are disjoint).
-void QuickSortByX(std::vector<TSortKey>& a, std::int32_t low, std::int32_t high)
+// Sorts the vertices by x, then y, then z. Equal positions end up next to each other, so
+// duplicate removal finds them even when other samples share their x (a grid column, a
+// meridian of a geographic grid close to the central meridian). The order is total up to
+// identical positions, so vertex numbers do not depend on the sorting method.
+void SortVerticesByXY(std::vector<TMeshVertex>& vertices)
 {
-    std::vector<std::pair<std::int32_t, std::int32_t>> pending{{low, high}};
-    while (!pending.empty()) {
-        auto [lo, hi] = pending.back();
-        pending.pop_back();
-        while (lo < hi) {
-            const double pivot = a[static_cast<std::size_t>((lo + hi) / 2)].x;
-            std::int32_t i = lo;
-            std::int32_t j = hi;
-            do {
-                while (a[static_cast<std::size_t>(i)].x < pivot) ++i;
-                while (pivot < a[static_cast<std::size_t>(j)].x) --j;
-                if (i <= j) {
-                    std::swap(a[static_cast<std::size_t>(i)], a[static_cast<std::size_t>(j)]);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            // Parts (lo, j) and (i, hi).
-            if (j - lo < hi - i) {
-                if (i < hi) pending.emplace_back(i, hi);
-                hi = j;
-            } else {
-                if (lo < j) pending.emplace_back(lo, j);
-                lo = i;
-            }
-        }
-    }
-}
-
-// Sorts the vertices by x with QuickSortByX (by way of keys, then one permutation).
-void SortVerticesByX(std::vector<TMeshVertex>& vertices)
-{
-    const auto n = static_cast<std::int32_t>(vertices.size());
-    if (n < 2) return;
-    std::vector<TSortKey> keys(vertices.size());
-    for (std::int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = {vertices[static_cast<std::size_t>(i)].x, i};
-    QuickSortByX(keys, 0, n - 1);
+    if (vertices.size() < 2) return;
+    // Sort compact keys (the records are 72 bytes), then move each record once.
+    struct TKey {
+        double x, y, z;
+        std::int32_t idx;
+    };
+    std::vector<TKey> keys(vertices.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {vertices[i].x, vertices[i].y, vertices[i].z, static_cast<std::int32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.z < b.z;
+    });
+    std::vector<std::int32_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].idx;
+    std::vector<TKey>().swap(keys);
     std::vector<TMeshVertex> sorted(vertices.size());
     // A gather from all over the store: fetch some records ahead.
     constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i + kAhead < keys.size()) __builtin_prefetch(&vertices[static_cast<std::size_t>(keys[i + kAhead].idx)]);
-        sorted[i] = vertices[static_cast<std::size_t>(keys[i].idx)];
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) __builtin_prefetch(&vertices[static_cast<std::size_t>(order[i + kAhead])]);
+        sorted[i] = vertices[static_cast<std::size_t>(order[i])];
     }
     vertices.swap(sorted);
 }
@@ -118,6 +91,12 @@ void TMeshBuilder::Clear()
     bTextureCoordValid = false;
     std::vector<TFloatPoint2D>().swap(PixelVertex);
     dPixelCacheFor = -1;
+    std::vector<TPoint3D>().swap(ZoneBoundary);
+}
+
+void TMeshBuilder::SetZoneBoundary(std::vector<TPoint3D> ring)
+{
+    ZoneBoundary = std::move(ring);
 }
 
 std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
@@ -149,21 +128,47 @@ bool TMeshBuilder::GetPoint(std::int32_t idx, TMeshVertex& mVertex) const
 
 void TMeshBuilder::RemoveDuplicateVertices()
 {
-    SortVerticesByX(Vertex);
+    // A vertex is dropped when a later one in (x, y, z) order lies closer than the duplicate
+    // distance in x, in y and in z, so a run of equal samples keeps its last one. Equal x values
+    // form runs sorted by y; the later vertices within reach are found in the vertex's own run
+    // and, by binary search on y, in the following runs whose x is within reach.
+    SortVerticesByXY(Vertex);
+    const std::size_t n = Vertex.size();
+    std::vector<std::size_t> runEnd(n);
+    for (std::size_t i = n; i-- > 0;) {
+        runEnd[i] = (i + 1 < n && Vertex[i + 1].x == Vertex[i].x) ? runEnd[i + 1] : i + 1;
+    }
+    auto close = [](const TMeshVertex& a, const TMeshVertex& b) {
+        return std::fabs(a.x - b.x) < kDuplicateDistance && std::fabs(a.y - b.y) < kDuplicateDistance &&
+               std::fabs(a.z - b.z) < kDuplicateDistance;
+    };
+    std::vector<bool> bDuplicate(n, false);
     std::int32_t dDuplicates = 0;
-    for (std::size_t j = 1; j < Vertex.size(); ++j) {
-        TMeshVertex& prev = Vertex[j - 1];
-        const TMeshVertex& cur = Vertex[j];
-        if (std::fabs(prev.x - cur.x) < kDuplicateDistance && std::fabs(prev.y - cur.y) < kDuplicateDistance &&
-            std::fabs(prev.z - cur.z) < kDuplicateDistance) {
-            prev.x = kRemovedX;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TMeshVertex& v = Vertex[i];
+        bool bFound = false;
+        for (std::size_t k = i + 1; k < runEnd[i] && Vertex[k].y < v.y + kDuplicateDistance && !bFound; ++k) {
+            bFound = close(v, Vertex[k]);
+        }
+        for (std::size_t r = runEnd[i]; r < n && Vertex[r].x - v.x < kDuplicateDistance && !bFound; r = runEnd[r]) {
+            auto k = static_cast<std::size_t>(
+                std::lower_bound(Vertex.begin() + static_cast<std::ptrdiff_t>(r), Vertex.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
+                                 v.y - kDuplicateDistance, [](const TMeshVertex& a, double y) { return a.y < y; }) -
+                Vertex.begin());
+            for (; k < runEnd[r] && Vertex[k].y < v.y + kDuplicateDistance && !bFound; ++k) bFound = close(v, Vertex[k]);
+        }
+        if (bFound) {
+            bDuplicate[i] = true;
             ++dDuplicates;
         }
     }
     if (dDuplicates > 0) {
-        SortVerticesByX(Vertex);
-        dPointCount -= dDuplicates;
-        Vertex.resize(static_cast<std::size_t>(dPointCount));
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!bDuplicate[i]) Vertex[w++] = Vertex[i];
+        }
+        Vertex.resize(w);
+        dPointCount = static_cast<std::int32_t>(w);
     }
     Vertex.shrink_to_fit();
 }
@@ -172,17 +177,101 @@ void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
 {
     dPixelCacheFor = -1;  // duplicate removal and sorting move the vertices
     RemoveDuplicateVertices();
-    if (dPointCount <= 3) return;
+    const std::vector<std::int32_t> ring = MergeZoneVertices();
+    if (dPointCount <= 3) {
+        if (!ring.empty()) SortVerticesByXY(Vertex);  // the ring's points came last
+        return;
+    }
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
-    if (!Triangulate(progress, prompt)) {
+    if (!Triangulate(progress, prompt, ring)) {
         Clear();
         return;
     }
     BuildUniqueEdgeList(progress);
 }
 
-bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
+std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
+{
+    // The ring's distinct positions; a position met twice (where the outline crosses itself)
+    // is one vertex.
+    std::vector<TPoint3D> points;
+    std::vector<std::int32_t> ring;
+    std::map<std::pair<double, double>, std::int32_t> known;
+    for (const TPoint3D& p : ZoneBoundary) {
+        if (!std::isfinite(p.fX) || !std::isfinite(p.fY) || !std::isfinite(p.fZ)) continue;
+        const auto [it, bNew] = known.emplace(std::make_pair(p.fX, p.fY), static_cast<std::int32_t>(points.size()));
+        if (bNew) points.push_back(p);
+        if (ring.empty() || ring.back() != it->second) ring.push_back(it->second);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    if (points.size() < 3 || ring.size() < 3) return {};
+    if (Vertex.size() + points.size() > static_cast<std::size_t>(kMaxPoints)) return {};
+
+    // Samples within the duplicate distance of a ring point give way to it: the ring point
+    // carries the source's surface at the border.
+    std::vector<std::pair<double, double>> byX;
+    for (const TPoint3D& p : points) byX.emplace_back(p.fX, p.fY);
+    std::sort(byX.begin(), byX.end());
+    auto nearRing = [&byX](const TMeshVertex& v) {
+        for (auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(v.x - kDuplicateDistance, -HUGE_VAL));
+             it != byX.end() && it->first < v.x + kDuplicateDistance; ++it) {
+            if (std::fabs(it->second - v.y) < kDuplicateDistance && std::fabs(it->first - v.x) < kDuplicateDistance) return true;
+        }
+        return false;
+    };
+    Vertex.erase(std::remove_if(Vertex.begin(), Vertex.end(), nearRing), Vertex.end());
+
+    const auto base = static_cast<std::int32_t>(Vertex.size());
+    for (const TPoint3D& p : points) {
+        TMeshVertex v;
+        v.x = p.fX;
+        v.y = p.fY;
+        v.z = p.fZ;
+        Vertex.push_back(v);
+    }
+    dPointCount = static_cast<std::int32_t>(Vertex.size());
+    for (std::int32_t& r : ring) r += base;
+    return ring;
+}
+
+void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys,
+                              const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw)
+{
+    {
+        TConstrainedTriangulation cdt(xs, ys, ccw);
+        for (std::size_t k = 0; k < ring.size(); ++k) cdt.InsertSegment(ring[k], ring[(k + 1) % ring.size()]);
+        ccw = cdt.KeepEnclosed();
+    }
+    // Keep the vertices the triangles use, in x (then y) order.
+    std::vector<std::int32_t> used;
+    {
+        std::vector<bool> bUsed(Vertex.size(), false);
+        for (const auto& t : ccw) {
+            for (const std::int32_t v : t) bUsed[static_cast<std::size_t>(v)] = true;
+        }
+        for (std::size_t i = 0; i < bUsed.size(); ++i) {
+            if (bUsed[i]) used.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    std::sort(used.begin(), used.end(), [&xs, &ys](std::int32_t l, std::int32_t r) {
+        const auto a = static_cast<std::size_t>(l), b = static_cast<std::size_t>(r);
+        return xs[a] != xs[b] ? xs[a] < xs[b] : ys[a] < ys[b];
+    });
+    std::vector<std::int32_t> renumber(Vertex.size(), -1);
+    std::vector<TMeshVertex> kept(used.size());
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        renumber[static_cast<std::size_t>(used[i])] = static_cast<std::int32_t>(i);
+        kept[i] = Vertex[static_cast<std::size_t>(used[i])];
+    }
+    for (auto& t : ccw) {
+        for (std::int32_t& v : t) v = renumber[static_cast<std::size_t>(v)];
+    }
+    Vertex.swap(kept);
+    dPointCount = static_cast<std::int32_t>(Vertex.size());
+}
+
+bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring)
 {
     const std::int32_t n = dPointCount;
     progress.Start(MessageText(kMsgBuildingModel), MessageText(kMsgVertices) + " : " + std::to_string(n));
@@ -208,6 +297,8 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
     std::vector<std::array<std::int32_t, 3>> ccw;
     TDelaunayTriangulator triangulator;
     if (!triangulator.Triangulate(xs, ys, ccw, onProgress)) return false;
+    if (!ring.empty()) ClipToZone(xs, ys, ring, ccw);
+    const std::int32_t nKept = dPointCount;
     std::vector<double>().swap(xs);
     std::vector<double>().swap(ys);
 
@@ -216,7 +307,7 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt)
     // vertices nearly in order. The store finishes even when an abort is requested now, so
     // the mesh stays whole.
     const auto nTrg = static_cast<std::int32_t>(std::min<std::size_t>(ccw.size(), kMaxTriangles));
-    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(nKept) + 1, 0);
     for (std::int32_t t = 0; t < nTrg; ++t) {
         const auto& c = ccw[static_cast<std::size_t>(t)];
         ++firstOf[static_cast<std::size_t>(std::min({c[0], c[1], c[2]})) + 1];

@@ -5,6 +5,7 @@
 #include "geometry/TPoint.h"
 #include "terrain/TMeshRecords.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,13 +50,26 @@ public:
     /// Copy of vertex idx; false, leaving mVertex untouched, outside 1..GetPointCount().
     bool GetPoint(std::int32_t idx, TMeshVertex& mVertex) const;
 
-    /// Removes duplicate samples (neighbours in x order closer than 0.01 m in x, y and z; the
-    /// later one of a run stays), sorts the vertices by x, triangulates and builds the unique
-    /// edge list, showing progress. Needs at least 4 vertices after duplicate removal; with
+    /// Removes duplicate samples (neighbours in (x, y, z) order closer than 0.01 m in x, y and
+    /// z; the later one of a run stays), sorts the vertices by x (then y), triangulates (bounded
+    /// by the zone when one was set, see SetZoneBoundary) and builds the unique edge list,
+    /// showing progress. Needs at least 4 vertices after duplicate removal; with
     /// fewer, triangles and edges stay as they were. When the user asks to abort during the
     /// triangulation and confirms (question 2511), the model is emptied. An abort during the
     /// edge pass keeps the edges listed so far.
     void Build(IProgressSink& progress, IUserPrompt& prompt);
+
+    /// Bounds the next Build by the survey zone. ring: the zone's outline in drawing order
+    /// (plane metres, implicitly closed), densified with the points where the surface is to
+    /// follow the source along the border (see TZoneBoundary), each with its elevation in fZ.
+    /// Build then adds the ring's points as vertices, forces its edges into the triangulation
+    /// and keeps only the triangles inside the outline (even-odd rule, as the zone's own
+    /// point-in-polygon test), dropping the samples no kept triangle uses. Samples within
+    /// 0.01 m of a ring point in x and in y give way to it. Points whose position or elevation
+    /// is not finite are left out of the ring; with fewer than 3 distinct points left, the
+    /// build is not bounded. Clear forgets the zone; a loaded model has none.
+    void SetZoneBoundary(std::vector<TPoint3D> ring);
+    const std::vector<TPoint3D>& GetZoneBoundary() const { return ZoneBoundary; }
 
     std::int32_t GetTriangleCount() const { return dTrgCount; }
     /// The vertex indices of triangle idx (clockwise); false outside 1..GetTriangleCount().
@@ -138,14 +152,23 @@ public:
 
 private:
     void RemoveDuplicateVertices();
-    /// False when the user confirmed an abort.
-    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt);
+    /// Appends the zone ring's distinct points to the vertices (samples close to one of them
+    /// removed) and answers the ring as 0-based vertex indices; empty without a usable zone.
+    std::vector<std::int32_t> MergeZoneVertices();
+    /// Keeps the triangles (counter-clockwise, 0-based) inside the ring and renumbers the
+    /// vertices they use in x order, dropping the others.
+    void ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys,
+                    const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw);
+    /// False when the user confirmed an abort. ring: the zone as 0-based vertex indices, or
+    /// empty.
+    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring);
     void BuildUniqueEdgeList(IProgressSink& progress);
 
     std::vector<TMeshVertex> Vertex;       ///< Vertex[i − 1] is vertex i
     std::vector<STriangleIndex> Triangle;  ///< Triangle[i − 1] is triangle i
     std::vector<SEdgeIndex> UniqueEdges;   ///< UniqueEdges[i − 1] is edge i
     std::vector<TFloatPoint2D> PixelVertex;  ///< PixelVertex[i − 1] caches vertex i in image pixels
+    std::vector<TPoint3D> ZoneBoundary;      ///< the zone ring the next Build is bounded by
     std::int32_t dPointCount = 0;
     std::int32_t dTrgCount = 0;
     std::int32_t dUniqueEdgeCount = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,9 @@ public:
         Points.push_back({x, y, z});
         if (dupTest) ++dDupTests;
     }
+    void SetZoneBoundary(const std::vector<TPoint3D>& ring) override { Boundary = ring; }
     std::vector<TSample> Points;
+    std::vector<TPoint3D> Boundary;
     int dDupTests = 0;
 };
 
@@ -72,6 +75,32 @@ inline TMissionPerimeter ZoneFromDegrees(TCoordinateTransformation& ct, const st
     for (const TPoint2D& g : lonLat) zone.AddPoint(ct.FromLatLngToPoint(g));
     zone.CalcBounds();
     return zone;
+}
+
+/// Distance from the plane point (x, y) to the zone's outline, metres.
+inline double DistanceToOutline(const TMissionPerimeter& zone, double x, double y)
+{
+    double best = HUGE_VAL;
+    for (int i = 0; i < zone.GetCount(); ++i) {
+        const TPoint2D a = zone.GetPointAt(i);
+        const TPoint2D b = zone.GetPointAt((i + 1) % zone.GetCount());
+        const double dx = b.fX - a.fX, dy = b.fY - a.fY;
+        const double t = std::clamp(((x - a.fX) * dx + (y - a.fY) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(x - a.fX - t * dx, y - a.fY - t * dy));
+    }
+    return best;
+}
+
+/// The zone polygon's area (shoelace), square metres.
+inline double ZoneArea(const TMissionPerimeter& zone)
+{
+    double s = 0.0;
+    for (int i = 0; i < zone.GetCount(); ++i) {
+        const TPoint2D a = zone.GetPointAt(i);
+        const TPoint2D b = zone.GetPointAt((i + 1) % zone.GetCount());
+        s += a.fX * b.fY - b.fX * a.fY;
+    }
+    return std::abs(s) / 2.0;
 }
 
 /// Every valid sample of a tile (south-west corner lat0, lon0) whose UTM position lies inside

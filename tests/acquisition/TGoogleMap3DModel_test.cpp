@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -226,6 +227,42 @@ TEST(TGoogleMap3DModel, ZonesAcrossTheEquatorOrThe180thMeridianGetTheSamplesOfBo
         EXPECT_GT(points.Points.size(), 400u);
         EXPECT_NEAR(fShare, 0.5, 0.1);
     }
+}
+
+TEST(TGoogleMap3DModel, TheZonesBorderGoesToTheReceiverWithHeightsFromTheReturnedSamples)
+{
+    TSamplerFixture f;
+    const TMissionPerimeter zone = Zone({{0, 0}, {1000, 0}, {1000, 150}, {150, 150}, {150, 500}, {0, 500}});
+    ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
+    const std::vector<TPoint3D>& border = f.points.Boundary;
+    ASSERT_EQ(border.size(), 300U);  // 3000 m of outline, a point every 10 m
+    // It starts at the zone's first vertex, passes every vertex in order, and its points lie
+    // on the outline at most the sampling distance apart.
+    EXPECT_EQ(border[0].fX, kX0);
+    EXPECT_EQ(border[0].fY, kY0);
+    int dVertex = 1;
+    for (std::size_t i = 0; i < border.size(); ++i) {
+        const TPoint3D& a = border[i];
+        const TPoint3D& b = border[(i + 1) % border.size()];
+        EXPECT_LE(std::hypot(b.fX - a.fX, b.fY - a.fY), 10.0 + 1e-9);
+        const TPoint2D v = zone.GetPointAt(dVertex % zone.GetCount());
+        if (b.fX == v.fX && b.fY == v.fY) ++dVertex;
+    }
+    EXPECT_EQ(dVertex, zone.GetCount() + 1);
+    // The service's surface is (nearly) a plane here, so where samples surround a border point
+    // its height is the surface's; the strips the paths leave out (the first line lies one
+    // spacing east of a block's west edge; the north part of the west bar gets no block) take
+    // the nearest sample's height, a slope times a few tens of metres away.
+    std::size_t dExact = 0;
+    double worst = 0.0;
+    for (const TPoint3D& p : border) {
+        const TPoint2D g = f.ct.FromPointToLatLng(p.P());
+        const double err = std::abs(p.fZ - (1000.0 * (g.fY - 44.0) - 100.0 * (g.fX + 72.0)));
+        worst = std::max(worst, err);
+        if (err < 1e-3) ++dExact;
+    }
+    EXPECT_GT(dExact, border.size() / 2);
+    EXPECT_LT(worst, 5.0);
 }
 
 TEST(TGoogleMap3DModel, DecliningTheCallCountDrawsNothing)

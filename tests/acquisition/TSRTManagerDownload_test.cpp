@@ -15,9 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -39,30 +40,6 @@ const std::vector<TPoint2D> kZoneInOneTile{
     {-71.320, 44.255}, {-71.283, 44.262}, {-71.279, 44.286}, {-71.300, 44.274}, {-71.318, 44.290}};
 // A zone across 72° W, in tiles N44W072 and N44W073.
 const std::vector<TPoint2D> kZoneOverTwoTiles{{-72.03, 44.51}, {-71.97, 44.505}, {-71.975, 44.55}, {-72.025, 44.545}};
-
-// Area of the convex hull of the points (Andrew's monotone chain), square metres.
-double HullArea(std::vector<TSample> points)
-{
-    std::sort(points.begin(), points.end(), [](const TSample& a, const TSample& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    const auto cross = [](const TSample& o, const TSample& a, const TSample& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    std::vector<TSample> hull(2 * points.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    for (std::size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
-        hull[k++] = points[i - 1];
-    }
-    double area = 0.0;
-    for (std::size_t i = 0; i + 1 < k; ++i) area += hull[i].x * hull[i + 1].y - hull[i + 1].x * hull[i].y;
-    return std::abs(area) / 2.0;
-}
 
 // The western neighbour is synthetic: a tilted plane, except that its east column repeats the
 // real tile's west column, as neighbouring tiles of the archive do.
@@ -535,9 +512,25 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossThe180thMeridianGetsTheSamplesOfTheTi
     EXPECT_NEAR(static_cast<double>(n), 121 * 120, 240);
 }
 
-// "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points into the TIN
-// builder, triangulation.
-TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesIt)
+// Height of a tile (south-west corner lat0, lon0; row 1 on lat0 + 1°, column 1 on lon0) at a
+// geographic position, bilinear between the four samples around it.
+double BilinearHeight(const std::vector<std::uint8_t>& tile, int lat0, int lon0, double lat, double lon)
+{
+    const double rr = (lat0 + 1.0 - lat) * 1200.0 + 1.0;
+    const double cc = (lon - lon0) * 1200.0 + 1.0;
+    const int r = std::clamp(static_cast<int>(std::floor(rr)), 1, 1200);
+    const int c = std::clamp(static_cast<int>(std::floor(cc)), 1, 1200);
+    auto h = [&tile](int row, int col) {
+        const std::size_t at = 2 * (static_cast<std::size_t>(row - 1) * 1201 + static_cast<std::size_t>(col - 1));
+        return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(tile[at] << 8 | tile[at + 1])));
+    };
+    const double fr = rr - r, fc = cc - c;
+    return (1 - fr) * ((1 - fc) * h(r, c) + fc * h(r, c + 1)) + fr * ((1 - fc) * h(r + 1, c) + fc * h(r + 1, c + 1));
+}
+
+// "Acquire 3D model" from SRTM3 as the program runs it: zone, download, points and the zone's
+// border into the TIN builder, triangulation bounded by the zone.
+TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItWithinTheZone)
 {
     struct TCase {
         const char* sWhat;
@@ -561,34 +554,64 @@ TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesIt)
         // The samples of the shared column arrive twice, once per tile, at the same place.
         const auto expected = Join(Expected(realTile, -72, zone), Expected(westernTile, -73, zone));
         ASSERT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(expected.size()));
-        std::set<std::pair<double, double>> places;
-        for (const TSample& p : expected) places.insert({p.x, p.y});
+        std::map<std::pair<double, double>, double> places;
+        for (const TSample& p : expected) places[{p.x, p.y}] = p.z;
+        const auto zoneBorder = mesh->GetZoneBoundary();
+        ASSERT_GT(zoneBorder.size(), static_cast<std::size_t>(zone.GetCount()));
 
         mesh->Build(progress, prompt);
-        EXPECT_EQ(mesh->GetPointCount(), static_cast<std::int32_t>(places.size()));  // duplicates removed
-        const std::int32_t n = mesh->GetPointCount();
         ASSERT_GT(mesh->GetTriangleCount(), 0);
-        EXPECT_LE(mesh->GetTriangleCount(), 2 * n - 5);
-        double fArea = 0.0;
+        // Every vertex is a sample (duplicates removed) or a point of the zone's border whose
+        // height is the tiles' bilinear height there.
+        std::size_t dSamples = 0, dBorder = 0;
+        double worstHeight = 0.0;
+        for (std::int32_t i = 1; i <= mesh->GetPointCount(); ++i) {
+            TMeshVertex v;
+            ASSERT_TRUE(mesh->GetPoint(i, v));
+            const auto it = places.find({v.x, v.y});
+            if (it != places.end()) {
+                EXPECT_EQ(v.z, it->second);
+                ++dSamples;
+                continue;
+            }
+            ASSERT_LT(testing::DistanceToOutline(zone, v.x, v.y), 1e-6) << "vertex " << i << " is neither sample nor border";
+            const TPoint2D g = ct->FromPointToLatLng({v.x, v.y});
+            const double h = g.fX >= -72.0 ? BilinearHeight(realTile, 44, -72, g.fY, g.fX)
+                                           : BilinearHeight(westernTile, 44, -73, g.fY, g.fX);
+            worstHeight = std::max(worstHeight, std::abs(v.z - h));
+            ++dBorder;
+        }
+        // A sample within a centimetre of a border point (here where a zone vertex was drawn on
+        // a grid node) gives way to it.
+        std::size_t dGiveWay = 0;
+        for (const auto& [place, z] : places) {
+            for (const TPoint3D& b : zoneBorder) {
+                if (std::abs(b.fX - place.first) < 0.01 && std::abs(b.fY - place.second) < 0.01) ++dGiveWay;
+            }
+        }
+        EXPECT_EQ(dSamples, places.size() - dGiveWay);
+        EXPECT_EQ(dBorder, zoneBorder.size());
+        EXPECT_LT(worstHeight, 1e-6);
+
+        // The triangles tile the zone: clockwise, centroids inside, areas adding up to the
+        // polygon's; no edge longer than a few sample spacings (about 66 m by 93 m here).
+        double fArea = 0.0, fLongest = 0.0;
         bool bAllClockwise = true;
+        int dOutside = 0;
         for (std::int32_t t = 1; t <= mesh->GetTriangleCount(); ++t) {
             TMeshVertex a, b, v;
             ASSERT_TRUE(mesh->GetTriangle(t, a, b, v));
             const double fSigned = ((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) / 2.0;
             bAllClockwise = bAllClockwise && fSigned < 0.0;
             fArea += std::abs(fSigned);
+            if (!zone.IsInnerPoint({(a.x + b.x + v.x) / 3.0, (a.y + b.y + v.y) / 3.0})) ++dOutside;
+            fLongest = std::max({fLongest, std::hypot(a.x - b.x, a.y - b.y), std::hypot(b.x - v.x, b.y - v.y),
+                                 std::hypot(v.x - a.x, v.y - a.y)});
         }
         EXPECT_TRUE(bAllClockwise);
-        // The triangles cover the convex hull of the samples exactly.
-        const double fHull = HullArea(expected);
-        EXPECT_NEAR(fArea, fHull, fHull * 1e-9);
-        // The model's heights are the samples' heights.
-        const auto [lo, hi] = std::minmax_element(expected.begin(), expected.end(),
-                                                  [](const TSample& p, const TSample& q) { return p.z < q.z; });
-        double zMin = 0.0, zMax = 0.0;
-        ASSERT_TRUE(mesh->GetElevationLimits(zMin, zMax));
-        EXPECT_EQ(zMin, lo->z);
-        EXPECT_EQ(zMax, hi->z);
+        EXPECT_EQ(dOutside, 0);
+        EXPECT_NEAR(fArea, testing::ZoneArea(zone), testing::ZoneArea(zone) * 1e-6);
+        EXPECT_LT(fLongest, 200.0);
         EXPECT_TRUE(WorkingFolderIsEmpty());
     }
 }

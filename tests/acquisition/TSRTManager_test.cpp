@@ -1,13 +1,20 @@
 #include "acquisition/TSRTManager.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/WorkingFolder.h"
+#include "terrain/TPolyline.h"
+#include "terrain/TPolylineManager.h"
+#include "terrain/TVertex.h"
 #include "tests/acquisition/AcquisitionTestSupport.h"
+#include "tests/support/ScriptedPorts.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +27,7 @@ using testing::BruteForcePoints;
 using testing::Env;
 using testing::SamePoints;
 using testing::TRecordingPointSink;
+using testing::TScriptedPrompt;
 using testing::ZoneFromDegrees;
 
 constexpr double kSpan = 3603.0 / 3600.0;
@@ -146,6 +154,117 @@ TEST_F(TSRTManagerSamplingTest, AShortOrMissingTileIsAnErrorAndNoReceiverMeansNo
     TCoordinateTransformation* noTransformation = nullptr;
     TSRTManager orphan(noTransformation, folder.string() + "/");
     EXPECT_FALSE(orphan.LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, tilePath));
+}
+
+TEST_F(TSRTManagerSamplingTest, TheZonesBorderGetsBilinearHeightsBetweenTheValidSamplesAroundIt)
+{
+    // The tile of the fixture, with a block of voids (rows 590..630, columns 600..800) that the
+    // zone's west edge (column 661) crosses.
+    auto height = [](int r, int c) { return (r >= 590 && r <= 630 && c >= 600 && c <= 800) ? -32768 : SyntheticHeight(r, c); };
+    const auto voided = testing::MakeTile(height);
+    testing::WriteFile(tilePath, voided);
+    ct->ResetCalcUTMParams();
+    const TMissionPerimeter zone = ZoneFromDegrees(*ct, {{-71.45, 44.46}, {-71.35, 44.47}, {-71.35, 44.52}, {-71.45, 44.52}});
+    sampler->SetPerimeter(zone);
+    TRecordingPointSink sink;
+    ASSERT_TRUE(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, tilePath));
+    sampler->AddZoneBoundary(&sink);
+    const std::vector<TPoint3D>& border = sink.Boundary;
+    ASSERT_GT(border.size(), 100U);
+    EXPECT_EQ(border[0].fX, zone.GetPointAt(0).fX);
+    EXPECT_EQ(border[0].fY, zone.GetPointAt(0).fY);
+
+    // Row r lies at 45° − (r − 1)/1200, column c at −72° + (c − 1)/1200.
+    int dBilinear = 0, dPartial = 0, dFilled = 0;
+    for (std::size_t i = 0; i < border.size(); ++i) {
+        const TPoint3D& p = border[i];
+        const TPoint3D& next = border[(i + 1) % border.size()];
+        EXPECT_LT(std::hypot(next.fX - p.fX, next.fY - p.fY), 115.0);  // a grid cell's diagonal
+        const TPoint2D g = ct->FromPointToLatLng(p.P());
+        const double rr = (45.0 - g.fY) * 1200.0 + 1.0, cc = (g.fX + 72.0) * 1200.0 + 1.0;
+        const int r = static_cast<int>(std::floor(rr)), c = static_cast<int>(std::floor(cc));
+        const double fr = rr - r, fc = cc - c;
+        double sum = 0.0, weight = 0.0, lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const auto& [dr, dc] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+            const double w = (dr == 0 ? 1.0 - fr : fr) * (dc == 0 ? 1.0 - fc : fc);
+            const int h = height(r + dr, c + dc);
+            if (h == -32768 || w == 0.0) continue;
+            sum += w * h;
+            weight += w;
+        }
+        if (weight > 0.0) {
+            EXPECT_NEAR(p.fZ, sum / weight, 1e-6) << i;
+            (weight > 1.0 - 1e-12 ? dBilinear : dPartial) += 1;
+            continue;
+        }
+        // Inside the void block: between the nearest border heights on either side.
+        for (const int step : {-1, 1}) {
+            std::size_t k = i;
+            do {
+                k = (k + border.size() + static_cast<std::size_t>(step)) % border.size();
+                const TPoint2D gk = ct->FromPointToLatLng(border[k].P());
+                const int rk = static_cast<int>(std::floor((45.0 - gk.fY) * 1200.0 + 1.0));
+                if (rk < 589 || rk > 630) break;
+            } while (k != i);
+            lo = std::min(lo, border[k].fZ);
+            hi = std::max(hi, border[k].fZ);
+        }
+        EXPECT_GE(p.fZ, lo - 1e-9) << i;
+        EXPECT_LE(p.fZ, hi + 1e-9) << i;
+        ++dFilled;
+    }
+    EXPECT_GT(dBilinear, 50);
+    EXPECT_GT(dPartial, 0);   // next to a void of the pattern or at the block's rim
+    EXPECT_GT(dFilled, 10);   // the west edge across the block
+}
+
+TEST_F(TSRTManagerSamplingTest, OnTheRealTileAConcaveZonesModelAndContoursStayInsideIt)
+{
+    // An L-shaped zone of about 2.4 km by 2 km on Mount Washington's flank:
+    //
+    //   +--------------+
+    //   |              |
+    //   |      +-------+
+    //   |      |
+    //   +------+
+    ct->ResetCalcUTMParams();
+    const TMissionPerimeter zone = ZoneFromDegrees(
+        *ct, {{-71.3150, 44.2620}, {-71.3030, 44.2620}, {-71.3030, 44.2720}, {-71.2850, 44.2720}, {-71.2850, 44.2800}, {-71.3150, 44.2800}});
+    sampler->SetPerimeter(zone);
+    auto mesh = std::make_unique<TMeshBuilder>();
+    TMeshBuilder* slot = mesh.get();
+    TMeshBuilderPointSink sink(slot);
+    const std::string real = (fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt").string();
+    ASSERT_TRUE(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, real));
+    sampler->AddZoneBoundary(&sink);
+    TNullProgress progress;
+    TScriptedPrompt prompt;
+    mesh->Build(progress, prompt);
+    ASSERT_GT(mesh->GetTriangleCount(), 1000);
+
+    int dOutside = 0;
+    double fArea = 0.0;
+    for (std::int32_t t = 1; t <= mesh->GetTriangleCount(); ++t) {
+        TMeshVertex a, b, c;
+        mesh->GetTriangle(t, a, b, c);
+        fArea += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+        if (!zone.IsInnerPoint({(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0})) ++dOutside;
+    }
+    EXPECT_EQ(dOutside, 0);
+    EXPECT_NEAR(fArea, testing::ZoneArea(zone), 1e-6 * testing::ZoneArea(zone));
+
+    TPolylineManager lines;
+    ASSERT_GT(mesh->BuildCDL(10.0, 5, lines, progress), 10);
+    std::size_t dVertices = 0;
+    double worst = 0.0;
+    for (TPolyline* pl = lines.GetFirstPolyline(); pl != nullptr; pl = lines.GetNextPolyline(pl)) {
+        for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
+            ++dVertices;
+            if (!zone.IsInnerPoint(v->ptCoords.P())) worst = std::max(worst, testing::DistanceToOutline(zone, v->ptCoords.fX, v->ptCoords.fY));
+        }
+    }
+    EXPECT_GT(dVertices, 1000U);
+    EXPECT_LE(worst, 1e-3);
 }
 
 TEST(WorkingFolder, AppendsTheUsersOwnProgramFolderWithOneSeparator)

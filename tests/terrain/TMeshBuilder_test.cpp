@@ -76,6 +76,31 @@ TEST(TMeshBuilder, DuplicateRemovalCollapsesCloseSamplesButKeepsDifferentElevati
     EXPECT_EQ(mesh.GetTriangleCount(), 2);
 }
 
+TEST(TMeshBuilder, ExactDuplicatesGoEvenWhenOtherSamplesShareTheirX)
+{
+    // Three grid columns delivered twice over, as two tiles sharing an edge deliver their
+    // common samples: each sample shares its x with the rest of its column. A near copy
+    // (within 0.01 m) sorts before a whole column of other samples and still goes.
+    std::vector<TXYZ> pts;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int j = 24; j >= 0; --j) {
+            for (const double x : {0.0, 30.0, 60.0}) pts.push_back({x, j * 30.0, 100.0 + j});
+        }
+    }
+    pts.push_back({-0.004, 30.003, 101.002});
+    TMeshBuilder mesh;
+    BuildMesh(mesh, pts);
+    EXPECT_EQ(mesh.GetPointCount(), 75);
+    EXPECT_EQ(mesh.GetTriangleCount(), 2 * 2 * 24);
+    ExpectDelaunayCoveringHull(mesh);
+    for (std::int32_t i = 2; i <= mesh.GetPointCount(); ++i) {
+        TMeshVertex a, b;
+        mesh.GetPoint(i - 1, a);
+        mesh.GetPoint(i, b);
+        ASSERT_TRUE(a.x < b.x || (a.x == b.x && a.y < b.y)) << "vertices not in (x, y) order at " << i;
+    }
+}
+
 TEST(TMeshBuilder, SamplesAtOnePlacePositionWithDifferentElevationsStayOutOfTheTriangles)
 {
     TMeshBuilder mesh;

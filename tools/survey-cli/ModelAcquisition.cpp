@@ -9,6 +9,8 @@
 #include "terrain/TMeshBuilder.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -79,6 +81,39 @@ const char* ResultName(TSRTM_Result result)
     return "?";
 }
 
+// How the surface fits the zone: its longest edges, the triangles whose centroid lies outside
+// the zone, and its area against the zone's.
+void PrintMeshFit(std::ostream& out, const TMeshBuilder& mesh, const TMissionPerimeter& zone)
+{
+    constexpr double kLongEdgeM = 150.0;
+    double fLongest = 0.0, fArea = 0.0;
+    std::int32_t dLong = 0, dOutside = 0;
+    for (std::int32_t e = 1; e <= mesh.GetEdgeCount(); ++e) {
+        TMeshVertex a, b;
+        mesh.GetEdge(e, a, b);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        fLongest = std::max(fLongest, len);
+        if (len > kLongEdgeM) ++dLong;
+    }
+    for (std::int32_t t = 1; t <= mesh.GetTriangleCount(); ++t) {
+        TMeshVertex a, b, c;
+        mesh.GetTriangle(t, a, b, c);
+        fArea += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+        if (!zone.IsInnerPoint({(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0})) ++dOutside;
+    }
+    double fZoneArea = 0.0;
+    for (int i = 0; i < zone.GetCount(); ++i) {
+        const TPoint2D p = zone.GetPointAt(i);
+        const TPoint2D q = zone.GetPointAt((i + 1) % zone.GetCount());
+        fZoneArea += (p.fX * q.fY - q.fX * p.fY) / 2.0;
+    }
+    out << "Longest edge: " << FormatFixed(fLongest, 1) << " m (" << dLong << " edges over " << FormatFixed(kLongEdgeM, 0)
+        << " m)\n";
+    out << "Triangles outside the zone: " << dOutside << "\n";
+    out << "Area: " << FormatFixed(fArea, 1) << " m2 (zone " << FormatFixed(std::abs(fZoneArea), 1) << " m2, difference "
+        << FormatFixed(fArea - std::abs(fZoneArea), 6) << " m2)\n";
+}
+
 } // namespace
 
 int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOptions& options)
@@ -126,6 +161,7 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
     out << "Triangles: " << mesh->GetTriangleCount() << "\n";
     out << "Edges: " << mesh->GetEdgeCount() << "\n";
     out << "Heights: " << FormatFixed(zMin, 1) << " m .. " << FormatFixed(zMax, 1) << " m\n";
+    PrintMeshFit(out, *mesh, zone.zone);
     if (mesh->GetTriangleCount() == 0) return 1;
     if (!options.sProjectFile.empty() && !SaveAndReloadProject(zone, mesh.get(), options.sProjectFile, out)) return 1;
     return 0;
