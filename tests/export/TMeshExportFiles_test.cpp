@@ -65,18 +65,8 @@ long Count(const TReport& report, const std::string& sKey, const std::vector<std
     return 0;
 }
 
-class TFileExportTest : public ::testing::Test {
+class TFileExportTest : public testing::TSurveyExportTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(BuildRealSurvey(survey));
-        exporter.GetExportFormat();
-        exporter.SetMeshPtr(&survey.mesh);
-        exporter.SetCDLManagerPtr(&survey.contours);
-        exporter.SetImagePtr(&survey.image);
-        folder = FreshScratchFolder();
-    }
-
     // The polylines and vertices per master/intermediate layer.
     std::map<std::string, std::pair<long, long>> ContourCounts() const
     {
@@ -88,10 +78,6 @@ protected:
         }
         return counts;
     }
-
-    TTestSurvey survey;
-    TMeshExport exporter{survey.ctrans};
-    fs::path folder;
 };
 
 TEST_F(TFileExportTest, TheDrawingOfARealSurveyIsAcceptedByBothReadersWithAndWithoutLocalCoordinates)
@@ -295,7 +281,7 @@ TEST_F(TFileExportTest, AMissingFolderOrADestinationThatIsAFolderIsAnErrorAndNot
         EXPECT_THROW(exporter.SaveAs(true, 6, (base / (sPrefix + ".csv")).string()), TExportError);
         EXPECT_THROW(exporter.SaveAs(true, 7, (base / (sPrefix + ".ply")).string()), TExportError);
         EXPECT_THROW(exporter.SaveAs(true, 8, (base / (sPrefix + ".ply")).string()), TExportError);
-        EXPECT_FALSE(exporter.SaveAs(true, 3, (base / (sPrefix + ".png")).string()));
+        EXPECT_THROW(exporter.SaveAs(true, 3, (base / (sPrefix + ".png")).string()), TExportError);
     }
     EXPECT_FALSE(fs::exists(folder / "missing"));
     // Nothing was written beside the taken names either.
