@@ -208,6 +208,13 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
             EXPECT_FLOAT_EQ(mesh->mNormals[face.mIndices[k]].z, static_cast<float>(-v.nz));
             EXPECT_GT(mesh->mNormals[face.mIndices[k]].z, 0.0F);
             EXPECT_FLOAT_EQ(mesh->mTextureCoords[0][face.mIndices[k]].y, static_cast<float>(v.ty));
+            // The vertex's exact place in the picture, measured from the image's outer edges
+            // (the world file's origin is the centre of the upper-left 30 m pixel).
+            const TWorldFileObject& wf = survey.image->GetWorldFileObject();
+            const double fLeft = wf.fXOrigin - 15.0, fTop = wf.fYOrigin + 15.0;
+            const double w = survey.image->GetWidth(), h = survey.image->GetHeight();
+            EXPECT_NEAR(mesh->mTextureCoords[0][face.mIndices[k]].x, (v.x - fLeft) / (30.0 * w), 1e-6);
+            EXPECT_NEAR(mesh->mTextureCoords[0][face.mIndices[k]].y, 1.0 - (fTop - v.y) / (30.0 * h), 1e-6);
         }
     }
 
