@@ -151,16 +151,6 @@ TBufferedOutput::~TBufferedOutput()
     Abandon();
 }
 
-namespace {
-
-std::string FolderOf(const std::string& sPath)
-{
-    const auto slash = sPath.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : sPath.substr(0, slash);
-}
-
-} // namespace
 
 void TBufferedOutput::OpenFile(const std::string& sPathFileName)
 {
@@ -271,9 +261,9 @@ void TBufferedOutput::Complete()
     if (FCompleted || !IsOpen()) return;
     Flush();
     if (FFd < 0) return;
-    // A full disk may only show when the data reach it: sync before the file is named.
-    errno = 0;
-    if (::fsync(FFd) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write");
+    // No sync: an export can be repeated, and local file systems report a full disk on the
+    // write itself (network ones at the latest on close). Syncing would double the time of
+    // a large drawing.
     errno = 0;
     const int fd = FFd;
     FFd = -1;
@@ -288,11 +278,6 @@ void TBufferedOutput::Commit()
         errno = 0;
         if (std::rename(FTempPath.c_str(), FName.c_str()) != 0) Fail("Cannot replace");
         FTempPath.clear();
-        const int dir = ::open(FolderOf(FName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);  // makes the new name itself durable
-            ::close(dir);
-        }
     }
     FCompleted = false;
     Abandon();

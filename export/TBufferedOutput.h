@@ -14,9 +14,9 @@ namespace varnolt {
 /// text record cost a copy each and the stream sees large blocks only.
 ///
 /// An own file is written under a temporary name beside the target and takes the target's
-/// name only when Close has written, flushed and synced every byte: a failed or abandoned
-/// export leaves no partial file behind, and a file of that name written before keeps its
-/// content. (A target that exists and is no regular file, such as a device, is written in
+/// name only when Close has written every byte and closed it without error: a failed or
+/// abandoned export leaves no partial file behind, and a file of that name written before
+/// keeps its content. (A target that exists and is no regular file, such as a device, is written in
 /// place.)
 ///
 /// Every failure of the destination (cannot be created, a write, the final flush or the
@@ -69,8 +69,8 @@ public:
     /// the caller is only flushed. Throws TExportError when the last bytes cannot be written
     /// or the file cannot take its name; the partial file is removed then.
     void Close();
-    /// The first half of Close for files that must appear together: writes, syncs and closes
-    /// the temporary file but leaves the target alone until Commit. A stream is only flushed.
+    /// The first half of Close for files that must appear together: writes and closes the
+    /// temporary file but leaves the target alone until Commit. A stream is only flushed.
     void Complete();
     /// Gives a completed file the target's name; throws TExportError when that fails.
     void Commit();
@@ -90,7 +90,7 @@ private:
     std::ostream* FStream = nullptr;
     int FFd = -1;               // an own file being written
     std::string FTempPath;      // its temporary name; empty when written in place
-    bool FCompleted = false;    // written and synced, waiting for Commit
+    bool FCompleted = false;    // written and closed, waiting for Commit
     std::string FName;
 };
 

@@ -19,7 +19,7 @@ public:
     /// The files added so far, in the order they were first added.
     const std::vector<std::pair<std::string, std::string>>& Files() const { return FFiles; }
 
-    /// Writes every file (see TBufferedOutput: temporary names, synced, then renamed). Throws
+    /// Writes every file (see TBufferedOutput: temporary names, renamed once complete). Throws
     /// TExportError naming the file and the system's reason when any of them cannot be
     /// written; the files and folders this call created are removed again then.
     void Commit() const;
