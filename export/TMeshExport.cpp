@@ -163,7 +163,7 @@ bool IsCompleteZip(const std::string& bytes)
 }
 
 // Renders the scene in the library's format into memory and adds the files to the set.
-void RenderScene(const aiScene& scene, const TFormatData& format, const std::string& sFileName, TExportFileSet& files)
+void RenderScene(aiScene& scene, const TFormatData& format, const std::string& sFileName, TExportFileSet& files)
 {
     Assimp::Exporter exporter;
     auto* io = new TMemoryIOSystem();
@@ -179,7 +179,7 @@ void RenderScene(const aiScene& scene, const TFormatData& format, const std::str
     const bool bMirrorNormals = format.sId == "x";
     const auto mirrorNormals = [&scene] {
         for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-            const aiMesh& mesh = *scene.mMeshes[m];
+            aiMesh& mesh = *scene.mMeshes[m];
             for (unsigned v = 0; v < mesh.mNumVertices && mesh.mNormals != nullptr; ++v) mesh.mNormals[v].z = -mesh.mNormals[v].z;
         }
     };
