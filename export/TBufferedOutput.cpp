@@ -9,6 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnolt {
 
@@ -136,23 +141,54 @@ TBufferedOutput::TBufferedOutput() : FBuffer(std::make_unique<char[]>(kBufferByt
 
 TBufferedOutput::~TBufferedOutput()
 {
-    if (FStream == nullptr) return;
-    try {
-        Close();
-    } catch (const TExportError&) {
-        // A destructor cannot report; callers that care call Close themselves.
+    if (FStream != nullptr) {
+        try {
+            Flush();
+        } catch (const TExportError&) {
+            // A destructor cannot report; callers that care call Close themselves.
+        }
     }
+    Abandon();
 }
+
 
 void TBufferedOutput::OpenFile(const std::string& sPathFileName)
 {
     Abandon();
     FName = sPathFileName;
+    struct stat st {};
+    const bool bExists = ::stat(sPathFileName.c_str(), &st) == 0;
+    if (bExists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        Fail("Cannot create");
+    }
+    if (bExists && !S_ISREG(st.st_mode)) {
+        // A device or a pipe: there is no file to replace, the bytes go straight to it.
+        errno = 0;
+        FFd = ::open(sPathFileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (FFd < 0) Fail("Cannot create");
+        return;
+    }
+    std::string sTemplate = sPathFileName + ".partial-XXXXXX";
+    std::vector<char> name(sTemplate.begin(), sTemplate.end());
+    name.push_back('\0');
     errno = 0;
-    auto file = std::make_unique<std::ofstream>(sPathFileName, std::ios::binary | std::ios::trunc);
-    if (!file->is_open()) Fail("Cannot create");
-    FFile = std::move(file);
-    FStream = FFile.get();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) Fail("Cannot create");
+    // mkstemp makes the file private; give it the permissions a new file normally gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    FFd = fd;
+    FTempPath = name.data();
+}
+
+void TBufferedOutput::WriteWholeFile(const std::string& sPathFileName, std::string_view bytes)
+{
+    TBufferedOutput out;
+    out.OpenFile(sPathFileName);
+    out.Write(bytes);
+    out.Close();
 }
 
 void TBufferedOutput::Attach(std::ostream& out, std::string sName)
@@ -175,23 +211,41 @@ void TBufferedOutput::WriteInt(std::int64_t d)
     Write(std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
 }
 
-void TBufferedOutput::Drain(std::size_t)
+void TBufferedOutput::WriteBytes(const char* data, std::size_t size)
 {
-    if (FUsed == 0) return;
-    if (FStream == nullptr) Fail("No destination for");
+    if (FCompleted) {
+        errno = 0;
+        Fail("Already completed");
+    }
+    if (FFd >= 0) {
+        while (size > 0) {
+            errno = 0;
+            const ssize_t n = ::write(FFd, data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail("Cannot write");
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return;
+    }
+    if (FStream == nullptr) {
+        errno = 0;
+        Fail("No destination for");
+    }
     errno = 0;
-    FStream->write(FBuffer.get(), static_cast<std::streamsize>(FUsed));
-    FUsed = 0;
+    FStream->write(data, static_cast<std::streamsize>(size));
     if (!*FStream) Fail("Cannot write");
 }
 
-void TBufferedOutput::WriteThrough(std::string_view s)
+void TBufferedOutput::Drain(std::size_t)
 {
-    if (FStream == nullptr) Fail("No destination for");
-    errno = 0;
-    FStream->write(s.data(), static_cast<std::streamsize>(s.size()));
-    if (!*FStream) Fail("Cannot write");
+    if (FUsed == 0) return;
+    const std::size_t dUsed = FUsed;
+    FUsed = 0;
+    WriteBytes(FBuffer.get(), dUsed);
 }
+
+void TBufferedOutput::WriteThrough(std::string_view s) { WriteBytes(s.data(), s.size()); }
 
 void TBufferedOutput::Flush()
 {
@@ -202,28 +256,50 @@ void TBufferedOutput::Flush()
     if (!*FStream) Fail("Cannot write");
 }
 
+void TBufferedOutput::Complete()
+{
+    if (FCompleted || !IsOpen()) return;
+    Flush();
+    if (FFd < 0) return;
+    // No sync: an export can be repeated, and local file systems report a full disk on the
+    // write itself (network ones at the latest on close). Syncing would double the time of
+    // a large drawing.
+    errno = 0;
+    const int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0) Fail("Cannot write");
+    FCompleted = true;
+}
+
+void TBufferedOutput::Commit()
+{
+    if (!FCompleted) return;
+    if (!FTempPath.empty()) {
+        errno = 0;
+        if (std::rename(FTempPath.c_str(), FName.c_str()) != 0) Fail("Cannot replace");
+        FTempPath.clear();
+    }
+    FCompleted = false;
+    Abandon();
+}
+
 void TBufferedOutput::Close()
 {
-    if (FStream == nullptr) return;
-    try {
-        Flush();
-        if (FFile) {
-            errno = 0;
-            FFile->close();
-            if (FFile->fail()) Fail("Cannot write");
-        }
-    } catch (...) {
-        Abandon();
-        throw;
-    }
-    Abandon();
+    if (!IsOpen() && !FCompleted) return;
+    Complete();
+    Commit();
+    FStream = nullptr;
 }
 
 void TBufferedOutput::Abandon()
 {
     FUsed = 0;
     FStream = nullptr;
-    FFile.reset();
+    FCompleted = false;
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+    if (!FTempPath.empty()) ::unlink(FTempPath.c_str());
+    FTempPath.clear();
 }
 
 void TBufferedOutput::Fail(const char* szWhat)

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -14,10 +13,17 @@ namespace varnolt {
 /// (a string stream in tests), behind one block buffer so that the many small writes of a
 /// text record cost a copy each and the stream sees large blocks only.
 ///
-/// Every failure of the destination (cannot be created, a write or the final flush fails)
-/// throws TExportError naming the file; nothing is reported as written then. The destination
-/// is given up at the failure (IsOpen false), and writes before the next OpenFile or Attach
-/// fail again.
+/// An own file is written under a temporary name beside the target and takes the target's
+/// name only when Close has written every byte and closed it without error: a failed or
+/// abandoned export leaves no partial file behind, and a file of that name written before
+/// keeps its content. (A target that exists and is no regular file, such as a device, is written in
+/// place.)
+///
+/// Every failure of the destination (cannot be created, a write, the final flush or the
+/// renaming fails) throws TExportError naming the file and the system's reason ("No space
+/// left on device", "Permission denied"); nothing is reported as written then. The
+/// destination is given up at the failure (IsOpen false), and writes before the next
+/// OpenFile or Attach fail again.
 class TBufferedOutput {
 public:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -27,13 +33,15 @@ public:
     TBufferedOutput(const TBufferedOutput&) = delete;
     TBufferedOutput& operator=(const TBufferedOutput&) = delete;
 
-    /// Creates or truncates sPathFileName for binary output. Throws TExportError when it
-    /// cannot be opened (missing folder, no permission, a directory of that name).
+    /// Starts writing sPathFileName (binary). Throws TExportError when it cannot be created
+    /// (missing folder, no permission, a directory of that name).
     void OpenFile(const std::string& sPathFileName);
+    /// Writes bytes as the whole file sPathFileName, with the guarantees of OpenFile and Close.
+    static void WriteWholeFile(const std::string& sPathFileName, std::string_view bytes);
     /// Writes to out, which must outlive this object or the next Close. sName names the
     /// destination in error messages.
     void Attach(std::ostream& out, std::string sName = "stream");
-    bool IsOpen() const { return FStream != nullptr; }
+    bool IsOpen() const { return FStream != nullptr || FFd >= 0; }
 
     void Write(std::string_view s)
     {
@@ -57,21 +65,32 @@ public:
 
     /// Hands the buffer to the stream and flushes it; throws TExportError on failure.
     void Flush();
-    /// Flush, then closes an own file; a stream attached by the caller is only flushed.
-    /// Throws TExportError when the last bytes cannot be written.
+    /// Flush, then closes an own file and gives it the target's name; a stream attached by
+    /// the caller is only flushed. Throws TExportError when the last bytes cannot be written
+    /// or the file cannot take its name; the partial file is removed then.
     void Close();
-    /// Forgets the destination without flushing (after an error, so nothing is thrown twice).
+    /// The first half of Close for files that must appear together: writes and closes the
+    /// temporary file but leaves the target alone until Commit. A stream is only flushed.
+    void Complete();
+    /// Gives a completed file the target's name; throws TExportError when that fails.
+    void Commit();
+    /// Forgets the destination without flushing and removes an own file that was not
+    /// committed (after an error, so nothing is thrown twice). The destructor does the same:
+    /// only Close makes a file appear.
     void Abandon();
 
 private:
     void Drain(std::size_t dNeeded);
     void WriteThrough(std::string_view s);
+    void WriteBytes(const char* data, std::size_t size);
     [[noreturn]] void Fail(const char* szWhat);
 
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;
-    std::unique_ptr<std::ofstream> FFile;
     std::ostream* FStream = nullptr;
+    int FFd = -1;               // an own file being written
+    std::string FTempPath;      // its temporary name; empty when written in place
+    bool FCompleted = false;    // written and closed, waiting for Commit
     std::string FName;
 };
 

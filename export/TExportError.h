@@ -5,9 +5,9 @@
 
 namespace varnolt {
 
-/// An export file could not be created or written completely (missing folder, no permission,
-/// disk full). The message names the file and the reason; what was written so far stays on
-/// disk and the export reports no success.
+/// An export could not be written (missing folder, no permission, disk full, a format that
+/// cannot hold the data, the asset library refusing the scene). The message names the file
+/// and the reason; nothing of the failed export is left on disk.
 class TExportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

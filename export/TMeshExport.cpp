@@ -4,18 +4,29 @@
 #include "export/TCSVWriter.h"
 #include "export/TDXFWriter.h"
 #include "export/TOriginFile.h"
+#include "export/TExportError.h"
+#include "export/TExportFileSet.h"
+#include "export/TMemoryIOSystem.h"
 #include "export/TPLYWriter.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 
+#include <assimp/Exporter.hpp>
 #include <assimp/cexport.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -88,6 +99,148 @@ struct TDrawingExtent {
         ptMax.fZ = std::max(ptMax.fZ, z);
     }
 };
+
+const char* FormatName(int dFreeImageFormat)
+{
+    switch (dFreeImageFormat) {
+    case kFreeImageJpeg: return "JPEG";
+    case kFreeImagePng: return "PNG";
+    case kFreeImageTiff: return "TIFF";
+    default: return "this format";
+    }
+}
+
+// The image encoded in memory; TExportError when the format cannot store the bitmap.
+std::string EncodeImage(const TPMImageObject& image, int dFreeImageFormat, const std::string& sFileName)
+{
+    std::string bytes;
+    if (!image.EncodeBitmap(dFreeImageFormat, bytes)) {
+        throw TExportError("Cannot write \"" + sFileName + "\": the image (" + std::to_string(image.GetWidth()) + " x " +
+                           std::to_string(image.GetHeight()) + " pixels) cannot be stored as " +
+                           FormatName(dFreeImageFormat));
+    }
+    return bytes;
+}
+
+// Adds the world file of an image file to the set.
+void AddWorldFile(const TPMImageObject& image, const std::string& sImageFile, TExportFileSet& files)
+{
+    const std::string sWorld = TWorldFileObject::GetWorldFileName(sImageFile);
+    if (sWorld.empty()) {
+        throw TExportError("Cannot write the world file of \"" + sImageFile +
+                           "\": its extension needs three letters to name one");
+    }
+    files.Add(sWorld, image.GetWorldFileObject().GetWorldFileText());
+}
+
+// The image as a PNG beside another file, with its world file; only the world file when the
+// image object holds no bitmap.
+void AddImageBeside(const TPMImageObject& image, const std::string& sImageFile, TExportFileSet& files)
+{
+    if (image.GetFIBitmapPtr() != nullptr) files.Add(sImageFile, EncodeImage(image, kFreeImagePng, sImageFile));
+    AddWorldFile(image, sImageFile, files);
+}
+
+// A folder of its own in the system's temporary folder, removed with everything in it.
+class TPrivateFolder {
+public:
+    TPrivateFolder()
+    {
+        std::string sTemplate = (std::filesystem::temp_directory_path() / "varnolt-export-XXXXXX").string();
+        std::vector<char> name(sTemplate.begin(), sTemplate.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) == nullptr) {
+            throw TExportError("Cannot create a temporary folder in \"" +
+                               std::filesystem::temp_directory_path().string() + "\": " + std::strerror(errno));
+        }
+        FPath = name.data();
+    }
+    ~TPrivateFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(FPath, ec);
+    }
+    TPrivateFolder(const TPrivateFolder&) = delete;
+    TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+// The library's 3MF writer packs its archive straight onto the disk, past the file system it
+// is given: it writes into a private folder and the archive is read back into memory.
+bool WritesPastTheFileSystem(const std::string& sId) { return sId == "3mf"; }
+
+// Whether bytes hold a whole ZIP archive: it ends with the end record (no comment), and the
+// central directory that record points at ends right before it. An archive cut short by a
+// failed write has neither.
+bool IsCompleteZip(const std::string& bytes)
+{
+    constexpr std::size_t kEndRecord = 22;
+    if (bytes.size() < kEndRecord) return false;
+    const std::size_t at = bytes.size() - kEndRecord;
+    if (bytes.compare(at, 4, std::string("PK\x05\x06", 4)) != 0) return false;
+    const auto u32 = [&](std::size_t pos) {
+        std::uint32_t d = 0;
+        for (int k = 3; k >= 0; --k) d = (d << 8) | static_cast<unsigned char>(bytes[pos + static_cast<std::size_t>(k)]);
+        return static_cast<std::size_t>(d);
+    };
+    return u32(at + 16) + u32(at + 12) == at;
+}
+
+// Renders the scene in the library's format into memory and adds the files to the set.
+void RenderScene(aiScene& scene, const TFormatData& format, const std::string& sFileName, TExportFileSet& files)
+{
+    Assimp::Exporter exporter;
+    auto* io = new TMemoryIOSystem();
+    exporter.SetIOHandler(io);  // the exporter owns it
+    std::unique_ptr<TPrivateFolder> folder;
+    std::string sTarget = sFileName;
+    if (WritesPastTheFileSystem(format.sId)) {
+        folder = std::make_unique<TPrivateFolder>();
+        sTarget = (folder->Path() / std::filesystem::path(sFileName).filename()).string();
+    }
+    // The library's DirectX writer mirrors the scene into the format's left-handed axes but
+    // leaves the normals as they were: they are mirrored here so that the file's point up.
+    const bool bMirrorNormals = format.sId == "x";
+    const auto mirrorNormals = [&scene] {
+        for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+            aiMesh& mesh = *scene.mMeshes[m];
+            for (unsigned v = 0; v < mesh.mNumVertices && mesh.mNormals != nullptr; ++v) mesh.mNormals[v].z = -mesh.mNormals[v].z;
+        }
+    };
+    if (bMirrorNormals) mirrorNormals();
+    const aiReturn result = exporter.Export(&scene, format.sId.c_str(), sTarget.c_str(), 0);
+    if (bMirrorNormals) mirrorNormals();
+    if (result != aiReturn_SUCCESS) {
+        const char* szReason = exporter.GetErrorString();
+        throw TExportError("The 3D library could not write \"" + sFileName + "\" as " + format.sDescription + ": " +
+                           (szReason != nullptr && *szReason != '\0' ? szReason : "no reason given"));
+    }
+    for (const std::string& sFolder : io->Folders()) files.AddFolder(sFolder);
+    for (auto& [sName, bytes] : io->TakeFiles()) {
+        // The library's pbrt writer names its scene file after the destination's folder
+        // instead of the file: the scene goes where it was asked for.
+        std::error_code ec;
+        const bool bFolderName = std::filesystem::is_directory(sName, ec);
+        files.Add(bFolderName ? sFileName : sName, std::move(bytes));
+    }
+    if (folder) {
+        // The archive writer reports no failure of its own: an archive cut short is caught here.
+        std::ifstream in(sTarget, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (!IsCompleteZip(bytes)) {
+            throw TExportError("The 3D library could not complete \"" + sFileName + "\" as " + format.sDescription +
+                               ": its archive in \"" + folder->Path().string() +
+                               "\" was cut short (disk full or file size limit?)");
+        }
+        files.Add(sFileName, std::move(bytes));
+    }
+    if (files.Files().empty()) {
+        throw TExportError("The 3D library wrote nothing for \"" + sFileName + "\" as " + format.sDescription);
+    }
+}
 
 } // namespace
 
@@ -212,7 +365,12 @@ bool TMeshExport::ExportImage(const std::string& sFileName, int dFreeImageFormat
 {
     // Only a written image counts: an image object without bitmap writes nothing.
     const TPMImageObject* image = Image();
-    return image != nullptr && image->SaveImageEx(sFileName, dFreeImageFormat);
+    if (image == nullptr || image->GetFIBitmapPtr() == nullptr) return false;
+    TExportFileSet files;
+    files.Add(sFileName, EncodeImage(*image, dFreeImageFormat, sFileName));
+    AddWorldFile(*image, sFileName, files);
+    files.Commit();
+    return true;
 }
 
 bool TMeshExport::ExportMeshToPLY(const std::string& sPathFileName, bool binaryFile)
@@ -289,18 +447,17 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     writer.CreateDXFFile(sPathFileName);
     writer.WriteHeader(extent.ptMin, extent.ptMax);
 
-    // The image, saved beside the drawing as PNG with its world file (absolute UTM) and
-    // referred to by its bare file name, which every platform resolves beside the drawing.
-    // A failed image save leaves the reference in place, like a drawing whose image file was
-    // moved.
+    // The image, saved beside the drawing as PNG with its world file (absolute UTM) once the
+    // drawing is complete, and referred to by its bare file name, which every platform resolves
+    // beside the drawing. The drawing is taken back when they cannot be written.
     TImageSize imgSize;
     std::string sRelFileName;
     TPoint2D pixelSize{1.0, 1.0};
+    TExportFileSet imageFiles;
     if (image != nullptr) {
         const std::string sImagePath = WithExtension(sPathFileName, ".png");
-        image->SaveImage(sImagePath);
+        AddImageBeside(*image, sImagePath, imageFiles);
         const TWorldFileObject& wf = image->GetWorldFileObject();
-        wf.WriteWorldFile(sImagePath);
         sRelFileName = std::filesystem::path(sImagePath).filename().string();
         imgSize = {image->GetWidth(), image->GetHeight()};
         pixelSize = {std::hypot(wf.fSizePixelX, wf.fRotazione1), std::hypot(wf.fRotazione2, wf.fSizePixelY)};
@@ -330,6 +487,13 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     writer.EndEntity();
     writer.WriteFooter(imgSize, sRelFileName, pixelSize);
     writer.CloseDXFFile();
+    try {
+        imageFiles.Commit();
+    } catch (const TExportError&) {
+        std::error_code ec;
+        std::filesystem::remove(sPathFileName, ec);
+        throw;
+    }
     TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
     return true;
 }
@@ -352,27 +516,33 @@ bool TMeshExport::ExportScene(const TFormatData& format, const std::string& sFil
     sTextureImagePath = TexturePathOf(sFileName);
     MainScenePtr.reset();
     if (MeshPtr == nullptr) return false;
+    // Scene vertices are single-precision floats, which keep only a quarter to half a metre
+    // of UTM coordinates: scenes are always written around the local origin.
+    const bool bAsked = bLocalCoordinates;
+    bLocalCoordinates = true;
     const TPoint3D origin = LocalOrigin();
+    bLocalCoordinates = bAsked;
     MainScenePtr = TSceneBuilder::Build(*MeshPtr, origin, sTextureImagePath);
-    if (aiExportScene(MainScenePtr.get(), format.sId.c_str(), sFileName.c_str(), 0) != aiReturn_SUCCESS) return false;
-    SaveTexture(sFileName);
+
+    // Everything is rendered in memory first; only then does anything reach the disk, all of
+    // it or none.
+    TExportFileSet files;
+    RenderScene(*MainScenePtr, format, sFileName, files);
+    if (const TPMImageObject* image = Image()) {
+        const std::filesystem::path base = std::filesystem::path(sFileName).filename().replace_extension(".png");
+        const std::string sFolder = TextureFolderOf(sFileName);
+        files.AddFolder(sFolder);
+        AddImageBeside(*image, (std::filesystem::path(sFolder) / base).string(), files);
+        // The pbrt writer refers to every texture as "textures/<name>" beside the scene.
+        if (format.sId == "pbrt" && image->GetFIBitmapPtr() != nullptr && MeshPtr->IsTextureCoordValid()) {
+            const std::filesystem::path pbrtFolder = std::filesystem::path(sFileName).parent_path() / "textures";
+            files.AddFolder(pbrtFolder.string());
+            files.Add((pbrtFolder / base).string(), EncodeImage(*image, kFreeImagePng, (pbrtFolder / base).string()));
+        }
+    }
+    files.Commit();
     TOriginFile::Write(sFileName, origin, *PCoorTrans);
     return true;
-}
-
-void TMeshExport::SaveTexture(const std::string& sFileName) const
-{
-    const TPMImageObject* image = Image();
-    if (image == nullptr) return;
-    const std::string sFolder = TextureFolderOf(sFileName);
-    std::error_code ec;
-    std::filesystem::create_directories(sFolder, ec);  // an existing folder is fine; a failure shows below
-    const std::string sTexture =
-        (std::filesystem::path(sFolder) /
-         std::filesystem::path(sFileName).filename().replace_extension(".png"))
-            .string();
-    image->SaveImage(sTexture);
-    image->GetWorldFileObject().WriteWorldFile(sTexture);
 }
 
 } // namespace varnolt

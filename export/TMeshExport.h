@@ -33,10 +33,12 @@ class TPolylineManager;
 /// when it is written in absolute coordinates (an origin of zero). The geographic CSV and the
 /// image copies are always absolute and get none.
 ///
-/// Failures: a filter index outside the table writes nothing and answers false. A file that
-/// cannot be created or written completely (missing folder, no permission, disk full) throws
-/// TExportError from SaveAs and the writers; the part already written stays on disk. The
-/// asset library's failures answer false.
+/// Failures: false means there was nothing to write (a filter index outside the table, no
+/// mesh, no image) and nothing was written. Every failure to write (missing folder, no
+/// permission, disk full, a format that cannot store the data, the asset library refusing
+/// the scene) throws TExportError from SaveAs and the writers with the file and the reason;
+/// no partial file is left then: files are completed under temporary names, and the files of
+/// one export (scene, material, texture, world file) appear together or not at all.
 class TMeshExport {
 public:
     static constexpr std::int32_t kMaxFormats = 128;
@@ -72,9 +74,10 @@ public:
     void SetZonePtr(const TMissionPerimeter* p_zone) { ZonePtr = p_zone; }
 
     /// Writes sFileName in the format of filterIndex, with coordinates relative to a local
-    /// origin when localCoords is set. Answers whether the chosen writer succeeded; false
-    /// without writing anything for an index outside the table. Throws TExportError when a
-    /// file cannot be created or written.
+    /// origin when localCoords is set (scene formats always use the local origin: their
+    /// single-precision vertices cannot hold UTM coordinates to the metre). Answers true when
+    /// written; false, writing nothing, when there is nothing to write in that format.
+    /// Throws TExportError when a file cannot be created or written.
     bool SaveAs(bool localCoords, std::int32_t filterIndex, const std::string& sFileName);
 
     /// The drawing: the image when the survey has a georeferenced picture (saved beside the
@@ -111,7 +114,6 @@ private:
     /// LocalOrigin with the elevation 0: for the formats that keep heights.
     TPoint3D PlanOrigin() const;
     bool ExportScene(const TFormatData& format, const std::string& sFileName);
-    void SaveTexture(const std::string& sFileName) const;
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
     void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription,
                    ExportFormatType type);

@@ -27,6 +27,8 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
     out.WriteInt(dTriangles);
     out.Write("\nproperty list uchar int vertex_index\nend_header\n");
 
+    // The file faces up: the model's triangles run clockwise seen from above with downward
+    // normals, so normals are written reversed and faces as first, third, second point.
     TMeshVertex v;
     for (std::int32_t i = 1; i <= dPoints; ++i) {
         if (!mesh.GetPoint(i, v)) v = TMeshVertex{};
@@ -35,7 +37,7 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
         const double z = v.z - ptOrigin.fZ;
         if (bBinary) {
             // One 48-byte record per write: six doubles in host order, which is little-endian.
-            const double record[6] = {x, y, z, v.nx, v.ny, v.nz};
+            const double record[6] = {x, y, z, -v.nx, -v.ny, -v.nz};
             char bytes[sizeof record];
             std::memcpy(bytes, record, sizeof record);
             out.Write(std::string_view(bytes, sizeof bytes));
@@ -46,17 +48,17 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
             out.Put(' ');
             out.WriteFixed(z, 3);
             out.Put(' ');
-            out.WriteFixed(v.nx, 7);
+            out.WriteFixed(-v.nx, 7);
             out.Put(' ');
-            out.WriteFixed(v.ny, 7);
+            out.WriteFixed(-v.ny, 7);
             out.Put(' ');
-            out.WriteFixed(v.nz, 3);
+            out.WriteFixed(-v.nz, 3);
             out.Put('\n');
         }
     }
     for (std::int32_t i = 1; i <= dTriangles; ++i) {
         std::int32_t d1 = 0, d2 = 0, d3 = 0;
-        mesh.GetTriangleIndex(i, d1, d2, d3);
+        mesh.GetTriangleIndex(i, d1, d3, d2);
         if (bBinary) {
             // The count byte 3 and three 32-bit indices: a 13-byte record.
             const std::int32_t indices[3] = {d1 - 1, d2 - 1, d3 - 1};

@@ -9,7 +9,8 @@ class TMeshBuilder;
 
 /// The terrain model as a PLY file: a header of LF-ended ASCII lines, then per vertex the
 /// position minus the origin and the normal, then per triangle its three vertex numbers
-/// counted from 0.
+/// counted from 0. The file faces up: triangles counter-clockwise seen from above (the model's
+/// first, third and second point) and normals reversed from the model's downward ones.
 ///
 /// ASCII body: "x y z nx ny nz" with seven decimals for x, y, nx, ny and three for z and nz.
 /// Binary body (little-endian): per vertex six doubles (48 bytes), per triangle the byte 3

@@ -38,7 +38,8 @@ aiMesh* BuildMesh(const TMeshBuilder& mesh, const TPoint3D& ptOrigin)
         if (!mesh.GetPoint(static_cast<std::int32_t>(i) + 1, v)) v = TMeshVertex{};
         m->mVertices[i] = aiVector3D(static_cast<float>(v.x - ptOrigin.fX), static_cast<float>(v.y - ptOrigin.fY),
                                      static_cast<float>(v.z - ptOrigin.fZ));
-        m->mNormals[i] = aiVector3D(static_cast<float>(v.nx), static_cast<float>(v.ny), static_cast<float>(v.nz));
+        // The model's normals follow its clockwise triangles and point down; the file's point up.
+        m->mNormals[i] = aiVector3D(static_cast<float>(-v.nx), static_cast<float>(-v.ny), static_cast<float>(-v.nz));
         if (bTexture) {
             m->mTextureCoords[0][i] =
                 aiVector3D(static_cast<float>(v.tx), static_cast<float>(v.ty), static_cast<float>(v.tz));
@@ -53,8 +54,9 @@ aiMesh* BuildMesh(const TMeshBuilder& mesh, const TPoint3D& ptOrigin)
         mesh.GetTriangleIndex(static_cast<std::int32_t>(i) + 1, d1, d2, d3);
         aiFace& face = m->mFaces[i];
         face.mNumIndices = 3;
-        face.mIndices = new unsigned int[3]{static_cast<unsigned int>(d1 - 1), static_cast<unsigned int>(d2 - 1),
-                                            static_cast<unsigned int>(d3 - 1)};
+        // Counter-clockwise seen from above, so that the front faces look up.
+        face.mIndices = new unsigned int[3]{static_cast<unsigned int>(d1 - 1), static_cast<unsigned int>(d3 - 1),
+                                            static_cast<unsigned int>(d2 - 1)};
     }
     return m;
 }
@@ -87,9 +89,13 @@ TSceneBuilder::TScenePtr TSceneBuilder::Build(const TMeshBuilder& mesh, const TP
     TScenePtr scene(new aiScene());
     scene->mFlags = 0;
 
+    // The mesh hangs on a child of the root: some writers (3MF) only walk the root's children.
     scene->mRootNode = new aiNode("wp_mesh");
-    scene->mRootNode->mNumMeshes = 1;
-    scene->mRootNode->mMeshes = new unsigned int[1]{0};
+    auto* child = new aiNode("pippo");
+    child->mParent = scene->mRootNode;
+    child->mNumMeshes = 1;
+    child->mMeshes = new unsigned int[1]{0};
+    scene->mRootNode->addChildren(1, &child);
 
     scene->mNumMeshes = 1;
     scene->mMeshes = new aiMesh*[1]{BuildMesh(mesh, ptOrigin)};

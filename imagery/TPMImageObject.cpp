@@ -2,8 +2,10 @@
 
 #include <FreeImage.h>
 
+#include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
 #include "core/ports/IPainter.h"
+#include "terrain/TMeshBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -102,17 +104,36 @@ long DLL_CALLCONV StreamTellOut(fi_handle handle)
     return static_cast<long>(static_cast<std::ostream*>(handle)->tellp());
 }
 
-// FreeImage creates the target file before the encoder decides whether it can store the
-// bitmap, so a refused save leaves an empty or partial file behind. Saves through this helper
-// remove such a file when it was not there before the call; a file that existed before may
-// still hold its old content (FreeImage could not open it) and is never removed.
-bool SaveRemovingDebris(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& sPathName, int dFlag)
+// The bitmap encoded in memory, where every write succeeds or the encoder says so.
+bool EncodeInMemory(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, int dFlag, std::string& bytes)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    if (memory == nullptr) return false;
+    BYTE* data = nullptr;
+    DWORD dSize = 0;
+    const bool bOk = FreeImage_SaveToMemory(fif, dib, memory, dFlag) != FALSE &&
+                     FreeImage_AcquireMemory(memory, &data, &dSize) != FALSE && dSize > 0;
+    if (bOk) bytes.assign(reinterpret_cast<const char*>(data), dSize);
+    FreeImage_CloseMemory(memory);
+    return bOk;
+}
+
+// FreeImage writes through the C library's stream and answers TRUE even when a write failed
+// (a full disk leaves an undecodable file reported as saved), and it creates the target
+// before the encoder decides whether it can store the bitmap. So the image is encoded in
+// memory first and the bytes go through a checked writer that only puts a complete, synced
+// file in the target's place; a failure leaves the target as it was.
+bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& sPathName, int dFlag)
 {
     std::error_code ec;
-    const bool bExisted = std::filesystem::exists(std::filesystem::symlink_status(sPathName, ec));
-    if (FreeImage_Save(fif, dib, sPathName.c_str(), dFlag) != FALSE) return true;
-    if (!bExisted) std::filesystem::remove(sPathName, ec);
-    return false;
+    const auto status = std::filesystem::status(sPathName, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;  // a folder, a device
+    std::string bytes;
+    if (!EncodeInMemory(fif, dib, dFlag, bytes)) return false;
+    TAtomicFileWriter file(sPathName);
+    if (!file.IsOpen()) return false;
+    file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.Commit();
 }
 
 RGBQUAD ToRGBQuad(const TPMImageObject::TColor& color)
@@ -245,14 +266,24 @@ bool TPMImageObject::GenericWriter(FIBITMAP* dib, const std::string& sPathName, 
     if (!FreeImage_FIFSupportsWriting(fif) || !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(FreeImage_GetBPP(dib)))) {
         return false;
     }
-    return SaveRemovingDebris(fif, dib, sPathName, dFlag);
+    return SaveChecked(fif, dib, sPathName, dFlag);
 }
 
 bool TPMImageObject::SaveImageEx(const std::string& sPathName, int dFif) const
 {
     if (FDib == nullptr) return false;
-    if (!SaveRemovingDebris(AsFormat(dFif), FDib, sPathName, 0)) return false;
+    if (!SaveChecked(AsFormat(dFif), FDib, sPathName, 0)) return false;
     return WorldFileObject->WriteWorldFile(sPathName);
+}
+
+bool TPMImageObject::EncodeBitmap(int dFif, std::string& bytes) const
+{
+    if (FDib == nullptr) return false;
+    const FREE_IMAGE_FORMAT fif = AsFormat(dFif);
+    if (!FreeImage_FIFSupportsWriting(fif) || !FreeImage_FIFSupportsExportBPP(fif, static_cast<int>(FreeImage_GetBPP(FDib)))) {
+        return false;
+    }
+    return EncodeInMemory(fif, FDib, 0, bytes);
 }
 
 bool TPMImageObject::WriteBitmapToStream(std::ostream& out, int dFif) const
@@ -326,6 +357,17 @@ bool TPMImageObject::GetPixelCoordsFromReal(const TPoint2D& ptReal, TPoint& ptPi
 bool TPMImageObject::GetPixelCoordsFromRealEx(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const
 {
     return WorldFileObject->RealToPixelEx(ptReal, ptPixel);
+}
+
+bool TPMImageObject::ComputeTextureCoordinatesOf(TMeshBuilder& mesh) const
+{
+    return mesh.ComputeTextureCoordinates(GetWidth(), GetHeight(), [this](const TPoint2D& pt, double& X, double& Y) {
+        TFloatPoint2D px;
+        if (!GetPixelCoordsFromRealEx(pt, px)) return false;
+        X = px.fX;
+        Y = px.fY;
+        return true;
+    });
 }
 
 double TPMImageObject::GetDistancePixelFromReal(double fDistReal) const

@@ -16,6 +16,7 @@ namespace varnolt {
 class TBlockReader;
 class TBlockWriter;
 class IPainter;
+class TMeshBuilder;
 
 /// One raster bitmap held by FreeImage together with its georeference.
 ///
@@ -103,9 +104,13 @@ public:
 
     /// Saves the bitmap in FreeImage format dFif (FREE_IMAGE_FORMAT, e.g. 13 for PNG) without
     /// a capability test, then writes the world file beside it. True only when both succeed;
-    /// when saving the image fails no world file is written, and an image file the failed
-    /// save created is removed again.
+    /// when saving the image fails no world file is written, and the target keeps what it
+    /// held before (the image is encoded in memory and only a complete file takes its name).
     bool SaveImageEx(const std::string& sPathName, int dFif) const;
+
+    /// The bitmap encoded in format dFif into memory (bytes replaced). False when empty, when
+    /// the format cannot store the bitmap or when the encoder fails.
+    bool EncodeBitmap(int dFif, std::string& bytes) const;
 
     /// Encodes the bitmap in format dFif onto a binary stream at its current position. False
     /// when empty, when the format cannot store the bitmap or when writing fails.
@@ -150,6 +155,11 @@ public:
     bool GetRealCoordsFromPixelEx(const TPoint2D& ptPixel, TPoint2D& ptReal) const;
     bool GetPixelCoordsFromReal(const TPoint2D& ptReal, TPoint& ptPixel) const;
     bool GetPixelCoordsFromRealEx(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const;
+
+    /// Lets the mesh compute its texture coordinates for this image: every vertex at its
+    /// exact, fractional position in the picture through the world file. False, with the
+    /// coordinates marked invalid, without a georeference.
+    bool ComputeTextureCoordinatesOf(TMeshBuilder& mesh) const;
     double GetDistancePixelFromReal(double fDistReal) const;
 
     /// The smaller map x and the smaller map y of the pixel positions (0, 0) and

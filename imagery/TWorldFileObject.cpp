@@ -160,15 +160,21 @@ std::string TWorldFileObject::GetWorldFileName(const std::string& sImageFilePath
     return sImageFilePath.substr(0, sImageFilePath.size() - sExt.size()) + sWorldExt;
 }
 
-bool TWorldFileObject::WriteWorldFile(const std::string& sImageFilePath) const
+std::string TWorldFileObject::GetWorldFileText() const
 {
-    const std::string sName = GetWorldFileName(sImageFilePath);
-    if (sName.empty()) return false;
     std::string sText;
     for (double f : {fSizePixelX, fRotazione1, fRotazione2, fSizePixelY, fXOrigin, fYOrigin}) {
         sText += FormatValue7(f, UK_NONE);
         sText += "\r\n";
     }
+    return sText;
+}
+
+bool TWorldFileObject::WriteWorldFile(const std::string& sImageFilePath) const
+{
+    const std::string sName = GetWorldFileName(sImageFilePath);
+    if (sName.empty()) return false;
+    const std::string sText = GetWorldFileText();
     bool bOk = false;
     {
         std::ofstream out(sName, std::ios::binary | std::ios::trunc);

@@ -83,6 +83,8 @@ public:
     /// world file name or the file cannot be written completely; an incomplete file is
     /// removed so that no world file claims a georeference it does not hold.
     bool WriteWorldFile(const std::string& sImageFilePath) const;
+    /// The content WriteWorldFile writes.
+    std::string GetWorldFileText() const;
 
     /// Reads the world file of an image path (upper-case extension first, then lower case).
     /// Each of the first six lines gives one parameter in file order; "," counts as the

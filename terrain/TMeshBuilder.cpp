@@ -476,15 +476,16 @@ void TMeshBuilder::ComputeNormals(IProgressSink& progress)
 }
 
 bool TMeshBuilder::ComputeTextureCoordinates(
-    std::int32_t w, std::int32_t h, const std::function<bool(const TPoint2D&, std::int32_t&, std::int32_t&)>& realToPixel)
+    std::int32_t w, std::int32_t h, const std::function<bool(const TPoint2D&, double&, double&)>& realToPixel)
 {
     bTextureCoordValid = false;
     if (!realToPixel) return false;
     for (TMeshVertex& v : Vertex) {
-        std::int32_t X = 0, Y = 0;
+        double X = 0.0, Y = 0.0;
         if (!realToPixel(TPoint2D{v.x, v.y}, X, Y)) return false;
-        v.tx = static_cast<double>(X) / w;
-        v.ty = static_cast<double>(h - Y) / h;
+        // A pixel centre lies half a pixel inside the image's edge.
+        v.tx = (X + 0.5) / w;
+        v.ty = (h - Y - 0.5) / h;
         v.tz = 0.0;
         bTextureCoordValid = true;
     }

@@ -89,11 +89,13 @@ public:
     void ComputeNormals(IProgressSink& progress);
 
     /// Texture coordinates for an image of w × h pixels: realToPixel converts a plane point to
-    /// the nearest image pixel (X, Y) and answers false without a georeference. For every
-    /// vertex tx = X/w, ty = (h − Y)/h, tz = 0. Answers false at the first failed conversion,
-    /// leaving the texture coordinates marked invalid.
+    /// its exact, fractional pixel position (X, Y), whole numbers at pixel centres and rows
+    /// counted from the top, as a world file gives it, and answers false without a
+    /// georeference. The coordinates measure from the image's outer edges, v upwards:
+    /// tx = (X + ½)/w, ty = (h − Y − ½)/h, tz = 0. Answers false at the first failed
+    /// conversion, leaving the texture coordinates marked invalid.
     bool ComputeTextureCoordinates(std::int32_t w, std::int32_t h,
-                                   const std::function<bool(const TPoint2D&, std::int32_t&, std::int32_t&)>& realToPixel);
+                                   const std::function<bool(const TPoint2D&, double&, double&)>& realToPixel);
     bool IsTextureCoordValid() const { return bTextureCoordValid; }
 
     /// Smallest x, y and z over all vertices, each taken on its own; the zero point when empty.

@@ -391,17 +391,7 @@ void TMainFormZorvik::ActionExportExecute()
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         if (survey == nullptr || p == nullptr || !survey->MeshBuilderObj) return;
         TMeshBuilder& mesh = *survey->MeshBuilderObj;
-        if (HasPicture(*survey)) {
-            const TPMImageObject& picture = *survey->ImageObj;
-            mesh.ComputeTextureCoordinates(picture.GetWidth(), picture.GetHeight(),
-                                           [&picture](const TPoint2D& pt, std::int32_t& X, std::int32_t& Y) {
-                                               TPoint px;
-                                               if (!picture.GetPixelCoordsFromReal(pt, px)) return false;
-                                               X = px.X;
-                                               Y = px.Y;
-                                               return true;
-                                           });
-        }
+        if (HasPicture(*survey)) survey->ImageObj->ComputeTextureCoordinatesOf(mesh);
         exporter.SetCDLManagerPtr(survey->CLManagerObj.get());
         exporter.SetImagePtr(&survey->ImageObj);
         exporter.SetMeshPtr(&mesh);

@@ -576,6 +576,14 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     EXPECT_EQ(sHeader, "ply");
     std::getline(ply, sHeader);
     EXPECT_EQ(sHeader, "format binary_little_endian 1.0");
+
+    // A file that cannot be written is reported with the system's reason, not as missing data.
+    p->prompt.Reset();
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "no such folder" / "survey.dxf").string(), 1});
+    w->ActionExportExecute();
+    ASSERT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId});
+    EXPECT_NE(p->prompt.Texts.front().find("No such file or directory"), std::string::npos) << p->prompt.Texts.front();
+    EXPECT_FALSE(fs::exists(folder / "no such folder"));
 }
 
 // ---- Zone edits after an acquisition ------------------------------------------------------------

@@ -67,4 +67,35 @@ assert abs(min(corners) - min(elevations)) < 1e-3 and abs(max(corners) - max(ele
 print("DXF faces:", faces, "- PNG", image.RasterXSize, "x", image.RasterYSize, "geotransform", gt,
       "- origin", origin["dxf"]["easting"], origin["dxf"]["northing"],
       "- elevations", min(corners), "to", max(corners))
+
+# The scene faces up: counter-clockwise faces seen from above, upward normals, and the
+# texture its material names lies beside it and is the survey's picture.
+import math, os
+v, vn, tris, mtl = [], [], [], None
+for line in open(folder + "/demo-survey.obj"):
+    w = line.split()
+    if not w:
+        continue
+    if w[0] == "v":
+        v.append(tuple(map(float, w[1:4])))
+    elif w[0] == "vn":
+        vn.append(tuple(map(float, w[1:4])))
+    elif w[0] == "f":
+        tris.append([int(c.split("/")[0]) - 1 for c in w[1:]])
+    elif w[0] == "mtllib":
+        mtl = w[1]
+assert tris and all(len(t) == 3 for t in tris), "no triangles in the scene"
+assert vn and all(n[2] > 0 for n in vn), "a normal points down"
+down = 0
+for a, b, c in tris:
+    ux, uy = v[b][0] - v[a][0], v[b][1] - v[a][1]
+    wx, wy = v[c][0] - v[a][0], v[c][1] - v[a][1]
+    if ux * wy - uy * wx < -1e-5 * math.hypot(ux, uy) * math.hypot(wx, wy):
+        down += 1
+assert down == 0, "%d faces run clockwise seen from above" % down
+texture = [l.split(None, 1)[1].strip() for l in open(folder + "/" + mtl) if l.startswith("map_Kd")]
+assert texture, "the material names no texture"
+picture = gdal.Open(os.path.join(folder, texture[0]))
+assert picture and picture.RasterXSize == image.RasterXSize, texture
+print("OBJ faces:", len(tris), "normals up:", len(vn), "- texture", texture[0])
 PY

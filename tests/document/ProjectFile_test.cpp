@@ -300,13 +300,7 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     const TPoint3D ptMin = mesh.GetMinCoords();
     FillPicture(*first.ImageObj, 64, 48, TPoint2D{ptMin.fX, ptMin.fY + 48 * 40.0}, 40.0);
     const TPMImageObject& picture = *first.ImageObj;
-    ASSERT_TRUE(mesh.ComputeTextureCoordinates(64, 48, [&](const TPoint2D& pt, std::int32_t& X, std::int32_t& Y) {
-        TPoint px;
-        if (!picture.GetPixelCoordsFromReal(pt, px)) return false;
-        X = px.X;
-        Y = px.Y;
-        return true;
-    }));
+    ASSERT_TRUE(picture.ComputeTextureCoordinatesOf(mesh));
     ASSERT_GT(mesh.BuildCDL(10.0, 5, *first.CLManagerObj, quiet), 10);
     int dMasters = 0;
     for (TPolyline* pl = first.CLManagerObj->GetFirstPolyline(); pl; pl = first.CLManagerObj->GetNextPolyline(pl)) dMasters += pl->bHighlight;

@@ -3,12 +3,14 @@
 #include "../imagery/TestFiles.h"
 #include "../terrain/TerrainTestSupport.h"
 
+#include "export/TMeshExport.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
 #include "imagery/TPMImageObject.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 
+#include <assimp/mesh.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,14 +70,64 @@ inline bool BuildRealSurvey(TTestSurvey& s, int rows = 40, int cols = 50, double
         }
     }
     s.image->GetWorldFileObject().SetWParams(kPixel, 0.0, 0.0, -kPixel, minX - kPixel / 2, maxY + kPixel / 2);
-    return s.mesh.ComputeTextureCoordinates(w, h, [&](const TPoint2D& pt, std::int32_t& X, std::int32_t& Y) {
-        TPoint pixel;
-        if (!s.image->GetPixelCoordsFromReal(pt, pixel)) return false;
-        X = pixel.X;
-        Y = pixel.Y;
-        return true;
-    });
+    return s.image->ComputeTextureCoordinatesOf(s.mesh);
 }
+
+/// The faces of an imported mesh that do not face up: counter-clockwise seen from above (their
+/// corners' cross product points up) with every corner's normal pointing up too. Slivers along
+/// the hull, whose turn the file's rounding decides (a sine below fSliver), count as facing up
+/// when their normals do.
+inline int FacesNotFacingUp(const aiMesh& m, double fSliver = 1e-5)
+{
+    int dWrong = 0;
+    for (unsigned f = 0; f < m.mNumFaces; ++f) {
+        const aiFace& face = m.mFaces[f];
+        if (face.mNumIndices != 3) {
+            ++dWrong;
+            continue;
+        }
+        const aiVector3D& a = m.mVertices[face.mIndices[0]];
+        const aiVector3D& b = m.mVertices[face.mIndices[1]];
+        const aiVector3D& c = m.mVertices[face.mIndices[2]];
+        const double fCrossZ = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+        const double fEdges = static_cast<double>((b - a).Length()) * static_cast<double>((c - a).Length());
+        bool bUp = fCrossZ >= -fSliver * fEdges;
+        for (unsigned k = 0; k < 3 && m.HasNormals(); ++k) bUp = bUp && m.mNormals[face.mIndices[k]].z > 0.0F;
+        dWrong += bUp ? 0 : 1;
+    }
+    return dWrong;
+}
+
+/// A fixture that exports the real survey: the exporter knows every format and holds the
+/// survey's mesh, contours and image; folder is fresh for each test.
+class TSurveyExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(BuildRealSurvey(survey)) << "the real tile fixture or the image could not be prepared";
+        exporter.GetExportFormat();
+        exporter.SetMeshPtr(&survey.mesh);
+        exporter.SetCDLManagerPtr(&survey.contours);
+        exporter.SetImagePtr(&survey.image);
+        exporter.SetZonePtr(&survey.zone);
+        folder = FreshScratchFolder();
+    }
+
+    // The filter index of a library format (0 when the library does not offer it).
+    std::int32_t IndexOf(const std::string& sId) const
+    {
+        for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
+            if (exporter.GetFormatTypeByFilterIndex(i) == EFT_ASSIMP && exporter.GetFormatIDByFilterIndex(i) == sId) {
+                return i;
+            }
+        }
+        return 0;
+    }
+
+    TTestSurvey survey;
+    TMeshExport exporter{survey.ctrans};
+    std::filesystem::path folder;
+};
 
 /// Runs a command and answers its standard output; dStatus receives the exit status.
 inline std::string RunCommand(const std::string& sCommand, int& dStatus)

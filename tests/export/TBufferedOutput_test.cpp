@@ -3,7 +3,7 @@
 
 #include "core/NumberFormat.h"
 
-#include "../imagery/TestFiles.h"
+#include "ExportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@
 namespace varnolt {
 namespace {
 
+using testing::FolderEntries;
 using testing::FreshScratchFolder;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
 
 std::string Fixed(double x, int decimals)
 {
@@ -129,6 +132,29 @@ TEST(TBufferedOutput, NamesTheFileItCannotCreate)
     }
     EXPECT_THROW(out.OpenFile(folder.string()), TExportError);  // a folder is no file
     EXPECT_FALSE(std::filesystem::exists(sMissing));
+}
+
+TEST(TBufferedOutput, AFileAppearsOnlyWhenClosedAndAnEarlierOneSurvivesUntilThen)
+{
+    const auto folder = FreshScratchFolder();
+    const auto target = folder / "site.ply";
+    {
+        TBufferedOutput out;
+        out.OpenFile(target.string());
+        out.Write(std::string(3 * TBufferedOutput::kBufferBytes, 'x'));  // reaches the disk
+        // given up without Close, as when a writer throws
+    }
+    EXPECT_TRUE(FolderEntries(folder).empty());
+
+    WriteWholeFile(target, "earlier export");
+    TBufferedOutput out;
+    out.OpenFile(target.string());
+    out.Write(std::string(2 * TBufferedOutput::kBufferBytes, 'y'));
+    out.Flush();
+    EXPECT_EQ(ReadWholeFile(target), "earlier export");
+    out.Close();
+    EXPECT_EQ(ReadWholeFile(target), std::string(2 * TBufferedOutput::kBufferBytes, 'y'));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"site.ply"});
 }
 
 TEST(TBufferedOutput, ReportsAFullDisk)

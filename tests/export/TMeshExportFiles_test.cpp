@@ -67,19 +67,8 @@ long Count(const TReport& report, const std::string& sKey, const std::vector<std
     return 0;
 }
 
-class TFileExportTest : public ::testing::Test {
+class TFileExportTest : public testing::TSurveyExportTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(BuildRealSurvey(survey));
-        exporter.GetExportFormat();
-        exporter.SetMeshPtr(&survey.mesh);
-        exporter.SetCDLManagerPtr(&survey.contours);
-        exporter.SetImagePtr(&survey.image);
-        exporter.SetZonePtr(&survey.zone);
-        folder = FreshScratchFolder();
-    }
-
     // The corners of the zone's bounding box.
     std::pair<TPoint2D, TPoint2D> ZoneBox() const
     {
@@ -114,10 +103,6 @@ protected:
         }
         return counts;
     }
-
-    TTestSurvey survey;
-    TMeshExport exporter{survey.ctrans};
-    fs::path folder;
 };
 
 // What GDAL reads from an image: size and geotransform.
@@ -449,7 +434,7 @@ TEST_F(TFileExportTest, AMissingFolderOrADestinationThatIsAFolderIsAnErrorAndNot
         EXPECT_THROW(exporter.SaveAs(true, 6, (base / (sPrefix + ".csv")).string()), TExportError);
         EXPECT_THROW(exporter.SaveAs(true, 7, (base / (sPrefix + ".ply")).string()), TExportError);
         EXPECT_THROW(exporter.SaveAs(true, 8, (base / (sPrefix + ".ply")).string()), TExportError);
-        EXPECT_FALSE(exporter.SaveAs(true, 3, (base / (sPrefix + ".png")).string()));
+        EXPECT_THROW(exporter.SaveAs(true, 3, (base / (sPrefix + ".png")).string()), TExportError);
     }
     EXPECT_FALSE(fs::exists(folder / "missing"));
     // Nothing was written beside the taken names either.

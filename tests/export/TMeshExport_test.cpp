@@ -158,23 +158,24 @@ TEST_F(TPlyExportTest, WritesAsciiPlyWithLfLinesAndTheMixedPrecisions)
         const auto lines = SplitLines(sText.substr(sHeader.size()), "\n");
         ASSERT_EQ(lines.size(), 5U + 4U + 1U);
         EXPECT_EQ(lines.back(), "");
-        // Vertices come sorted by x: the first lies at the south-west corner, on flat ground
-        // whose clockwise triangles give the normal (0, 0, -1).
-        EXPECT_EQ(lines[0], bLocal ? "0.0000000 0.0000000 0.000 0.0000000 0.0000000 -1.000"
-                                   : "500000.0000000 4899990.0000000 100.000 0.0000000 0.0000000 -1.000");
+        // Vertices come sorted by x: the first lies at the south-west corner, on flat ground,
+        // where the file's normal points up (the model's clockwise triangles give (0, 0, -1)).
+        EXPECT_EQ(lines[0], bLocal ? "0.0000000 0.0000000 0.000 0.0000000 0.0000000 1.000"
+                                   : "500000.0000000 4899990.0000000 100.000 0.0000000 0.0000000 1.000");
         for (std::int32_t i = 1; i <= 5; ++i) {
             TMeshVertex v;
             ASSERT_TRUE(mesh.GetPoint(i, v));
             const double ox = bLocal ? 500000.0 : 0.0, oy = bLocal ? 4899990.0 : 0.0, oz = bLocal ? 100.0 : 0.0;
             EXPECT_EQ(lines[static_cast<std::size_t>(i - 1)],
                       FormatFixed(v.x - ox, 7) + " " + FormatFixed(v.y - oy, 7) + " " + FormatFixed(v.z - oz, 3) + " " +
-                          FormatFixed(v.nx, 7) + " " + FormatFixed(v.ny, 7) + " " + FormatFixed(v.nz, 3));
+                          FormatFixed(0.0 - v.nx, 7) + " " + FormatFixed(0.0 - v.ny, 7) + " " + FormatFixed(0.0 - v.nz, 3));
         }
         for (std::int32_t t = 1; t <= 4; ++t) {
             std::int32_t a = 0, b = 0, c = 0;
             ASSERT_TRUE(mesh.GetTriangleIndex(t, a, b, c));
+            // Counter-clockwise seen from above: the model's first, third and second point.
             EXPECT_EQ(lines[static_cast<std::size_t>(4 + t)],
-                      "3 " + std::to_string(a - 1) + " " + std::to_string(b - 1) + " " + std::to_string(c - 1));
+                      "3 " + std::to_string(a - 1) + " " + std::to_string(c - 1) + " " + std::to_string(b - 1));
         }
     }
 }
@@ -197,9 +198,9 @@ TEST_F(TPlyExportTest, WritesBinaryPlyRecordsOf48And13Bytes)
         EXPECT_EQ(d[0], v.x - origin.fX);
         EXPECT_EQ(d[1], v.y - origin.fY);
         EXPECT_EQ(d[2], v.z - origin.fZ);
-        EXPECT_EQ(d[3], v.nx);
-        EXPECT_EQ(d[4], v.ny);
-        EXPECT_EQ(d[5], v.nz);
+        EXPECT_EQ(d[3], -v.nx);
+        EXPECT_EQ(d[4], -v.ny);
+        EXPECT_EQ(d[5], -v.nz);
     }
     for (std::int32_t t = 1; t <= 4; ++t, p += 13) {
         EXPECT_EQ(p[0], 3);
@@ -208,8 +209,8 @@ TEST_F(TPlyExportTest, WritesBinaryPlyRecordsOf48And13Bytes)
         std::int32_t a = 0, b = 0, c = 0;
         ASSERT_TRUE(mesh.GetTriangleIndex(t, a, b, c));
         EXPECT_EQ(idx[0], a - 1);
-        EXPECT_EQ(idx[1], b - 1);
-        EXPECT_EQ(idx[2], c - 1);
+        EXPECT_EQ(idx[1], c - 1);
+        EXPECT_EQ(idx[2], b - 1);
     }
 }
 
@@ -231,11 +232,14 @@ TEST(TPlyExport, BothPlyFormsOfTheRealSurveyAreReadBackByTheAssetLibrary)
         const aiMesh* m = scene->mMeshes[0];
         EXPECT_EQ(m->mNumFaces, static_cast<unsigned>(survey.mesh.GetTriangleCount())) << file;
         ASSERT_TRUE(m->HasNormals());
-        // The importer repeats the corners per face; check every corner against its point.
+        // The terrain faces up for every reader: counter-clockwise faces, upward normals.
+        EXPECT_EQ(testing::FacesNotFacingUp(*m), 0) << file;
+        // The importer repeats the corners per face; check every corner against its point: the
+        // file's corners are the model's first, third and second.
         const TPoint3D origin = RecordedOrigin(file.string() + ".origin.json");
         for (unsigned f = 0; f < m->mNumFaces; f += 97) {
             std::int32_t d[3];
-            ASSERT_TRUE(survey.mesh.GetTriangleIndex(static_cast<std::int32_t>(f) + 1, d[0], d[1], d[2]));
+            ASSERT_TRUE(survey.mesh.GetTriangleIndex(static_cast<std::int32_t>(f) + 1, d[0], d[2], d[1]));
             for (int k = 0; k < 3; ++k) {
                 TMeshVertex v;
                 survey.mesh.GetPoint(d[k], v);
@@ -243,7 +247,7 @@ TEST(TPlyExport, BothPlyFormsOfTheRealSurveyAreReadBackByTheAssetLibrary)
                 EXPECT_NEAR(p.x, v.x - origin.fX, 1e-2);
                 EXPECT_NEAR(p.y, v.y - origin.fY, 1e-2);
                 EXPECT_NEAR(p.z, v.z - origin.fZ, 2e-3);
-                EXPECT_NEAR(m->mNormals[m->mFaces[f].mIndices[k]].z, v.nz, 2e-3);
+                EXPECT_NEAR(m->mNormals[m->mFaces[f].mIndices[k]].z, -v.nz, 2e-3);
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -23,61 +24,7 @@ using testing::FreshScratchFolder;
 using testing::RecordedOrigin;
 using testing::TTestSurvey;
 
-class TSceneExportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(BuildRealSurvey(survey)) << "the real tile fixture or the image could not be prepared";
-        exporter.GetExportFormat();
-        exporter.SetMeshPtr(&survey.mesh);
-        exporter.SetCDLManagerPtr(&survey.contours);
-        exporter.SetImagePtr(&survey.image);
-        folder = FreshScratchFolder();
-    }
-
-    // The filter index of a library format.
-    std::int32_t IndexOf(const std::string& sId) const
-    {
-        for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
-            if (exporter.GetFormatTypeByFilterIndex(i) == EFT_ASSIMP && exporter.GetFormatIDByFilterIndex(i) == sId) {
-                return i;
-            }
-        }
-        return 0;
-    }
-
-    TTestSurvey survey;
-    TMeshExport exporter{survey.ctrans};
-    fs::path folder;
-};
-
-// Formats the installed library offers but cannot write: its pbrt exporter (5.2) opens the
-// destination's folder instead of the file and reports failure.
-bool KnownBrokenInLibrary(const std::string& sId) { return sId == "pbrt"; }
-
-TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyWithItsTexture)
-{
-    int dWritten = 0;
-    for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
-        if (exporter.GetFormatTypeByFilterIndex(i) != EFT_ASSIMP) continue;
-        const std::string sId = exporter.GetFormatIDByFilterIndex(i);
-        const fs::path file = folder / ("site_" + sId + exporter.GetExtensionByFilterIndex(i));
-        const fs::path textures = folder / (file.filename().string() + "_textures");
-        const fs::path png = textures / file.filename().replace_extension(".png");
-        const bool bWritten = exporter.SaveAs(true, i, file.string());
-        if (!bWritten && KnownBrokenInLibrary(sId)) {
-            // A failed export saves no texture.
-            EXPECT_FALSE(fs::exists(textures)) << sId;
-            continue;
-        }
-        ASSERT_TRUE(bWritten) << sId;
-        ++dWritten;
-        EXPECT_TRUE(fs::exists(file) && fs::file_size(file) > 0) << sId;
-        EXPECT_TRUE(fs::exists(png)) << sId;
-        EXPECT_TRUE(fs::exists(fs::path(png).replace_extension(".PGW"))) << sId;
-    }
-    EXPECT_GE(dWritten, 20);
-}
+using TSceneExportTest = testing::TSurveyExportTest;
 
 // Imports a scene file with the library's importer, joining the vertices the file repeats
 // per face.
@@ -86,6 +33,72 @@ const aiScene* Import(Assimp::Importer& importer, const fs::path& file)
     const aiScene* scene = importer.ReadFile(file.string(), aiProcess_JoinIdenticalVertices);
     EXPECT_NE(scene, nullptr) << file << ": " << importer.GetErrorString();
     return scene;
+}
+
+// The distinct corner positions of a mesh (readers of STL repeat them per face).
+std::size_t DistinctCorners(const aiMesh& mesh)
+{
+    std::set<std::tuple<float, float, float>> corners;
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v) corners.emplace(mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z);
+    return corners.size();
+}
+
+// Every file below a folder, relative to it.
+std::set<std::string> FilesBelow(const fs::path& root)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) names.insert(fs::relative(e.path(), root).generic_string());
+    }
+    return names;
+}
+
+TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyFacingUpWithItsTexture)
+{
+    // Formats the library's importer reads back. It has no reader for the others, and its
+    // readers fail on its own binary FBX and lose the last index of its binary glTF 1 (also
+    // as its command-line tool writes them), and fail on the texture reference of its X3D.
+    const std::set<std::string> readable = {"collada", "x",     "obj",  "objnomtl", "stl",  "stlb", "ply",
+                                            "plyb",    "3ds",   "gltf2", "glb2",    "assbin", "fbxa", "3mf"};
+    // Files a format writes besides the scene and its texture folder.
+    const std::map<std::string, std::set<std::string>> companions = {
+        {"obj", {"site.mtl"}}, {"gltf2", {"site.bin"}}, {"gltf", {"site.bin"}}, {"pbrt", {"textures/site.png"}}};
+    int dWritten = 0;
+    int dRead = 0;
+    for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
+        if (exporter.GetFormatTypeByFilterIndex(i) != EFT_ASSIMP) continue;
+        const std::string sId = exporter.GetFormatIDByFilterIndex(i);
+        SCOPED_TRACE(sId);
+        const fs::path sub = folder / sId;
+        fs::create_directories(sub);
+        const fs::path file = sub / ("site" + exporter.GetExtensionByFilterIndex(i));
+        try {
+            ASSERT_TRUE(exporter.SaveAs(true, i, file.string()));
+        } catch (const TExportError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ++dWritten;
+        EXPECT_GT(fs::file_size(file), 0U);
+        const std::string sTextures = file.filename().string() + "_textures/";
+        std::set<std::string> expected = {file.filename().string(), sTextures + "site.png", sTextures + "site.PGW"};
+        if (const auto it = companions.find(sId); it != companions.end()) expected.insert(it->second.begin(), it->second.end());
+        EXPECT_EQ(FilesBelow(sub), expected);
+
+        if (readable.count(sId) == 0) continue;
+        Assimp::Importer importer;
+        const aiScene* scene = Import(importer, file);
+        if (scene == nullptr) continue;
+        ++dRead;
+        ASSERT_EQ(scene->mNumMeshes, 1U);
+        const aiMesh& mesh = *scene->mMeshes[0];
+        EXPECT_EQ(mesh.mNumFaces, static_cast<unsigned>(survey.mesh.GetTriangleCount()));
+        EXPECT_EQ(DistinctCorners(mesh), static_cast<std::size_t>(survey.mesh.GetPointCount()));
+        // 3MF keeps six significant digits, centimetres a few kilometres from the origin.
+        EXPECT_EQ(testing::FacesNotFacingUp(mesh, sId == "3mf" ? 1e-3 : 1e-5), 0);
+    }
+    EXPECT_GE(dWritten, 22);
+    EXPECT_EQ(dRead, static_cast<int>(readable.size()));
 }
 
 TEST_F(TSceneExportTest, ObjGltfAndStlComeBackWithTheSurveysVertexAndFaceCounts)
@@ -162,9 +175,15 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
     EXPECT_EQ(scene->mFlags, 0U);
     EXPECT_STREQ(scene->mRootNode->mName.C_Str(), "wp_mesh");
     EXPECT_TRUE(scene->mRootNode->mTransformation.IsIdentity());
-    EXPECT_EQ(scene->mRootNode->mNumChildren, 0U);
-    ASSERT_EQ(scene->mRootNode->mNumMeshes, 1U);
-    EXPECT_EQ(scene->mRootNode->mMeshes[0], 0U);
+    // The mesh hangs on the root's only child, where every writer looks for it.
+    EXPECT_EQ(scene->mRootNode->mNumMeshes, 0U);
+    ASSERT_EQ(scene->mRootNode->mNumChildren, 1U);
+    const aiNode* child = scene->mRootNode->mChildren[0];
+    EXPECT_EQ(child->mParent, scene->mRootNode);
+    EXPECT_TRUE(child->mTransformation.IsIdentity());
+    EXPECT_EQ(child->mNumChildren, 0U);
+    ASSERT_EQ(child->mNumMeshes, 1U);
+    EXPECT_EQ(child->mMeshes[0], 0U);
     EXPECT_EQ(scene->mNumAnimations + scene->mNumTextures + scene->mNumLights + scene->mNumCameras, 0U);
 
     ASSERT_EQ(scene->mNumMeshes, 1U);
@@ -177,8 +196,10 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
                  mesh->HasTextureCoords(1));
     const TPoint3D origin = RecordedOrigin(folder / "site.obj.origin.json");
     for (const std::int32_t t : {1, survey.mesh.GetTriangleCount()}) {
+        // The model's triangles run clockwise; the scene's faces are its first, third and
+        // second point, and the normals are reversed.
         std::int32_t d[3];
-        ASSERT_TRUE(survey.mesh.GetTriangleIndex(t, d[0], d[1], d[2]));
+        ASSERT_TRUE(survey.mesh.GetTriangleIndex(t, d[0], d[2], d[1]));
         const aiFace& face = mesh->mFaces[t - 1];
         ASSERT_EQ(face.mNumIndices, 3U);
         for (int k = 0; k < 3; ++k) {
@@ -188,8 +209,16 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
             const aiVector3D& p = mesh->mVertices[face.mIndices[k]];
             EXPECT_FLOAT_EQ(p.x, static_cast<float>(v.x - origin.fX));
             EXPECT_FLOAT_EQ(p.z, static_cast<float>(v.z - origin.fZ));
-            EXPECT_FLOAT_EQ(mesh->mNormals[face.mIndices[k]].z, static_cast<float>(v.nz));
+            EXPECT_FLOAT_EQ(mesh->mNormals[face.mIndices[k]].z, static_cast<float>(-v.nz));
+            EXPECT_GT(mesh->mNormals[face.mIndices[k]].z, 0.0F);
             EXPECT_FLOAT_EQ(mesh->mTextureCoords[0][face.mIndices[k]].y, static_cast<float>(v.ty));
+            // The vertex's exact place in the picture, measured from the image's outer edges
+            // (the world file's origin is the centre of the upper-left 30 m pixel).
+            const TWorldFileObject& wf = survey.image->GetWorldFileObject();
+            const double fLeft = wf.fXOrigin - 15.0, fTop = wf.fYOrigin + 15.0;
+            const double w = survey.image->GetWidth(), h = survey.image->GetHeight();
+            EXPECT_NEAR(mesh->mTextureCoords[0][face.mIndices[k]].x, (v.x - fLeft) / (30.0 * w), 1e-6);
+            EXPECT_NEAR(mesh->mTextureCoords[0][face.mIndices[k]].y, 1.0 - (fTop - v.y) / (30.0 * h), 1e-6);
         }
     }
 
@@ -227,10 +256,11 @@ TEST_F(TSceneExportTest, LeavesTextureCoordinatesOutWhenTheMeshHasNoneButStillSa
     EXPECT_EQ(scene->mMaterials[0]->mNumProperties, 5U);
     EXPECT_TRUE(fs::exists(folder / "plain.gltf_textures" / "plain.png"));
 
-    // Without local coordinates the vertices are the UTM positions in single precision.
+    // Even without local coordinates the vertices lie around the local origin: single
+    // precision would keep only half a metre of UTM northings.
     TMeshVertex v;
     ASSERT_TRUE(untextured.GetPoint(1, v));
-    EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[0].y, static_cast<float>(v.y));
+    EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[0].y, static_cast<float>(v.y - untextured.GetMinCoords().fY));
 }
 
 TEST_F(TSceneExportTest, ExportingTwiceBuildsAFreshScene)
@@ -245,18 +275,27 @@ TEST_F(TSceneExportTest, ExportingTwiceBuildsAFreshScene)
     EXPECT_EQ(exporter.GetTextureImagePath(), "b.stl_textures/b.png");
 }
 
-TEST_F(TSceneExportTest, ALibraryFailureSavesNoTextureAndReportsFalse)
+TEST_F(TSceneExportTest, AFailedWriteNamesTheReasonAndLeavesNothing)
 {
-    const fs::path file = folder / "missing" / "site.obj";
-    EXPECT_FALSE(exporter.SaveAs(true, IndexOf("obj"), file.string()));
-    EXPECT_FALSE(fs::exists(folder / "missing"));
-
-    // A destination that is a folder.
+    // A missing folder is not created, a destination that is a folder stays one; the message
+    // carries the system's reason.
     fs::create_directories(folder / "taken.dae");
-    EXPECT_FALSE(exporter.SaveAs(true, IndexOf("collada"), (folder / "taken.dae").string()));
-    EXPECT_FALSE(fs::exists(folder / "taken.dae_textures"));
+    const std::pair<fs::path, const char*> cases[] = {{folder / "missing" / "site.obj", "No such file or directory"},
+                                                      {folder / "taken.dae", "Is a directory"}};
+    for (const auto& [file, szReason] : cases) {
+        const std::string sId = file.extension() == ".obj" ? "obj" : "collada";
+        try {
+            exporter.SaveAs(true, IndexOf(sId), file.string());
+            ADD_FAILURE() << file << " was reported as written";
+        } catch (const TExportError& e) {
+            EXPECT_NE(std::string(e.what()).find(szReason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"taken.dae"});
+    EXPECT_TRUE(fs::is_empty(folder / "taken.dae"));
 
-    // No mesh: no scene, nothing written.
+    // No mesh: nothing to write, which is no failure to write.
     exporter.SetMeshPtr(nullptr);
     EXPECT_FALSE(exporter.SaveAs(true, IndexOf("obj"), (folder / "empty.obj").string()));
     EXPECT_FALSE(fs::exists(folder / "empty.obj"));

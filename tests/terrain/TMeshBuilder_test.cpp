@@ -412,31 +412,29 @@ TEST(TMeshBuilder, LimitsAndMinimumCorner)
     EXPECT_EQ(m.fZ, 90.0);
 }
 
-TEST(TMeshBuilder, TextureCoordinatesFollowTheImagePixels)
+TEST(TMeshBuilder, TextureCoordinatesAreTheExactPositionInTheImage)
 {
     TMeshBuilder mesh;
-    BuildMesh(mesh, {{0, 0, 1}, {100, 0, 1}, {100, 50, 1}, {0, 50, 1}});
-    // An image of 200 × 100 pixels over the mesh, north up, 0.5 m per pixel.
-    auto toPixel = [](const TPoint2D& p, std::int32_t& X, std::int32_t& Y) {
-        X = static_cast<std::int32_t>(std::lround(p.fX / 0.5));
-        Y = static_cast<std::int32_t>(std::lround((50.0 - p.fY) / 0.5));
+    BuildMesh(mesh, {{0, 0, 1}, {100, 0, 1}, {100, 50, 1}, {0, 50, 1}, {30.1, 20.2, 4}, {77.77, 3.3, 2}});
+    // An image of 200 × 100 pixels covering the mesh exactly, north up, 0.5 m per pixel: the
+    // world file's origin is the centre of the upper-left pixel.
+    auto toPixel = [](const TPoint2D& p, double& X, double& Y) {
+        X = (p.fX - 0.25) / 0.5;
+        Y = (49.75 - p.fY) / 0.5;
         return true;
     };
     ASSERT_TRUE(mesh.ComputeTextureCoordinates(200, 100, toPixel));
     EXPECT_TRUE(mesh.IsTextureCoordValid());
-    for (std::int32_t i = 1; i <= 4; ++i) {
+    // Every vertex, corners and points between pixel centres alike, lands at its fraction of
+    // the image's width and height.
+    for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i) {
         TMeshVertex v;
-        mesh.GetPoint(i, v);
-        if (v.x == 0 && v.y == 50) {  // pixel (0, 0)
-            EXPECT_EQ(v.tx, 0.0);
-            EXPECT_EQ(v.ty, 1.0);
-        }
-        if (v.x == 100 && v.y == 0) {  // pixel (w, h)
-            EXPECT_EQ(v.tx, 1.0);
-            EXPECT_EQ(v.ty, 0.0);
-        }
+        ASSERT_TRUE(mesh.GetPoint(i, v));
+        EXPECT_NEAR(v.tx, v.x / 100.0, 1e-12) << v.x << "," << v.y;
+        EXPECT_NEAR(v.ty, v.y / 50.0, 1e-12) << v.x << "," << v.y;
+        EXPECT_EQ(v.tz, 0.0);
     }
-    auto noGeoreference = [](const TPoint2D&, std::int32_t&, std::int32_t&) { return false; };
+    auto noGeoreference = [](const TPoint2D&, double&, double&) { return false; };
     EXPECT_FALSE(mesh.ComputeTextureCoordinates(200, 100, noGeoreference));
     EXPECT_FALSE(mesh.IsTextureCoordValid());
 }
