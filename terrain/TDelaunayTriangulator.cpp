@@ -11,27 +11,67 @@ namespace varnolt {
 namespace {
 
 // The insertion order walks a Hilbert curve over a grid of 2^12 × 2^12 cells: finer than the
-// point spacing of any survey up to a few million points, so neighbours stay neighbours.
+// point spacing of an evenly spread survey up to a few million points, so neighbours stay
+// neighbours.
 constexpr unsigned kHilbertBits = 12;
 constexpr std::uint32_t kHilbertCells = 1U << kHilbertBits;
+// Where more than kDenseRun points of one round share a cell (clustered samples: a dense spot
+// in a wide zone), the cell's points follow the same curve further down, to 2^30 × 2^30 cells
+// over the whole extent (0.1 mm across 100 km). In index order instead, every insertion in such
+// a cell would walk across the cell from the last one.
+constexpr unsigned kFineHilbertBits = 30;
+constexpr std::size_t kDenseRun = 8;
 // Rounds 0..kLastRound of the biased randomised insertion order.
 constexpr std::uint32_t kLastRound = 24;
 
-// Position along a Hilbert curve filling the kHilbertCells × kHilbertCells grid.
-std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y)
+// The curve is followed kStepBits levels at a time: from the orientation of the current square
+// (2 bits: transposed, turned half round) and kStepBits bits each of x and y, a table gives the
+// 2·kStepBits digits of the index and the orientation of the sub-square reached. It is built
+// from the recursive definition one level at a time (in the quadrant reached, the lower-left
+// one is transposed, the lower-right one turned over the other diagonal).
+constexpr unsigned kStepBits = 3;
+constexpr std::uint32_t kStepMask = (1U << kStepBits) - 1;
+constexpr std::uint32_t kDigitsMask = (1U << (2 * kStepBits)) - 1;
+static_assert(kHilbertBits % kStepBits == 0 && kFineHilbertBits % kStepBits == 0);
+
+constexpr std::array<std::uint8_t, (4U << (2 * kStepBits))> MakeHilbertSteps()
 {
-    std::uint32_t d = 0;
-    for (std::uint32_t s = kHilbertCells >> 1; s > 0; s >>= 1) {
-        const std::uint32_t rx = (x & s) ? 1U : 0U;
-        const std::uint32_t ry = (y & s) ? 1U : 0U;
-        d += s * s * ((3U * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = s - 1 - x;
-                y = s - 1 - y;
+    std::array<std::uint8_t, (4U << (2 * kStepBits))> table{};
+    for (std::uint32_t entry = 0; entry < table.size(); ++entry) {
+        std::uint32_t state = entry >> (2 * kStepBits);
+        const std::uint32_t xBits = (entry >> kStepBits) & kStepMask;
+        const std::uint32_t yBits = entry & kStepMask;
+        std::uint32_t digits = 0;
+        for (int level = kStepBits - 1; level >= 0; --level) {
+            std::uint32_t rx = (xBits >> level) & 1U;
+            std::uint32_t ry = (yBits >> level) & 1U;
+            if ((state & 1U) != 0) std::swap(rx, ry);
+            if ((state & 2U) != 0) {
+                rx ^= 1U;
+                ry ^= 1U;
             }
-            std::swap(x, y);
+            digits = (digits << 2) | ((3U * rx) ^ ry);
+            if (ry == 0) state ^= rx == 1 ? 3U : 1U;
         }
+        table[entry] = static_cast<std::uint8_t>(digits | (state << (2 * kStepBits)));
+    }
+    return table;
+}
+constexpr auto kHilbertSteps = MakeHilbertSteps();
+
+// Position along a Hilbert curve filling the 2^bits × 2^bits grid (bits a multiple of
+// kStepBits, at most 30). The curve of 2^k × 2^k cells is the coarser curve with every cell
+// refined: the index of (x, y) at b bits, shifted right by 2k, is the index of (x >> k, y >> k)
+// at b − k bits.
+std::uint64_t HilbertIndex(std::uint32_t x, std::uint32_t y, unsigned bits)
+{
+    std::uint64_t d = 0;
+    std::uint32_t state = 0;
+    for (int shift = static_cast<int>(bits - kStepBits); shift >= 0; shift -= static_cast<int>(kStepBits)) {
+        const std::uint32_t step = kHilbertSteps[(state << (2 * kStepBits)) | (((x >> shift) & kStepMask) << kStepBits) |
+                                                 ((y >> shift) & kStepMask)];
+        d = (d << (2 * kStepBits)) | (step & kDigitsMask);
+        state = step >> (2 * kStepBits);
     }
     return d;
 }
@@ -80,7 +120,7 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
         const auto src = static_cast<std::size_t>(order[i]);
         const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
         const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);
-        const std::uint32_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1));
+        const std::uint64_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1), kHilbertBits);
         keys[i] = (static_cast<std::uint64_t>(round) << (2 * kHilbertBits)) | h;
         idx[i] = order[i];
     }
@@ -101,6 +141,25 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
         }
         keys.swap(keys2);
         idx.swap(idx2);
+    }
+
+    // Dense cells: order their points by the finer curve. Scaling by a power of two is exact,
+    // so a point's fine cell lies inside its coarse cell and the orders agree.
+    const double fineScale = std::ldexp(scale, static_cast<int>(kFineHilbertBits - kHilbertBits));
+    constexpr std::uint32_t kFineMax = (kHilbertCells << (kFineHilbertBits - kHilbertBits)) - 1;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> run;
+    for (std::size_t b = 0, e = 0; b < n; b = e) {
+        for (e = b + 1; e < n && keys[e] == keys[b];) ++e;
+        if (e - b <= kDenseRun) continue;
+        run.clear();
+        for (std::size_t i = b; i < e; ++i) {
+            const auto src = static_cast<std::size_t>(idx[i]);
+            const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * fineScale);
+            const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * fineScale);
+            run.emplace_back(HilbertIndex(std::min(gx, kFineMax), std::min(gy, kFineMax), kFineHilbertBits), idx[i]);
+        }
+        std::sort(run.begin(), run.end());
+        for (std::size_t i = b; i < e; ++i) idx[i] = run[i - b].second;
     }
     order.swap(idx);
 }
