@@ -1,8 +1,10 @@
 #include "terrain/TRobustPredicates.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace varnolt {
@@ -256,6 +258,39 @@ int InCircleExact(double ax, double ay, double bx, double by, double cx, double 
     return Sign(det);
 }
 
+// Differences known to be exact whose significant bits all lie within kIntegerBits of the
+// largest one's leading bit become, after a power-of-two scaling (exact), integers below
+// 2^kIntegerBits in magnitude: then both determinants fit 64- and 128-bit integers, which is
+// much quicker than expansions. Grids of whole (or half, quarter...) metres are the usual case,
+// and with them the many ties of a regular lattice. Answers false, leaving out unspecified,
+// when the differences do not qualify.
+constexpr int kIntegerBits = 26;
+
+template <std::size_t N>
+bool ScaleToIntegers(const std::array<double, N>& d, std::array<std::int64_t, N>& out)
+{
+    double maxAbs = 0.0;
+    for (const double v : d) maxAbs = std::fmax(maxAbs, std::fabs(v));
+    // The binary exponent e with 2^(e−1) <= maxAbs < 2^e, read from the bits; the scale is
+    // 2^(kIntegerBits − e), kept well inside the normal range.
+    const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(maxAbs) >> 52) & 0x7FF);
+    if (biased == 0) {  // all zero (or subnormal)
+        out.fill(0);
+        return maxAbs == 0.0;
+    }
+    const int scaleExponent = kIntegerBits - (biased - 1022);
+    if (scaleExponent < -1000 || scaleExponent > 1000) return false;
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(scaleExponent + 1023) << 52);
+    for (std::size_t i = 0; i < N; ++i) {
+        const double scaled = d[i] * scale;
+        const auto whole = static_cast<std::int64_t>(scaled);
+        // A scaled value that fell below the normal range may have been rounded (to 0 even).
+        if (static_cast<double>(whole) != scaled || (whole == 0 && d[i] != 0.0)) return false;
+        out[i] = whole;
+    }
+    return true;
+}
+
 // Orientation with the rounded differences taken as exact; the exact stage only when they were
 // not and the result is still too close to call.
 int OrientAdapt(double ax, double ay, double bx, double by, double cx, double cy, double detSum)
@@ -264,14 +299,18 @@ int OrientAdapt(double ax, double ay, double bx, double by, double cx, double cy
     const double bcx = bx - cx;
     const double acy = ay - cy;
     const double bcy = by - cy;
+    const bool bExactDifferences = TwoDiffTail(ax, cx, acx) == 0.0 && TwoDiffTail(bx, cx, bcx) == 0.0 &&
+                                   TwoDiffTail(ay, cy, acy) == 0.0 && TwoDiffTail(by, cy, bcy) == 0.0;
+    std::array<std::int64_t, 4> v;
+    if (bExactDifferences && ScaleToIntegers<4>({acx, acy, bcx, bcy}, v)) {
+        const std::int64_t det = v[0] * v[3] - v[1] * v[2];  // below 2^53
+        return det > 0 ? 1 : (det < 0 ? -1 : 0);
+    }
     const TExpansion<4> b = Product(acx, bcy) - Product(acy, bcx);
     const double det = Estimate(b);
     const double errBound = kOrientErrBoundB * detSum;
     if (det >= errBound || -det >= errBound) return SignOf(det);
-    if (TwoDiffTail(ax, cx, acx) == 0.0 && TwoDiffTail(bx, cx, bcx) == 0.0 && TwoDiffTail(ay, cy, acy) == 0.0 &&
-        TwoDiffTail(by, cy, bcy) == 0.0) {
-        return Sign(b);
-    }
+    if (bExactDifferences) return Sign(b);
     return OrientExact(ax, ay, bx, by, cx, cy);
 }
 
@@ -287,6 +326,19 @@ int InCircleAdapt(double ax, double ay, double bx, double by, double cx, double 
                   const TInCircleDiffs& d, double permanent)
 {
     const auto [adx, ady, bdx, bdy, cdx, cdy] = d;
+    const bool bExactDifferences = TwoDiffTail(ax, dx, adx) == 0.0 && TwoDiffTail(bx, dx, bdx) == 0.0 &&
+                                   TwoDiffTail(cx, dx, cdx) == 0.0 && TwoDiffTail(ay, dy, ady) == 0.0 &&
+                                   TwoDiffTail(by, dy, bdy) == 0.0 && TwoDiffTail(cy, dy, cdy) == 0.0;
+    std::array<std::int64_t, 6> v;
+    if (bExactDifferences && ScaleToIntegers<6>({adx, ady, bdx, bdy, cdx, cdy}, v)) {
+        // Lifts and minors below 2^53, each term below 2^106.
+        using I128 = __int128;
+        const auto lift = [](std::int64_t px, std::int64_t py) { return px * px + py * py; };
+        const I128 det = static_cast<I128>(lift(v[0], v[1])) * (v[2] * v[5] - v[4] * v[3]) +
+                         static_cast<I128>(lift(v[2], v[3])) * (v[4] * v[1] - v[0] * v[5]) +
+                         static_cast<I128>(lift(v[4], v[5])) * (v[0] * v[3] - v[2] * v[1]);
+        return det > 0 ? 1 : (det < 0 ? -1 : 0);
+    }
     const TExpansion<4> bc = Product(bdx, cdy) - Product(cdx, bdy);
     const TExpansion<4> ca = Product(cdx, ady) - Product(adx, cdy);
     const TExpansion<4> ab = Product(adx, bdy) - Product(bdx, ady);
@@ -297,10 +349,7 @@ int InCircleAdapt(double ax, double ay, double bx, double by, double cx, double 
     const double det = Estimate(fin);
     const double errBound = kInCircleErrBoundB * permanent;
     if (det >= errBound || -det >= errBound) return SignOf(det);
-    if (TwoDiffTail(ax, dx, adx) == 0.0 && TwoDiffTail(bx, dx, bdx) == 0.0 && TwoDiffTail(cx, dx, cdx) == 0.0 &&
-        TwoDiffTail(ay, dy, ady) == 0.0 && TwoDiffTail(by, dy, bdy) == 0.0 && TwoDiffTail(cy, dy, cdy) == 0.0) {
-        return Sign(fin);
-    }
+    if (bExactDifferences) return Sign(fin);
     return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 

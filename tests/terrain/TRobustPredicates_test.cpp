@@ -15,7 +15,8 @@ using I128 = __int128;
 
 int SignOf(I128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Integer references, exact for coordinates below 2^24 in magnitude.
+// Integer references, exact for coordinates below 2^24 in magnitude (the in-circle terms stay
+// below 2^102).
 int OrientInt(I128 ax, I128 ay, I128 bx, I128 by, I128 cx, I128 cy)
 {
     return SignOf((ax - cx) * (by - cy) - (ay - cy) * (bx - cx));
@@ -131,6 +132,15 @@ struct TCaseMix {
     }
 };
 
+// The in-circle determinant in plain floating point, for a, b, c, d in p.
+double PlainInCircle(const std::array<double, 8>& p)
+{
+    const double adx = p[0] - p[6], ady = p[1] - p[7], bdx = p[2] - p[6], bdy = p[3] - p[7], cdx = p[4] - p[6],
+                 cdy = p[5] - p[7];
+    return (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+           (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+}
+
 double Nudge(double v, int ulps)
 {
     for (; ulps > 0; --ulps) v = std::nextafter(v, HUGE_VAL);
@@ -203,15 +213,38 @@ TEST(TRobustPredicates, InCircleAgreesWithBigIntegersWhereDifferencesRound)
         }
         const int expected = InCircleBig(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
         ASSERT_EQ(InCircleSign(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), expected) << i;
-        const double adx = p[0] - p[6], ady = p[1] - p[7], bdx = p[2] - p[6], bdy = p[3] - p[7], cdx = p[4] - p[6],
-                     cdy = p[5] - p[7];
-        mix.Add(expected, (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
-                              (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady));
+        mix.Add(expected, PlainInCircle(p));
     }
     EXPECT_GT(mix.zero, 200);  // about one rectangle in 25 keeps its corner
     EXPECT_GT(mix.positive, 1000);
     EXPECT_GT(mix.negative, 1000);
     EXPECT_GT(mix.plainWrong, 1000);
+}
+
+TEST(TRobustPredicates, InCircleAgreesWithIntegerArithmeticOnFlatQuadruplesOfLargeWholeNumbers)
+{
+    // Four whole-numbered points a few units off one line, tens of kilometres apart in metres:
+    //   a ·            b ·            c ·        (d anywhere along the line)
+    // The circle through a, b, c is huge and the lifted terms reach 2^100: for some cases in a
+    // thousand the plain evaluation's error bound cannot settle the side of d although d is off
+    // the circle, and the exact differences must.
+    std::mt19937_64 gen(3);
+    std::uniform_int_distribution<std::int64_t> length(1000000, 15000000);
+    std::uniform_int_distribution<std::int64_t> off(-3, 3);
+    std::uniform_int_distribution<std::int64_t> along(-5, 5);
+    TCaseMix mix;
+    for (int i = 0; i < 100000; ++i) {
+        const std::int64_t l = length(gen);
+        const std::int64_t dx = along(gen) * l / 3;
+        const std::array<std::int64_t, 8> c{0, 0, l, l / 7 + off(gen), 2 * l, 2 * l / 7 + off(gen), dx, dx / 7 + off(gen)};
+        std::array<double, 8> p{};
+        for (std::size_t k = 0; k < 8; ++k) p[k] = static_cast<double>(c[k]);
+        const int expected = InCircleInt(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+        ASSERT_EQ(InCircleSign(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), expected) << i;
+        mix.Add(expected, PlainInCircle(p));
+    }
+    EXPECT_GT(mix.positive, 1000);
+    EXPECT_GT(mix.negative, 1000);
 }
 
 } // namespace
