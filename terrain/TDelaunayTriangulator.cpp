@@ -21,6 +21,8 @@ constexpr std::uint32_t kHilbertCells = 1U << kHilbertBits;
 // a cell would walk across the cell from the last one.
 constexpr unsigned kFineHilbertBits = 30;
 constexpr std::size_t kDenseRun = 8;
+// How many points ahead the gathers of coordinates fetch.
+constexpr std::size_t kAhead = 16;
 // Rounds 0..kLastRound of the biased randomised insertion order.
 constexpr std::uint32_t kLastRound = 24;
 
@@ -164,6 +166,11 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
         }
         run.clear();
         for (std::size_t i = b; i < e; ++i) {
+            // A gather from all over the input: fetch some coordinates ahead.
+            if (i + kAhead < e) {
+                __builtin_prefetch(&x[items[i + kAhead] & 0xFFFFFFFFU]);
+                __builtin_prefetch(&y[items[i + kAhead] & 0xFFFFFFFFU]);
+            }
             const auto src = static_cast<std::int32_t>(items[i] & 0xFFFFFFFFU);
             const auto gx = static_cast<std::uint32_t>((x[static_cast<std::size_t>(src)] - xMin) * fineScale);
             const auto gy = static_cast<std::uint32_t>((y[static_cast<std::size_t>(src)] - yMin) * fineScale);
@@ -344,7 +351,6 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
 
     InsertionOrder(x, y);
     pt.resize(n + 1);
-    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             __builtin_prefetch(&x[static_cast<std::size_t>(order[i + kAhead])]);

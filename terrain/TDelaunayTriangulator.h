@@ -12,7 +12,8 @@ namespace varnolt {
 ///
 /// Method: randomised incremental insertion (Bowyer–Watson cavity re-triangulation) over a
 /// biased randomised insertion order (rounds of doubling size, each round ordered along a
-/// Hilbert curve; Amenta, Choi and Rote 2003), with point location by a visibility walk from
+/// Hilbert curve, followed further down inside cells crowded by clustered points; Amenta, Choi
+/// and Rote 2003), with point location by a visibility walk from
 /// the last triangle made. The outside of the convex hull is covered by "ghost" triangles that
 /// join every hull edge to a vertex at infinity, so the result always covers the whole convex
 /// hull and no bounding super-triangle is needed. Orientation and in-circle decisions use the
