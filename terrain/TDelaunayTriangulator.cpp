@@ -388,12 +388,9 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
         return false;
     }
 
-    // Hand back the real triangles in slot order, as input indices.
-    std::size_t dReal = 0;
-    for (const TTri& t : tris) {
-        if (t.v[0] != dGhost && t.v[1] != dGhost && t.v[2] != dGhost) ++dReal;
-    }
-    triangles.reserve(dReal);
+    // Hand back the real triangles in slot order, as input indices. Reserving room for every
+    // slot touches no memory beyond what is filled, and saves a counting pass.
+    triangles.reserve(tris.size());
     for (const TTri& t : tris) {
         if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;
         triangles.push_back({order[static_cast<std::size_t>(t.v[0])], order[static_cast<std::size_t>(t.v[1])],
