@@ -105,8 +105,10 @@ const std::vector<TXYZ>& GridPoints()
     return pts;
 }
 
-// 1,000,000 points in 250 normal clusters of 4000 points (standard deviation 20 m) with centres
-// spread over 100 km × 100 km: dense spots that a coarse spatial order sees as single cells.
+// 1,000,000 points in 250 normal clusters of 4000 points (standard deviation 5 m) with centres
+// spread over 100 km × 100 km: dense spots that a coarse spatial order sees as a few cells.
+// Elevations are spread over 1000 m so that no two samples count as duplicates (a duplicate
+// makes Build sort the vertices a second time, which is not what this set measures).
 const std::vector<TXYZ>& ClusteredPoints()
 {
     static std::vector<TXYZ> pts;
@@ -115,12 +117,13 @@ const std::vector<TXYZ>& ClusteredPoints()
     constexpr int kPerCluster = 4000;
     std::mt19937_64 gen(20261213);
     std::uniform_real_distribution<double> centre(0.0, 100000.0);
-    std::normal_distribution<double> spread(0.0, 20.0);
+    std::normal_distribution<double> spread(0.0, 5.0);
+    std::uniform_real_distribution<double> elevation(0.0, 1000.0);
     pts.reserve(static_cast<std::size_t>(kClusters) * kPerCluster);
     for (int k = 0; k < kClusters; ++k) {
         const double cx = 500000.0 + centre(gen);
         const double cy = 4900000.0 + centre(gen);
-        for (int i = 0; i < kPerCluster; ++i) pts.push_back({cx + spread(gen), cy + spread(gen), 100.0 + spread(gen)});
+        for (int i = 0; i < kPerCluster; ++i) pts.push_back({cx + spread(gen), cy + spread(gen), elevation(gen)});
     }
     return pts;
 }
