@@ -149,10 +149,11 @@ TExpansion<M + N> operator+(const TExpansion<M>& e, const TExpansion<N>& f)
 }
 
 template <std::size_t N>
-TExpansion<N> operator-(TExpansion<N> e)
+TExpansion<N> operator-(const TExpansion<N>& e)
 {
-    for (std::size_t i = 0; i < e.n; ++i) e.c[i] = -e.c[i];
-    return e;
+    TExpansion<N> h;
+    for (; h.n < e.n; ++h.n) h.c[h.n] = -e.c[h.n];
+    return h;
 }
 
 template <std::size_t M, std::size_t N>
@@ -182,7 +183,9 @@ TExpansion<2 * M * N> operator*(const TExpansion<M>& e, const TExpansion<N>& f)
         other->n = SumInto(cur->c.data(), cur->n, scaled.c.data(), scaled.n, other->c.data());
         std::swap(cur, other);
     }
-    if (cur != &acc) acc = *cur;
+    if (cur != &acc) {
+        for (acc.n = 0; acc.n < cur->n; ++acc.n) acc.c[acc.n] = cur->c[acc.n];
+    }
     return acc;
 }
 
