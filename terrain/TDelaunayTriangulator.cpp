@@ -11,27 +11,69 @@ namespace varnolt {
 namespace {
 
 // The insertion order walks a Hilbert curve over a grid of 2^12 × 2^12 cells: finer than the
-// point spacing of any survey up to a few million points, so neighbours stay neighbours.
+// point spacing of an evenly spread survey up to a few million points, so neighbours stay
+// neighbours.
 constexpr unsigned kHilbertBits = 12;
 constexpr std::uint32_t kHilbertCells = 1U << kHilbertBits;
+// Where more than kDenseRun points of one round share a cell (clustered samples: a dense spot
+// in a wide zone), the cell's points follow the same curve further down, to 2^30 × 2^30 cells
+// over the whole extent (0.1 mm across 100 km). In index order instead, every insertion in such
+// a cell would walk across the cell from the last one.
+constexpr unsigned kFineHilbertBits = 30;
+constexpr std::size_t kDenseRun = 8;
+// How many points ahead the gathers of coordinates fetch.
+constexpr std::size_t kAhead = 16;
 // Rounds 0..kLastRound of the biased randomised insertion order.
 constexpr std::uint32_t kLastRound = 24;
 
-// Position along a Hilbert curve filling the kHilbertCells × kHilbertCells grid.
-std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y)
+// The curve is followed kStepBits levels at a time: from the orientation of the current square
+// (2 bits: transposed, turned half round) and kStepBits bits each of x and y, a table gives the
+// 2·kStepBits digits of the index and the orientation of the sub-square reached. It is built
+// from the recursive definition one level at a time (in the quadrant reached, the lower-left
+// one is transposed, the lower-right one turned over the other diagonal).
+constexpr unsigned kStepBits = 3;
+constexpr std::uint32_t kStepMask = (1U << kStepBits) - 1;
+constexpr std::uint32_t kDigitsMask = (1U << (2 * kStepBits)) - 1;
+static_assert(kHilbertBits % kStepBits == 0 && kFineHilbertBits % kStepBits == 0);
+
+constexpr std::array<std::uint8_t, (4U << (2 * kStepBits))> MakeHilbertSteps()
 {
-    std::uint32_t d = 0;
-    for (std::uint32_t s = kHilbertCells >> 1; s > 0; s >>= 1) {
-        const std::uint32_t rx = (x & s) ? 1U : 0U;
-        const std::uint32_t ry = (y & s) ? 1U : 0U;
-        d += s * s * ((3U * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = s - 1 - x;
-                y = s - 1 - y;
+    std::array<std::uint8_t, (4U << (2 * kStepBits))> table{};
+    for (std::uint32_t entry = 0; entry < table.size(); ++entry) {
+        std::uint32_t state = entry >> (2 * kStepBits);
+        const std::uint32_t xBits = (entry >> kStepBits) & kStepMask;
+        const std::uint32_t yBits = entry & kStepMask;
+        std::uint32_t digits = 0;
+        for (int level = kStepBits - 1; level >= 0; --level) {
+            std::uint32_t rx = (xBits >> level) & 1U;
+            std::uint32_t ry = (yBits >> level) & 1U;
+            if ((state & 1U) != 0) std::swap(rx, ry);
+            if ((state & 2U) != 0) {
+                rx ^= 1U;
+                ry ^= 1U;
             }
-            std::swap(x, y);
+            digits = (digits << 2) | ((3U * rx) ^ ry);
+            if (ry == 0) state ^= rx == 1 ? 3U : 1U;
         }
+        table[entry] = static_cast<std::uint8_t>(digits | (state << (2 * kStepBits)));
+    }
+    return table;
+}
+constexpr auto kHilbertSteps = MakeHilbertSteps();
+
+// Position along a Hilbert curve filling the 2^bits × 2^bits grid (bits a multiple of
+// kStepBits, at most 30). The curve of 2^k × 2^k cells is the coarser curve with every cell
+// refined: the index of (x, y) at b bits, shifted right by 2k, is the index of (x >> k, y >> k)
+// at b − k bits.
+std::uint64_t HilbertIndex(std::uint32_t x, std::uint32_t y, unsigned bits)
+{
+    std::uint64_t d = 0;
+    std::uint32_t state = 0;
+    for (int shift = static_cast<int>(bits - kStepBits); shift >= 0; shift -= static_cast<int>(kStepBits)) {
+        const std::uint32_t step = kHilbertSteps[(state << (2 * kStepBits)) | (((x >> shift) & kStepMask) << kStepBits) |
+                                                 ((y >> shift) & kStepMask)];
+        d = (d << (2 * kStepBits)) | (step & kDigitsMask);
+        state = step >> (2 * kStepBits);
     }
     return d;
 }
@@ -68,9 +110,11 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
     // Every point joins the last round with probability 1/2, the one before with 1/4, and so
     // on (the first round takes the rest); the key orders by round, then along the curve, then
     // by index. The coin flips come from a fixed-seed generator, so the order is reproducible.
+    // Each item packs the key above the input index.
+    constexpr unsigned kKeyBits = 2 * kHilbertBits + 5;
+    static_assert(kLastRound < 32 && kKeyBits <= 32);
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
-    std::vector<std::uint64_t> keys(n);
-    std::vector<std::int32_t> idx(n);
+    std::vector<std::uint64_t> items(n);
     for (std::size_t i = 0; i < n; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
@@ -80,29 +124,61 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
         const auto src = static_cast<std::size_t>(order[i]);
         const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
         const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);
-        const std::uint32_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1));
-        keys[i] = (static_cast<std::uint64_t>(round) << (2 * kHilbertBits)) | h;
-        idx[i] = order[i];
+        const std::uint64_t h = HilbertIndex(std::min(gx, kHilbertCells - 1), std::min(gy, kHilbertCells - 1), kHilbertBits);
+        const std::uint64_t key = (static_cast<std::uint64_t>(round) << (2 * kHilbertBits)) | h;
+        items[i] = (key << 32) | static_cast<std::uint32_t>(order[i]);
     }
 
-    // LSD radix sort of the keys (stable, so equal keys keep index order).
-    std::vector<std::uint64_t> keys2(n);
-    std::vector<std::int32_t> idx2(n);
-    constexpr unsigned kDigitBits = 11;
+    // LSD radix sort on the keys (stable, so equal keys keep index order), all digit counts
+    // taken in one pass.
+    constexpr unsigned kDigitBits = 10;
+    constexpr unsigned kPasses = (kKeyBits + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-    for (unsigned shift = 0; shift < 2 * kHilbertBits + 5; shift += kDigitBits) {
-        std::vector<std::size_t> count(kBuckets + 1, 0);
-        for (std::size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & (kBuckets - 1)) + 1];
-        for (std::size_t b = 1; b <= kBuckets; ++b) count[b] += count[b - 1];
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t at = count[(keys[i] >> shift) & (kBuckets - 1)]++;
-            keys2[at] = keys[i];
-            idx2[at] = idx[i];
-        }
-        keys.swap(keys2);
-        idx.swap(idx2);
+    std::vector<std::size_t> count(kPasses * kBuckets, 0);
+    for (const std::uint64_t item : items) {
+        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((item >> (32 + p * kDigitBits)) & (kBuckets - 1))];
     }
-    order.swap(idx);
+    std::vector<std::uint64_t> sorted(n);
+    for (unsigned p = 0; p < kPasses; ++p) {
+        std::size_t* const start = &count[p * kBuckets];
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            const std::size_t c = start[b];
+            start[b] = sum;
+            sum += c;
+        }
+        for (const std::uint64_t item : items) sorted[start[(item >> (32 + p * kDigitBits)) & (kBuckets - 1)]++] = item;
+        items.swap(sorted);
+    }
+    std::vector<std::uint64_t>().swap(sorted);
+
+    // Dense cells: order their points by the finer curve. Scaling by a power of two is exact,
+    // so a point's fine cell lies inside its coarse cell and the orders agree.
+    const double fineScale = std::ldexp(scale, static_cast<int>(kFineHilbertBits - kHilbertBits));
+    constexpr std::uint32_t kFineMax = (kHilbertCells << (kFineHilbertBits - kHilbertBits)) - 1;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> run;
+    for (std::size_t b = 0, e = 0; b < n; b = e) {
+        const std::uint64_t key = items[b] >> 32;
+        for (e = b + 1; e < n && (items[e] >> 32) == key;) ++e;
+        if (e - b <= kDenseRun) {
+            for (std::size_t i = b; i < e; ++i) order[i] = static_cast<std::int32_t>(items[i] & 0xFFFFFFFFU);
+            continue;
+        }
+        run.clear();
+        for (std::size_t i = b; i < e; ++i) {
+            // A gather from all over the input: fetch some coordinates ahead.
+            if (i + kAhead < e) {
+                __builtin_prefetch(&x[items[i + kAhead] & 0xFFFFFFFFU]);
+                __builtin_prefetch(&y[items[i + kAhead] & 0xFFFFFFFFU]);
+            }
+            const auto src = static_cast<std::int32_t>(items[i] & 0xFFFFFFFFU);
+            const auto gx = static_cast<std::uint32_t>((x[static_cast<std::size_t>(src)] - xMin) * fineScale);
+            const auto gy = static_cast<std::uint32_t>((y[static_cast<std::size_t>(src)] - yMin) * fineScale);
+            run.emplace_back(HilbertIndex(std::min(gx, kFineMax), std::min(gy, kFineMax), kFineHilbertBits), src);
+        }
+        std::sort(run.begin(), run.end());
+        for (std::size_t i = b; i < e; ++i) order[i] = run[i - b].second;
+    }
 }
 
 bool TDelaunayTriangulator::MakeSeed()
@@ -110,30 +186,28 @@ bool TDelaunayTriangulator::MakeSeed()
     // Find a first non-degenerate triangle among the points, in insertion order.
     const auto n = static_cast<std::size_t>(dGhost);
     std::size_t k1 = 1;
-    while (k1 < n && px[k1] == px[0] && py[k1] == py[0]) ++k1;
+    while (k1 < n && pt[k1].x == pt[0].x && pt[k1].y == pt[0].y) ++k1;
     if (k1 >= n) return false;
     std::size_t k2 = k1 + 1;
-    while (k2 < n && Orient2DSign(px[0], py[0], px[k1], py[k1], px[k2], py[k2]) == 0) ++k2;
+    while (k2 < n && Orient2DSign(pt[0].x, pt[0].y, pt[k1].x, pt[k1].y, pt[k2].x, pt[k2].y) == 0) ++k2;
     if (k2 >= n) return false;
     // Bring the seed to positions 0, 1, 2 (the points it passed over are inserted later).
     auto swapPoints = [this](std::size_t i, std::size_t j) {
-        std::swap(px[i], px[j]);
-        std::swap(py[i], py[j]);
+        std::swap(pt[i], pt[j]);
         std::swap(order[i], order[j]);
     };
     swapPoints(1, k1);
     swapPoints(2, k2);
-    if (Orient2DSign(px[0], py[0], px[1], py[1], px[2], py[2]) < 0) swapPoints(1, 2);
+    if (Orient2DSign(pt[0].x, pt[0].y, pt[1].x, pt[1].y, pt[2].x, pt[2].y) < 0) swapPoints(1, 2);
 
     // One real triangle and three ghosts, one outside each edge. Ghost (b, a, ∞) lies to the
     // left of b→a, which is the outside of the real edge a→b.
     const std::int32_t g = dGhost;
     tris.clear();
-    tris.push_back({{0, 1, 2}, {1, 2, 3}});    // 0: real; across edge 1-2 is ghost 1, etc.
-    tris.push_back({{2, 1, g}, {3, 2, 0}});    // 1: ghost of edge 1→2
-    tris.push_back({{0, 2, g}, {1, 3, 0}});    // 2: ghost of edge 2→0
-    tris.push_back({{1, 0, g}, {2, 1, 0}});    // 3: ghost of edge 0→1
-    stamp.assign(4, 0xFFFFFFFFU);
+    tris.push_back({{0, 1, 2}, {1, 2, 3}, kNoStamp});  // 0: real; across edge 1-2 is ghost 1, etc.
+    tris.push_back({{2, 1, g}, {3, 2, 0}, kNoStamp});  // 1: ghost of edge 1→2
+    tris.push_back({{0, 2, g}, {1, 3, 0}, kNoStamp});  // 2: ghost of edge 2→0
+    tris.push_back({{1, 0, g}, {2, 1, 0}, kNoStamp});  // 3: ghost of edge 0→1
     dLast = 0;
     return true;
 }
@@ -149,16 +223,16 @@ bool TDelaunayTriangulator::Conflicts(std::int32_t t, double qx, double qy) cons
         const auto a = static_cast<std::size_t>(tr.v[0]);
         const auto b = static_cast<std::size_t>(tr.v[1]);
         const auto c = static_cast<std::size_t>(tr.v[2]);
-        return InCircleSign(px[a], py[a], px[b], py[b], px[c], py[c], qx, qy) > 0;
+        return InCircleSign(pt[a].x, pt[a].y, pt[b].x, pt[b].y, pt[c].x, pt[c].y, qx, qy) > 0;
     }
     // A ghost triangle's "circumcircle" is the open half-plane beyond its hull edge together
     // with the open edge itself.
     const auto a = static_cast<std::size_t>(tr.v[Ccw(gi)]);
     const auto b = static_cast<std::size_t>(tr.v[Cw(gi)]);
-    const int o = Orient2DSign(px[a], py[a], px[b], py[b], qx, qy);
+    const int o = Orient2DSign(pt[a].x, pt[a].y, pt[b].x, pt[b].y, qx, qy);
     if (o != 0) return o > 0;
-    if (px[a] != px[b]) return std::min(px[a], px[b]) < qx && qx < std::max(px[a], px[b]);
-    return std::min(py[a], py[b]) < qy && qy < std::max(py[a], py[b]);
+    if (pt[a].x != pt[b].x) return std::min(pt[a].x, pt[b].x) < qx && qx < std::max(pt[a].x, pt[b].x);
+    return std::min(pt[a].y, pt[b].y) < qy && qy < std::max(pt[a].y, pt[b].y);
 }
 
 std::int32_t TDelaunayTriangulator::Locate(double qx, double qy)
@@ -178,7 +252,7 @@ std::int32_t TDelaunayTriangulator::Locate(double qx, double qy)
             if (tr.n[i] == from) continue;
             const auto a = static_cast<std::size_t>(tr.v[Ccw(i)]);
             const auto b = static_cast<std::size_t>(tr.v[Cw(i)]);
-            if (Orient2DSign(px[a], py[a], px[b], py[b], qx, qy) < 0) {
+            if (Orient2DSign(pt[a].x, pt[a].y, pt[b].x, pt[b].y, qx, qy) < 0) {
                 next = tr.n[i];
                 break;
             }
@@ -196,8 +270,8 @@ std::int32_t TDelaunayTriangulator::Locate(double qx, double qy)
 
 void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
 {
-    const double qx = px[static_cast<std::size_t>(p)];
-    const double qy = py[static_cast<std::size_t>(p)];
+    const double qx = pt[static_cast<std::size_t>(p)].x;
+    const double qy = pt[static_cast<std::size_t>(p)].y;
     const std::uint32_t inMark = 2U * static_cast<std::uint32_t>(p);
     const std::uint32_t outMark = inMark + 1U;
 
@@ -206,7 +280,7 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
     cavity.clear();
     boundary.clear();
     stack.clear();
-    stamp[static_cast<std::size_t>(tStart)] = inMark;
+    tris[static_cast<std::size_t>(tStart)].stamp = inMark;
     stack.push_back(tStart);
     while (!stack.empty()) {
         const std::int32_t t = stack.back();
@@ -214,7 +288,7 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
         cavity.push_back(t);
         for (int i = 0; i < 3; ++i) {
             const std::int32_t nb = tris[static_cast<std::size_t>(t)].n[i];
-            std::uint32_t& mark = stamp[static_cast<std::size_t>(nb)];
+            std::uint32_t& mark = tris[static_cast<std::size_t>(nb)].stamp;
             if (mark == inMark) continue;
             if (mark != outMark) {
                 if (Conflicts(nb, qx, qy)) {
@@ -232,8 +306,8 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
         const TTri& tr = tris[static_cast<std::size_t>(t)];
         for (int i = 0; i < 3; ++i) {
             const std::int32_t nb = tr.n[i];
-            if (stamp[static_cast<std::size_t>(nb)] == inMark) continue;
             const TTri& out = tris[static_cast<std::size_t>(nb)];
+            if (out.stamp == inMark) continue;
             const std::int32_t back = out.n[0] == t ? 0 : (out.n[1] == t ? 1 : 2);
             boundary.push_back({tr.v[Ccw(i)], tr.v[Cw(i)], nb, back});
         }
@@ -244,14 +318,12 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
     while (cavity.size() < boundary.size()) {
         cavity.push_back(static_cast<std::int32_t>(tris.size()));
         tris.push_back({});
-        stamp.push_back(0xFFFFFFFFU);
     }
     for (std::size_t m = 0; m < boundary.size(); ++m) {
         const TBoundaryEdge& e = boundary[m];
         const std::int32_t s = cavity[m];
-        tris[static_cast<std::size_t>(s)] = {{e.a, e.b, p}, {-1, -1, e.dOutside}};
+        tris[static_cast<std::size_t>(s)] = {{e.a, e.b, p}, {-1, -1, e.dOutside}, kNoStamp};
         tris[static_cast<std::size_t>(e.dOutside)].n[e.dBackIndex] = s;
-        stamp[static_cast<std::size_t>(s)] = 0xFFFFFFFFU;
         startAt[static_cast<std::size_t>(e.a)] = s;
         if (e.a != dGhost && e.b != dGhost) dLast = s;
     }
@@ -278,38 +350,33 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     dGhost = static_cast<std::int32_t>(n);
 
     InsertionOrder(x, y);
-    px.resize(n + 1);
-    py.resize(n + 1);
-    constexpr std::size_t kAhead = 16;
+    pt.resize(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             __builtin_prefetch(&x[static_cast<std::size_t>(order[i + kAhead])]);
             __builtin_prefetch(&y[static_cast<std::size_t>(order[i + kAhead])]);
         }
-        px[i] = x[static_cast<std::size_t>(order[i])];
-        py[i] = y[static_cast<std::size_t>(order[i])];
+        pt[i] = {x[static_cast<std::size_t>(order[i])], y[static_cast<std::size_t>(order[i])]};
     }
-    px[n] = 0.0;
-    py[n] = 0.0;
+    pt[n] = {0.0, 0.0};
 
     const bool bSeeded = MakeSeed();
     if (bSeeded) {
         tris.reserve(2 * n + 2);
-        stamp.reserve(2 * n + 2);
         startAt.assign(n + 1, -1);
         for (std::size_t k = 3; k < n; ++k) {
             if (progress && k % kProgressInterval == 0 && !progress(k, n)) {
                 tris.clear();
                 return false;
             }
-            const double qx = px[k];
-            const double qy = py[k];
+            const double qx = pt[k].x;
+            const double qy = pt[k].y;
             const std::int32_t t = Locate(qx, qy);
             const TTri& tr = tris[static_cast<std::size_t>(t)];
             bool bDuplicate = false;
             for (int i = 0; i < 3; ++i) {
                 const std::int32_t v = tr.v[i];
-                if (v != dGhost && px[static_cast<std::size_t>(v)] == qx && py[static_cast<std::size_t>(v)] == qy) {
+                if (v != dGhost && pt[static_cast<std::size_t>(v)].x == qx && pt[static_cast<std::size_t>(v)].y == qy) {
                     bDuplicate = true;
                 }
             }
@@ -321,12 +388,9 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
         return false;
     }
 
-    // Hand back the real triangles in slot order, as input indices.
-    std::size_t dReal = 0;
-    for (const TTri& t : tris) {
-        if (t.v[0] != dGhost && t.v[1] != dGhost && t.v[2] != dGhost) ++dReal;
-    }
-    triangles.reserve(dReal);
+    // Hand back the real triangles in slot order, as input indices. Reserving room for every
+    // slot touches no memory beyond what is filled, and saves a counting pass.
+    triangles.reserve(tris.size());
     for (const TTri& t : tris) {
         if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;
         triangles.push_back({order[static_cast<std::size_t>(t.v[0])], order[static_cast<std::size_t>(t.v[1])],
@@ -335,11 +399,9 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
 
     // Release the working storage: a built mesh keeps only its own records.
     std::vector<TTri>().swap(tris);
-    std::vector<std::uint32_t>().swap(stamp);
     std::vector<std::int32_t>().swap(startAt);
     std::vector<std::int32_t>().swap(order);
-    std::vector<double>().swap(px);
-    std::vector<double>().swap(py);
+    std::vector<TXY>().swap(pt);
     return true;
 }
 

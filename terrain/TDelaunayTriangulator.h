@@ -12,7 +12,8 @@ namespace varnolt {
 ///
 /// Method: randomised incremental insertion (Bowyer–Watson cavity re-triangulation) over a
 /// biased randomised insertion order (rounds of doubling size, each round ordered along a
-/// Hilbert curve; Amenta, Choi and Rote 2003), with point location by a visibility walk from
+/// Hilbert curve, followed further down inside cells crowded by clustered points; Amenta, Choi
+/// and Rote 2003), with point location by a visibility walk from
 /// the last triangle made. The outside of the convex hull is covered by "ghost" triangles that
 /// join every hull edge to a vertex at infinity, so the result always covers the whole convex
 /// hull and no bounding super-triangle is needed. Orientation and in-circle decisions use the
@@ -42,9 +43,13 @@ public:
                      std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress = {});
 
 private:
+    static constexpr std::uint32_t kNoStamp = 0xFFFFFFFFU;
     struct TTri {
         std::int32_t v[3];  ///< vertices, counter-clockwise; the ghost vertex stands for infinity
         std::int32_t n[3];  ///< n[i]: the triangle across the edge opposite v[i]
+        /// 2k: conflicts with point k, 2k+1: does not (kept beside the links, which the cavity
+        /// search reads with it, to save a cache miss per triangle visited)
+        std::uint32_t stamp;
     };
     struct TBoundaryEdge {
         std::int32_t a, b;        ///< the edge, in the orientation of the removed triangle
@@ -60,10 +65,12 @@ private:
     std::uint32_t NextRandom();
 
     std::vector<std::int32_t> order;  ///< input index of each point, in insertion order
-    std::vector<double> px, py;       ///< coordinates in insertion order (slot n: the ghost)
+    struct TXY {
+        double x, y;
+    };
+    std::vector<TXY> pt;              ///< coordinates in insertion order (slot n: the ghost)
     std::int32_t dGhost = 0;
     std::vector<TTri> tris;
-    std::vector<std::uint32_t> stamp;  ///< per triangle: 2k conflicts with point k, 2k+1 does not
     std::vector<std::int32_t> startAt; ///< per vertex: the new triangle whose boundary edge starts there
     std::vector<std::int32_t> cavity;
     std::vector<std::int32_t> stack;

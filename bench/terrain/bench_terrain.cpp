@@ -2,6 +2,16 @@
 // predicates kernel) on the same points, and BuildCDL on the whole real tile against
 // gdal_contour on the same tile at the same interval. Memory after Build is reported as
 // bytes per point (capacity of the model's storage).
+//
+// The point sets: uniform random points, the real tile projected to UTM, a 1000 × 1000 grid
+// of whole metres (every interior quadruple cocircular, so the in-circle test runs its exact
+// stage throughout) and a clustered set (dense spots of a few thousand points each, far apart).
+//
+// After the table the program compares Build with CGAL on every set in alternating runs (ours,
+// CGAL, ours, CGAL, ...), so that a change of load on the machine hits both sides alike, and
+// prints per set the median CPU times and the median, lowest and highest of the per-pair ratios.
+// --compare_rounds=N sets the number of pairs (default 5; 0 skips the comparison), and
+// --benchmark_filter=NONE skips the table.
 
 #include "geometry/TCoordinateTransformation.h"
 #include "terrain/TMeshBuilder.h"
@@ -9,12 +19,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -78,6 +91,43 @@ const std::vector<TXYZ>& TilePoints()
     return pts;
 }
 
+// 1000 × 1000 samples one metre apart at whole UTM metres: the integer grid where every four
+// neighbours lie on one circle.
+const std::vector<TXYZ>& GridPoints()
+{
+    static std::vector<TXYZ> pts;
+    if (!pts.empty()) return pts;
+    constexpr int kSide = 1000;
+    pts.reserve(static_cast<std::size_t>(kSide) * kSide);
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) pts.push_back({500000.0 + c, 4900000.0 + r, static_cast<double>((r * 7 + c * 3) % 100)});
+    }
+    return pts;
+}
+
+// 1,000,000 points in 250 normal clusters of 4000 points (standard deviation 5 m) with centres
+// spread over 100 km × 100 km: dense spots that a coarse spatial order sees as a few cells.
+// Elevations are spread over 1000 m so that no two samples count as duplicates (a duplicate
+// makes Build sort the vertices a second time, which is not what this set measures).
+const std::vector<TXYZ>& ClusteredPoints()
+{
+    static std::vector<TXYZ> pts;
+    if (!pts.empty()) return pts;
+    constexpr int kClusters = 250;
+    constexpr int kPerCluster = 4000;
+    std::mt19937_64 gen(20261213);
+    std::uniform_real_distribution<double> centre(0.0, 100000.0);
+    std::normal_distribution<double> spread(0.0, 5.0);
+    std::uniform_real_distribution<double> elevation(0.0, 1000.0);
+    pts.reserve(static_cast<std::size_t>(kClusters) * kPerCluster);
+    for (int k = 0; k < kClusters; ++k) {
+        const double cx = 500000.0 + centre(gen);
+        const double cy = 4900000.0 + centre(gen);
+        for (int i = 0; i < kPerCluster; ++i) pts.push_back({cx + spread(gen), cy + spread(gen), elevation(gen)});
+    }
+    return pts;
+}
+
 class TSilentPrompt final : public IUserPrompt {
 public:
     TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
@@ -119,10 +169,20 @@ void RunBuild(benchmark::State& state, const std::vector<TXYZ>& pts)
 
 void BM_TinBuild_Random(benchmark::State& state) { RunBuild(state, RandomPoints(static_cast<std::size_t>(state.range(0)))); }
 void BM_TinBuild_Tile(benchmark::State& state) { RunBuild(state, TilePoints()); }
+void BM_TinBuild_Grid(benchmark::State& state) { RunBuild(state, GridPoints()); }
+void BM_TinBuild_Clustered(benchmark::State& state) { RunBuild(state, ClusteredPoints()); }
 
 #ifdef VARNOLT_WITH_CGAL
 using TKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using TCgalDelaunay = CGAL::Delaunay_triangulation_2<TKernel>;
+
+std::vector<TKernel::Point_2> CgalPoints(const std::vector<TXYZ>& src)
+{
+    std::vector<TKernel::Point_2> pts;
+    pts.reserve(src.size());
+    for (const TXYZ& p : src) pts.emplace_back(p.x, p.y);
+    return pts;
+}
 
 void RunCgal(benchmark::State& state, const std::vector<TXYZ>& src)
 {
@@ -130,9 +190,7 @@ void RunCgal(benchmark::State& state, const std::vector<TXYZ>& src)
         state.SkipWithError("tile fixture missing");
         return;
     }
-    std::vector<TKernel::Point_2> pts;
-    pts.reserve(src.size());
-    for (const TXYZ& p : src) pts.emplace_back(p.x, p.y);
+    const std::vector<TKernel::Point_2> pts = CgalPoints(src);
     std::size_t faces = 0;
     for (auto _ : state) {
         TCgalDelaunay dt;
@@ -148,6 +206,8 @@ void RunCgal(benchmark::State& state, const std::vector<TXYZ>& src)
 
 void BM_Cgal_Random(benchmark::State& state) { RunCgal(state, RandomPoints(static_cast<std::size_t>(state.range(0)))); }
 void BM_Cgal_Tile(benchmark::State& state) { RunCgal(state, TilePoints()); }
+void BM_Cgal_Grid(benchmark::State& state) { RunCgal(state, GridPoints()); }
+void BM_Cgal_Clustered(benchmark::State& state) { RunCgal(state, ClusteredPoints()); }
 #endif
 
 const TMeshBuilder& TileMesh()
@@ -219,5 +279,101 @@ BENCHMARK(BM_TinBuild_Tile)->Unit(benchmark::kMillisecond)->Iterations(3);
 #ifdef VARNOLT_WITH_CGAL
 BENCHMARK(BM_Cgal_Tile)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
+BENCHMARK(BM_TinBuild_Grid)->Unit(benchmark::kMillisecond)->Iterations(3);
+#ifdef VARNOLT_WITH_CGAL
+BENCHMARK(BM_Cgal_Grid)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+BENCHMARK(BM_TinBuild_Clustered)->Unit(benchmark::kMillisecond)->Iterations(3);
+#ifdef VARNOLT_WITH_CGAL
+BENCHMARK(BM_Cgal_Clustered)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 BENCHMARK(BM_BuildCDL_Tile)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GdalContour_Tile)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+namespace {
+
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+}
+
+// Build against CGAL on one point set, in alternating runs; prints one line.
+void CompareWithCgal(const char* sName, const std::vector<TXYZ>& pts, int dRounds)
+{
+#ifdef VARNOLT_WITH_CGAL
+    if (pts.empty()) {
+        std::printf("%-22s skipped: points missing\n", sName);
+        return;
+    }
+    const std::vector<TKernel::Point_2> cgalPts = CgalPoints(pts);
+    std::vector<double> ours, theirs, ratios;
+    TMeshBuilder mesh;
+    for (int r = 0; r < dRounds; ++r) {
+        mesh.Clear();
+        for (const TXYZ& p : pts) mesh.AddPoint(p.x, p.y, p.z, false);
+        TNullProgress progress;
+        TSilentPrompt prompt;
+        double t0 = CpuSeconds();
+        mesh.Build(progress, prompt);
+        ours.push_back(CpuSeconds() - t0);
+
+        std::size_t faces = 0;
+        {
+            TCgalDelaunay dt;
+            t0 = CpuSeconds();
+            dt.insert(cgalPts.begin(), cgalPts.end());
+            faces = dt.number_of_faces();
+            theirs.push_back(CpuSeconds() - t0);
+        }
+        benchmark::DoNotOptimize(faces);
+        ratios.push_back(ours.back() / theirs.back());
+    }
+    std::printf("%-22s %9d pts  Build %8.1f ms  CGAL %8.1f ms  ratio median %.2f (min %.2f, max %.2f, %d pairs)\n", sName,
+                mesh.GetPointCount(), Median(ours) * 1000.0, Median(theirs) * 1000.0, Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()), dRounds);
+#else
+    (void)pts;
+    (void)dRounds;
+    std::printf("%-22s skipped: built without CGAL\n", sName);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Our own option first, so that the library does not reject it.
+    int dRounds = 5;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        constexpr const char* kRoundsFlag = "--compare_rounds=";
+        if (std::strncmp(argv[i], kRoundsFlag, std::strlen(kRoundsFlag)) == 0) {
+            dRounds = std::atoi(argv[i] + std::strlen(kRoundsFlag));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (dRounds <= 0) return 0;
+
+    std::printf("\nBuild / CGAL insert, CPU time, alternating runs:\n");
+    CompareWithCgal("grid 1000x1000", GridPoints(), dRounds);
+    CompareWithCgal("clustered 1M", ClusteredPoints(), dRounds);
+    CompareWithCgal("random 1M", RandomPoints(1000000), dRounds);
+    CompareWithCgal("random 100k", RandomPoints(100000), dRounds);
+    CompareWithCgal("tile N44W072", TilePoints(), dRounds);
+    return 0;
+}

@@ -240,11 +240,20 @@ TEST(TMeshBuilder, NastyPointSetsGiveDelaunayTrianglesOverTheHull)
 
 TEST(TMeshBuilder, TheSameInputGivesTheSameTriangles)
 {
-    const std::vector<TXYZ> pts = Grid(20, 20, 3.0, 3.0, 0.0, 0.0);  // full of cocircular ties
-    TMeshBuilder a, b;
-    BuildMesh(a, pts);
-    BuildMesh(b, pts);
-    EXPECT_EQ(TrianglesOf(a), TrianglesOf(b));
+    // A grid full of cocircular ties, and small dense lattices (ties again) far apart, whose
+    // crowded cells the insertion order sorts further.
+    std::vector<TXYZ> lattices;
+    for (int c = 0; c < 4; ++c) {
+        const std::vector<TXYZ> l = Grid(15, 15, 0.25, 0.25, 5000.0 * c, 3000.0 * (c % 2));
+        lattices.insert(lattices.end(), l.begin(), l.end());
+    }
+    for (const std::vector<TXYZ>& pts : {Grid(20, 20, 3.0, 3.0, 0.0, 0.0), lattices}) {
+        TMeshBuilder a, b;
+        BuildMesh(a, pts);
+        BuildMesh(b, pts);
+        EXPECT_EQ(TrianglesOf(a), TrianglesOf(b));
+        ExpectDelaunayCoveringHull(a);
+    }
 }
 
 TEST(TMeshBuilder, UniqueEdgesAreSortedAndListEachTriangleSideOnce)
