@@ -81,7 +81,8 @@ TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyFacingUpWithItsTex
         ++dWritten;
         EXPECT_GT(fs::file_size(file), 0U);
         const std::string sTextures = file.filename().string() + "_textures/";
-        std::set<std::string> expected = {file.filename().string(), sTextures + "site.png", sTextures + "site.PGW"};
+        std::set<std::string> expected = {file.filename().string(), file.filename().string() + ".origin.json",
+                                          sTextures + "site.png", sTextures + "site.PGW"};
         if (const auto it = companions.find(sId); it != companions.end()) expected.insert(it->second.begin(), it->second.end());
         EXPECT_EQ(FilesBelow(sub), expected);
 
@@ -260,7 +261,9 @@ TEST_F(TSceneExportTest, LeavesTextureCoordinatesOutWhenTheMeshHasNoneButStillSa
     // precision would keep only half a metre of UTM northings.
     TMeshVertex v;
     ASSERT_TRUE(untextured.GetPoint(1, v));
-    EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[0].y, static_cast<float>(v.y - untextured.GetMinCoords().fY));
+    const TPoint3D origin = RecordedOrigin(file.string() + ".origin.json");
+    EXPECT_GT(origin.fY, 4.0e6);
+    EXPECT_FLOAT_EQ(scene->mMeshes[0]->mVertices[0].y, static_cast<float>(v.y - origin.fY));
 }
 
 TEST_F(TSceneExportTest, ExportingTwiceBuildsAFreshScene)
