@@ -1,5 +1,7 @@
 #include "export/TMeshExport.h"
 
+#include "core/PrivateFiles.h"
+#include "core/WorkingFolder.h"
 #include "export/TBufferedOutput.h"
 #include "export/TCSVWriter.h"
 #include "export/TDXFWriter.h"
@@ -18,11 +20,9 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,33 +141,6 @@ void AddImageBeside(const TPMImageObject& image, const std::string& sImageFile, 
     AddWorldFile(image, sImageFile, files);
 }
 
-// A folder of its own in the system's temporary folder, removed with everything in it.
-class TPrivateFolder {
-public:
-    TPrivateFolder()
-    {
-        std::string sTemplate = (std::filesystem::temp_directory_path() / "varnolt-export-XXXXXX").string();
-        std::vector<char> name(sTemplate.begin(), sTemplate.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data()) == nullptr) {
-            throw TExportError("Cannot create a temporary folder in \"" +
-                               std::filesystem::temp_directory_path().string() + "\": " + std::strerror(errno));
-        }
-        FPath = name.data();
-    }
-    ~TPrivateFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(FPath, ec);
-    }
-    TPrivateFolder(const TPrivateFolder&) = delete;
-    TPrivateFolder& operator=(const TPrivateFolder&) = delete;
-    const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
-
 // The library's 3MF writer packs its archive straight onto the disk, past the file system it
 // is given: it writes into a private folder and the archive is read back into memory.
 bool WritesPastTheFileSystem(const std::string& sId) { return sId == "3mf"; }
@@ -195,11 +168,12 @@ void RenderScene(aiScene& scene, const TFormatData& format, const std::string& s
     Assimp::Exporter exporter;
     auto* io = new TMemoryIOSystem();
     exporter.SetIOHandler(io);  // the exporter owns it
-    std::unique_ptr<TPrivateFolder> folder;
+    std::unique_ptr<TScratchFolder> folder;
     std::string sTarget = sFileName;
     if (WritesPastTheFileSystem(format.sId)) {
-        folder = std::make_unique<TPrivateFolder>();
-        sTarget = (folder->Path() / std::filesystem::path(sFileName).filename()).string();
+        folder = std::make_unique<TScratchFolder>(DefaultWorkingFolder());
+        if (!folder->IsReady()) throw TExportError("Cannot make a working folder: " + folder->Error());
+        sTarget = folder->Path() + std::filesystem::path(sFileName).filename().string();
     }
     // The library's DirectX writer mirrors the scene into the format's left-handed axes but
     // leaves the normals as they were: they are mirrored here so that the file's point up.
@@ -232,7 +206,7 @@ void RenderScene(aiScene& scene, const TFormatData& format, const std::string& s
         std::string bytes(std::istreambuf_iterator<char>(in), {});
         if (!IsCompleteZip(bytes)) {
             throw TExportError("The 3D library could not complete \"" + sFileName + "\" as " + format.sDescription +
-                               ": its archive in \"" + folder->Path().string() +
+                               ": its archive in \"" + folder->Path() +
                                "\" was cut short (disk full or file size limit?)");
         }
         files.Add(sFileName, std::move(bytes));

@@ -4,7 +4,7 @@
 #include "app/mainwindow/TMainFormZorvik.h"
 
 #include "acquisition/TSRTMTilesManager.h"
-#include "acquisition/WorkingFolder.h"
+#include "core/WorkingFolder.h"
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/TRegEditManager.h"

@@ -6,7 +6,7 @@
 #include "acquisition/TGoogleMapElevationHost.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "acquisition/TMeshBuilderPointSink.h"
-#include "acquisition/WorkingFolder.h"
+#include "core/WorkingFolder.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/ports/IFileChooser.h"

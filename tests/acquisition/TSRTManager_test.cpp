@@ -2,7 +2,7 @@
 
 #include "acquisition/TAcquisitionError.h"
 #include "acquisition/TMeshBuilderPointSink.h"
-#include "acquisition/WorkingFolder.h"
+#include "core/WorkingFolder.h"
 #include "terrain/TPolyline.h"
 #include "terrain/TPolylineManager.h"
 #include "terrain/TVertex.h"

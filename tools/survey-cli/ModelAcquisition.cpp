@@ -2,7 +2,7 @@
 
 #include "acquisition/TAcquisitionError.h"
 #include "acquisition/TSRTManager.h"
-#include "acquisition/WorkingFolder.h"
+#include "core/WorkingFolder.h"
 #include "core/NumberFormat.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"

@@ -1,4 +1,4 @@
-#include "acquisition/WorkingFolder.h"
+#include "core/WorkingFolder.h"
 
 #include <unistd.h>
 

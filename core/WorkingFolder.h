@@ -12,8 +12,8 @@ namespace varnolt {
 std::string WorkingFolderIn(const std::string& sTempFolder);
 
 /// WorkingFolderIn applied to the user's temporary folder (std::filesystem::temp_directory_path).
-/// For the application's composition root only: the core takes the working folder as an
-/// argument and never looks it up itself.
+/// The acquisitions take the working folder as an argument (the application passes this one);
+/// the exporters use it for the few files a library insists on writing itself.
 std::string DefaultWorkingFolder();
 
 } // namespace varnolt
