@@ -28,6 +28,15 @@ using testing::TLevelFigures;
 // The 10 m contours of a model sampled from the real tile over an L-shaped zone, against
 // gdal_contour's on the tile grid clipped to the same zone (the committed reference, which
 // also holds the zone: its vertices in degrees and as PROJ puts them in UTM 19 N).
+// The zone, 71.5° W to 71.4° W and 44.04° N to 44.14° N less its north-east quarter (8 km by
+// 11 km, arms 4 km and 5.5 km wide), runs from a valley floor at 470 m in the south-east to
+// summits above 1300 m:
+//
+//   +-----+
+//   |     |
+//   |     +-----+
+//   |           |
+//   +-----------+
 TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContour)
 {
     const fs::path data = Env("VARNOLT_TEST_DATA");
@@ -41,10 +50,12 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
     std::vector<TPoint2D> lonLat;
     for (const testing::TReferenceZoneVertex& v : ref.zone) lonLat.push_back({v.fLon, v.fLat});
     const TMissionPerimeter zone = testing::ZoneFromDegrees(ct, lonLat);
+    double fWorstProjection = 0.0;
     for (std::size_t i = 0; i < ref.zone.size(); ++i) {
         const TPoint2D p = zone.GetPointAt(static_cast<int>(i));
-        EXPECT_LE(std::hypot(p.fX - ref.zone[i].fX, p.fY - ref.zone[i].fY), 1e-3) << "zone vertex " << i;
+        fWorstProjection = std::max(fWorstProjection, std::hypot(p.fX - ref.zone[i].fX, p.fY - ref.zone[i].fY));
     }
+    EXPECT_LE(fWorstProjection, 1e-3) << "zone vertices placed away from PROJ's";
 
     TCoordinateTransformation* pct = &ct;
     const fs::path scratch = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "zone-contours";
@@ -90,13 +101,16 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
 
     // The surfaces differ in how a grid cell is split: gdal_contour walks the squares, the
     // model triangulates the projected grid, and a Delaunay triangulation splits its nearly
-    // cocircular cells either way. On the steep slopes that hardly matters; on the flat valley
-    // floor in the south-east arm (470 m to 560 m) contours wind at the scale of one cell and
-    // their length follows the diagonal, up to 14 % apart at 480 m and 490 m, where the levels
-    // are short. Saddles resolved the other way turn rings into open lines and back: seven
-    // levels differ by one or two rings, and here the differences cancel. Held: every level
-    // within 15 %, five levels in six within 2 % (76 of 90 are), the total within 1.2 %, the
-    // closed rings within 1 %.
+    // cocircular cells either way. On the steep slopes that hardly matters; on the valley floor
+    // at the east end of the southern arm (470 m to 560 m) contours wind at the scale of one
+    // cell and their length follows the diagonals: marching triangles on this grid with every
+    // cell split NW–SE give +18.2 % at 480 m and +4.4 % at 490 m against gdal_contour, split
+    // NE–SW +2.4 % and +11.0 %, and from 510 m to 550 m both exceed 2 % (+2.0 % to +4.2 %).
+    // These levels are short (0.9 km at 480 m, 2 km at 490 m), so the total hardly moves.
+    // Saddles resolved the other way turn rings into open lines and back: seven levels differ
+    // by one or two rings, and here the differences cancel. Held: every level within 15 %,
+    // five levels in six within 2 % (76 of 90 are), the total within 1.2 %, the closed rings
+    // within 1 %.
     const testing::TContourAgreement a = testing::CompareLevels(ours, ref.levels, 0.15);
     const auto dClose = std::count_if(a.deviations.begin(), a.deviations.end(), [](const auto& d) { return std::fabs(d.second) <= 0.02; });
     EXPECT_GE(6 * dClose, 5 * static_cast<long>(a.deviations.size())) << dClose << " of " << a.deviations.size() << " levels within 2 %";
@@ -104,7 +118,8 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
     EXPECT_NEAR(a.dOurRings, a.dRefRings, 0.01 * a.dRefRings);
     std::cout << "closed rings " << a.dOurRings << " (gdal_contour " << a.dRefRings << "); total length "
               << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst
-              << " % at " << a.fWorstLevel << " m\n";
+              << " % at " << a.fWorstLevel << " m; " << dClose << " of " << a.deviations.size()
+              << " levels within 2 %; zone vertices within " << 1e3 * fWorstProjection << " mm of PROJ's\n";
     for (const auto& [level, d] : a.deviations) {
         std::cout << "level " << level << ": length " << 100.0 * d << " % off, rings " << ours[level].dClosed << " ("
                   << ref.levels.at(level).dClosed << ")\n";
