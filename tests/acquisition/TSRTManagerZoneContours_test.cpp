@@ -119,7 +119,8 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
     std::cout << "closed rings " << a.dOurRings << " (gdal_contour " << a.dRefRings << "); total length "
               << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst
               << " % at " << a.fWorstLevel << " m; " << dClose << " of " << a.deviations.size()
-              << " levels within 2 %; zone vertices within " << 1e3 * fWorstProjection << " mm of PROJ's\n";
+              << " levels within 2 %; zone vertices within " << 1e3 * fWorstProjection << " mm of PROJ's; contour vertices at most "
+              << 1e3 * fWorstOutside << " mm outside the zone, open ends at most " << 1e3 * fWorstOpenEnd << " mm off its border\n";
     for (const auto& [level, d] : a.deviations) {
         std::cout << "level " << level << ": length " << 100.0 * d << " % off, rings " << ours[level].dClosed << " ("
                   << ref.levels.at(level).dClosed << ")\n";
