@@ -1,6 +1,7 @@
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 
+#include "ContourReference.h"
 #include "TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,7 @@
 namespace varnolt {
 namespace {
 
-struct TLevelFigures {
-    double fLength = 0.0;
-    int dClosed = 0;
-    int dOpen = 0;
-};
-
-// The committed gdal_contour figures: "level length closed open" per line, '#' comments.
-std::map<double, TLevelFigures> LoadReference(const std::string& path)
-{
-    std::map<double, TLevelFigures> ref;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream row(line);
-        double level = 0.0;
-        TLevelFigures f;
-        if (row >> level >> f.fLength >> f.dClosed >> f.dOpen) ref[level] = f;
-    }
-    return ref;
-}
+using testing::TLevelFigures;
 
 // Identities of the mesh edges that belong to one triangle only.
 std::vector<std::int64_t> BoundaryEdgeKeys(const TMeshBuilder& mesh)
@@ -69,7 +50,8 @@ TEST(TContourTileWhole, TenMetreContoursOfTheWholeTileAgreeWithGdalContour)
 {
     const char* dir = std::getenv("VARNOLT_TEST_DATA");
     ASSERT_NE(dir, nullptr);
-    const std::map<double, TLevelFigures> ref = LoadReference(std::string(dir) + "/contours/N44W072_gdal_contour_10m.txt");
+    const std::map<double, TLevelFigures> ref =
+        testing::LoadContourReference(std::string(dir) + "/contours/N44W072_gdal_contour_10m.txt").levels;
     ASSERT_EQ(ref.size(), 179U) << "reference figures missing";  // 120 m to 1900 m
     const std::vector<testing::TXYZ> pts = testing::LoadTileWindow(0, 0, 1201, 1201);
     ASSERT_EQ(pts.size(), 1201U * 1201U) << "tile fixture missing";
@@ -137,28 +119,12 @@ TEST(TContourTileWhole, TenMetreContoursOfTheWholeTileAgreeWithGdalContour)
     // all cells split NW–SE: +0.9 % at 140 m against gdal_contour; all NE–SW: +9.8 %), and a
     // Delaunay triangulation of the projected grid splits nearly cocircular cells either way.
     // Steeper levels agree within 2 %; each level is held to 5 % and the total to 1.5 %.
-    int dOurRings = 0, dRefRings = 0;
-    double fOurTotal = 0.0, fRefTotal = 0.0, fWorst = 0.0, fWorstLevel = 0.0;
-    for (const auto& [level, r] : ref) {
-        const auto it = ours.find(level);
-        ASSERT_NE(it, ours.end()) << "level " << level << " missing";
-        EXPECT_NEAR(it->second.fLength, r.fLength, 0.05 * r.fLength) << "level " << level;
-        const double fDeviation = std::fabs(it->second.fLength / r.fLength - 1.0);
-        if (fDeviation > fWorst) {
-            fWorst = fDeviation;
-            fWorstLevel = level;
-        }
-        fOurTotal += it->second.fLength;
-        fRefTotal += r.fLength;
-        dOurRings += it->second.dClosed;
-        dRefRings += r.dClosed;
-    }
-    EXPECT_EQ(ours.size(), ref.size());
-    EXPECT_NEAR(fOurTotal, fRefTotal, 0.015 * fRefTotal);
-    EXPECT_NEAR(dOurRings, dRefRings, 0.01 * dRefRings);
-    std::cout << "closed rings " << dOurRings << " (gdal_contour " << dRefRings << "); total length "
-              << 100.0 * (fOurTotal / fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * fWorst
-              << " % at " << fWorstLevel << " m; " << fFillLength << " m over the hull fill left out\n";
+    const testing::TContourAgreement a = testing::CompareLevels(ours, ref, 0.05);
+    EXPECT_NEAR(a.fOurTotal, a.fRefTotal, 0.015 * a.fRefTotal);
+    EXPECT_NEAR(a.dOurRings, a.dRefRings, 0.01 * a.dRefRings);
+    std::cout << "closed rings " << a.dOurRings << " (gdal_contour " << a.dRefRings << "); total length "
+              << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst
+              << " % at " << a.fWorstLevel << " m; " << fFillLength << " m over the hull fill left out\n";
 }
 
 } // namespace
