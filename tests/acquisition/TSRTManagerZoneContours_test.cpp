@@ -26,21 +26,12 @@ using testing::Env;
 using testing::TLevelFigures;
 
 // The 10 m contours of a model sampled from the real tile over an L-shaped zone, against
-// gdal_contour's on the tile grid clipped to the same zone (the committed reference, which
-// also holds the zone: its vertices in degrees and as PROJ puts them in UTM 19 N).
-// The zone, 71.5° W to 71.4° W and 44.04° N to 44.14° N less its north-east quarter (8 km by
-// 11 km, arms 4 km and 5.5 km wide), runs from a valley floor at 470 m in the south-east to
-// summits above 1300 m:
-//
-//   +-----+
-//   |     |
-//   |     +-----+
-//   |           |
-//   +-----------+
-TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContour)
+// gdal_contour's on the tile grid clipped to the same zone (a committed reference, which also
+// holds the zone: its vertices in degrees and as PROJ puts them in UTM 19 N).
+void CheckZoneContours(const std::string& sReference)
 {
     const fs::path data = Env("VARNOLT_TEST_DATA");
-    const testing::TContourReference ref = testing::LoadContourReference((data / "contours" / "N44W072_lzone_gdal_contour_10m.txt").string());
+    const testing::TContourReference ref = testing::LoadContourReference((data / "contours" / sReference).string());
     ASSERT_EQ(ref.zone.size(), 6U) << "zone missing from the reference";
     ASSERT_GT(ref.levels.size(), 80U) << "reference figures missing";
 
@@ -101,16 +92,16 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
 
     // The surfaces differ in how a grid cell is split: gdal_contour walks the squares, the
     // model triangulates the projected grid, and a Delaunay triangulation splits its nearly
-    // cocircular cells either way. On the steep slopes that hardly matters; on the valley floor
-    // at the east end of the southern arm (470 m to 560 m) contours wind at the scale of one
-    // cell and their length follows the diagonals: marching triangles on this grid with every
-    // cell split NW–SE give +18.2 % at 480 m and +4.4 % at 490 m against gdal_contour, split
-    // NE–SW +2.4 % and +11.0 %, and from 510 m to 550 m both exceed 2 % (+2.0 % to +4.2 %).
-    // These levels are short (0.9 km at 480 m, 2 km at 490 m), so the total hardly moves.
-    // Saddles resolved the other way turn rings into open lines and back: seven levels differ
-    // by one or two rings, and here the differences cancel. Held: every level within 15 %,
-    // five levels in six within 2 % (76 of 90 are), the total within 1.2 %, the closed rings
-    // within 1 %.
+    // cocircular cells either way. On the steep slopes that hardly matters; on valley floors
+    // contours wind at the scale of one cell and their length follows the diagonals. In the
+    // small zone (the valley floor at the east end of its southern arm, 470 m to 560 m),
+    // marching triangles on this grid with every cell split NW–SE give +18.2 % at 480 m and
+    // +4.4 % at 490 m against gdal_contour, split NE–SW +2.4 % and +11.0 %, and from 510 m to
+    // 550 m both exceed 2 % (+2.0 % to +4.2 %). Such levels are short (0.9 km at 480 m), so the
+    // total hardly moves. Saddles resolved the other way turn rings into open lines and back, a
+    // few rings either way per zone: on zones of a few km that alone can move the ring count by
+    // several per cent, on the large zone it averages out. Held: every level within 15 %, five
+    // levels in six within 2 %, the total within 1.2 %, the closed rings within 1 %.
     const testing::TContourAgreement a = testing::CompareLevels(ours, ref.levels, 0.15);
     const auto dClose = std::count_if(a.deviations.begin(), a.deviations.end(), [](const auto& d) { return std::fabs(d.second) <= 0.02; });
     EXPECT_GE(6 * dClose, 5 * static_cast<long>(a.deviations.size())) << dClose << " of " << a.deviations.size() << " levels within 2 %";
@@ -122,8 +113,27 @@ TEST(TSRTManagerZoneContours, TenMetreContoursOfAnLShapedZoneAgreeWithGdalContou
               << " levels within 2 %; zone vertices within " << 1e3 * fWorstProjection << " mm of PROJ's; contour vertices at most "
               << 1e3 * fWorstOutside << " mm outside the zone, open ends at most " << 1e3 * fWorstOpenEnd << " mm off its border\n";
     for (const auto& [level, d] : a.deviations) {
+        if (std::fabs(d) <= 0.02) continue;
         std::cout << "level " << level << ": length " << 100.0 * d << " % off, rings " << ours[level].dClosed << " ("
                   << ref.levels.at(level).dClosed << ")\n";
+    }
+}
+
+// Two zones: 71.5° W to 71.4° W and 44.04° N to 44.14° N less its north-east quarter (8 km by
+// 11 km, arms 4 km and 5.5 km wide, a valley floor at 470 m to summits above 1300 m), and
+// 71.9° W to 71.1° W and 44.1° N to 44.9° N less its north-east quarter (64 km by 89 km, the
+// Presidential Range and the valleys around it, about 7,000 rings):
+//
+//   +-----+
+//   |     |
+//   |     +-----+
+//   |           |
+//   +-----------+
+TEST(TSRTManagerZoneContours, TenMetreContoursOfLShapedZonesAgreeWithGdalContour)
+{
+    for (const char* sReference : {"N44W072_lzone_gdal_contour_10m.txt", "N44W072_large_lzone_gdal_contour_10m.txt"}) {
+        SCOPED_TRACE(sReference);
+        CheckZoneContours(sReference);
     }
 }
 
