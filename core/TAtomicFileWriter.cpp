@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,11 +36,72 @@ bool SyncPath(const std::string& sPath, int dFlags)
     return bOk;
 }
 
+constexpr const char* kPartialInfix = ".partial-";
+constexpr std::size_t kPartialSuffixChars = 6;  // the XXXXXX of mkstemp
+
+// The file a chain of symbolic links ends at (the path itself when it is no link). A link
+// that points nowhere yet still names where the file is to be created.
+bool ResolveLinks(std::string& sPath, std::string& sError)
+{
+    namespace fs = std::filesystem;
+    fs::path p(sPath);
+    for (int dHops = 0; dHops < 40; ++dHops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            sPath = p.string();
+            return true;
+        }
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) {
+            sError = "cannot follow the link " + p.string() + ": " + ec.message();
+            return false;
+        }
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    sError = "too many symbolic links in " + sPath;
+    return false;
+}
+
+// Removes partial files of the same target that nobody has written to for a while: they
+// were left by a save that was killed before it could clean up.
+void RemoveStalePartials(const std::string& sTarget)
+{
+    const std::string sFolder = FolderOf(sTarget);
+    const auto slash = sTarget.find_last_of('/');
+    const std::string sPrefix = (slash == std::string::npos ? sTarget : sTarget.substr(slash + 1)) + kPartialInfix;
+    DIR* dir = ::opendir(sFolder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string sName = e->d_name;
+        if (sName.size() != sPrefix.size() + kPartialSuffixChars || sName.compare(0, sPrefix.size(), sPrefix) != 0) continue;
+        const std::string sPath = sFolder + "/" + sName;
+        struct stat st {};
+        if (::lstat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime >= TAtomicFileWriter::kStalePartialSeconds) ::unlink(sPath.c_str());
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
-TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath) : FTarget(std::move(sTargetPath))
+TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadOnly) : FTarget(std::move(sTargetPath))
 {
-    std::string sTemplate = FTarget + ".partial-XXXXXX";
+    if (!ResolveLinks(FTarget, FError)) return;
+    struct stat old {};
+    const bool bExists = ::stat(FTarget.c_str(), &old) == 0;
+    if (bExists && !S_ISREG(old.st_mode)) {
+        FError = "cannot replace " + FTarget + ": it is not a regular file";
+        return;
+    }
+    if (bExists && (old.st_mode & S_IWUSR) == 0 && !bReplaceReadOnly) {
+        FError = "the file " + FTarget + " is read-only";
+        FRefusedReadOnly = true;
+        return;
+    }
+    RemoveStalePartials(FTarget);
+
+    std::string sTemplate = FTarget + kPartialInfix + "XXXXXX";
     std::vector<char> name(sTemplate.begin(), sTemplate.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -45,10 +109,17 @@ TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath) : FTarget(std::mov
         FError = SystemError("cannot create a file beside", FTarget);
         return;
     }
-    // mkstemp makes the file private; give it the permissions a new file normally gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    if (bExists) {
+        // Keep who owns the file where this process may say so. The permission bits are
+        // set at the commit, so that a read-only mode does not stop the writing.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        FMode = old.st_mode & 07777;
+    } else {
+        // mkstemp makes the file private; give it the permissions a new file normally gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        FMode = 0666 & ~mask;
+    }
     ::close(fd);
     FTempPath = name.data();
     FStream.open(FTempPath, std::ios::binary | std::ios::trunc);
@@ -87,6 +158,11 @@ bool TAtomicFileWriter::Commit()
     }
     if (!SyncPath(FTempPath, O_RDONLY)) {
         FError = SystemError("cannot flush", FTempPath);
+        Discard();
+        return false;
+    }
+    if (::chmod(FTempPath.c_str(), static_cast<mode_t>(FMode)) != 0) {
+        FError = SystemError("cannot set the permissions of", FTempPath);
         Discard();
         return false;
     }

@@ -9,10 +9,22 @@ namespace varnolt {
 /// beside the target, and only Commit, after everything was written and flushed to the disk,
 /// puts it in the target's place. Without a successful Commit the new file is removed and the
 /// target is untouched.
+///
+/// The new file takes the old one's permission bits (and its owner and group where the
+/// process may set them). A symbolic link is followed: the file it points to is replaced and
+/// the link stays. A file without write permission for its owner is refused unless the caller
+/// says to replace it (after asking the user). Hard links are broken by design: the other
+/// names keep the old content, since the new content is a new file. Partial files left
+/// behind by an earlier save of the same target that was killed are removed when the next
+/// save starts.
 class TAtomicFileWriter {
 public:
+    /// Partial files untouched for this long belong to a save that was killed, not to one
+    /// still running beside this one.
+    static constexpr int kStalePartialSeconds = 120;
+
     /// Creates the new file in the target's folder. Check IsOpen.
-    explicit TAtomicFileWriter(std::string sTargetPath);
+    explicit TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadOnly = false);
     ~TAtomicFileWriter();
     TAtomicFileWriter(const TAtomicFileWriter&) = delete;
     TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
@@ -20,6 +32,11 @@ public:
     bool IsOpen() const { return FOpen; }
     /// Why opening or committing failed.
     const std::string& Error() const { return FError; }
+    /// True when opening failed only because the target is read-only; the caller may ask the
+    /// user and try again with bReplaceReadOnly.
+    bool RefusedReadOnly() const { return FRefusedReadOnly; }
+    /// The file that is replaced: the target, or the end of its chain of symbolic links.
+    const std::string& ResolvedTarget() const { return FTarget; }
     /// The binary stream to write to.
     std::ofstream& Stream() { return FStream; }
     /// Flushes, syncs and moves the new file over the target. False (with Error) when any of
@@ -34,6 +51,8 @@ private:
     std::ofstream FStream;
     std::string FError;
     bool FOpen = false;
+    bool FRefusedReadOnly = false;
+    unsigned FMode = 0644;  // permission bits the file gets at the commit
     bool FCommitted = false;
 };
 

@@ -356,14 +356,16 @@ void TMainDocument::SaveProjectToStream(std::ostream& out, IProgressSink& progre
     WriteProject(writer);
 }
 
-bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& progress)
+bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& progress, bool bReplaceReadOnly)
 {
     sProjectFileName = FileName;
     FLastFileError.clear();
+    bSaveRefusedReadOnly = false;
     try {
-        TAtomicFileWriter file(FileName);
+        TAtomicFileWriter file(FileName, bReplaceReadOnly);
         if (!file.IsOpen()) {
             FLastFileError = file.Error();
+            bSaveRefusedReadOnly = file.RefusedReadOnly();
             return false;
         }
         SaveProjectToStream(file.Stream(), progress);

@@ -78,7 +78,11 @@ public:
     /// error) the previous file stays untouched, the reason is kept for GetLastFileError, the
     /// document keeps its unsaved-changes flag and the answer is false. True on success, with
     /// the flag cleared. The document takes FileName as its file name in either case.
-    bool SaveProject(const std::string& FileName, IProgressSink& progress);
+    /// A read-only file is refused (LastSaveRefusedReadOnly) unless bReplaceReadOnly says
+    /// that the user agreed to replace it; the new file keeps the old one's permissions.
+    bool SaveProject(const std::string& FileName, IProgressSink& progress, bool bReplaceReadOnly = false);
+    /// True when the last SaveProject failed only because the file is read-only.
+    bool LastSaveRefusedReadOnly() const { return bSaveRefusedReadOnly; }
     /// Reads a project file into the document, showing progress (caption message 2204). The
     /// surveys of the file are appended; the one stored as selected (else the last) becomes
     /// selected, and its zone and markers are drawn on the map, centred on the zone.
@@ -214,6 +218,7 @@ private:
     TMissionObject* SelectedMission() const { return MissionSelPtr; }
 
     std::string FLastFileError;
+    bool bSaveRefusedReadOnly = false;
 };
 
 } // namespace varnolt

@@ -18,8 +18,10 @@ public:
     /// Image pixel position (column, row from the top) of a map point; false when the image's
     /// georeference cannot convert it.
     virtual bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const = 0;
-    /// Window pixel of an image pixel position.
-    virtual void ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const = 0;
+    /// Window pixel of an image pixel position; positions far outside the window are pulled
+    /// in to a bound that leaves room for line drawing. False (x, y unchanged) when the
+    /// position is not a finite number: such a point is not drawn.
+    virtual bool ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const = 0;
 };
 
 } // namespace varnolt

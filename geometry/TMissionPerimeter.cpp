@@ -143,9 +143,7 @@ void TMissionPerimeter::Draw(IPainter& DC, const TCoordinateTransformation*, con
     if (PPerimeterVCount < 2 || imageView == nullptr || !imageView->HasImage()) return;
     const auto place = [&](const TPoint2D& ptReal, std::int32_t& x, std::int32_t& y) {
         TFloatPoint2D ptPixel;
-        if (!imageView->RealToImagePixel(ptReal, ptPixel)) return false;
-        imageView->ImagePixelToWindow(ptPixel.fX, ptPixel.fY, x, y);
-        return true;
+        return imageView->RealToImagePixel(ptReal, ptPixel) && imageView->ImagePixelToWindow(ptPixel.fX, ptPixel.fY, x, y);
     };
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -1,11 +1,24 @@
 #include "imagery/TImageViewObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace varnolt {
 namespace {
 
 constexpr double kWheelStep = 1.04;
 
-std::int32_t Trunc(double v) { return static_cast<std::int32_t>(v); }
+// Window and image positions are kept within this bound, far outside any window but far from
+// the limits of 32-bit arithmetic in the code that draws lines between them.
+constexpr double kMaxPixelCoord = 1 << 30;
+
+// Truncates towards zero; positions beyond the bound are held at it, and a position that is no
+// number at all becomes 0.
+std::int32_t Trunc(double v)
+{
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(v, -kMaxPixelCoord, kMaxPixelCoord));
+}
 
 } // namespace
 
@@ -107,11 +120,13 @@ bool TImageViewObject::RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& p
     return HasImage() && (*FImageObjectPtr)->GetPixelCoordsFromRealEx(ptReal, ptPixel);
 }
 
-void TImageViewObject::ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const
+bool TImageViewObject::ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const
 {
+    if (!std::isfinite(fX) || !std::isfinite(fY)) return false;
     const TPoint pt = GetClientPixelCoordEx(fX, fY);
     x = pt.X;
     y = pt.Y;
+    return true;
 }
 
 } // namespace varnolt

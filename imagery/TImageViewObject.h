@@ -54,7 +54,7 @@ public:
     /// The image's GetPixelCoordsFromRealEx; false without an image.
     bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const override;
     /// GetClientPixelCoordEx.
-    void ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override;
+    bool ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override;
 
     double GetZoomFactor() const { return fZoomFactor; }
     const TRect& GetWinRect() const { return FWinRect; }

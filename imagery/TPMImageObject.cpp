@@ -431,20 +431,49 @@ constexpr std::size_t kPngHeadBytes = 8 + 4 + 4 + 4 + 4 + 1 + 1;
 constexpr std::array<std::uint8_t, 8> kPngSignature{137, 80, 78, 71, 13, 10, 26, 10};
 
 // Deflate cannot expand its input by more than about 1032 : 1, so a PNG whose rows (with their
-// filter bytes) would need more than this many times the bytes left in the file cannot be
-// genuine. The check keeps a few hostile header bytes from making the decoder allocate a huge
-// bitmap. The slack covers the zlib wrapper and the smallest images.
+// filter bytes) would need more than this many times the bytes of its image data chunks cannot
+// be genuine. The check keeps a few hostile header bytes from making the decoder allocate a
+// huge bitmap. The slack covers the zlib wrapper and the smallest images.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 constexpr std::uint64_t kDeflateSlack = 4096;
+// Bytes after the header fields read above: the rest of the header chunk and its checksum.
+constexpr std::int64_t kPngHeaderRest = 3 + 4;
 
 std::uint32_t BigEndian32(const std::uint8_t* p)
 {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-// True when the head is a PNG signature and header chunk whose raw image data could be
-// compressed into dAvailable bytes.
-bool PngHeadPlausible(const std::array<std::uint8_t, kPngHeadBytes>& head, std::int64_t dAvailable)
+// Walks the chunks after the header and adds up the lengths of the image data chunks, without
+// reading their contents; the stream is left where it was. -1 when the chunks run past
+// dAvailable bytes (counted from the stream's position) or the stream ends before the end chunk.
+std::int64_t PngImageDataBytes(std::istream& in, std::int64_t dAvailable)
+{
+    const std::istream::pos_type start = in.tellg();
+    std::int64_t dUsed = kPngHeaderRest;
+    std::int64_t dData = 0;
+    bool bEnd = false;
+    in.seekg(kPngHeaderRest, std::ios::cur);
+    while (in && !bEnd) {
+        std::array<std::uint8_t, 8> chunk{};
+        if (dUsed + 12 > dAvailable || !in.read(reinterpret_cast<char*>(chunk.data()), chunk.size())) break;
+        const std::uint32_t dLength = BigEndian32(chunk.data());
+        const std::string_view type(reinterpret_cast<const char*>(&chunk[4]), 4);
+        if (dLength > 0x7fffffffU || dUsed + 12 + dLength > dAvailable) break;
+        dUsed += 12 + dLength;
+        if (type == "IDAT") dData += dLength;
+        bEnd = type == "IEND";
+        in.seekg(static_cast<std::streamoff>(dLength) + 4, std::ios::cur);
+    }
+    in.clear();
+    in.seekg(start);
+    return bEnd ? dData : -1;
+}
+
+// True when the head is a PNG signature and header chunk whose decoded bitmap stays within
+// TPMImageObject::kMaxDecodedBytes and whose raw image data could be compressed into dData
+// bytes of image data chunks.
+bool PngHeadPlausible(const std::array<std::uint8_t, kPngHeadBytes>& head, std::int64_t dData)
 {
     if (!std::equal(kPngSignature.begin(), kPngSignature.end(), head.begin())) return false;
     if (BigEndian32(&head[8]) != 13 || std::string_view(reinterpret_cast<const char*>(&head[12]), 4) != "IHDR") return false;
@@ -462,9 +491,12 @@ bool PngHeadPlausible(const std::array<std::uint8_t, kPngHeadBytes>& head, std::
     }
     if (w == 0 || h == 0 || w > 0x7fffffffU || h > 0x7fffffffU) return false;
     if (dDepth != 1 && dDepth != 2 && dDepth != 4 && dDepth != 8 && dDepth != 16) return false;
-    if (w * h > TPMImageObject::kMaxLoadPixels) return false;
+    if (w * h > TPMImageObject::kMaxLoadPixels || dData < 0) return false;
+    // The decoder gives grey with alpha four channels and small depths a byte per pixel.
+    const std::uint64_t dDecodedBits = std::max<std::uint64_t>(8, (head[25] == 4 ? 4 : dChannels) * dDepth);
+    if (w * h * (dDecodedBits / 8) > TPMImageObject::kMaxDecodedBytes) return false;
     const std::uint64_t dRawBytes = h * (1 + (w * dChannels * dDepth + 7) / 8);
-    return dRawBytes <= kMaxDeflateRatio * static_cast<std::uint64_t>(dAvailable) + kDeflateSlack;
+    return dRawBytes <= kMaxDeflateRatio * static_cast<std::uint64_t>(dData) + kDeflateSlack;
 }
 
 } // namespace
@@ -491,7 +523,8 @@ bool TPMImageObject::LoadFromFile(TBlockReader& f)
     const std::int64_t dAvailable = f.Remaining();
     std::array<std::uint8_t, kPngHeadBytes> head{};
     f.ReadBlock(head.data(), head.size());
-    if (!PngHeadPlausible(head, dAvailable)) return false;
+    const std::int64_t dData = PngImageDataBytes(f.Stream(), dAvailable - static_cast<std::int64_t>(head.size()));
+    if (!PngHeadPlausible(head, dData)) return false;
     f.Stream().seekg(-static_cast<std::streamoff>(head.size()), std::ios::cur);
     f.NoteStreamRead();
 

@@ -42,6 +42,9 @@ public:
     /// would otherwise make the decoder allocate and clear many gigabytes. 2^29 pixels are
     /// 2 GiB at 32 bits per pixel, far above any mosaic the program builds.
     static constexpr std::uint64_t kMaxLoadPixels = std::uint64_t{1} << 29;
+    /// A project's picture whose decoded bitmap would take more bytes than this is not
+    /// loaded (1 GiB: a 24-bit mosaic of about 18900 x 18900 pixels).
+    static constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 30;
 
     TPMImageObject();
     ~TPMImageObject();
@@ -127,9 +130,10 @@ public:
     /// GetImageFileSize instead). Throws TBlockFileError when encoding or writing fails.
     void SaveToFile(TBlockWriter& f) const;
     /// Empties the object and reads an image block. The PNG's end is found by decoding it.
-    /// False, with the object empty, when the stream is not a PNG, announces more pixels than
-    /// its compressed data could hold (or than kMaxLoadPixels), does not decode, or the world
-    /// file block has another version. A truncated block throws TBlockFileError.
+    /// False, with the object empty, when the stream is not a PNG, its header announces a
+    /// bitmap larger than kMaxLoadPixels or kMaxDecodedBytes or than its image data chunks
+    /// could hold (all checked before decoding), it does not decode, or the world file block
+    /// has another version. A truncated block throws TBlockFileError.
     bool LoadFromFile(TBlockReader& f);
 
     /// Size estimate for progress counting in bytes: width * height * (bits per pixel / 8),

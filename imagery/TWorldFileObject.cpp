@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "core/NumberFormat.h"
@@ -109,8 +110,12 @@ bool TWorldFileObject::RealToPixelEx(const TPoint2D& ptReal, TFloatPoint2D& ptPi
     if (det == 0.0) return false;
     const double dx = ptReal.fX - fXOrigin;
     const double dy = ptReal.fY - fYOrigin;
-    ptPixel.fX = static_cast<float>((fSizePixelY * dx - fRotazione2 * dy) / det);
-    ptPixel.fY = static_cast<float>((fSizePixelX * dy - fRotazione1 * dx) / det);
+    const double fX = (fSizePixelY * dx - fRotazione2 * dy) / det;
+    const double fY = (fSizePixelX * dy - fRotazione1 * dx) / det;
+    // A damaged point or georeference gives no number, or one no float can hold.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(fX) <= kFloatMax && std::fabs(fY) <= kFloatMax)) return false;
+    ptPixel = {static_cast<float>(fX), static_cast<float>(fY)};
     if (bInvertY) ptPixel.fY = static_cast<float>(static_cast<double>(dImageHeight) - ptPixel.fY - 1.0);
     return true;
 }

@@ -718,8 +718,9 @@ void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTran
         const TFloatPoint2D& p1 = PixelVertex[static_cast<std::size_t>(e.dIdx1 - 1)];
         const TFloatPoint2D& p2 = PixelVertex[static_cast<std::size_t>(e.dIdx2 - 1)];
         TPaintSegment s;
-        imageView->ImagePixelToWindow(p1.fX, p1.fY, s.X1, s.Y1);
-        imageView->ImagePixelToWindow(p2.fX, p2.fY, s.X2, s.Y2);
+        if (!imageView->ImagePixelToWindow(p1.fX, p1.fY, s.X1, s.Y1) || !imageView->ImagePixelToWindow(p2.fX, p2.fY, s.X2, s.Y2)) {
+            continue;  // a damaged vertex: its edges are left out
+        }
         batch.push_back(s);
         if (batch.size() == kBatch) {
             DC.DrawSegments(batch.data(), batch.size());

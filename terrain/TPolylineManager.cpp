@@ -103,17 +103,21 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
             bPenSet = true;
             bMasterPen = pl->bHighlight;
         }
-        TVertex* v = pl->GetFirstVertex();
-        if (v == nullptr) continue;
-        imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, x, y);
-        bMoved = true;
-        for (v = pl->GetNextVertex(v); v != nullptr; v = pl->GetNextVertex(v)) {
+        // A vertex whose position is no number breaks the line: the pieces either side of
+        // it are drawn, the segments touching it are not.
+        bool bHavePrevious = false;
+        for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
             TPaintSegment s{x, y, 0, 0};
-            imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, s.X2, s.Y2);
-            batch.push_back(s);
+            if (!imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, s.X2, s.Y2)) {
+                bHavePrevious = false;
+                continue;
+            }
+            if (bHavePrevious) batch.push_back(s);
             if (batch.size() == kBatch) flush();
             x = s.X2;
             y = s.Y2;
+            bHavePrevious = true;
+            bMoved = true;
         }
     }
     flush();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varnolt {
@@ -67,6 +69,102 @@ TEST(TAtomicFileWriter, WithoutCommitTheOldFileStays)
     }
     EXPECT_EQ(ReadAll(target), "old project");
     EXPECT_EQ(Leftovers(dir, target), 0);
+}
+
+fs::perms Mode(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
+
+bool Save(const fs::path& target, const std::string& sContent, bool bReplaceReadOnly = false)
+{
+    TAtomicFileWriter w(target.string(), bReplaceReadOnly);
+    if (!w.IsOpen()) return false;
+    w.Stream() << sContent;
+    return w.Commit();
+}
+
+TEST(TAtomicFileWriter, KeepsTheModeAndWritesThroughSymbolicLinks)
+{
+    const fs::path dir = Scratch("respect");
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "links");
+    const fs::path priv = dir / "real" / "private.cvf";
+    WriteAll(priv, "old");
+    fs::permissions(priv, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Save(priv, "new"));
+    EXPECT_EQ(ReadAll(priv), "new");
+    EXPECT_EQ(Mode(priv), fs::perms::owner_read | fs::perms::owner_write);
+
+    // site.cvf -> ../links/hop.cvf -> ../real/private.cvf: the file at the end is replaced.
+    const fs::path link = dir / "site.cvf";
+    fs::create_symlink("../real/private.cvf", dir / "links" / "hop.cvf");
+    fs::create_symlink("links/hop.cvf", link);
+    ASSERT_TRUE(Save(link, "through the link"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "hop.cvf"));
+    EXPECT_EQ(ReadAll(priv), "through the link");
+    EXPECT_EQ(Mode(priv), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Leftovers(dir / "real", priv), 0);
+    EXPECT_EQ(Leftovers(dir / "links", dir / "links" / "hop.cvf"), 0);
+
+    // A link to a file not made yet creates that file and keeps the link.
+    const fs::path dangling = dir / "new.cvf";
+    fs::create_symlink("real/later.cvf", dangling);
+    ASSERT_TRUE(Save(dangling, "first save"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadAll(dir / "real" / "later.cvf"), "first save");
+
+    // Hard links are broken by design: the other name keeps the old content.
+    const fs::path twin = dir / "real" / "twin.cvf";
+    fs::create_hard_link(priv, twin);
+    ASSERT_TRUE(Save(priv, "after the link"));
+    EXPECT_EQ(ReadAll(twin), "through the link");
+}
+
+TEST(TAtomicFileWriter, ReadOnlyFileIsReplacedOnlyWhenTheCallerSaysSo)
+{
+    const fs::path dir = Scratch("readonly");
+    const fs::path target = dir / "site.cvf";
+    WriteAll(target, "old project");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(target, readOnly);
+    {
+        TAtomicFileWriter w(target.string());
+        EXPECT_FALSE(w.IsOpen());
+        EXPECT_TRUE(w.RefusedReadOnly());
+        EXPECT_NE(w.Error().find("read-only"), std::string::npos) << w.Error();
+        EXPECT_FALSE(w.Commit());
+    }
+    EXPECT_EQ(ReadAll(target), "old project");
+    EXPECT_EQ(Leftovers(dir, target), 0);
+
+    ASSERT_TRUE(Save(target, "new project", true));
+    EXPECT_EQ(ReadAll(target), "new project");
+    EXPECT_EQ(Mode(target), readOnly);
+}
+
+TEST(TAtomicFileWriter, NextSaveRemovesStalePartialsOfTheSameTargetOnly)
+{
+    const fs::path dir = Scratch("stale");
+    const fs::path target = dir / "site.cvf";
+    WriteAll(target, "old project");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct TCase {
+        const char* name;
+        bool bOld;
+        bool bRemoved;
+    };
+    const TCase cases[] = {
+        {"site.cvf.partial-a1B2c3", true, true},     // left by a killed save
+        {"site.cvf.partial-Zz9yY8", false, false},   // a save still running beside this one
+        {"other.cvf.partial-a1B2c3", true, false},   // another target's
+        {"site.cvf.partial-notmine", true, false},   // not a name the writer makes
+    };
+    for (const auto& c : cases) {
+        WriteAll(dir / c.name, std::string(1000, 'x'));
+        if (c.bOld) fs::last_write_time(dir / c.name, old);
+    }
+    ASSERT_TRUE(Save(target, "new project"));
+    EXPECT_EQ(ReadAll(target), "new project");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.bRemoved) << c.name;
 }
 
 TEST(TAtomicFileWriter, MissingFolderFailsToOpen)

@@ -107,5 +107,31 @@ TEST(ProjectFileSafety, ASaveIntoAMissingFolderFailsWithItsReason)
     EXPECT_FALSE(fs::exists(target.parent_path()));
 }
 
+TEST(ProjectFileSafety, AReadOnlyProjectIsReplacedOnlyWhenTheUserAgreed)
+{
+    const fs::path target = testing::FreshScratchFolder() / "survey.cvf";
+    TNullProgress progress;
+    TMainDocument old(nullptr);
+    ASSERT_TRUE(old.SaveProject(target.string(), progress)) << old.GetLastFileError();
+    const std::string sOldBytes = testing::ReadWholeFile(target);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(target, readOnly);
+
+    TMainDocument doc(nullptr);
+    doc.GetMissionSel()->SetName("newer work");
+    doc.HasChanged();
+    EXPECT_FALSE(doc.SaveProject(target.string(), progress));
+    EXPECT_TRUE(doc.LastSaveRefusedReadOnly());
+    EXPECT_NE(doc.GetLastFileError().find("read-only"), std::string::npos) << doc.GetLastFileError();
+    EXPECT_TRUE(doc.SomethingChanged());
+    EXPECT_EQ(testing::ReadWholeFile(target), sOldBytes);
+
+    ASSERT_TRUE(doc.SaveProject(target.string(), progress, true)) << doc.GetLastFileError();
+    EXPECT_FALSE(doc.LastSaveRefusedReadOnly());
+    EXPECT_NE(testing::ReadWholeFile(target), sOldBytes);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, readOnly);
+    EXPECT_EQ(FolderListing(target.parent_path()), std::vector<std::string>{"survey.cvf"});
+}
+
 } // namespace
 } // namespace varnolt

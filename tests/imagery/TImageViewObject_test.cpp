@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace varnolt {
 namespace {
@@ -101,6 +104,45 @@ TEST(TImageViewObject, WindowAndImageConversionsRoundTrip)
             // Truncation on both ways loses at most about one image pixel in window units.
             EXPECT_NEAR(win.X, x, 1.0 / view.GetZoomFactor() + 1) << x << "," << y;
             EXPECT_NEAR(win.Y, y, 1.0 / view.GetZoomFactor() + 1) << x << "," << y;
+        }
+    }
+}
+
+TEST(TImageViewObject, DamagedPositionsAreSkippedOrHeldWithinBounds)
+{
+    const PPMImageObject image = ImageOfSize(2000, 1500);
+    TImageViewObject view;
+    view.SetWindowSize(900, 700);
+    view.SetImageParams(&image);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr std::int64_t kBound = std::int64_t{1} << 30;
+    struct TCase {
+        float fX, fY;
+        bool bDrawn;
+        int dSignX, dSignY;  // where a held position lies: -1 left / above, +1 right / below
+    };
+    const TCase cases[] = {
+        {kNaN, 10, false, 0, 0},          {10, kNaN, false, 0, 0},         {kInf, 10, false, 0, 0},
+        {10, -kInf, false, 0, 0},         {-4.6e9F, 10, true, -1, 0},      {10, -4.6e9F, true, 0, -1},
+        {3e38F, -3e38F, true, 1, -1},     {-3e38F, 3e38F, true, -1, 1},
+    };
+    for (const auto& c : cases) {
+        std::int32_t x = 12345;
+        std::int32_t y = 6789;
+        EXPECT_EQ(view.ImagePixelToWindow(c.fX, c.fY, x, y), c.bDrawn) << c.fX << "," << c.fY;
+        if (!c.bDrawn) {
+            EXPECT_EQ(x, 12345);
+            EXPECT_EQ(y, 6789);
+            continue;
+        }
+        EXPECT_LE(std::abs(std::int64_t{x}), kBound + 900) << c.fX;
+        EXPECT_LE(std::abs(std::int64_t{y}), kBound + 700) << c.fY;
+        if (c.dSignX != 0) {
+            EXPECT_EQ(x > 0 ? 1 : -1, c.dSignX) << c.fX;
+        }
+        if (c.dSignY != 0) {
+            EXPECT_EQ(y > 700 ? 1 : -1, c.dSignY) << c.fY;
         }
     }
 }

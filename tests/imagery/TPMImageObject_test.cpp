@@ -1,5 +1,7 @@
 #include "imagery/TPMImageObject.h"
 
+#include "core/TBlockFile.h"
+
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "TestFiles.h"
@@ -416,6 +422,98 @@ std::string PngClaimingSize(std::string sPng, std::uint32_t dWidth, std::uint32_
     PutBigEndian32(sPng, 20, dHeight);
     PutBigEndian32(sPng, 29, Crc32(sPng, 12, 17));  // chunk type and the 13 data bytes
     return sPng;
+}
+
+// ----- Project picture blocks whose header claims more than the data can hold -----
+
+std::string PictureBlock(const TPMImageObject& image)
+{
+    std::ostringstream out(std::ios::binary);
+    TBlockWriter w(out, nullptr, 0);
+    image.SaveToFile(w);
+    return out.str();
+}
+
+std::string PngChunk(const std::string& sType, const std::string& sData)
+{
+    std::string s(4, '\0');
+    PutBigEndian32(s, 0, static_cast<std::uint32_t>(sData.size()));
+    s += sType + sData + std::string(4, '\0');
+    PutBigEndian32(s, s.size() - 4, Crc32(s, 4, 4 + sData.size()));
+    return s;
+}
+
+// Loads a picture block in a child process and reports whether it loaded and by how many MiB
+// the child's peak memory grew while it tried.
+std::pair<bool, long> LoadInChild(const std::string& sBlock)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return {true, -1};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        std::istringstream in(sBlock, std::ios::binary);
+        TBlockReader r(in, static_cast<std::int64_t>(sBlock.size()), nullptr);
+        TPMImageObject image;
+        bool bLoaded = true;
+        try {
+            bLoaded = image.LoadFromFile(r);
+        } catch (const std::exception&) {
+            bLoaded = false;
+        }
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long answer[2] = {bLoaded ? 1L : 0L, (after.ru_maxrss - before.ru_maxrss) / 1024};
+        const bool bSent = ::write(fds[1], answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+        ::_exit(bSent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long answer[2] = {1, -1};
+    const bool bRead = ::read(fds[0], answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {!bRead || answer[0] != 0, bRead ? answer[1] : -1};
+}
+
+TEST(TPMImageObject, PictureBlockClaimingAHugeBitmapIsRefusedBeforeDecoding)
+{
+    const auto image = PatternImage(9, 7, true);  // 24-bit RGB
+    const std::string sBlock = PictureBlock(*image);
+    const std::string sPng = sBlock.substr(1);  // the PNG and the world file block after it
+    // Other surveys' blocks after the picture do not count as its compressed data.
+    const std::string sLaterBlocks(8 << 20, 'x');
+    // Enough image data for the claim's ratio, but the bitmap would exceed the byte cap.
+    const std::string sBigData(1300 << 10, '\0');
+    const std::string sCapped = PngClaimingSize(sPng, 20000, 20000);  // 1.2 GB decoded
+    struct TCase {
+        const char* name;
+        std::string sBytes;
+    } cases[] = {
+        {"small data, 8000 x 8000 claimed", "\x01" + PngClaimingSize(sPng, 8000, 8000) + sLaterBlocks},
+        {"1.3 MB of data, 20000 x 20000 claimed", "\x01" + sCapped.substr(0, 33) + PngChunk("IDAT", sBigData) + sCapped.substr(33)},
+    };
+    for (const auto& c : cases) {
+        const auto [bLoaded, dGrowthMiB] = LoadInChild(c.sBytes);
+        EXPECT_FALSE(bLoaded) << c.name;
+        EXPECT_GE(dGrowthMiB, 0) << c.name;
+        EXPECT_LT(dGrowthMiB, 64) << c.name << ": the decoder allocated before the refusal";
+    }
+    // A genuine block still loads, and so does a large blank picture, which compresses well.
+    std::istringstream in(sBlock, std::ios::binary);
+    TBlockReader r(in, static_cast<std::int64_t>(sBlock.size()), nullptr);
+    TPMImageObject back;
+    ASSERT_TRUE(back.LoadFromFile(r));
+    EXPECT_EQ(back.GetWidth(), 9);
+    TPMImageObject blank;
+    ASSERT_TRUE(blank.NewImage(3000, 2000));
+    const std::string sBlank = PictureBlock(blank);
+    std::istringstream inBlank(sBlank, std::ios::binary);
+    TBlockReader rBlank(inBlank, static_cast<std::int64_t>(sBlank.size()), nullptr);
+    ASSERT_TRUE(back.LoadFromFile(rBlank));
+    EXPECT_EQ(back.GetWidth(), 3000);
 }
 
 std::string JpegClaimingSize(std::string sJpeg, std::uint16_t dWidth, std::uint16_t dHeight)

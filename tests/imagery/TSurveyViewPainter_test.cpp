@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -39,10 +41,12 @@ public:
         ptPixel = {static_cast<float>(ptReal.fX), static_cast<float>(ptReal.fY)};
         return true;
     }
-    void ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override
+    bool ImagePixelToWindow(float fX, float fY, std::int32_t& x, std::int32_t& y) const override
     {
+        if (!std::isfinite(fX) || !std::isfinite(fY)) return false;
         x = static_cast<std::int32_t>(fX * 2);
         y = static_cast<std::int32_t>(fY * 2);
+        return true;
     }
 };
 
@@ -216,6 +220,27 @@ TEST(SurveyContourDrawing, DrawsMasterContoursInTheMasterPenAndOneVertexOnlyMove
     EXPECT_EQ(dc.curX, 8);
     EXPECT_EQ(dc.curY, 8);
     EXPECT_EQ(dc.pen, kOtherPen);
+}
+
+TEST(SurveyContourDrawing, VerticesWithoutAFinitePositionBreakTheLine)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    TFakeOverlayView view;
+    const TCoordinateTransformation utm;
+    TPolylineManager contours;
+    TPolyline* pl = contours.NewPolyline();
+    const std::vector<TFloatPoint2D> cached = {{1, 1}, {kNaN, 1}, {2, 1}, {2, 3}, {3, kInf}, {-kInf, 4}, {4, 4}};
+    for (const auto& p : cached) {
+        pl->AddVertex(P3(0, 0, 100));
+        pl->GetLastVertex()->ptPixelCoords = p;
+    }
+    TRecordingPainter dc;
+    contours.Draw(dc, &utm, &view);
+    const std::vector<TPaintSegment> expected = {{4, 2, 4, 6}};
+    EXPECT_EQ(Segments(dc), expected);
+    EXPECT_EQ(dc.curX, 8);  // the pen ends at the last vertex that has a position
+    EXPECT_EQ(dc.curY, 8);
 }
 
 /// A 400 × 300 picture whose pixel (column, row) centre lies at map point

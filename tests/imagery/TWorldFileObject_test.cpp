@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "TestFiles.h"
@@ -141,6 +142,24 @@ TEST(TWorldFileObject, ClearedObjectConvertsNothingAndWritesSixZeros)
     std::string sSixZeros;
     for (int i = 0; i < 6; ++i) sSixZeros += "0.0000000\r\n";
     EXPECT_EQ(ReadWholeFile(image.parent_path() / "cleared.PGW"), sSixZeros);
+}
+
+TEST(TWorldFileObject, DamagedMapPointsHaveNoPixelPosition)
+{
+    TWorldFileObject wf;
+    wf.SetWParams(1.0, 0.0, 0.0, -1.0, kE0, kN0);
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    // No number, or one beyond what a float pixel position can hold.
+    for (const TPoint2D& pt : {TPoint2D{kNaN, kN0}, TPoint2D{kE0, -kInf}, TPoint2D{1e300, kN0}, TPoint2D{kE0, -1e39}}) {
+        TFloatPoint2D ptF{7.0F, 7.0F};
+        EXPECT_FALSE(wf.RealToPixelEx(pt, ptF)) << pt.fX << "," << pt.fY;
+        EXPECT_EQ(ptF.fX, 0.0F);
+        EXPECT_EQ(ptF.fY, 0.0F);
+    }
+    TFloatPoint2D ptF;
+    ASSERT_TRUE(wf.RealToPixelEx({kE0 - 3e38, kN0}, ptF));  // large but still a float
+    EXPECT_FLOAT_EQ(ptF.fX, -3e38F);
 }
 
 TEST(TWorldFileObject, ZeroPixelSizeHasNoMapToPixelMapping)
