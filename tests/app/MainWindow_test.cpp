@@ -664,6 +664,47 @@ TEST_F(MainWindow, AddressLineGoesToACoordinateOrLooksUpAPlace)
     EXPECT_EQ(w->MapHost().GetMarkerCount(), 2);
 }
 
+TEST_F(MainWindow, AddressLineTakesCoordinatesAsTypedAndNeverAnOutOfRangeOne)
+{
+    ASSERT_TRUE(w->AddressLine->isVisible());
+    const int dGeocodes = RequestCount("/maps/api/geocode");
+    const auto enter = [&](const char* sUtf8) {
+        w->AddressLine->setText(QString::fromUtf8(sUtf8));
+        w->AddressLine->setFocus();
+        QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    };
+    struct Row {
+        const char* sText;
+        double fLat, fLon;
+    };
+    const Row rows[] = {
+        {"44.27, -71.30", 44.27, -71.30},
+        {"-33.9 18.4", -33.9, 18.4},
+        {"44.27N 71.30W", 44.27, -71.30},
+        {"44\u00B016'12\"N 71\u00B018'W", 44.27, -71.30},
+    };
+    int dMarkers = w->MapHost().GetMarkerCount();
+    for (const Row& r : rows) {
+        enter(r.sText);
+        ASSERT_EQ(w->MapHost().GetMarkerCount(), ++dMarkers) << r.sText;
+        EXPECT_NEAR(w->MapHost().GetMarkerVertex(dMarkers - 1).fY, r.fLat, 1e-9) << r.sText;
+        EXPECT_NEAR(w->MapHost().GetMarkerVertex(dMarkers - 1).fX, r.fLon, 1e-9) << r.sText;
+        EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), r.fLat, 1e-9) << r.sText;
+        EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), r.fLon, 1e-9) << r.sText;
+    }
+    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes) << "a coordinate is not looked up";
+
+    // Out of range: not a position, so the geocoder is asked, finds nothing and says so.
+    enter("91, 200");
+    ASSERT_TRUE(WaitFor([&] { return !Asked().empty(); }, 10000));
+    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
+    ASSERT_EQ(gSession->ports.prompt.Texts.size(), 1u);
+    EXPECT_NE(gSession->ports.prompt.Texts[0].find("ZERO_RESULTS"), std::string::npos);
+    EXPECT_EQ(w->MapHost().GetMarkerCount(), dMarkers);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.27, 1e-9);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.30, 1e-9);
+}
+
 // ---- Project commands ---------------------------------------------------------------------------
 
 TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
