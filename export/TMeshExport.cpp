@@ -20,6 +20,7 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace varnolt {
@@ -52,11 +55,48 @@ constexpr TOwnFormat kOwnFormatTable[] = {
     {"png", "png", "Portable Network Graphics", EFT_IMAGE_PNG},
     {"tiff", "tif", "Tagged Image File Format", EFT_IMAGE_TIF},
     {"csv", "csv", "Comma-separated values", EFT_CSV},
-    {"geocsv", "csv", "Geografic Comma-separated values", EFT_GEO_CSV},
-    {"aply", "ply", "Halvane ASCII Polygon File Format", EFT_QV_ASCII_PLY},
-    {"bply", "ply", "Halvane  Binary Polygon File Format", EFT_QV_BINARY_PLY},
+    {"geocsv", "csv", "Geographic comma-separated values", EFT_GEO_CSV},
+    {"aply", "ply", "PLY polygon file (ASCII)", EFT_QV_ASCII_PLY},
+    {"bply", "ply", "PLY polygon file (binary)", EFT_QV_BINARY_PLY},
 };
 static_assert(std::size(kOwnFormatTable) == TMeshExport::kOwnFormats);
+
+bool ContainsNoCase(const std::string& sText, std::string_view sWord)
+{
+    const auto it = std::search(sText.begin(), sText.end(), sWord.begin(), sWord.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != sText.end();
+}
+
+// The asset library names the text and binary variants of one file type alike: "Stereolithography"
+// beside "Stereolithography (binary)", "Autodesk FBX (ascii)" beside "Autodesk FBX (binary)". In the
+// dialog every caption says which variant it is, and no two captions are equal, so the entry the
+// user picks is the entry that gets written.
+void NameVariantsApart(std::vector<TFormatData>& formats)
+{
+    static constexpr std::string_view kAsciiTag = "(ascii)";
+    for (TFormatData& f : formats) {
+        const auto pos = f.sDescription.find(kAsciiTag);
+        if (pos != std::string::npos) f.sDescription.replace(pos, kAsciiTag.size(), "(ASCII)");
+    }
+    for (TFormatData& f : formats) {
+        if (ContainsNoCase(f.sDescription, "binary") || ContainsNoCase(f.sDescription, "ascii")) continue;
+        const bool bBinarySibling = std::any_of(formats.begin(), formats.end(), [&f](const TFormatData& g) {
+            return &g != &f && g.sExtension == f.sExtension && ContainsNoCase(g.sDescription, "binary");
+        });
+        if (bBinarySibling) f.sDescription += " (ASCII)";
+    }
+    // Whatever is still alike is told apart by its identifier.
+    for (std::size_t i = 1; i < formats.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (formats[j].sDescription == formats[i].sDescription) {
+                formats[i].sDescription += " [" + formats[i].sId + "]";
+                break;
+            }
+        }
+    }
+}
 
 std::string WithExtension(const std::string& sPath, const char* szExtension)
 {
@@ -233,23 +273,25 @@ std::string TMeshExport::GetExportFormat()
 {
     dFormatCount = 0;
     FormatList.fill(TFormatData{});
-    std::string sFilter;
+    std::vector<TFormatData> formats;
     for (const auto& f : kOwnFormatTable) {
-        AddFormat(f.szId, f.szExtension, f.szDescription, f.type);
-        if (!sFilter.empty()) sFilter += "|";
-        sFilter += std::string(f.szDescription) + "|" + f.szExtension;
+        formats.push_back(TFormatData{f.szId, f.szExtension, f.szDescription, f.type});
     }
     const std::size_t dLibraryFormats = aiGetExportFormatCount();
     for (std::size_t i = 0; i < dLibraryFormats; ++i) {
         const aiExportFormatDesc* desc = aiGetExportFormatDescription(i);
         if (desc == nullptr) continue;
-        const std::string sId = desc->id != nullptr ? desc->id : "";
-        const std::string sDescription = desc->description != nullptr ? desc->description : "";
-        const std::string sExtension = desc->fileExtension != nullptr ? desc->fileExtension : "";
+        TFormatData f{desc->id != nullptr ? desc->id : "", desc->fileExtension != nullptr ? desc->fileExtension : "",
+                      desc->description != nullptr ? desc->description : "", EFT_ASSIMP};
         aiReleaseExportFormatDescription(desc);
+        formats.push_back(std::move(f));
+    }
+    NameVariantsApart(formats);
+    std::string sFilter;
+    for (const TFormatData& f : formats) {
         if (!sFilter.empty()) sFilter += "|";
-        if (dFormatCount < kMaxFormats) AddFormat(sId, sExtension, sDescription, EFT_ASSIMP);
-        sFilter += sDescription + "|" + sExtension;
+        if (dFormatCount < kMaxFormats) AddFormat(f.sId, f.sExtension, f.sDescription, f.FormatType);
+        sFilter += f.sDescription + "|" + f.sExtension;
     }
     return sFilter;
 }

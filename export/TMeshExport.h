@@ -54,7 +54,8 @@ public:
     /// Builds the format table from scratch and answers the save dialog's filter:
     /// "description|extension" pairs joined by "|", the own formats first, then the asset
     /// library's in its order. Library formats beyond the table's 128 entries still appear in
-    /// the filter but map to EFT_INVALID.
+    /// the filter but map to EFT_INVALID. Every description is distinct: the library's text
+    /// and binary variants of one file type are marked "(ASCII)" and "(binary)".
     std::string GetExportFormat();
 
     /// The entry of a dialog filter index (counted from 1): its type (EFT_INVALID out of

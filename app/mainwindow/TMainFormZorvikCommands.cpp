@@ -31,7 +31,7 @@ namespace varnolt {
 
 namespace {
 
-constexpr const char* kProjectFilter = "Corvala File (*.cvf)|*.cvf";
+constexpr const char* kProjectFilter = "Varnolt project (*.cvf)|*.cvf";
 constexpr const char* kProjectExt = "cvf";
 
 bool HasExtension(const std::string& sFileName)

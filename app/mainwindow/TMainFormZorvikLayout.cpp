@@ -292,7 +292,7 @@ void TMainFormZorvik::RetranslateUi()
     cxModelSource->setItemText(0, tr("SRTM 3"));
     cxModelSource->setItemText(1, tr("Google"));
     lbModelAccuracy->setText(tr("Points density"));
-    const QString density[] = {tr("Highest"), tr("Hight"), tr("Mild"), tr("Low"), tr("Lowest")};
+    const QString density[] = {tr("Highest"), tr("High"), tr("Mild"), tr("Low"), tr("Lowest")};
     for (int i = 0; i < 5; ++i) cbModelAccuracy->setItemText(i, density[i]);
     lbImageType->setText(tr("Map type"));
     const QString types[] = {tr("Terrain"), tr("Satellite"), tr("Roadmap")};

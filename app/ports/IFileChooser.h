@@ -14,7 +14,7 @@ struct TSaveDialogResult {
 };
 
 /// The file dialogs of the program as its commands see them. Filters are written as
-/// "Description|pattern|Description|pattern" (for example "Corvala File (*.cvf)|*.cvf");
+/// "Description|pattern|Description|pattern" (for example "Varnolt project (*.cvf)|*.cvf");
 /// sDefaultExt is the extension without a dot that the dialog proposes. An empty answer
 /// means the user cancelled.
 class IFileChooser {

@@ -115,11 +115,11 @@ QStringList TFormAbout::NoticeLines()
         blank,
         tr("Varnolt and the Varnolt logo are the names and marks of the Varnolt project."),
         blank,
-        tr("Portion utilize FreeImage open source image library."),
+        tr("Portions use the FreeImage open source image library."),
         tr("See https://freeimage.sourceforge.io for details on the FreeImage project."),
         tr("FreeImage is used under the GNU license."),
         blank,
-        tr("Portion utilize assimp open source library."),
+        tr("Portions use the assimp open source library."),
         tr("Open Asset Import Library (assimp), Copyright (c) the assimp team, used under the BSD license."),
         blank,
         tr("Technology of the Qt toolkit is used under licence (GNU LGPL version 3)."),
@@ -131,7 +131,7 @@ QStringList TFormAbout::NoticeLines()
         blank,
         tr("The terrain modeller (TIN triangulation) and the contour line modeller are Varnolt's own."),
         blank,
-        tr("Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA."),
+        tr("This software uses data of NASA's Shuttle Radar Topography Mission (SRTM)."),
     };
 }
 

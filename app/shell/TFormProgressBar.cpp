@@ -94,7 +94,7 @@ void TFormProgressBar::RetranslateUi()
     // its own.
     if (!isVisible()) {
         setWindowTitle(tr("Progress..."));
-        InfoText->setText(tr("Wait please..."));
+        InfoText->setText(tr("Please wait..."));
     }
 }
 

@@ -25,8 +25,9 @@ QString OneFilter(QString description, const QString& patternField)
         if (!trimmed.isEmpty()) patterns << trimmed;
     }
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
-    // A description that already ends with its pattern list gets the list in Qt's form.
-    static const QRegularExpression kTail(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    // A description that already ends with its pattern list gets the list in Qt's form; other
+    // words in parentheses, such as "(binary)", belong to the description.
+    static const QRegularExpression kTail(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
     description.remove(kTail);
     description = description.trimmed();
     const QString list = patterns.join(QLatin1Char(' '));

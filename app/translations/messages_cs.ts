@@ -29,7 +29,7 @@
         <translation>Opravdu chcete resetovat vybranou misi?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>Opravdu chcete otevřít jiný projekt bez uložení?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>Je nutné zadat platné ohraničení!</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>Chcete před ukončením uložit?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>Načíst SRTM3</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>Počet bloků ke stažení 3D modelu: %d.
@@ -196,22 +196,22 @@ Chcete pokračovat?</translation>
         <translation>Zeměpisná délka</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Tato operace odstraní 3D model a vrstevnice.
  Chcete pokračovat?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Tato operace odstraní obrázek.
  Chcete pokračovat?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>Opravdu chcete odstranit tvar zaměření?
 Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translation>
@@ -256,19 +256,19 @@ Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translati
         <translation>Neplatný formát souboru.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>Opravdu chcete přerušit stahování obrázků?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>Opravdu chcete přerušit stahování 3D modelu?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Je potřeba %d volání služby Google Elevation API. Mám přesto pokračovat?</translation>
+        <translation>Je potřeba %d volání služby Google Elevation API. Chcete přesto pokračovat?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -29,7 +29,7 @@
         <translation>Möchten Sie die ausgewählte Mission wirklich zurücksetzen?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>Möchten Sie wirklich ein anderes Projekt öffnen, ohne zu speichern?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>Es muss eine gültige Umgrenzung festgelegt werden!</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>Möchten Sie vor dem Beenden speichern?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>SRTM3 laden</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>Das Herunterladen des 3D-Modells umfasst %d Blöcke.
@@ -196,22 +196,22 @@ Möchten Sie fortfahren?</translation>
         <translation>Längengrad</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Dieser Vorgang löscht das 3D-Modell und die Höhenlinien.
  Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Dieser Vorgang löscht das Bild.
  Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>Möchten Sie die Umgrenzung der Vermessung wirklich löschen?
 Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht.</translation>
@@ -256,17 +256,17 @@ Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht
         <translation>Ungültiges Dateiformat.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>Möchten Sie das Herunterladen der Bilder wirklich abbrechen?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>Möchten Sie das Herunterladen des 3D-Modells wirklich abbrechen?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Es sind %d Aufrufe der Google Elevation API erforderlich. Trotzdem fortfahren?</translation>
     </message>

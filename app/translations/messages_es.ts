@@ -29,7 +29,7 @@
         <translation>¿Está seguro de que desea restablecer la misión seleccionada?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>¿Está seguro de que desea abrir otro proyecto sin guardar?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>¡Es necesario definir un perímetro válido!</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>¿Desea guardar antes de salir?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>Cargar SRTM3</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>La descarga del modelo 3D consta de %d bloques.
@@ -196,22 +196,22 @@ Do you want to proceed?</source>
         <translation>Longitud</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Esta operación eliminará el modelo 3D y las curvas de nivel.
  ¿Desea continuar?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Esta operación eliminará la imagen.
  ¿Desea continuar?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>¿Está seguro de que desea eliminar la forma del levantamiento?
 Si confirma, se eliminarán la forma y todos los datos adquiridos hasta ahora.</translation>
@@ -256,19 +256,19 @@ Si confirma, se eliminarán la forma y todos los datos adquiridos hasta ahora.</
         <translation>Formato de archivo no válido.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>¿Está seguro de que desea cancelar la descarga de imágenes?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>¿Está seguro de que desea cancelar la descarga del modelo 3D?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Se requieren %d llamadas a la API de elevación de Google. ¿Continúo de todos modos?</translation>
+        <translation>Se requieren %d llamadas a la API de elevación de Google. ¿Desea continuar de todos modos?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -29,7 +29,7 @@
         <translation>Voulez-vous vraiment réinitialiser la mission sélectionnée ?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>Voulez-vous vraiment ouvrir un autre projet sans enregistrer ?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>Il est nécessaire de définir un périmètre valide !</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>Voulez-vous enregistrer avant de quitter ?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>Charger SRTM3</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>Le téléchargement du modèle 3D comprend %d blocs.
@@ -196,22 +196,22 @@ Voulez-vous continuer ?</translation>
         <translation>Longitude</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Cette opération supprimera le modèle 3D et les courbes de niveau.
  Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Cette opération supprimera l'image.
  Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>Voulez-vous vraiment supprimer la forme du relevé ?
 Si vous confirmez, la forme et toutes les données acquises jusqu'à présent seront supprimées.</translation>
@@ -256,19 +256,19 @@ Si vous confirmez, la forme et toutes les données acquises jusqu'à présent se
         <translation>Format de fichier non valide.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>Voulez-vous vraiment interrompre le téléchargement des images ?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>Voulez-vous vraiment interrompre le téléchargement du modèle 3D ?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>%d appels à l'API d'altitude de Google sont nécessaires. Dois-je continuer malgré tout ?</translation>
+        <translation>%d appels à l'API d'altitude de Google sont nécessaires. Voulez-vous continuer malgré tout ?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

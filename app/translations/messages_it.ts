@@ -29,7 +29,7 @@
         <translation>Sei sicuro di voler reimpostare la missione selezionata?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>Sei sicuro di voler aprire un altro progetto senza salvare?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>È necessario definire un perimetro valido!</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>Vuoi salvare prima di uscire?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>Carica SRTM3</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>Il download del modello 3D è composto da %d blocchi.
@@ -196,22 +196,22 @@ Vuoi procedere?</translation>
         <translation>Longitudine</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Questa operazione eliminerà il modello 3D e le curve di livello.
  Vuoi procedere?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Questa operazione eliminerà l'immagine.
  Vuoi procedere?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>Sei sicuro di voler eliminare la forma del rilievo?
 Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</translation>
@@ -256,19 +256,19 @@ Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</transl
         <translation>Formato di file non valido.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>Sei sicuro di voler interrompere lo scaricamento delle immagini?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>Sei sicuro di voler interrompere lo scaricamento del modello 3D?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Sono necessarie %d chiamate alla Google Elevation API. Procedo comunque?</translation>
+        <translation>Sono necessarie %d chiamate alla Google Elevation API. Vuoi procedere comunque?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -29,7 +29,7 @@
         <translation>Weet u zeker dat u de geselecteerde missie wilt resetten?</translation>
     </message>
     <message>
-        <source>Are you sure you want open another project, without saving?</source>
+        <source>Are you sure you want to open another project without saving?</source>
         <extracomment>Message 2007</extracomment>
         <translation>Weet u zeker dat u een ander project wilt openen zonder op te slaan?</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>Er moet een geldige begrenzing worden gedefinieerd!</translation>
     </message>
     <message>
-        <source>Do you want to save before to exit?</source>
+        <source>Do you want to save before exiting?</source>
         <extracomment>Message 2011</extracomment>
         <translation>Wilt u opslaan voordat u afsluit?</translation>
     </message>
@@ -69,7 +69,7 @@
         <translation>SRTM3 laden</translation>
     </message>
     <message>
-        <source>The task to download the 3D model is of %d of blocks.
+        <source>The download of the 3D model consists of %d blocks.
 Do you want to proceed?</source>
         <extracomment>Message 2211</extracomment>
         <translation>Het downloaden van het 3D-model omvat %d blokken.
@@ -196,22 +196,22 @@ Wilt u doorgaan?</translation>
         <translation>Lengtegraad</translation>
     </message>
     <message>
-        <source>This operation will delete the 3d Model and Contour lines.
- Do you want proceed?</source>
+        <source>This operation will delete the 3D model and the contour lines.
+ Do you want to proceed?</source>
         <extracomment>Message 2500</extracomment>
         <translation>Deze bewerking verwijdert het 3D-model en de hoogtelijnen.
  Wilt u doorgaan?</translation>
     </message>
     <message>
-        <source>This operation will delete the Image.
- Do you want proceed?</source>
+        <source>This operation will delete the image.
+ Do you want to proceed?</source>
         <extracomment>Message 2501</extracomment>
         <translation>Deze bewerking verwijdert de afbeelding.
  Wilt u doorgaan?</translation>
     </message>
     <message>
-        <source>Are you sure to delete the target shape of survey?
-Ok will delete the shape and all data acquired until now.</source>
+        <source>Are you sure you want to delete the target shape of the survey?
+Yes will delete the shape and all data acquired until now.</source>
         <extracomment>Message 2502</extracomment>
         <translation>Weet u zeker dat u de vorm van de opmeting wilt verwijderen?
 Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.</translation>
@@ -256,17 +256,17 @@ Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.
         <translation>Ongeldige bestandsindeling.</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download images?</source>
+        <source>Are you sure you want to abort the download of the images?</source>
         <extracomment>Message 2510</extracomment>
         <translation>Weet u zeker dat u het downloaden van afbeeldingen wilt afbreken?</translation>
     </message>
     <message>
-        <source>Are you sure to abort the process of download 3d model?</source>
+        <source>Are you sure you want to abort the download of the 3D model?</source>
         <extracomment>Message 2511</extracomment>
         <translation>Weet u zeker dat u het downloaden van het 3D-model wilt afbreken?</translation>
     </message>
     <message>
-        <source>%d calls to Google Elevation API are required. Do I proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Er zijn %d aanroepen van de Google Elevation API nodig. Toch doorgaan?</translation>
     </message>

@@ -42,7 +42,7 @@
         <translation>Varnolt a logo Varnolt jsou názvy a značky projektu Varnolt.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Části programu využívají open source knihovnu pro práci s obrázky FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage je použit v souladu s licencí GNU.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Části programu využívají open source knihovnu assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>Modelář terénu (triangulace TIN) i modelář vrstevnic jsou vlastní součástí programu Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>Software využívá data mise Shuttle Radar Topography Mission (SRTM) agentury NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Průběh...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Čekejte prosím...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Nejvyšší</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Vysoká</translation>
     </message>
     <message>

@@ -42,7 +42,7 @@
         <translation>Varnolt und das Varnolt-Logo sind Namen und Marken des Varnolt-Projekts.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Teile dieses Programms verwenden die Open-Source-Bildbibliothek FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage wird unter der GNU-Lizenz verwendet.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Teile dieses Programms verwenden die Open-Source-Bibliothek assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>Der Geländemodellierer (TIN-Triangulation) und der Höhenlinienmodellierer sind Eigenentwicklungen von Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>Die Software verwendet die Shuttle Radar Topography Mission (SRTM) der NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Fortschritt...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Bitte warten...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Sehr hoch</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Hoch</translation>
     </message>
     <message>

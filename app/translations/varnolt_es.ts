@@ -42,7 +42,7 @@
         <translation>Varnolt y el logotipo de Varnolt son nombres y marcas del proyecto Varnolt.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Partes de este programa utilizan la biblioteca de imágenes de código abierto FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage se utiliza bajo la licencia GNU.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Partes de este programa utilizan la biblioteca de código abierto assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>El modelador del terreno (triangulación TIN) y el de curvas de nivel son propios de Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>El programa utiliza los datos de la Shuttle Radar Topography Mission (SRTM) de la NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Progreso...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Espere, por favor...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Máxima</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Alta</translation>
     </message>
     <message>

@@ -42,7 +42,7 @@
         <translation>Varnolt et le logo Varnolt sont les noms et marques du projet Varnolt.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Une partie de ce programme utilise la bibliothèque d'images open source FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage est utilisé sous licence GNU.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Une partie de ce programme utilise la bibliothèque open source assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>Le modeleur de terrain (triangulation TIN) et le modeleur de courbes de niveau sont propres à Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>Le logiciel utilise les données de la Shuttle Radar Topography Mission (SRTM) de la NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Progression...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Maximale</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Élevée</translation>
     </message>
     <message>

@@ -42,7 +42,7 @@
         <translation>Varnolt e il logo Varnolt sono nomi e marchi del progetto Varnolt.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Parti di questo programma utilizzano la libreria di immagini open source FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage è utilizzato secondo la licenza GNU.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Parti di questo programma utilizzano la libreria open source assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>Il modellatore del terreno (triangolazione TIN) e quello delle curve di livello sono propri di Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>Il software utilizza la Shuttle Radar Topography Mission (SRTM) della NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Avanzamento...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Attendere prego...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Massima</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Alta</translation>
     </message>
     <message>

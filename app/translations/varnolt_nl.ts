@@ -42,7 +42,7 @@
         <translation>Varnolt en het Varnolt-logo zijn namen en merken van het Varnolt-project.</translation>
     </message>
     <message>
-        <source>Portion utilize FreeImage open source image library.</source>
+        <source>Portions use the FreeImage open source image library.</source>
         <translation>Delen van dit programma gebruiken de opensource-afbeeldingsbibliotheek FreeImage.</translation>
     </message>
     <message>
@@ -54,7 +54,7 @@
         <translation>FreeImage wordt gebruikt onder de GNU-licentie.</translation>
     </message>
     <message>
-        <source>Portion utilize assimp open source library.</source>
+        <source>Portions use the assimp open source library.</source>
         <translation>Delen van dit programma gebruiken de opensourcebibliotheek assimp.</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
         <translation>De terreinmodelleerder (TIN-triangulatie) en de hoogtelijnmodelleerder zijn eigen ontwikkelingen van Varnolt.</translation>
     </message>
     <message>
-        <source>Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.</source>
+        <source>This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).</source>
         <translation>De software gebruikt de Shuttle Radar Topography Mission (SRTM) van NASA.</translation>
     </message>
     <message>
@@ -93,7 +93,7 @@
         <translation>Voortgang...</translation>
     </message>
     <message>
-        <source>Wait please...</source>
+        <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
     <message>
@@ -338,7 +338,7 @@
         <translation>Hoogste</translation>
     </message>
     <message>
-        <source>Hight</source>
+        <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>

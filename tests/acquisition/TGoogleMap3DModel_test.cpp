@@ -104,7 +104,7 @@ TEST(TGoogleMap3DModel, RectangularZoneAsksTwentyFiveCallsAndWalksEveryBlock)
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
 
     EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2610});
-    EXPECT_EQ(f.prompt.Texts[0], "25 calls to Google Elevation API are required. Do I proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0], "25 calls to the Google Elevation API are required. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 25u);
     EXPECT_EQ(f.progress.Log.front(), "Start(Google 3d model acquiring|)");
     EXPECT_EQ(f.progress.Log[1], "Progress(0|Tile ( 0 / 25 ))");
@@ -159,7 +159,7 @@ TEST(TGoogleMap3DModel, SmallZoneIsOneBlockWithoutCornerTest)
     // A thin sliver inside a 150 x 80 m box: none of the block's corners lies inside it.
     const TMissionPerimeter zone = Zone({{0, 40}, {150, 0}, {150, 80}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
-    EXPECT_EQ(f.prompt.Texts[0], "1 calls to Google Elevation API are required. Do I proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0], "1 calls to the Google Elevation API are required. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 1u);
     const TPoint2D lt = f.ToUTM(f.host.Rectangles[0].ptLT);
     const TPoint2D rb = f.ToUTM(f.host.Rectangles[0].ptRB);
@@ -179,7 +179,7 @@ TEST(TGoogleMap3DModel, BlocksWithoutACornerInTheZoneAreSkipped)
     // corners (those lie on the box's edge or east of the bar).
     const TMissionPerimeter zone = Zone({{0, 0}, {1000, 0}, {1000, 150}, {150, 150}, {150, 500}, {0, 500}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
-    EXPECT_EQ(f.prompt.Texts[0], "25 calls to Google Elevation API are required. Do I proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0], "25 calls to the Google Elevation API are required. Do you want to proceed anyway?");
     EXPECT_EQ(f.host.Requests.size(), 10u);
     EXPECT_EQ(f.host.Rectangles.size(), 10u);
     EXPECT_EQ(f.progress.Log[25], "Progress(96|Tile ( 24 / 25 ))");

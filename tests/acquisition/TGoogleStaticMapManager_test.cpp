@@ -326,7 +326,7 @@ TEST(TGoogleStaticMapManager, FailedMiddleImageAnsweredNoLeavesAWhiteCell)
     ASSERT_NE(mosaic, nullptr);
     EXPECT_EQ(f.read, 2);
     EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2510});
-    EXPECT_EQ(f.prompt.Texts[0], "Are you sure to abort the process of download images?");
+    EXPECT_EQ(f.prompt.Texts[0], "Are you sure you want to abort the download of the images?");
     EXPECT_EQ(std::count(f.progress.Log.begin(), f.progress.Log.end(), "ResetAbort"), 1);
     EXPECT_EQ(f.w, 1280);
     EXPECT_EQ(f.h, 3690);

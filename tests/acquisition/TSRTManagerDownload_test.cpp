@@ -204,7 +204,7 @@ TEST_F(TSRTManagerDownloadTest, TwoTilesAreFetchedOnlyAfterTheQuestionIsAnswered
         EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
                   TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
         EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
-        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The task to download the 3D model is of 2 of blocks.\nDo you want to proceed?"});
+        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_TRUE(progress.Log.empty());
         EXPECT_EQ(Requests(*both, "/srtm/"), 0);
@@ -249,7 +249,7 @@ TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheN
         EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
                   TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
         EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
-        EXPECT_EQ(prompt.Texts[1], "Are you sure to abort the process of download 3d model?");
+        EXPECT_EQ(prompt.Texts[1], "Are you sure you want to abort the download of the 3D model?");
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_EQ(Requests(*both, "N44W073"), 0);
         EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
@@ -448,7 +448,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossTheEquatorGetsTheSamplesOfBothHemisph
         TScriptedProgress progress;
         TScriptedPrompt prompt({TAnswer::Yes});
         ASSERT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
-        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The task to download the 3D model is of 2 of blocks.\nDo you want to proceed?"});
+        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
         EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/N00E032.hgt.zip"), 1);
         EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/S01E032.hgt.zip"), 1);
 

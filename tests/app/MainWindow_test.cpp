@@ -13,6 +13,7 @@
 #include "app/mainwindow/TServiceAddresses.h"
 #include "app/shell/AppResources.h"
 #include "app/shell/TLanguageModules.h"
+#include "app/shell/TQtFileChooser.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
 #include "core/UnitSystem.h"
@@ -48,7 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +59,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnolt {
@@ -577,6 +581,31 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     std::getline(ply, sHeader);
     EXPECT_EQ(sHeader, "format binary_little_endian 1.0");
 
+    // The asset library writes STL as text and as binary. The dialog names the two entries
+    // apart and answers the index of the caption picked; that entry is the one written.
+    const QStringList shown = TQtFileChooser::ToQtNameFilters(p->files.Requests[0].sFilter);
+    const qsizetype dAsciiStl = shown.indexOf("Stereolithography (ASCII) (stl)");
+    const qsizetype dBinaryStl = shown.indexOf("Stereolithography (binary) (stl)");
+    ASSERT_GE(dAsciiStl, 0) << shown.join(", ").toStdString();
+    ASSERT_GE(dBinaryStl, 0) << shown.join(", ").toStdString();
+    for (const auto& [dIndex, szName] : {std::pair{dBinaryStl, "binary.stl"}, std::pair{dAsciiStl, "ascii.stl"}}) {
+        const auto dFilter = static_cast<std::int32_t>(dIndex) + 1;
+        p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / szName).string(), dFilter});
+        w->ActionExportExecute();
+    }
+    EXPECT_TRUE(Asked().empty()) << Asked().front() << ": " << p->prompt.Texts.front();
+    const std::string sAsciiStl = testing::ReadAll(folder / "ascii.stl");
+    EXPECT_EQ(sAsciiStl.rfind("solid ", 0), 0u);
+    EXPECT_NE(sAsciiStl.find("facet normal"), std::string::npos);
+    // Binary: an 80-byte header, the facet count, then 50 bytes per facet.
+    const std::string sBinaryStl = testing::ReadAll(folder / "binary.stl");
+    ASSERT_GE(sBinaryStl.size(), 84u);
+    std::uint32_t dFacets = 0;
+    std::memcpy(&dFacets, sBinaryStl.data() + 80, sizeof dFacets);
+    EXPECT_GT(dFacets, 0u);
+    EXPECT_EQ(sBinaryStl.size(), 84u + 50u * dFacets);
+    EXPECT_EQ(sBinaryStl.find("facet normal"), std::string::npos);
+
     // A file that cannot be written is reported with the system's reason, not as missing data.
     p->prompt.Reset();
     p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "no such folder" / "survey.dxf").string(), 1});
@@ -723,7 +752,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     w->ActionSaveExecute();
     ASSERT_EQ(p->files.Requests.size(), 1u);
     EXPECT_TRUE(p->files.Requests[0].bSave);
-    EXPECT_EQ(p->files.Requests[0].sFilter, "Corvala File (*.cvf)|*.cvf");
+    EXPECT_EQ(p->files.Requests[0].sFilter, "Varnolt project (*.cvf)|*.cvf");
     EXPECT_EQ(p->files.Requests[0].sDefaultExt, "cvf");
     EXPECT_EQ(p->files.Requests[0].sProposedName, "no_name.cvf");
     const fs::path saved = folder / "survey.cvf";
@@ -960,7 +989,7 @@ TEST_F(MainWindow, LanguageSwitchRetranslatesEveryText)
     EXPECT_EQ(w->GetLangInUse(), 4);
     EXPECT_EQ(w->ActionDownload3DModel->text(), "<Acquire 3D model>");
     EXPECT_EQ(w->Ribbon->tabText(0), "<3D Map>");
-    EXPECT_EQ(w->cbModelAccuracy->itemText(1), "<Hight>");
+    EXPECT_EQ(w->cbModelAccuracy->itemText(1), "<High>");
     EXPECT_EQ(w->ckLocalCoordinates->text(), "<Export in local coordinates>");
     TFormZorvikOptions dlg(p->pages, "", "", w);
     EXPECT_EQ(dlg.windowTitle(), "<Options>");

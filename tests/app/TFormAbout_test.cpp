@@ -88,11 +88,11 @@ TEST_F(TFormAboutTest, TheNoticesStandInTheirFixedOrderWithBlankLinesBetweenGrou
         {4, " ", nullptr},
         {5, nullptr, "Varnolt"},
         {6, " ", nullptr},
-        {7, "Portion utilize FreeImage open source image library.", nullptr},
+        {7, "Portions use the FreeImage open source image library.", nullptr},
         {8, nullptr, "freeimage.sourceforge.io"},
         {9, "FreeImage is used under the GNU license.", nullptr},
         {10, " ", nullptr},
-        {11, "Portion utilize assimp open source library.", nullptr},
+        {11, "Portions use the assimp open source library.", nullptr},
         {12, nullptr, "assimp"},
         {13, " ", nullptr},
         {14, nullptr, "licen"},
@@ -103,7 +103,7 @@ TEST_F(TFormAboutTest, TheNoticesStandInTheirFixedOrderWithBlankLinesBetweenGrou
         {19, " ", nullptr},
         {20, nullptr, "contour line modeller"},
         {21, " ", nullptr},
-        {22, "Software utilize the Shuttle Radar Topography Mission (SRTM) of NASA.", nullptr},
+        {22, "This software uses data of NASA's Shuttle Radar Topography Mission (SRTM).", nullptr},
     };
     for (const TLine& line : expected) {
         const QString shown = lines.at(line.index);

@@ -25,7 +25,7 @@ protected:
 TEST_F(TFormProgressBarTest, ShowsItsDesignedTextsUntilAnOperationStarts)
 {
     EXPECT_EQ(bar.windowTitle(), "Progress...");
-    EXPECT_EQ(bar.InfoText->text(), "Wait please...");
+    EXPECT_EQ(bar.InfoText->text(), "Please wait...");
     EXPECT_EQ(bar.btnAbort->text(), "Abort");
     EXPECT_EQ(bar.size(), QSize(490, 112));
     EXPECT_EQ(bar.MainProgressBar->minimum(), 0);

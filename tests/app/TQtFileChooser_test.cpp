@@ -32,11 +32,13 @@ TEST_F(TQtFileChooserTest, FiltersBecomeQtNameFiltersOnePerPair)
         QStringList expected;
     };
     const TCase cases[] = {
-        {"Corvala File (*.cvf)|*.cvf", {"Corvala File (*.cvf)"}},
+        {"Varnolt project (*.cvf)|*.cvf", {"Varnolt project (*.cvf)"}},
         {"AutoCAD DXF|*.dxf|Stanford PLY (*.ply)|*.ply", {"AutoCAD DXF (*.dxf)", "Stanford PLY (*.ply)"}},
         // Qt separates patterns with blanks; the pattern field, not the description, decides.
         {"JPEG image (*.jpg;*.jpeg)|*.jpg;*.jpeg", {"JPEG image (*.jpg *.jpeg)"}},
         {"Old description (*.old)|*.new", {"Old description (*.new)"}},
+        // Words in parentheses are part of the description, not a pattern list.
+        {"Mesh (ASCII)|*.stl|Mesh (binary)|stl", {"Mesh (ASCII) (*.stl)", "Mesh (binary) (stl)"}},
         {"All files|", {"All files (*)"}},
         {"Text", {"Text (*)"}},
         {"|*.csv", {"*.csv (*.csv)"}},
@@ -74,14 +76,31 @@ TEST_F(TQtFileChooserTest, SaveAnswersTheNameAsTypedAndTheOneBasedFilterIndex)
     });
 
     TQtFileChooser chooser(nullptr);
-    const auto result = chooser.RunSaveDialog("Corvala File (*.cvf)|*.cvf|Text|*.txt", "cvf", proposed.toStdString());
+    const auto result = chooser.RunSaveDialog("Varnolt project (*.cvf)|*.cvf|Text|*.txt", "cvf", proposed.toStdString());
 
     EXPECT_FALSE(bNative);
-    EXPECT_EQ(shownFilters, QStringList({"Corvala File (*.cvf)", "Text (*.txt)"}));
-    EXPECT_EQ(initialFilter, "Corvala File (*.cvf)");
+    EXPECT_EQ(shownFilters, QStringList({"Varnolt project (*.cvf)", "Text (*.txt)"}));
+    EXPECT_EQ(initialFilter, "Varnolt project (*.cvf)");
     EXPECT_EQ(initialFiles, QStringList{proposed});
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->sFileName, (folder / "plan").string()) << "the dialog must not add an extension";
+    EXPECT_EQ(result->dFilterIndex, 2);
+}
+
+// Two variants of one file type differ only by their caption; picking the second must answer
+// the second index.
+TEST_F(TQtFileChooserTest, VariantsOfOneExtensionAnswerTheirOwnIndex)
+{
+    const auto folder = testing::FreshScratchFolder();
+    testing::WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        TypeFileName(dialog, (folder / "mesh").string());
+        static_cast<QDialog&>(dialog).accept();
+    });
+    TQtFileChooser chooser(nullptr);
+    const auto result =
+        chooser.RunSaveDialog("Stereolithography (ASCII)|stl|Stereolithography (binary)|stl", "", "no_name");
+    ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->dFilterIndex, 2);
 }
 
@@ -96,13 +115,13 @@ TEST_F(TQtFileChooserTest, OpenAnswersTheChosenFileAndCancelAnswersNothing)
         static_cast<QDialog&>(dialog).accept();  // the file dialog reads its name field here
     });
     TQtFileChooser chooser(nullptr);
-    EXPECT_EQ(chooser.RunOpenDialog("Corvala File (*.cvf)|*.cvf", "cvf"), std::optional<std::string>(file.string()));
+    EXPECT_EQ(chooser.RunOpenDialog("Varnolt project (*.cvf)|*.cvf", "cvf"), std::optional<std::string>(file.string()));
 
     testing::WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(chooser.RunOpenDialog("Corvala File (*.cvf)|*.cvf", "cvf"), std::nullopt);
+    EXPECT_EQ(chooser.RunOpenDialog("Varnolt project (*.cvf)|*.cvf", "cvf"), std::nullopt);
 
     testing::WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(chooser.RunSaveDialog("Corvala File (*.cvf)|*.cvf", "cvf", ""), std::nullopt);
+    EXPECT_EQ(chooser.RunSaveDialog("Varnolt project (*.cvf)|*.cvf", "cvf", ""), std::nullopt);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ bool GermanForTwoMessages(int dMsgId, std::string& sText)
 
 TEST(MessageTable, LooksUpTextsAndFallsBackToEnglish)
 {
-    EXPECT_EQ(MessageText(2511), "Are you sure to abort the process of download 3d model?");
+    EXPECT_EQ(MessageText(2511), "Are you sure you want to abort the download of the 3D model?");
     EXPECT_EQ(MessageText(999), "");
     SetMessageTranslator(&GermanForTwoMessages);
     EXPECT_EQ(MessageText(2202), "Laden");
@@ -29,7 +29,7 @@ TEST(MessageTable, LooksUpTextsAndFallsBackToEnglish)
 TEST(MessageTable, FormatsCountsAndTexts)
 {
     EXPECT_EQ(FormatMessageInt(MessageText(2211), 4),
-              "The task to download the 3D model is of 4 of blocks.\nDo you want to proceed?");
+              "The download of the 3D model consists of 4 blocks.\nDo you want to proceed?");
     EXPECT_EQ(FormatMessageText(FormatMessageText(MessageText(2713), "1.0"), "2026-12-12"),
               "Version  1.0 ( Released on 2026-12-12 )");
     EXPECT_EQ(FormatMessageInt("no placeholder", 3), "no placeholder");

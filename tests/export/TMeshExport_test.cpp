@@ -14,6 +14,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace varnolt {
 namespace {
@@ -41,8 +44,8 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
     const std::string sFilter = exporter.GetExportFormat();
     EXPECT_EQ(sFilter.rfind("Autodesk Drawing Exchange Format|dxf|Joint Photographic Experts Group|jpg|"
                             "Portable Network Graphics|png|Tagged Image File Format|tif|Comma-separated values|csv|"
-                            "Geografic Comma-separated values|csv|Halvane ASCII Polygon File Format|ply|"
-                            "Halvane  Binary Polygon File Format|ply",
+                            "Geographic comma-separated values|csv|PLY polygon file (ASCII)|ply|"
+                            "PLY polygon file (binary)|ply",
                             0),
               0U)
         << sFilter;
@@ -59,13 +62,43 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), EFT_ASSIMP);
         EXPECT_EQ(exporter.GetFormatIDByFilterIndex(idx), desc->id);
         EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), std::string(".") + desc->fileExtension);
-        EXPECT_EQ(pairs[2 * (8 + i)], desc->description);
+        // The caption starts with the library's own words (variant tags aside).
+        const std::string sCaption = pairs[2 * (8 + i)];
+        const std::string sLibrary = desc->description;
+        const std::string sStem = sLibrary.substr(0, sLibrary.find(" (ascii)"));
+        EXPECT_EQ(sCaption.rfind(sStem, 0), 0U) << sCaption << " / " << sLibrary;
         EXPECT_EQ(pairs[2 * (8 + i) + 1], desc->fileExtension);
         aiReleaseExportFormatDescription(desc);
     }
     // Building the table again gives the same table and filter.
     EXPECT_EQ(exporter.GetExportFormat(), sFilter);
     EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary));
+}
+
+// The dialog tells entries apart by their captions: two equal ones make the second entry
+// unreachable.
+TEST(TMeshExportFormats, EveryCaptionIsDistinctAndNamesItsVariant)
+{
+    TCoordinateTransformation ctrans;
+    TMeshExport exporter(ctrans);
+    const auto pairs = SplitLines(exporter.GetExportFormat(), "|");
+    std::map<std::string, std::string> captionById;
+    std::set<std::string> captions;
+    for (std::int32_t idx = 1; idx <= exporter.GetFormatCount(); ++idx) {
+        const std::string& sCaption = pairs[2 * static_cast<std::size_t>(idx - 1)];
+        EXPECT_TRUE(captions.insert(sCaption).second) << "caption listed twice: " << sCaption;
+        captionById[exporter.GetFormatIDByFilterIndex(idx)] = sCaption;
+    }
+    // Text and binary variants of one file type, as the installed library offers them.
+    const std::pair<const char*, const char*> variants[] = {
+        {"stl", "Stereolithography (ASCII)"},       {"stlb", "Stereolithography (binary)"},
+        {"ply", "Stanford Polygon Library (ASCII)"}, {"plyb", "Stanford Polygon Library (binary)"},
+        {"fbxa", "Autodesk FBX (ASCII)"},           {"fbx", "Autodesk FBX (binary)"},
+    };
+    for (const auto& [szId, szCaption] : variants) {
+        ASSERT_TRUE(captionById.count(szId)) << szId;
+        EXPECT_EQ(captionById[szId], szCaption) << szId;
+    }
 }
 
 TEST(TMeshExportFormats, MapFilterIndicesToTypesIdentifiersAndExtensions)
