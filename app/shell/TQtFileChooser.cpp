@@ -21,8 +21,12 @@ QString OneFilter(QString description, const QString& patternField)
 {
     QStringList patterns;
     for (const QString& p : patternField.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString trimmed = p.trimmed();
-        if (!trimmed.isEmpty()) patterns << trimmed;
+        QString trimmed = p.trimmed();
+        if (trimmed.isEmpty()) continue;
+        // A bare extension ("stl", as the export table gives them) stands for its files.
+        static const QRegularExpression kBareExtension(QStringLiteral("^[A-Za-z0-9_]+$"));
+        if (kBareExtension.match(trimmed).hasMatch()) trimmed = QStringLiteral("*.") + trimmed;
+        patterns << trimmed;
     }
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
     // A description that already ends with its pattern list gets the list in Qt's form; other

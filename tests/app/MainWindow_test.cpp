@@ -584,8 +584,8 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     // The asset library writes STL as text and as binary. The dialog names the two entries
     // apart and answers the index of the caption picked; that entry is the one written.
     const QStringList shown = TQtFileChooser::ToQtNameFilters(p->files.Requests[0].sFilter);
-    const qsizetype dAsciiStl = shown.indexOf("Stereolithography (ASCII) (stl)");
-    const qsizetype dBinaryStl = shown.indexOf("Stereolithography (binary) (stl)");
+    const qsizetype dAsciiStl = shown.indexOf("Stereolithography (ASCII) (*.stl)");
+    const qsizetype dBinaryStl = shown.indexOf("Stereolithography (binary) (*.stl)");
     ASSERT_GE(dAsciiStl, 0) << shown.join(", ").toStdString();
     ASSERT_GE(dBinaryStl, 0) << shown.join(", ").toStdString();
     for (const auto& [dIndex, szName] : {std::pair{dBinaryStl, "binary.stl"}, std::pair{dAsciiStl, "ascii.stl"}}) {

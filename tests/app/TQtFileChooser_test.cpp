@@ -38,7 +38,8 @@ TEST_F(TQtFileChooserTest, FiltersBecomeQtNameFiltersOnePerPair)
         {"JPEG image (*.jpg;*.jpeg)|*.jpg;*.jpeg", {"JPEG image (*.jpg *.jpeg)"}},
         {"Old description (*.old)|*.new", {"Old description (*.new)"}},
         // Words in parentheses are part of the description, not a pattern list.
-        {"Mesh (ASCII)|*.stl|Mesh (binary)|stl", {"Mesh (ASCII) (*.stl)", "Mesh (binary) (stl)"}},
+        // A bare extension stands for the files that have it.
+        {"Mesh (ASCII)|*.stl|Mesh (binary)|stl", {"Mesh (ASCII) (*.stl)", "Mesh (binary) (*.stl)"}},
         {"All files|", {"All files (*)"}},
         {"Text", {"Text (*)"}},
         {"|*.csv", {"*.csv (*.csv)"}},
