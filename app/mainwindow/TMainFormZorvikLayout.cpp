@@ -150,6 +150,9 @@ void TMainFormZorvik::BuildRibbon()
             b->setDefaultAction(a);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setAutoRaise(true);
+            QFont font = b->font();
+            font.setPointSizeF(font.pointSizeF() * 0.85);
+            b->setFont(font);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(b, i % 2, i / 2);
             ++i;
@@ -332,6 +335,9 @@ void TMainFormZorvik::RetranslateUi()
     ActionShowAcquired->setText(tr("Acquired data"));
     for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone}) {
         a->setToolTip(a->text() + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
+    }
+    for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone, ActionShowAcquired}) {
+        a->setIconText(RibbonCaption(a->text()));
     }
     Ribbon->setTabText(0, tr("3D Map"));
     LogoZorvik->setToolTip(tr("Varnolt on the web"));

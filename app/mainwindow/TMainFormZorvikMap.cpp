@@ -128,8 +128,16 @@ void TMainFormZorvik::ActionDrawZoneToggled(bool bOn)
 {
     Guarded([this, bOn] {
         MissionGoogleMapObject->SetZoneEditing(bOn);
-        if (bOn) ShowPageMessage(tr("Drawing the zone: a click on the map adds a vertex."));
-        else if (StatusPanel0->text() == tr("Drawing the zone: a click on the map adds a vertex.")) StatusPanel0->clear();
+        // A hint, not a warning: plain text, there as long as the user draws.
+        const QString sHint = tr("Drawing the zone: a click on the map adds a vertex.");
+        if (bOn) {
+            StatusPanel0->setStyleSheet(QString());
+            StatusPanel0->setText(sHint);
+            StatusPanel0->setToolTip(sHint);
+        } else if (StatusPanel0->text() == sHint) {
+            StatusPanel0->clear();
+            StatusPanel0->setToolTip(QString());
+        }
     });
 }
 
