@@ -1249,6 +1249,15 @@ TEST_F(MainWindow, APageMessageNeverBlocksAndThePollNeverWaitsOnABusyPage)
     Pump(300);
     w->TimerRefreshTimer();
     EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 4);
+
+    // Tiles the server does not have: said in the status bar, with the server and its answer.
+    ASSERT_TRUE(Fault("fail=404@/tiles/"));
+    w->MapHost().GotoLatLngZoom(44.31, -71.25, 13);
+    const bool bSaid = WaitFor([&] { return w->StatusPanel0->toolTip().contains("HTTP 404"); }, 10000);
+    ASSERT_TRUE(Fault(""));
+    EXPECT_TRUE(bSaid) << w->StatusPanel0->toolTip().toStdString();
+    EXPECT_TRUE(w->StatusPanel0->toolTip().contains(QString::fromStdString(ServerOfAddress(gSession->service.BaseUrl()))));
+    EXPECT_TRUE(Asked().empty());
 }
 
 TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
