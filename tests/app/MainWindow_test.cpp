@@ -1216,12 +1216,12 @@ TEST_F(MainWindow, ClicksAddVerticesOnlyWhileDrawingAndZoneEditsUndoAndRedo)
 
 // ---- What the map page and the services report ---------------------------------------------------
 
-bool Fault(const std::string& sSpec)
+bool Fault(const std::string& sFault)
 {
     TCurlDownloader http;
     std::string s, sQuery;
-    for (char c : sSpec) sQuery += c == '=' ? std::string("%3D") : std::string(1, c);
-    return http.GetText(gSession->service.BaseUrl() + "/control/" + (sSpec.empty() ? "reset" : "fault?spec=" + sQuery), s);
+    for (char c : sFault) sQuery += c == '=' ? std::string("%3D") : std::string(1, c);
+    return http.GetText(gSession->service.BaseUrl() + "/control/" + (sFault.empty() ? "reset" : "fault?spec=" + sQuery), s);
 }
 
 TEST_F(MainWindow, APageMessageNeverBlocksAndThePollNeverWaitsOnABusyPage)
