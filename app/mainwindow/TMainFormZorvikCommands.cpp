@@ -68,6 +68,7 @@ void TMainFormZorvik::ActionNewDocumentExecute()
         DropZoneSnapshot();
         MainDocument->SetSelMissionType(-1);
         RefreshSurvey();
+        ZoneReplacedOnMap();
     });
 }
 
@@ -90,6 +91,13 @@ void TMainFormZorvik::ActionOpenExecute()
         if (bLoaded) {
             MainDocument->AssignSelImageAtView(false);
             ModelParametersToPanel();
+            // The opened model and image belong to the opened zone: editing it asks first, as
+            // after an acquisition.
+            if (TMissionObject* survey = Survey();
+                survey != nullptr && (survey->MeshBuilderObj->GetPointCount() > 0 || HasPicture(*survey))) {
+                TakeZoneSnapshot();
+            }
+            ZoneReplacedOnMap();
         } else {
             // The refused file is not this document's: a later "Save Project" must ask where to
             // write instead of replacing it, and the surveys it replaced are gone already.
@@ -248,6 +256,7 @@ void TMainFormZorvik::ActionClearZoneExecute()
             MainDocument->ResetLastDronePosition(true);
             DropZoneSnapshot();
             MainDocument->HasChanged();
+            ZoneReplacedOnMap();
         }
         FocusActiveView();
         RefreshSurvey();
@@ -278,18 +287,19 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         try {
             if (p->ModelSource == MST_SRTM3) {
                 TSRTManager& sampler = *MainDocument->SRTManager;
-                bGood = sampler.DownloadData(perimeter, pMesh, FServices.Downloader, FServices.Progress,
-                                             FServices.Prompt) == TSRTM_Result::SRTMR_OK;
-                // Why a tile could not be fetched, or the working folder was refused.
-                if (!bGood && !sampler.GetLastError().empty()) {
-                    FServices.Prompt.ShowError(kGeneralErrorId, sampler.GetLastError());
-                }
+                const TSRTM_Result result =
+                    sampler.DownloadData(perimeter, pMesh, FServices.Downloader, FServices.Progress, FServices.Prompt);
+                bGood = result == TSRTM_Result::SRTMR_OK;
+                if (!bGood) ExplainSrtmFailure(static_cast<int>(result), sampler.GetLastError());
             } else {
                 TMeshBuilderPointSink sink(pMesh);
                 TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
+                FElevationFailure.reset();
                 bGood = MainDocument->GMap3DModel->DownloadData(GetGoogleAccuracyByType(p->ModelAccuracy), host,
                                                                 perimeter, &sink, FServices.Progress,
                                                                 FServices.Prompt) == TGMM_Result::TGMM_OK;
+                // A request the service did not answer leaves a hole in the model.
+                if (ExplainElevationServiceFailure()) bGood = false;
             }
         } catch (const TAcquisitionError& e) {
             FServices.Prompt.ShowError(kGeneralErrorId, e.what());
@@ -329,7 +339,11 @@ void TMainFormZorvik::ActionDownloadImageExecute()
                 MissionGoogleMapObject->GetGoogleKey(), FServices.Downloader, FServices.Progress, FServices.Prompt,
                 FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder,
                 FAddresses.StaticMapBase());
-            MainDocument->DownloadGoogleStaticImage(manager, !p->bMultiImageMosaic, &perimeter);
+            if (!MainDocument->DownloadGoogleStaticImage(manager, !p->bMultiImageMosaic, &perimeter)) {
+                ExplainImageFailure(manager.GetLastError());
+                RefreshSurvey();
+                return;
+            }
             MainDocument->AssignSelImageAtView(false);
             TakeZoneSnapshot();
             MainDocument->HasChanged();

@@ -413,5 +413,37 @@
         <source>Nothing was exported to "%1": the survey has no data for this format.</source>
         <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Mapa</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Dibujar zona</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Datos adquiridos</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Acercar</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Alejar</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Dibujo de la zona: un clic en el mapa añade un vértice.</translation>
+    </message>
 </context>
 </TS>

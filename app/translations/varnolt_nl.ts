@@ -413,5 +413,37 @@
         <source>Nothing was exported to "%1": the survey has no data for this format.</source>
         <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Kaart</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Zone tekenen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Opnieuw</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Verkregen gegevens</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Inzoomen</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Uitzoomen</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Zone tekenen: een klik op de kaart voegt een hoekpunt toe.</translation>
+    </message>
 </context>
 </TS>
