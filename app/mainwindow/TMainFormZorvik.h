@@ -4,11 +4,13 @@
 #include "core/ports/IUserPrompt.h"
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -16,6 +18,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
@@ -81,6 +84,10 @@ public:
     bool WaitForMapPage(int timeoutMs);
     /// The report as plain text, one line per paragraph.
     QString ReportText() const;
+    /// The projects last opened or saved, the latest first (kept in the settings).
+    std::vector<std::string> RecentProjects() const;
+    /// Most projects the recent list keeps.
+    static constexpr int kRecentProjectsMax = 8;
 
     // ---- Controls --------------------------------------------------------------------------
     QTabWidget* Ribbon = nullptr;
@@ -123,6 +130,8 @@ public:
     QAction* ActionExport = nullptr;
     QAction* ActionSupport = nullptr;
     QAction* ActionAbout = nullptr;
+    /// The recent projects, under the "Open Project" button.
+    QMenu* MenuRecentProjects = nullptr;
 
     /// Set by "Exit" when the program is to end (the window then closes).
     bool bExitRequested = false;
@@ -143,6 +152,10 @@ public slots:
     void ActionExportExecute();
     void ActionSupportExecute();
     void ActionAboutExecute();
+    /// Opens the index-th recent project (0 = the latest), with the same question as "Open".
+    void OpenRecentProjectExecute(int index);
+    /// Opens a project file dropped on the window, with the same question as "Open".
+    void OpenDroppedProject(const std::string& sFileName);
 
     // Event handlers.
     void TimerRefreshTimer();
@@ -157,6 +170,9 @@ public slots:
     void LogoZorvikClick();
     void MissionWebBrowserDocumentComplete();
 
+    /// The mouse moved over the map page to pos (page pixels): the status bar shows where.
+    void MapCursorMoved(const QPoint& pos);
+
     /// Switches the interface language (0..6). True when its module loaded.
     bool SetLanguage(int index);
 
@@ -164,6 +180,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -180,6 +198,9 @@ private:
 
     // Private operations on the selected survey.
     bool ZoneChangedOnMap();
+    /// Takes the map's zone change counter as seen: the zone the program itself drew on the
+    /// map (a new or opened project) is no edit.
+    void SyncZoneChangeCount();
     void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
     void RefreshSurvey();
     void RefreshSurveyView();
@@ -192,9 +213,24 @@ private:
     bool ZoneDiffersFromSnapshot();
     void RestoreZoneFromSnapshot();
     void UpdateCaption(const std::string& sName);
+    /// Enables the commands the survey allows now; a disabled one says in its tooltip why.
+    void UpdateCommandStates();
+    /// A parameter of the panel was edited by the user: the document has changed.
+    void PanelParameterEdited();
+
+    // Project files: the question before the current project is replaced, loading, the
+    // recent list and the folder each dialog last used.
+    bool MayReplaceProject();
+    void LoadProjectFile(const std::string& sFileName);
+    void RememberRecentProject(const std::string& sFileName, bool bKeep);
+    void RefreshRecentProjectsMenu();
+    void SetDialogFolder(const char* key);
+    void RememberDialogFolder(const char* key, const std::string& sFileName);
     bool CheckGoogleKey();
 
     void ShowMapPage();
+    /// The status bar's read-out of a map position (degrees).
+    void ShowMapCursor(double fLat, double fLon);
     void BindSurveyView();
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
@@ -232,6 +268,8 @@ private:
     bool LastImageTypeUndoFlag = false;
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
+    QPoint FMapCursor;
+    bool bMapCursorAsked = false;  // a cursor position is being converted by the page
     bool bInTimer = false;
     bool bSaveFailed = false;  // the last project save reported an error
     bool bCreated = false;
