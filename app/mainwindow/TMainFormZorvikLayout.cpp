@@ -277,7 +277,7 @@ void TMainFormZorvik::BuildPages()
 void TMainFormZorvik::BuildStatusBar()
 {
     StatusPanel0 = new QLabel(this);
-    StatusPanel0->setMinimumWidth(400);
+    StatusPanel0->setMinimumWidth(560);  // the cursor read-out whole
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setFixedWidth(200);
     StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -707,6 +707,7 @@ TEST_F(MainWindow, SurveyViewOpensForAModelWithoutAnImageAndReadsOutTheCursor)
     EXPECT_TRUE(status.contains("Lon -71.")) << status.toStdString();
     EXPECT_TRUE(status.contains("UTM 19N  E ")) << status.toStdString();
     EXPECT_TRUE(status.contains(w->FrameImageCAD->lbImagePixelX_UTM->text())) << status.toStdString();
+    Pump(100);
     w->grab().save(QString::fromStdString(ScratchPath("survey-view-without-image.png")));
     w->FrameImageCADbtnGoBackClick();
 }

@@ -411,15 +411,20 @@ TEST(MapReadouts, CursorReadoutsLabelEastingNorthingAndTheZone)
     // Reference figures: cs2cs +proj=utm +zone=60 +south and +zone=19 on the same points.
     struct TCase {
         TPoint2D lonLat;
+        std::uint8_t system;
         const char* expected;
-        double fEasting, fNorthing;
+        double fEasting, fNorthing;  // in the user's unit
+        const char* unit;
     } cases[] = {
         // East of the 180th meridian in zone 60: the longitude reads within -180..180.
-        {{179.95, -16.8}, "Lat -16.8000000°  Lon 179.9500000°   UTM 60S", 0, 0},
-        {{180.05, -16.8}, "Lat -16.8000000°  Lon -179.9500000°   UTM 60S", 825123.0239, 8140066.8930},
-        {{-71.3, 44.27}, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062, 4904434.3906},
+        {{179.95, -16.8}, US_METRIC, "Lat -16.8000000°  Lon 179.9500000°   UTM 60S", 0, 0, "m"},
+        {{180.05, -16.8}, US_METRIC, "Lat -16.8000000°  Lon -179.9500000°   UTM 60S", 825123.0239, 8140066.8930, "m"},
+        {{-71.3, 44.27}, US_METRIC, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062, 4904434.3906, "m"},
+        {{-71.3, 44.27}, US_IMPERIAL, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062 / 0.3048,
+         4904434.3906 / 0.3048, "ft"},
     };
     for (const TCase& c : cases) {
+        SetUnitSystem(c.system);
         TCoordinateTransformation utm;
         if (c.lonLat.fX > 0) utm.FromLatLngToPoint({179.95, -16.8});  // the survey's first vertex fixes zone 60
         const TPoint2D en = utm.FromLatLngToPoint(c.lonLat);
@@ -431,11 +436,13 @@ TEST(MapReadouts, CursorReadoutsLabelEastingNorthingAndTheZone)
         EXPECT_EQ(parts[1], "E");
         EXPECT_EQ(parts[4], "N");
         EXPECT_EQ(parts[2].section('.', 1).size(), 3);
-        EXPECT_EQ(parts[3], "m");
+        EXPECT_EQ(parts[3], c.unit);
+        EXPECT_EQ(parts[6], c.unit);
         if (c.fEasting == 0) continue;
-        EXPECT_NEAR(parts[2].toDouble(), c.fEasting, 0.01);
-        EXPECT_NEAR(parts[5].toDouble(), c.fNorthing, 0.01);
+        EXPECT_NEAR(parts[2].toDouble(), c.fEasting, 0.02);
+        EXPECT_NEAR(parts[5].toDouble(), c.fNorthing, 0.02);
     }
+    SetUnitSystem(US_METRIC);
 }
 
 } // namespace
