@@ -282,9 +282,13 @@ void TMainFormZorvik::MapCursorMoved(const QPoint& pos)
 
 void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
 {
-    // A copy: in the survey's zone when that is fixed, else in the cursor's own, which must
-    // not become the survey's.
+    // A copy: in the survey's plane once its zone has a vertex; before that, in automatic
+    // mode, in the cursor's own UTM zone, which must not become the survey's.
     TCoordinateTransformation utm = *MainDocument->CoordinateTransformationObj;
+    const TMissionObject* survey = Survey();
+    if (survey == nullptr || !survey->MissionPerimeter || survey->MissionPerimeter->GetCount() == 0) {
+        utm.ResetCalcUTMParams();
+    }
     const TPoint2D ptUtm = utm.FromLatLngToPoint({fLon, fLat});
     StatusPanel0->setText(CursorReadout(utm, ptUtm));
 }

@@ -714,29 +714,41 @@ TEST_F(MainWindow, SurveyViewOpensForAModelWithoutAnImageAndReadsOutTheCursor)
 
 TEST_F(MainWindow, StatusBarShowsThePositionUnderTheMouseOverTheMap)
 {
+    QWidget* page = w->MissionWebBrowser->focusProxy() != nullptr ? w->MissionWebBrowser->focusProxy() : w->MissionWebBrowser;
+    // Moves the mouse to a page point; answers what the page says lies there (lat, lon).
+    const auto hover = [&](QPoint at) {
+        w->StatusPanel0->clear();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), page->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(page, &move);
+        EXPECT_TRUE(WaitFor([&] { return w->StatusPanel0->text().startsWith("Lat "); }, 10000));
+        const QPoint onPage = w->MissionWebBrowser->mapFromGlobal(page->mapToGlobal(at));
+        const QVariantList latLng =
+            Eval(*w, QString("(function(){var p=map.leaflet().containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()")
+                         .arg(onPage.x())
+                         .arg(onPage.y())
+                         .toStdString())
+                .toList();
+        EXPECT_EQ(latLng.size(), 2);
+        return latLng.size() == 2 ? TPoint2D{latLng[1].toDouble(), latLng[0].toDouble()} : TPoint2D{};
+    };
+
+    // No zone yet: the position reads in its own UTM zone (Cape Town: 34 south).
+    w->MapHost().GotoLatLngZoom(-33.92, 18.42, 12);
+    Pump(300);
+    TPoint2D lonLat = hover(QPoint(320, 240));
+    TCoordinateTransformation own;
+    EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(own, own.FromLatLngToPoint(lonLat)));
+    EXPECT_TRUE(w->StatusPanel0->text().contains("UTM 34S")) << w->StatusPanel0->text().toStdString();
+
+    // With a zone: in the survey's plane.
     DrawZone(*w, kZone);
     w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
     w->TimerRefreshTimer();
     Pump(300);
-    QWidget* page = w->MissionWebBrowser->focusProxy() != nullptr ? w->MissionWebBrowser->focusProxy() : w->MissionWebBrowser;
-    const QPoint at(300, 200);
-    w->StatusPanel0->clear();
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), page->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(page, &move);
-    ASSERT_TRUE(WaitFor([&] { return w->StatusPanel0->text().startsWith("Lat "); }, 10000));
-    // The page's own answer for that point.
-    const QPoint onPage = w->MissionWebBrowser->mapFromGlobal(page->mapToGlobal(at));
-    const QVariantList latLng =
-        Eval(*w, QString("(function(){var p=map.leaflet().containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()")
-                     .arg(onPage.x())
-                     .arg(onPage.y())
-                     .toStdString())
-            .toList();
-    ASSERT_EQ(latLng.size(), 2);
+    lonLat = hover(QPoint(300, 200));
     TCoordinateTransformation utm = *w->Document().CoordinateTransformationObj;
-    const TPoint2D en = utm.FromLatLngToPoint({latLng[1].toDouble(), latLng[0].toDouble()});
-    EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(utm, en));
+    EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(utm, utm.FromLatLngToPoint(lonLat)));
     EXPECT_TRUE(w->StatusPanel0->text().contains("UTM 19N")) << w->StatusPanel0->text().toStdString();
     w->grab().save(QString::fromStdString(ScratchPath("map-with-cursor-readout.png")));
 }
