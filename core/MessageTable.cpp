@@ -66,6 +66,13 @@ constexpr std::array kEnglish{
     TMessageEntry{2509, "Invalid file format."},
     TMessageEntry{2510, "Are you sure you want to abort the download of the images?"},
     TMessageEntry{2511, "Are you sure you want to abort the download of the 3D model?"},
+    TMessageEntry{2520, "The file \"%s\" is read-only.\nDo you want to replace it anyway?"},
+    TMessageEntry{2521, "The file \"%s\" is damaged: its content does not match the checksum stored with it.\nDo you "
+                        "want to open it anyway?"},
+    TMessageEntry{2522, "The contour step must be a number greater than zero."},
+    TMessageEntry{2523, "\"Highlight every\" must be a whole number of at least 1."},
+    TMessageEntry{2524, "A contour step of %s would make %s contour levels over the height range of the model; at most "
+                        "10000 are allowed. Choose a larger step."},
     TMessageEntry{2610, "%d calls to the Google Elevation API are required. Do you want to proceed anyway?"},
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},
