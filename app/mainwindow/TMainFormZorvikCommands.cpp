@@ -18,6 +18,7 @@
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "terrain/ContourParameters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,18 +86,32 @@ void TMainFormZorvik::ActionOpenExecute()
         sProjectFileName = *file;
         UpdateCaption(sProjectFileName);
         WaitForMapPage(-1);
-        const bool bLoaded = MainDocument->LoadProject(*file, FServices.Progress);
+        bool bLoaded = MainDocument->LoadProject(*file, FServices.Progress);
+        // A damaged file opens only when the user wants it anyway, knowing it is damaged.
+        bool bDeclined = false;
+        if (!bLoaded && MainDocument->LastLoadFoundDamage()) {
+            bDeclined = FServices.Prompt.AskYesNo(2521, FormatMessageText(MessageText(2521), *file)) != TAnswer::Yes;
+            if (!bDeclined) {
+                MainDocument->DeleteAllMission();
+                bLoaded = MainDocument->LoadProject(*file, FServices.Progress, true);
+            }
+        }
         BindSurveyView();
         if (bLoaded) {
             MainDocument->AssignSelImageAtView(false);
             ModelParametersToPanel();
+            if (const std::vector<std::string>& remarks = MainDocument->GetLoadRemarks(); !remarks.empty()) {
+                std::string sList;
+                for (const std::string& r : remarks) sList += "\n" + r;
+                FServices.Prompt.ShowError(2525, FormatMessageText(MessageText(2525), sList));
+            }
         } else {
             // The refused file is not this document's: a later "Save Project" must ask where to
             // write instead of replacing it, and the surveys it replaced are gone already.
             MainDocument->ResetProjectFileName();
             sProjectFileName = MainDocument->sProjectFileName;
             UpdateCaption(sProjectFileName);
-            ShowMessageError(2509);
+            if (!bDeclined) ShowMessageError(2509);
         }
     });
 }
@@ -135,7 +150,16 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
         (*zone)->Assign(onMap);
     }
-    if (!MainDocument->SaveProject(sFileName, FServices.Progress)) {
+    bool bSaved = MainDocument->SaveProject(sFileName, FServices.Progress);
+    if (!bSaved && MainDocument->LastSaveRefusedReadOnly()) {
+        // Replacing a read-only project is the user's decision; No writes nothing.
+        if (FServices.Prompt.AskYesNo(2520, FormatMessageText(MessageText(2520), sFileName)) != TAnswer::Yes) {
+            bSaveFailed = true;
+            return;
+        }
+        bSaved = MainDocument->SaveProject(sFileName, FServices.Progress, true);
+    }
+    if (!bSaved) {
         bSaveFailed = true;
         FServices.Prompt.ShowError(kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
                                                         .arg(QString::fromStdString(sFileName),
@@ -351,6 +375,13 @@ void TMainFormZorvik::ActionContourLinesExecute()
         }
         if (survey->MeshBuilderObj->GetTriangleCount() == 0) {
             ShowMessageError(2505);
+            return;
+        }
+        double zMin = 0.0, zMax = 0.0;
+        survey->MeshBuilderObj->GetElevationLimits(zMin, zMax);
+        const TContourParamCheck check = CheckContourParameters(p->fContourLineStep, p->dHighlightEvery, zMin, zMax);
+        if (!check) {
+            FServices.Prompt.ShowError(kGeneralErrorId, ContourParamMessage(check, p->fContourLineStep));
             return;
         }
         survey->CLManagerObj->Clear();
