@@ -7,6 +7,7 @@
 //   ... --project OUT.cvf                         (either command, at the end) also save the
 //                                                 survey as a project file and load it back
 
+#include "geometry/ZoneShape.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
@@ -53,6 +54,10 @@ bool ReadZone(const std::vector<std::string>& args, varnolt::TZoneInput& in)
         in = varnolt::ReadZoneArguments(args);
     }
     if (!in.sError.empty()) return Fail(in.sError) == 0;
+    // A zone without area or with crossing edges gives no survey anyone wants: said before any work.
+    if (const std::string sShape = varnolt::DescribeZoneShape(varnolt::CheckZoneShape(in.vertices, true)); !sShape.empty()) {
+        return Fail(sShape) == 0;
+    }
     return true;
 }
 
