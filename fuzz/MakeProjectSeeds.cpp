@@ -27,6 +27,13 @@ TPoint3D Xyz(double x, double y, double z)
     return p;
 }
 
+// The triangulation's questions (none arise for these points) answered with no.
+struct TNoToEverything final : IUserPrompt {
+    TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
+    TAnswer AskYesNoCancel(int, const std::string&) override { return TAnswer::No; }
+    void ShowError(int, const std::string&) override {}
+};
+
 void FillSurvey(TMissionObject& m)
 {
     for (int i = 0; i < 4; ++i) m.MissionPerimeter->AddPoint(TPoint2D{300000.0 + 50.0 * (i % 2), 4900000.0 + 40.0 * (i / 2)});
@@ -41,11 +48,7 @@ void FillSurvey(TMissionObject& m)
     const double xy[5][3] = {{0, 0, 10}, {30, 0, 12}, {0, 30, 14}, {30, 30, 11}, {15, 12, 20}};
     for (const auto& p : xy) m.MeshBuilderObj->AddPoint(300000.0 + p[0], 4900000.0 + p[1], p[2], false);
     TNullProgress progress;
-    struct TYes final : IUserPrompt {
-        TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
-        TAnswer AskYesNoCancel(int, const std::string&) override { return TAnswer::No; }
-        void ShowError(int, const std::string&) override {}
-    } prompt;
+    TNoToEverything prompt;
     m.MeshBuilderObj->Build(progress, prompt);
     if (m.ImageObj->NewImage(3, 2) && m.ImageObj->ConvertTo24Bit()) {
         m.ImageObj->SetPixelColor(1, 1, TPMImageObject::TColor{200, 100, 50, 0});
@@ -72,11 +75,7 @@ bool FillFromTile(TMissionObject& m, TMainDocument& doc, const std::string& sTil
         }
     }
     TNullProgress progress;
-    struct TNo final : IUserPrompt {
-        TAnswer AskYesNo(int, const std::string&) override { return TAnswer::No; }
-        TAnswer AskYesNoCancel(int, const std::string&) override { return TAnswer::No; }
-        void ShowError(int, const std::string&) override {}
-    } prompt;
+    TNoToEverything prompt;
     m.MeshBuilderObj->Build(progress, prompt);
     m.MeshBuilderObj->BuildCDL(5.0, 5, *m.CLManagerObj, progress);
     const TPoint2D nw = doc.FromLatLngToPoint(TPoint2D{-72.0, 45.0});
@@ -87,7 +86,8 @@ bool FillFromTile(TMissionObject& m, TMainDocument& doc, const std::string& sTil
         for (int x = 0; x < dPictureW; ++x) {
             const auto v = static_cast<std::uint8_t>(height(y * dSide / dPictureH, x * dSide / dPictureW) / 8);
             m.ImageObj->SetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                                      TPMImageObject::TColor{v, static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 2), 0});
+                                      TPMImageObject::TColor{v, static_cast<std::uint8_t>(x * 2),
+                                                             static_cast<std::uint8_t>((x * 7919 + y * 104729) % 251), 0});
         }
     }
     const double fPixel = (se.fX - nw.fX) / dPictureW;
