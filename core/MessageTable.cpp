@@ -74,6 +74,8 @@ constexpr std::array kEnglish{
     TMessageEntry{2524, "A contour step of %s would make %s contour levels over the height range of the model; at most "
                         "10000 are allowed. Choose a larger step."},
     TMessageEntry{2525, "The project was opened. Please note:%s"},
+    TMessageEntry{2526, "The zone encloses no area: its vertices are identical or lie on one line."},
+    TMessageEntry{2527, "The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s."},
     TMessageEntry{2610, "%d calls to the Google Elevation API are required. Do you want to proceed anyway?"},
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},

@@ -13,10 +13,12 @@
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
+#include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
 #include "core/ports/IProgressSink.h"
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
+#include "geometry/ZoneShape.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "terrain/ContourParameters.h"
 
@@ -38,6 +40,26 @@ constexpr const char* kProjectExt = "cvf";
 bool HasExtension(const std::string& sFileName)
 {
     return !std::filesystem::path(sFileName).extension().empty();
+}
+
+// The map's zone is refused, with the reason shown, when it encloses no area or its edges
+// cross: no model or image of such a zone is what the user wants.
+bool ZoneShapeIsUsable(TGoogleMapObject& map, IUserPrompt& prompt)
+{
+    std::vector<TPoint2D> vertices;
+    for (int i = 0; i < map.GetZoneVertexCount(); ++i) vertices.push_back(map.GetZoneVertex(i));
+    const TZoneShapeCheck check = CheckZoneShape(vertices, true);
+    if (check.bZeroArea) {
+        prompt.ShowError(2526, MessageText(2526));
+    } else if (check.bSelfIntersecting) {
+        std::string sText = MessageText(2527);
+        for (const std::string& v : {std::to_string(check.dEdgeA), std::to_string(check.dEdgeB),
+                                     FormatValue7(check.ptMeet.fY, UK_NONE), FormatValue7(check.ptMeet.fX, UK_NONE)}) {
+            sText = FormatMessageText(sText, v);
+        }
+        prompt.ShowError(2527, sText);
+    }
+    return static_cast<bool>(check);
 }
 
 } // namespace
@@ -291,6 +313,7 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
             ShowMessageError(2008);
             return;
         }
+        if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         TMeshBuilder* pMesh = survey->MeshBuilderObj.get();
         if (pMesh->GetTriangleCount() > 0 && Ask(2503) != TAnswer::Yes) return;
 
@@ -344,6 +367,7 @@ void TMainFormZorvik::ActionDownloadImageExecute()
             ShowMessageError(2008);
             return;
         }
+        if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         if (HasPicture(*survey) && Ask(2504) != TAnswer::Yes) return;
         TMissionPerimeter perimeter;
         if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {

@@ -300,6 +300,16 @@ Chcete jej přesto otevřít?</translation>
         <translation>Projekt byl otevřen. Upozornění:%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>Zóna neohraničuje žádnou plochu: její vrcholy jsou totožné nebo leží na jedné přímce.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Hrany zóny se kříží: hrana %s se setkává s hranou %s na zeměpisné šířce %s, délce %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Je potřeba %d volání služby Google Elevation API. Chcete přesto pokračovat?</translation>

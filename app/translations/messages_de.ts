@@ -300,6 +300,16 @@ Möchten Sie sie trotzdem öffnen?</translation>
         <translation>Das Projekt wurde geöffnet. Bitte beachten Sie:%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>Die Zone umschließt keine Fläche: Ihre Eckpunkte sind gleich oder liegen auf einer Linie.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Die Kanten der Zone kreuzen sich: Kante %s trifft Kante %s bei Breite %s, Länge %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Es sind %d Aufrufe der Google Elevation API erforderlich. Trotzdem fortfahren?</translation>

@@ -300,6 +300,16 @@ Do you want to open it anyway?</source>
         <translation>Se abrió el proyecto. Tenga en cuenta:%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zona no encierra ninguna superficie: sus vértices son idénticos o están alineados.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Los lados de la zona se cruzan: el lado %s se encuentra con el lado %s en la latitud %s, longitud %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Se requieren %d llamadas a la API de elevación de Google. ¿Desea continuar de todos modos?</translation>

@@ -300,6 +300,16 @@ Voulez-vous quand même l’ouvrir ?</translation>
         <translation>Le projet a été ouvert. Veuillez noter :%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zone n’entoure aucune surface : ses sommets sont identiques ou alignés.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Les côtés de la zone se croisent : le côté %s rencontre le côté %s à la latitude %s, longitude %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>%d appels à l'API d'altitude de Google sont nécessaires. Voulez-vous continuer malgré tout ?</translation>

@@ -300,6 +300,16 @@ Vuoi aprirlo comunque?</translation>
         <translation>Il progetto è stato aperto. Nota:%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zona non racchiude alcuna area: i suoi vertici sono identici o allineati.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>I lati della zona si incrociano: il lato %s incontra il lato %s alla latitudine %s, longitudine %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Sono necessarie %d chiamate alla Google Elevation API. Vuoi procedere comunque?</translation>

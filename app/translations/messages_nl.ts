@@ -300,6 +300,16 @@ Wilt u het toch openen?</translation>
         <translation>Het project is geopend. Let op:%s</translation>
     </message>
     <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>De zone omsluit geen oppervlak: de hoekpunten zijn gelijk of liggen op één lijn.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>De randen van de zone kruisen elkaar: rand %s raakt rand %s op breedte %s, lengte %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Er zijn %d aanroepen van de Google Elevation API nodig. Toch doorgaan?</translation>

@@ -408,6 +408,34 @@ TEST_F(MainWindow, SurveyCommandsRefuseWhatTheyCannotWorkOn)
     EXPECT_EQ(w->HighlightCLStep->text(), "50.000");
 }
 
+TEST_F(MainWindow, ZonesWithoutAreaOrWithCrossingEdgesAreRefusedBeforeAnyDownload)
+{
+    const struct {
+        const char* szWhat;
+        std::vector<std::pair<double, double>> zone;
+        int dMessage;
+        const char* szSaid;
+    } cases[] = {
+        {"identical vertices", {kZone[0], kZone[0], kZone[0]}, 2526, "encloses no area"},
+        {"vertices on one line", {{44.2680, -71.3050}, {44.2700, -71.3020}, {44.2720, -71.2990}}, 2526, "encloses no area"},
+        {"a bow tie", {kZone[0], kZone[2], kZone[1], kZone[3]}, 2527, "edge 1 meets edge 3 at latitude 44.2700000"},
+    };
+    for (const auto& c : cases) {
+        w->MapHost().DeleteAllZoneVertex();
+        DrawZone(*w, c.zone);
+        w->TimerRefreshTimer();
+        p->prompt.Reset();
+        w->ActionDownload3DModelExecute();
+        w->ActionDownloadImageExecute();
+        EXPECT_EQ(Asked(), (std::vector<int>{c.dMessage, c.dMessage})) << c.szWhat;
+        ASSERT_FALSE(p->prompt.Texts.empty());
+        EXPECT_NE(p->prompt.Texts[0].find(c.szSaid), std::string::npos) << p->prompt.Texts[0];
+    }
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(RequestCount("/srtm/"), 0);
+    EXPECT_EQ(RequestCount("/maps/api/staticmap"), 0);
+}
+
 // ---- Model, contours and the model-source undo ----------------------------------------------------
 
 TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
