@@ -71,6 +71,16 @@ constexpr std::array kEnglish{
     TMessageEntry{2509, "Invalid file format."},
     TMessageEntry{2510, "Are you sure you want to abort the download of the images?"},
     TMessageEntry{2511, "Are you sure you want to abort the download of the 3D model?"},
+    TMessageEntry{2520, "The file \"%s\" is read-only.\nDo you want to replace it anyway?"},
+    TMessageEntry{2521, "The file \"%s\" is damaged: its content does not match the checksum stored with it.\nDo you "
+                        "want to open it anyway?"},
+    TMessageEntry{2522, "The contour step must be a number greater than zero."},
+    TMessageEntry{2523, "\"Highlight every\" must be a whole number of at least 1."},
+    TMessageEntry{2524, "A contour step of %s would make %s contour levels over the height range of the model; at most "
+                        "10000 are allowed. Choose a larger step."},
+    TMessageEntry{2525, "The project was opened. Please note:%s"},
+    TMessageEntry{2526, "The zone encloses no area: its vertices are identical or lie on one line."},
+    TMessageEntry{2527, "The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s."},
     TMessageEntry{2530, "No internet connection: %s could not be reached.\nCheck the network connection, then try again."},
     TMessageEntry{2531, "The server %s answered HTTP %d.\nTry again later, or check the service addresses in the options."},
     TMessageEntry{2532, "No elevation data for this area.\nDraw the zone over land, or choose another model source."},

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -62,8 +62,10 @@ bool ResolveLinks(std::string& sPath, std::string& sError)
     return false;
 }
 
-// Removes partial files of the same target that nobody has written to for a while: they
-// were left by a save that was killed before it could clean up.
+// Removes partial files of the same target that no running save holds: every save keeps an
+// exclusive lock on its partial file until it is renamed or removed, and the system drops
+// the lock of a process that dies, so a partial file whose lock can be taken was left by a
+// save that was killed before it could clean up.
 void RemoveStalePartials(const std::string& sTarget)
 {
     const std::string sFolder = FolderOf(sTarget);
@@ -71,14 +73,15 @@ void RemoveStalePartials(const std::string& sTarget)
     const std::string sPrefix = (slash == std::string::npos ? sTarget : sTarget.substr(slash + 1)) + kPartialInfix;
     DIR* dir = ::opendir(sFolder.c_str());
     if (dir == nullptr) return;
-    const std::time_t now = std::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         const std::string sName = e->d_name;
         if (sName.size() != sPrefix.size() + kPartialSuffixChars || sName.compare(0, sPrefix.size(), sPrefix) != 0) continue;
         const std::string sPath = sFolder + "/" + sName;
+        const int fd = ::open(sPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st {};
-        if (::lstat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtime >= TAtomicFileWriter::kStalePartialSeconds) ::unlink(sPath.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(sPath.c_str());
+        ::close(fd);
     }
     ::closedir(dir);
 }
@@ -109,6 +112,9 @@ TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadO
         FError = SystemError("cannot create a file beside", FTarget);
         return;
     }
+    // Held until the file is renamed or removed: it tells later saves that this one is alive.
+    (void)::flock(fd, LOCK_EX);
+    FLockFd = fd;
     if (bExists) {
         // Keep who owns the file where this process may say so. The permission bits are
         // set at the commit, so that a read-only mode does not stop the writing.
@@ -120,13 +126,13 @@ TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadO
         ::umask(mask);
         FMode = 0666 & ~mask;
     }
-    ::close(fd);
     FTempPath = name.data();
     FStream.open(FTempPath, std::ios::binary | std::ios::trunc);
     if (!FStream) {
         FError = SystemError("cannot open", FTempPath);
         std::remove(FTempPath.c_str());
         FTempPath.clear();
+        ReleaseLock();
         return;
     }
     FOpen = true;
@@ -143,6 +149,13 @@ void TAtomicFileWriter::Discard()
     if (!FTempPath.empty()) std::remove(FTempPath.c_str());
     FTempPath.clear();
     FOpen = false;
+    ReleaseLock();
+}
+
+void TAtomicFileWriter::ReleaseLock()
+{
+    if (FLockFd >= 0) ::close(FLockFd);
+    FLockFd = -1;
 }
 
 bool TAtomicFileWriter::Commit()
@@ -174,6 +187,7 @@ bool TAtomicFileWriter::Commit()
     FTempPath.clear();
     FCommitted = true;
     FOpen = false;
+    ReleaseLock();
     SyncPath(FolderOf(FTarget), O_RDONLY | O_DIRECTORY);  // make the rename itself durable
     return true;
 }

@@ -16,13 +16,10 @@ namespace varnolt {
 /// says to replace it (after asking the user). Hard links are broken by design: the other
 /// names keep the old content, since the new content is a new file. Partial files left
 /// behind by an earlier save of the same target that was killed are removed when the next
-/// save starts.
+/// save starts: a save holds an exclusive lock (flock) on its partial file while it runs, so
+/// a partial file whose lock is free belongs to no running save.
 class TAtomicFileWriter {
 public:
-    /// Partial files untouched for this long belong to a save that was killed, not to one
-    /// still running beside this one.
-    static constexpr int kStalePartialSeconds = 120;
-
     /// Creates the new file in the target's folder. Check IsOpen.
     explicit TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadOnly = false);
     ~TAtomicFileWriter();
@@ -45,6 +42,7 @@ public:
 
 private:
     void Discard();
+    void ReleaseLock();
 
     std::string FTarget;
     std::string FTempPath;
@@ -54,6 +52,7 @@ private:
     bool FRefusedReadOnly = false;
     unsigned FMode = 0644;  // permission bits the file gets at the commit
     bool FCommitted = false;
+    int FLockFd = -1;  // the partial file, locked while this save runs
 };
 
 } // namespace varnolt

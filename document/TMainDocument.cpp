@@ -2,19 +2,24 @@
 
 #include "acquisition/StaticImageAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
+#include "core/Crc32c.h"
 #include "core/MessageTable.h"
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
 #include "core/TBlockStreamBuffer.h"
+#include "document/LoadedValueChecks.h"
 #include "mapbridge/TGoogleMapObject.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <new>
 #include <ostream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace varnolt {
 namespace {
@@ -64,6 +69,55 @@ void CheckTerrainModelFits(TBlockReader& f)
     if (dBytes > f.Remaining()) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
     f.Stream().seekg(-kHeaderBytes, std::ios::cur);
     f.NoteStreamRead();
+}
+
+// The zone block's stored vertex count, read ahead of its reader (which keeps only what the
+// polygon holds) and put back.
+std::int32_t PeekZoneCount(TBlockReader& f)
+{
+    if (f.Remaining() < 8) return 0;
+    f.ReadInt32();
+    const std::int32_t n = f.ReadInt32();
+    f.Stream().seekg(-8, std::ios::cur);
+    f.NoteStreamRead();
+    return n;
+}
+
+// What the trailer at the end of a file says about the bytes before it.
+struct TTrailerCheck {
+    bool bPresent = false;  // the file ends with the tag and a checksum
+    bool bMatches = false;  // ... and the checksum is that of the bytes before it
+};
+
+TTrailerCheck CheckTrailer(std::istream& in, std::int64_t dSize, std::string_view sTag, std::int64_t dTrailerSize)
+{
+    TTrailerCheck result;
+    const std::streampos start = in.tellg();
+    if (start < 0 || dSize < dTrailerSize) return result;
+    const std::int64_t dBody = dSize - dTrailerSize;
+    std::string trailer(static_cast<std::size_t>(dTrailerSize), '\0');
+    in.seekg(start + static_cast<std::streamoff>(dBody));
+    in.read(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+    if (in.gcount() == static_cast<std::streamsize>(trailer.size()) && trailer.compare(0, sTag.size(), sTag) == 0) {
+        result.bPresent = true;
+        std::uint32_t dStored = 0;
+        for (std::size_t i = 0; i < 4; ++i) dStored |= std::uint32_t{static_cast<unsigned char>(trailer[sTag.size() + i])} << (8 * i);
+        in.seekg(start);
+        TCrc32c crc;
+        std::vector<char> chunk(1 << 20);
+        std::int64_t dLeft = dBody;
+        while (dLeft > 0 && in) {
+            const auto n = static_cast<std::streamsize>(std::min<std::int64_t>(dLeft, static_cast<std::int64_t>(chunk.size())));
+            in.read(chunk.data(), n);
+            crc.Update(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            dLeft -= in.gcount();
+            if (in.gcount() != n) break;
+        }
+        result.bMatches = dLeft == 0 && crc.Value() == dStored;
+    }
+    in.clear();
+    in.seekg(start);
+    return result;
 }
 
 // Shows the project file's progress window for one pass and closes it however the pass ends.
@@ -352,8 +406,17 @@ void TMainDocument::SaveProjectToStream(std::ostream& out, IProgressSink& progre
 {
     const std::int64_t dExpected = CountProjectBytes();
     TProgressWindowScope window(progress, kMsgSaveProject);
-    TBlockWriter writer(out, &progress, dExpected);
+    TCrc32cOutputBuffer summing(*out.rdbuf());
+    std::ostream summed(&summing);
+    summed.exceptions(std::ios::badbit);
+    TBlockWriter writer(summed, &progress, dExpected);
     WriteProject(writer);
+    if (!summing.Flush()) throw TBlockFileError("cannot write the file (is the disk full?)");
+    std::string trailer(kChecksumTag);
+    const std::uint32_t dCrc = summing.Value();
+    for (int i = 0; i < 4; ++i) trailer += static_cast<char>((dCrc >> (8 * i)) & 0xFFU);
+    out.write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+    if (!out) throw TBlockFileError("cannot write the file (is the disk full?)");
 }
 
 bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& progress, bool bReplaceReadOnly)
@@ -391,7 +454,13 @@ bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& prog
 
 bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
 {
-    if (!LoadMissionCalcParams(f, m.MissionParams) || !m.MissionPerimeter->LoadFromFile(f) ||
+    if (!LoadMissionCalcParams(f, m.MissionParams)) return false;
+    if (const std::int32_t dZone = PeekZoneCount(f); dZone > TMissionPerimeter::kCapacity) {
+        FLoadRemarks.push_back("Survey \"" + m.GetName() + "\": the zone holds " + std::to_string(dZone) +
+                               " vertices; only the first " + std::to_string(TMissionPerimeter::kCapacity) +
+                               " were loaded.");
+    }
+    if (!m.MissionPerimeter->LoadFromFile(f) ||
         !m.MarkersManager->LoadFromFile(f) || !m.WaypointManager->LoadFromFile(f) ||
         !m.Waypoint3DManager->LoadFromFile(f) || !m.WaypointAwareManager->LoadFromFile(f) ||
         !LoadModelParameters(f, m.FModelParameters) || !LoadThroughStream(f, *m.CLManagerObj)) {
@@ -401,9 +470,49 @@ bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
     return LoadThroughStream(f, *m.MeshBuilderObj) && m.ImageObj->LoadFromFile(f);
 }
 
-bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress)
+bool TMainDocument::ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected,
+                                TCoordinateTransformation& header)
+{
+    const std::string sMagic = f.ReadUStrMax(kMaxMagicLength);
+    const std::int32_t dVersion = f.ReadInt32();
+    if (sMagic != kProjectMagic || dVersion != kProjectVersion) {
+        FLastFileError = "not a project file of this program (or of an unknown version)";
+        return false;
+    }
+    const std::uint8_t dAuto = f.ReadByte();
+    const std::int32_t dZone = f.ReadInt32();
+    const std::uint8_t dSouth = f.ReadByte();
+    if (const std::string sFault = CheckProjectHeader(dAuto, dZone, dSouth); !sFault.empty()) {
+        FLastFileError = "the file holds a value no project can hold: " + sFault;
+        return false;
+    }
+    header.bUTMAuto = dAuto != 0;
+    header.dFusoUTM = dZone;
+    header.bSouthHemisphere = dSouth != 0;
+    const std::int32_t dMissions = f.ReadCount(kMaxMissions, kMinMissionRecordBytes);
+    for (std::int32_t i = 0; i < dMissions; ++i) {
+        auto* mission = new TMissionObject(f.ReadUStr(), this);
+        staged.AddInTail(mission);
+        const bool bSelected = f.ReadBool();
+        if (!ReadMission(f, *mission)) {
+            FLastFileError = "a block of the file cannot be read: a version this program does not know, a value "
+                             "out of range, a picture that does not decode, or the file ends inside it";
+            return false;
+        }
+        if (const std::string sFault = CheckLoadedSurvey(*mission, FLoadRemarks); !sFault.empty()) {
+            FLastFileError = "the file holds a value no project can hold: " + sFault;
+            return false;
+        }
+        if (bSelected) pSelected = mission;
+    }
+    return true;
+}
+
+bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress, bool bOpenDamaged)
 {
     FLastFileError.clear();
+    FLoadRemarks.clear();
+    bLoadFoundDamage = false;
     // The surveys are read aside and join the document only when the whole file was read, so
     // a damaged file adds nothing half-read.
     CListLink staged;
@@ -413,27 +522,20 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
     {
         TProgressWindowScope window(progress, kMsgLoadProject);
         try {
-            TBlockReader f(in, dSize, &progress);
-            const std::string sMagic = f.ReadUStrMax(kMaxMagicLength);
-            const std::int32_t dVersion = f.ReadInt32();
-            if (sMagic != kProjectMagic || dVersion != kProjectVersion) {
-                FLastFileError = "not a project file of this program (or of an unknown version)";
+            const TTrailerCheck trailer = CheckTrailer(in, dSize, kChecksumTag, kTrailerSize);
+            if (trailer.bPresent && !trailer.bMatches && !bOpenDamaged) {
+                bLoadFoundDamage = true;
+                FLastFileError = "the file is damaged: its content does not match the checksum stored with it";
             } else {
-                header.bUTMAuto = f.ReadBool();
-                header.dFusoUTM = f.ReadInt32();
-                header.bSouthHemisphere = f.ReadBool();
-                const std::int32_t dMissions = f.ReadCount(kMaxMissions, kMinMissionRecordBytes);
-                bOk = true;
-                for (std::int32_t i = 0; i < dMissions && bOk; ++i) {
-                    auto* mission = new TMissionObject(f.ReadUStr(), this);
-                    staged.AddInTail(mission);
-                    const bool bSelected = f.ReadBool();
-                    bOk = ReadMission(f, *mission);
-                    if (bSelected) pSelected = mission;
-                }
-                if (!bOk) {
-                    FLastFileError = "a block of the file cannot be read: a version this program does not know, a value "
-                                     "out of range, a picture that does not decode, or the file ends inside it";
+                TBlockReader f(in, trailer.bPresent ? dSize - kTrailerSize : dSize, &progress);
+                bOk = ReadProject(f, staged, pSelected, header);
+                // Bytes after the last survey that are not the trailer: a count before them
+                // was damaged (the surveys then end too early) or the file was added to.
+                if (bOk && f.Remaining() != 0 && !bOpenDamaged) {
+                    bOk = false;
+                    bLoadFoundDamage = true;
+                    FLastFileError = "the file is damaged: " + std::to_string(f.Remaining()) +
+                                     " bytes follow its last survey";
                 }
             }
         } catch (const TBlockFileError& e) {
@@ -447,6 +549,7 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
             FLastFileError = e.what();
         }
     }
+    if (!bOk) FLoadRemarks.clear();
 
     if (bOk) {
         CoordinateTransformationObj->bUTMAuto = header.bUTMAuto;
@@ -469,8 +572,10 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
     return bOk;
 }
 
-bool TMainDocument::LoadProject(const std::string& FileName, IProgressSink& progress)
+bool TMainDocument::LoadProject(const std::string& FileName, IProgressSink& progress, bool bOpenDamaged)
 {
+    bLoadFoundDamage = false;
+    FLoadRemarks.clear();
     std::error_code ec;
     const auto dSize = std::filesystem::file_size(FileName, ec);
     std::ifstream in(FileName, std::ios::binary);
@@ -482,7 +587,7 @@ bool TMainDocument::LoadProject(const std::string& FileName, IProgressSink& prog
     }
     // Only a file that loaded becomes the document's: a refused one must not be overwritten
     // by the next plain save.
-    if (!LoadProjectFromStream(in, static_cast<std::int64_t>(dSize), progress)) return false;
+    if (!LoadProjectFromStream(in, static_cast<std::int64_t>(dSize), progress, bOpenDamaged)) return false;
     sProjectFileName = FileName;
     return true;
 }

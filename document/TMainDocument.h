@@ -33,7 +33,10 @@ class TGoogleStaticMapManager;
 /// automatic UTM zone, Int32 zone number, Bool southern hemisphere, Int32 survey count), then
 /// per survey: name, Bool selected, then the blocks of the mission parameters, the zone, the
 /// markers, the three waypoint lists, the model parameters, the contour lines, the terrain
-/// model and the image, each written by the class that owns that part.
+/// model and the image, each written by the class that owns that part. After the last survey
+/// comes a 12-byte trailer: the tag "VNLTCRC1" and the CRC-32C (UInt32) of every byte before
+/// the trailer. Readers that stop after the last survey never see it; files without it (from
+/// before the trailer) load as they always did.
 ///
 /// The document refers to, but does not own, the map host through which it draws the zone and
 /// the markers on the map; without one (a null map host) the map calls are skipped.
@@ -49,6 +52,9 @@ public:
     /// close to a megabyte, so a count without a limit would let a small damaged file claim
     /// gigabytes.
     static constexpr std::int32_t kMaxMissions = 256;
+    /// The trailer after the last survey: tag, then the checksum of the bytes before it.
+    static constexpr std::string_view kChecksumTag = "VNLTCRC1";
+    static constexpr std::int64_t kTrailerSize = 12;
     /// Zoom level of the map when it is centred on a loaded or redrawn zone.
     static constexpr int kZoneZoomLevel = 15;
 
@@ -80,6 +86,7 @@ public:
     /// the flag cleared. The document takes FileName as its file name in either case.
     /// A read-only file is refused (LastSaveRefusedReadOnly) unless bReplaceReadOnly says
     /// that the user agreed to replace it; the new file keeps the old one's permissions.
+    /// Every save ends the file with the checksum trailer.
     bool SaveProject(const std::string& FileName, IProgressSink& progress, bool bReplaceReadOnly = false);
     /// True when the last SaveProject failed only because the file is read-only.
     bool LastSaveRefusedReadOnly() const { return bSaveRefusedReadOnly; }
@@ -89,18 +96,34 @@ public:
     ///
     /// Nothing in the file is trusted: a wrong magic or version, a block version its reader
     /// does not accept, a count above a capacity or beyond the end of the file, a picture that
-    /// does not decode, or a file that ends inside a block make the whole file invalid. Then
+    /// does not decode, a file that ends inside a block, or a value the program relies on that
+    /// no survey can hold (see CheckProjectHeader and CheckLoadedSurvey) make the whole file
+    /// invalid. A file whose checksum trailer does not match its content, or with bytes after
+    /// the last survey that are not a trailer, is damaged: unless bOpenDamaged (the user was
+    /// asked and wants it anyway) it is refused with LastLoadFoundDamage, before anything of
+    /// it is read; with bOpenDamaged it is read under the same checks as any file. Then
     /// nothing of it enters the document, the reason is kept for GetLastFileError and the
     /// answer is false; when the document holds no survey it gets the default one. Either way
     /// a survey is selected afterwards and the document counts as unchanged. FileName becomes
     /// the document's file name only when the file loaded; a refused file keeps the old name.
-    bool LoadProject(const std::string& FileName, IProgressSink& progress);
-    /// SaveProject onto a stream (at its start). Throws TBlockFileError when writing fails.
+    ///
+    /// Remarks about what loaded but deserves the user's attention (a zone with more vertices
+    /// than a zone holds, of which the first 511 were kept; contour parameters that cannot
+    /// draw contours) are kept for GetLoadRemarks.
+    bool LoadProject(const std::string& FileName, IProgressSink& progress, bool bOpenDamaged = false);
+    /// True when the last load was refused only because the file is damaged; the caller may
+    /// ask the user and load again with bOpenDamaged.
+    bool LastLoadFoundDamage() const { return bLoadFoundDamage; }
+    /// The remarks of the last load, one line each; empty when there were none.
+    const std::vector<std::string>& GetLoadRemarks() const { return FLoadRemarks; }
+    /// SaveProject onto a stream (at its start), trailer included. Throws TBlockFileError when
+    /// writing fails.
     void SaveProjectToStream(std::ostream& out, IProgressSink& progress);
     /// LoadProject from the first dSize bytes of a stream (positioned at the project's start).
-    bool LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress);
+    bool LoadProjectFromStream(std::istream& in, std::int64_t dSize, IProgressSink& progress, bool bOpenDamaged = false);
     /// The file size the saving pass expects: the exact bytes of every block, with each
-    /// picture counted by its estimate (GetImageFileSize) instead of its PNG stream.
+    /// picture counted by its estimate (GetImageFileSize) instead of its PNG stream (the
+    /// trailer is not counted).
     std::int64_t CountProjectBytes() const;
     /// Why the last SaveProject or LoadProject failed; empty after a success.
     const std::string& GetLastFileError() const { return FLastFileError; }
@@ -214,11 +237,14 @@ public:
 
 private:
     void WriteProject(TBlockWriter& f) const;
-    static bool ReadMission(TBlockReader& f, TMissionObject& mission);
+    bool ReadMission(TBlockReader& f, TMissionObject& mission);
+    bool ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected, TCoordinateTransformation& header);
     TMissionObject* SelectedMission() const { return MissionSelPtr; }
 
     std::string FLastFileError;
     bool bSaveRefusedReadOnly = false;
+    bool bLoadFoundDamage = false;
+    std::vector<std::string> FLoadRemarks;
 };
 
 } // namespace varnolt

@@ -4,6 +4,7 @@
 #include "core/ports/IPainter.h"
 #include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
+#include "terrain/ContourParameters.h"
 #include "terrain/TContourChainer.h"
 #include "terrain/TConstrainedTriangulation.h"
 #include "terrain/TContourSlicer.h"
@@ -560,6 +561,9 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     PLManager.Clear();
     double zMin = 0.0, zMax = 0.0;
     GetElevationLimits(zMin, zMax);
+    // A step the callers should have refused: no work, rather than levels without end.
+    const TContourParamCheck check = CheckContourParameters(clStep, 1, zMin, zMax);
+    if (!check) return 0;
     progress.Start(MessageText(kMsgBuildingContours), "");
 
     const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));

@@ -118,7 +118,9 @@ public:
     /// contours (every level when highlightEvery ≤ 0). Each contour is closed (last vertex
     /// repeating the first) or ends on the mesh boundary, with the higher ground on its right.
     /// Empties PLManager, fills it level by level and answers its polyline count. An abort
-    /// request ends the build between two levels, keeping the finished ones.
+    /// request ends the build between two levels, keeping the finished ones. A step that
+    /// CheckContourParameters refuses builds nothing (answer 0); callers check it first so as
+    /// to tell the user why.
     std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
                           IProgressSink& progress) const;
 

@@ -13,11 +13,14 @@
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
+#include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
 #include "core/ports/IProgressSink.h"
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
+#include "geometry/ZoneShape.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "terrain/ContourParameters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,6 +47,26 @@ constexpr char kRecentSeparator = '\n';
 bool HasExtension(const std::string& sFileName)
 {
     return !std::filesystem::path(sFileName).extension().empty();
+}
+
+// The map's zone is refused, with the reason shown, when it encloses no area or its edges
+// cross: no model or image of such a zone is what the user wants.
+bool ZoneShapeIsUsable(TGoogleMapObject& map, IUserPrompt& prompt)
+{
+    std::vector<TPoint2D> vertices;
+    for (int i = 0; i < map.GetZoneVertexCount(); ++i) vertices.push_back(map.GetZoneVertex(i));
+    const TZoneShapeCheck check = CheckZoneShape(vertices, true);
+    if (check.bZeroArea) {
+        prompt.ShowError(2526, MessageText(2526));
+    } else if (check.bSelfIntersecting) {
+        std::string sText = MessageText(2527);
+        for (const std::string& v : {std::to_string(check.dEdgeA), std::to_string(check.dEdgeB),
+                                     FormatValue7(check.ptMeet.fY, UK_NONE), FormatValue7(check.ptMeet.fX, UK_NONE)}) {
+            sText = FormatMessageText(sText, v);
+        }
+        prompt.ShowError(2527, sText);
+    }
+    return static_cast<bool>(check);
 }
 
 } // namespace
@@ -126,12 +149,26 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
     sProjectFileName = sFileName;
     UpdateCaption(sProjectFileName);
     WaitForMapPage(-1);
-    const bool bLoaded = MainDocument->LoadProject(sFileName, FServices.Progress);
+    bool bLoaded = MainDocument->LoadProject(sFileName, FServices.Progress);
+    // A damaged file opens only when the user wants it anyway, knowing it is damaged.
+    bool bDeclined = false;
+    if (!bLoaded && MainDocument->LastLoadFoundDamage()) {
+        bDeclined = FServices.Prompt.AskYesNo(2521, FormatMessageText(MessageText(2521), sFileName)) != TAnswer::Yes;
+        if (!bDeclined) {
+            MainDocument->DeleteAllMission();
+            bLoaded = MainDocument->LoadProject(sFileName, FServices.Progress, true);
+        }
+    }
     BindSurveyView();
     RememberRecentProject(sFileName, bLoaded);
     if (bLoaded) {
         MainDocument->AssignSelImageAtView(false);
         ModelParametersToPanel();
+        if (const std::vector<std::string>& remarks = MainDocument->GetLoadRemarks(); !remarks.empty()) {
+            std::string sList;
+            for (const std::string& r : remarks) sList += "\n" + r;
+            FServices.Prompt.ShowError(2525, FormatMessageText(MessageText(2525), sList));
+        }
         // The opened model and image belong to the opened zone: editing it asks first, as
         // after an acquisition.
         if (TMissionObject* survey = Survey();
@@ -148,7 +185,7 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
         MainDocument->ResetProjectFileName();
         sProjectFileName = MainDocument->sProjectFileName;
         UpdateCaption(sProjectFileName);
-        ShowMessageError(2509);
+        if (!bDeclined) ShowMessageError(2509);
     }
     UpdateCommandStates();
 }
@@ -189,7 +226,16 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
         (*zone)->Assign(onMap);
     }
-    if (!MainDocument->SaveProject(sFileName, FServices.Progress)) {
+    bool bSaved = MainDocument->SaveProject(sFileName, FServices.Progress);
+    if (!bSaved && MainDocument->LastSaveRefusedReadOnly()) {
+        // Replacing a read-only project is the user's decision; No writes nothing.
+        if (FServices.Prompt.AskYesNo(2520, FormatMessageText(MessageText(2520), sFileName)) != TAnswer::Yes) {
+            bSaveFailed = true;
+            return;
+        }
+        bSaved = MainDocument->SaveProject(sFileName, FServices.Progress, true);
+    }
+    if (!bSaved) {
         bSaveFailed = true;
         FServices.Prompt.ShowError(kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
                                                         .arg(QString::fromStdString(sFileName),
@@ -371,6 +417,7 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
             ShowMessageError(2008);
             return;
         }
+        if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         TMeshBuilder* pMesh = survey->MeshBuilderObj.get();
         if (pMesh->GetTriangleCount() > 0 && Ask(2503) != TAnswer::Yes) return;
 
@@ -425,6 +472,7 @@ void TMainFormZorvik::ActionDownloadImageExecute()
             ShowMessageError(2008);
             return;
         }
+        if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         if (HasPicture(*survey) && Ask(2504) != TAnswer::Yes) return;
         TMissionPerimeter perimeter;
         if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
@@ -460,6 +508,13 @@ void TMainFormZorvik::ActionContourLinesExecute()
         }
         if (survey->MeshBuilderObj->GetTriangleCount() == 0) {
             ShowMessageError(2505);
+            return;
+        }
+        double zMin = 0.0, zMax = 0.0;
+        survey->MeshBuilderObj->GetElevationLimits(zMin, zMax);
+        const TContourParamCheck check = CheckContourParameters(p->fContourLineStep, p->dHighlightEvery, zMin, zMax);
+        if (!check) {
+            FServices.Prompt.ShowError(kGeneralErrorId, ContourParamMessage(check, p->fContourLineStep));
             return;
         }
         survey->CLManagerObj->Clear();

@@ -266,6 +266,50 @@ Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translati
         <translation>Opravdu chcete přerušit stahování 3D modelu?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>Soubor „%s“ je jen pro čtení.
+Chcete jej přesto nahradit?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>Soubor „%s“ je poškozený: jeho obsah neodpovídá kontrolnímu součtu, který je v něm uložen.
+Chcete jej přesto otevřít?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>Interval vrstevnic musí být číslo větší než nula.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>„Zvýraznit každou“ musí být celé číslo nejméně 1.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Interval vrstevnic %s by dal %s úrovní vrstevnic v rozsahu výšek modelu; povoleno je nejvýše 10000. Zvolte větší interval.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Projekt byl otevřen. Upozornění:%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>Zóna neohraničuje žádnou plochu: její vrcholy jsou totožné nebo leží na jedné přímce.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Hrany zóny se kříží: hrana %s se setkává s hranou %s na zeměpisné šířce %s, délce %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Je potřeba %d volání služby Google Elevation API. Chcete přesto pokračovat?</translation>

@@ -266,6 +266,50 @@ Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht
         <translation>Möchten Sie das Herunterladen des 3D-Modells wirklich abbrechen?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>Die Datei „%s“ ist schreibgeschützt.
+Möchten Sie sie trotzdem ersetzen?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>Die Datei „%s“ ist beschädigt: Ihr Inhalt passt nicht zu der mit ihr gespeicherten Prüfsumme.
+Möchten Sie sie trotzdem öffnen?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>Der Höhenlinienabstand muss eine Zahl größer als null sein.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>„Zählkurve alle“ muss eine ganze Zahl von mindestens 1 sein.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Ein Höhenlinienabstand von %s ergäbe %s Höhenlinienstufen über den Höhenbereich des Modells; höchstens 10000 sind erlaubt. Wählen Sie einen größeren Abstand.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Das Projekt wurde geöffnet. Bitte beachten Sie:%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>Die Zone umschließt keine Fläche: Ihre Eckpunkte sind gleich oder liegen auf einer Linie.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Die Kanten der Zone kreuzen sich: Kante %s trifft Kante %s bei Breite %s, Länge %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Es sind %d Aufrufe der Google Elevation API erforderlich. Trotzdem fortfahren?</translation>

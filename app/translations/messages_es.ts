@@ -266,6 +266,50 @@ Si confirma, se eliminarán la forma y todos los datos adquiridos hasta ahora.</
         <translation>¿Está seguro de que desea cancelar la descarga del modelo 3D?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>El archivo "%s" es de solo lectura.
+¿Desea reemplazarlo de todos modos?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>El archivo "%s" está dañado: su contenido no coincide con la suma de comprobación guardada con él.
+¿Desea abrirlo de todos modos?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>La equidistancia de las curvas de nivel debe ser un número mayor que cero.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>"Resaltar cada" debe ser un número entero de al menos 1.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Una equidistancia de %s daría %s niveles de curvas sobre el rango de alturas del modelo; se permiten como máximo 10000. Elija una equidistancia mayor.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Se abrió el proyecto. Tenga en cuenta:%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zona no encierra ninguna superficie: sus vértices son idénticos o están alineados.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Los lados de la zona se cruzan: el lado %s se encuentra con el lado %s en la latitud %s, longitud %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Se requieren %d llamadas a la API de elevación de Google. ¿Desea continuar de todos modos?</translation>

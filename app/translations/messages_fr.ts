@@ -266,6 +266,50 @@ Si vous confirmez, la forme et toutes les données acquises jusqu'à présent se
         <translation>Voulez-vous vraiment interrompre le téléchargement du modèle 3D ?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>Le fichier « %s » est en lecture seule.
+Voulez-vous quand même le remplacer ?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>Le fichier « %s » est endommagé : son contenu ne correspond pas à la somme de contrôle enregistrée avec lui.
+Voulez-vous quand même l’ouvrir ?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>L’équidistance des courbes de niveau doit être un nombre supérieur à zéro.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>« Mettre en évidence toutes les » doit être un nombre entier d’au moins 1.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Une équidistance de %s donnerait %s niveaux de courbes sur l’étendue des altitudes du modèle ; 10000 au plus sont permis. Choisissez une équidistance plus grande.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Le projet a été ouvert. Veuillez noter :%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zone n’entoure aucune surface : ses sommets sont identiques ou alignés.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>Les côtés de la zone se croisent : le côté %s rencontre le côté %s à la latitude %s, longitude %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>%d appels à l'API d'altitude de Google sont nécessaires. Voulez-vous continuer malgré tout ?</translation>

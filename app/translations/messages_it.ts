@@ -266,6 +266,50 @@ Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</transl
         <translation>Sei sicuro di voler interrompere lo scaricamento del modello 3D?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>Il file "%s" è di sola lettura.
+Vuoi sostituirlo comunque?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>Il file "%s" è danneggiato: il suo contenuto non corrisponde al codice di controllo salvato con esso.
+Vuoi aprirlo comunque?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>L'equidistanza delle curve di livello deve essere un numero maggiore di zero.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>"Evidenzia ogni" deve essere un numero intero non inferiore a 1.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Un'equidistanza di %s produrrebbe %s livelli di curve sull'intervallo di quote del modello; ne sono ammessi al massimo 10000. Scegli un'equidistanza maggiore.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Il progetto è stato aperto. Nota:%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>La zona non racchiude alcuna area: i suoi vertici sono identici o allineati.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>I lati della zona si incrociano: il lato %s incontra il lato %s alla latitudine %s, longitudine %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Sono necessarie %d chiamate alla Google Elevation API. Vuoi procedere comunque?</translation>

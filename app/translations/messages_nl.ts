@@ -266,6 +266,50 @@ Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.
         <translation>Weet u zeker dat u het downloaden van het 3D-model wilt afbreken?</translation>
     </message>
     <message>
+        <source>The file "%s" is read-only.
+Do you want to replace it anyway?</source>
+        <extracomment>Message 2520</extracomment>
+        <translation>Het bestand "%s" is alleen-lezen.
+Wilt u het toch vervangen?</translation>
+    </message>
+    <message>
+        <source>The file "%s" is damaged: its content does not match the checksum stored with it.
+Do you want to open it anyway?</source>
+        <extracomment>Message 2521</extracomment>
+        <translation>Het bestand "%s" is beschadigd: de inhoud komt niet overeen met de controlesom die ermee is opgeslagen.
+Wilt u het toch openen?</translation>
+    </message>
+    <message>
+        <source>The contour step must be a number greater than zero.</source>
+        <extracomment>Message 2522</extracomment>
+        <translation>De hoogtelijnafstand moet een getal groter dan nul zijn.</translation>
+    </message>
+    <message>
+        <source>"Highlight every" must be a whole number of at least 1.</source>
+        <extracomment>Message 2523</extracomment>
+        <translation>"Markeer elke" moet een geheel getal van minstens 1 zijn.</translation>
+    </message>
+    <message>
+        <source>A contour step of %s would make %s contour levels over the height range of the model; at most 10000 are allowed. Choose a larger step.</source>
+        <extracomment>Message 2524</extracomment>
+        <translation>Een hoogtelijnafstand van %s zou %s hoogtelijnniveaus geven over het hoogtebereik van het model; ten hoogste 10000 zijn toegestaan. Kies een grotere afstand.</translation>
+    </message>
+    <message>
+        <source>The project was opened. Please note:%s</source>
+        <extracomment>Message 2525</extracomment>
+        <translation>Het project is geopend. Let op:%s</translation>
+    </message>
+    <message>
+        <source>The zone encloses no area: its vertices are identical or lie on one line.</source>
+        <extracomment>Message 2526</extracomment>
+        <translation>De zone omsluit geen oppervlak: de hoekpunten zijn gelijk of liggen op één lijn.</translation>
+    </message>
+    <message>
+        <source>The edges of the zone cross: edge %s meets edge %s at latitude %s, longitude %s.</source>
+        <extracomment>Message 2527</extracomment>
+        <translation>De randen van de zone kruisen elkaar: rand %s raakt rand %s op breedte %s, lengte %s.</translation>
+    </message>
+    <message>
         <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
         <translation>Er zijn %d aanroepen van de Google Elevation API nodig. Toch doorgaan?</translation>

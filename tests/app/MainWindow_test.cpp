@@ -418,6 +418,34 @@ TEST_F(MainWindow, SurveyCommandsRefuseWhatTheyCannotWorkOn)
     EXPECT_EQ(w->HighlightCLStep->text(), "50.000");
 }
 
+TEST_F(MainWindow, ZonesWithoutAreaOrWithCrossingEdgesAreRefusedBeforeAnyDownload)
+{
+    const struct {
+        const char* szWhat;
+        std::vector<std::pair<double, double>> zone;
+        int dMessage;
+        const char* szSaid;
+    } cases[] = {
+        {"identical vertices", {kZone[0], kZone[0], kZone[0]}, 2526, "encloses no area"},
+        {"vertices on one line", {{44.2680, -71.3050}, {44.2700, -71.3020}, {44.2720, -71.2990}}, 2526, "encloses no area"},
+        {"a bow tie", {kZone[0], kZone[2], kZone[1], kZone[3]}, 2527, "edge 1 meets edge 3 at latitude 44.2700000"},
+    };
+    for (const auto& c : cases) {
+        w->MapHost().DeleteAllZoneVertex();
+        DrawZone(*w, c.zone);
+        w->TimerRefreshTimer();
+        p->prompt.Reset();
+        w->ActionDownload3DModelExecute();
+        w->ActionDownloadImageExecute();
+        EXPECT_EQ(Asked(), (std::vector<int>{c.dMessage, c.dMessage})) << c.szWhat;
+        ASSERT_FALSE(p->prompt.Texts.empty());
+        EXPECT_NE(p->prompt.Texts[0].find(c.szSaid), std::string::npos) << p->prompt.Texts[0];
+    }
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+    EXPECT_EQ(RequestCount("/srtm/"), 0);
+    EXPECT_EQ(RequestCount("/maps/api/staticmap"), 0);
+}
+
 // ---- Model, contours and the model-source undo ----------------------------------------------------
 
 TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
@@ -1156,6 +1184,103 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(fs::last_write_time(bogus), tBogus);
     w->bExitRequested = false;
+}
+
+TEST_F(MainWindow, AsksBeforeReplacingAReadOnlyOrOpeningADamagedProjectAndExplainsUnusableContourSteps)
+{
+    const fs::path folder = ScratchPath("careful-projects");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    AcquireSrtmModel();
+
+    // Contour parameters that cannot make sensible contours are explained before any work.
+    const struct {
+        const char* szStep;
+        const char* szEvery;
+        const char* szSaid;
+    } refused[] = {{"0.0001", "5", "contour levels over the height range"},
+                   {"abc", "5", "greater than zero"},
+                   {"-5", "5", "greater than zero"},
+                   {"5", "0", "at least 1"}};
+    for (const auto& r : refused) {
+        p->prompt.Reset();
+        w->ContourLineStep->setText(r.szStep);
+        w->HighlightEvery->setText(r.szEvery);
+        w->ActionContourLinesExecute();
+        ASSERT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId}) << r.szStep;
+        EXPECT_NE(p->prompt.Texts[0].find(r.szSaid), std::string::npos) << p->prompt.Texts[0];
+        EXPECT_EQ(Contours().GetPolylineCount(), 0) << r.szStep;
+    }
+    p->prompt.Reset();
+    w->ContourLineStep->setText("5");
+    w->HighlightEvery->setText("5");
+    w->ActionContourLinesExecute();
+    EXPECT_TRUE(Asked().empty());
+    const std::int32_t dLines = Contours().GetPolylineCount();
+    ASSERT_GT(dLines, 0);
+
+    // A read-only project is replaced only when the user says so; its mode stays.
+    const fs::path file = folder / "kept.cvf";
+    p->files.SaveAnswers.push_back(TSaveDialogResult{file.string(), 1});
+    w->ActionSaveAsExecute();
+    ASSERT_TRUE(fs::exists(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = testing::ReadAll(file);
+    w->Document().GetMissionSel()->SetName("changed");
+    w->Document().HasChanged();
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::No});
+    w->ActionSaveExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2520});
+    EXPECT_NE(p->prompt.Texts[0].find(file.string()), std::string::npos) << p->prompt.Texts[0];
+    EXPECT_EQ(testing::ReadAll(file), before) << "No writes nothing";
+    EXPECT_TRUE(w->Document().SomethingChanged());
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionSaveExecute();
+    EXPECT_EQ(Asked(), (std::vector<int>{2520, 2520}));
+    EXPECT_NE(testing::ReadAll(file), before);
+    EXPECT_FALSE(w->Document().SomethingChanged());
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // One bit flipped in the survey's name ("changed" becomes "bhanged"): the user is told and
+    // decides.
+    std::string bytes = testing::ReadAll(file);
+    const std::size_t name = bytes.find(std::string("c\0h\0a\0n", 7));
+    ASSERT_NE(name, std::string::npos);
+    bytes[name] = 'b';
+    const fs::path damaged = folder / "damaged.cvf";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+        p->prompt.Reset();
+        p->prompt.Push({answer});
+        p->files.OpenAnswers.push_back(damaged.string());
+        w->ActionOpenExecute();
+        ASSERT_FALSE(Asked().empty());
+        EXPECT_EQ(Asked(), std::vector<int>{2521}) << "no other message after the answer";
+        EXPECT_NE(p->prompt.Texts[0].find("damaged"), std::string::npos) << p->prompt.Texts[0];
+        if (answer == TAnswer::No) {
+            EXPECT_EQ(w->Document().GetMissionCount(), 1);
+            EXPECT_EQ(Mesh().GetPointCount(), 0);
+            EXPECT_EQ(w->windowTitle(), "Varnolt (no_name.cvf)");
+        } else {
+            EXPECT_EQ(w->Document().GetMissionSel()->GetName(), "bhanged") << "read as it is";
+            EXPECT_GT(Mesh().GetPointCount(), 0);
+            EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + damaged.string() + ")");
+        }
+    }
+
+    // Stored contour parameters that cannot draw contours are named when the project opens.
+    w->Document().GetModelParametersPtr()->fContourLineStep = 0.0001;
+    const fs::path oddStep = folder / "odd-step.cvf";
+    p->prompt.Reset();
+    p->files.SaveAnswers.push_back(TSaveDialogResult{oddStep.string(), 1});
+    w->ActionSaveAsExecute();
+    p->files.OpenAnswers.push_back(oddStep.string());
+    w->ActionOpenExecute();
+    ASSERT_EQ(Asked(), std::vector<int>{2525});
+    EXPECT_NE(p->prompt.Texts[0].find("contour levels"), std::string::npos) << p->prompt.Texts[0];
+    EXPECT_EQ(Contours().GetPolylineCount(), dLines) << "the stored contour lines are kept";
 }
 
 // ---- Options and languages ----------------------------------------------------------------------

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace varnolt {
 namespace {
@@ -141,7 +144,7 @@ TEST(TAtomicFileWriter, ReadOnlyFileIsReplacedOnlyWhenTheCallerSaysSo)
     EXPECT_EQ(Mode(target), readOnly);
 }
 
-TEST(TAtomicFileWriter, NextSaveRemovesStalePartialsOfTheSameTargetOnly)
+TEST(TAtomicFileWriter, NextSaveRemovesPartialsOfKilledSavesOfTheSameTargetOnly)
 {
     const fs::path dir = Scratch("stale");
     const fs::path target = dir / "site.cvf";
@@ -150,21 +153,31 @@ TEST(TAtomicFileWriter, NextSaveRemovesStalePartialsOfTheSameTargetOnly)
     struct TCase {
         const char* name;
         bool bOld;
+        bool bLocked;  // held by a save that is still running
         bool bRemoved;
     };
     const TCase cases[] = {
-        {"site.cvf.partial-a1B2c3", true, true},     // left by a killed save
-        {"site.cvf.partial-Zz9yY8", false, false},   // a save still running beside this one
-        {"other.cvf.partial-a1B2c3", true, false},   // another target's
-        {"site.cvf.partial-notmine", true, false},   // not a name the writer makes
+        {"site.cvf.partial-a1B2c3", true, false, true},    // left by a save killed long ago
+        {"site.cvf.partial-Qq1Ww2", false, false, true},   // ... or a moment ago
+        {"site.cvf.partial-Zz9yY8", false, true, false},   // a save still running beside this one
+        {"other.cvf.partial-a1B2c3", true, false, false},  // another target's
+        {"site.cvf.partial-notmine", true, false, false},  // not a name the writer makes
     };
+    std::vector<int> locks;
     for (const auto& c : cases) {
         WriteAll(dir / c.name, std::string(1000, 'x'));
         if (c.bOld) fs::last_write_time(dir / c.name, old);
+        if (c.bLocked) {
+            const int fd = ::open((dir / c.name).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
     }
     ASSERT_TRUE(Save(target, "new project"));
     EXPECT_EQ(ReadAll(target), "new project");
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.bRemoved) << c.name;
+    for (const int fd : locks) ::close(fd);
 }
 
 TEST(TAtomicFileWriter, MissingFolderFailsToOpen)

@@ -40,11 +40,21 @@ inline std::string SaveToBytes(TMainDocument& doc)
 }
 
 /// Loads a project from bytes, as LoadProject does from a file holding exactly them.
-inline bool LoadFromBytes(TMainDocument& doc, const std::string& sBytes)
+inline bool LoadFromBytes(TMainDocument& doc, const std::string& sBytes, bool bOpenDamaged = false)
 {
     std::istringstream in(sBytes, std::ios::binary);
     TNullProgress progress;
-    return doc.LoadProjectFromStream(in, static_cast<std::int64_t>(sBytes.size()), progress);
+    return doc.LoadProjectFromStream(in, static_cast<std::int64_t>(sBytes.size()), progress, bOpenDamaged);
+}
+
+/// The bytes of a file from before projects carried the checksum trailer: the saved bytes
+/// without their last 12 (tag "VNLTCRC1" and CRC). Tests that patch a stored value start from
+/// it, so that the patched value reaches the block readers rather than the checksum.
+inline std::string WithoutTrailer(const std::string& sBytes)
+{
+    const std::size_t n = sBytes.size();
+    if (n < 12 || sBytes.compare(n - 12, 8, "VNLTCRC1") != 0) return "the file has no trailer: " + sBytes;
+    return sBytes.substr(0, n - 12);
 }
 
 /// Little-endian field images, written here by hand rather than by the code under test.

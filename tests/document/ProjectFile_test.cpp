@@ -1,5 +1,7 @@
 #include "document/TMainDocument.h"
 
+#include "core/Crc32c.h"
+
 #include "DocumentTestSupport.h"
 #include "tests/imagery/TestFiles.h"
 #include "tests/terrain/TerrainTestSupport.h"
@@ -8,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <numeric>
 
 namespace varnolt {
@@ -21,6 +24,7 @@ using testing::LoadFromBytes;
 using testing::PutInt32;
 using testing::SaveToBytes;
 using testing::TReadyMap;
+using testing::WithoutTrailer;
 
 // ---- Fixtures built by the tests --------------------------------------------------------
 
@@ -120,7 +124,7 @@ struct TSmallFile {
     TSmallFile()
     {
         FillSmallSurvey(doc, lay);
-        bytes = SaveToBytes(doc);
+        bytes = WithoutTrailer(SaveToBytes(doc));
         o = FindBlocks(doc, lay, bytes.size());
     }
 };
@@ -154,9 +158,12 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
     rest += LeInt32(1) + LeInt32(0);                                      // contour lines
     rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0';     // terrain model
     rest += '\0';                                                         // image: no picture
+    // The trailer: tag and the CRC-32C of everything before it.
+    const std::uint32_t dCrc = Crc32c(bytes.data(), bytes.size() - 12);
+    rest += "VNLTCRC1" + LeInt32(static_cast<std::int32_t>(dCrc));
     EXPECT_EQ(bytes.substr(zone), rest);
     // The counting pass leaves out the image block (it adds a picture's estimate instead).
-    EXPECT_EQ(doc.CountProjectBytes(), static_cast<std::int64_t>(bytes.size()) - 1);
+    EXPECT_EQ(doc.CountProjectBytes(), static_cast<std::int64_t>(bytes.size()) - 1 - 12);
 
     // The speed slot holds 12.0 as a single in its first four bytes.
     float fSpeed = 0.0F;
@@ -365,7 +372,7 @@ TEST(ProjectFile, AFileWithoutAFlaggedSurveySelectsTheLastAndAFileWithoutSurveys
 {
     TMainDocument doc(nullptr);
     doc.NewMission("two");
-    std::string bytes = SaveToBytes(doc);
+    std::string bytes = WithoutTrailer(SaveToBytes(doc));
     // Clear the selected flag of the second survey (after its name).
     const std::size_t secondFlag = bytes.rfind(LeUStr("two")) + LeUStr("two").size();
     ASSERT_EQ(bytes[secondFlag], '\1');
@@ -386,10 +393,10 @@ TEST(ProjectFile, AFileWithoutAFlaggedSurveySelectsTheLastAndAFileWithoutSurveys
     EXPECT_EQ(none.GetMissionSel()->GetName(), "Missione 1");
 }
 
-TEST(ProjectFile, ASurveyWith600ZonePointsLoadsWithTheFirst511)
+TEST(ProjectFile, ASurveyWith600ZonePointsLoadsWithTheFirst511AndSaysSo)
 {
     TMainDocument doc(nullptr);
-    std::string bytes = SaveToBytes(doc);
+    std::string bytes = WithoutTrailer(SaveToBytes(doc));
     const std::size_t zone = 64 + LeUStr("Missione 1").size() + 1 + 132;
     ASSERT_EQ(bytes.substr(zone, 8), LeInt32(2) + LeInt32(0));
     std::string block = LeInt32(2) + LeInt32(600);
@@ -405,6 +412,8 @@ TEST(ProjectFile, ASurveyWith600ZonePointsLoadsWithTheFirst511)
     EXPECT_EQ(z.GetPointAt(510).fX, 1510.0);
     EXPECT_EQ(z.GetPointAt(510).fY, 3020.0);
     EXPECT_EQ(loaded.GetModelParametersPtr()->fContourLineStep, 10.0) << "the blocks after the zone are read in step";
+    ASSERT_EQ(loaded.GetLoadRemarks().size(), 1U);
+    EXPECT_NE(loaded.GetLoadRemarks()[0].find("600 vertices"), std::string::npos) << loaded.GetLoadRemarks()[0];
 }
 
 // ---- Damaged files ------------------------------------------------------------------------
@@ -425,7 +434,7 @@ void ExpectRefused(const std::string& bytes, const std::string& sWhat)
 TEST(ProjectFile, AMagicLengthAbove128IsNotAProject)
 {
     TMainDocument doc(nullptr);
-    std::string bytes = SaveToBytes(doc);
+    std::string bytes = WithoutTrailer(SaveToBytes(doc));
     PutInt32(bytes, 0, 129);
     ExpectRefused(bytes, "length 129");
     // Even a file long enough to hold 129 units of the magic itself.
@@ -508,6 +517,130 @@ TEST(ProjectFile, CountsBeyondCapacityOrFileAndForeignIndicesAreRefused)
     }
 }
 
+TEST(ProjectFile, ValuesNoSurveyCanHoldAreRefusedNamingTheValue)
+{
+    const TSmallFile small;
+    const std::string& good = small.bytes;
+    const TSmallOffsets& o = small.o;
+    const double fNaN = std::numeric_limits<double>::quiet_NaN();
+    const double fInf = std::numeric_limits<double>::infinity();
+    const std::size_t meshVertex0 = o.mesh + 17;
+
+    const struct {
+        const char* szWhat;
+        std::size_t at;
+        std::string sBytes;
+        const char* szSaid;  // part of the reason
+    } cases[] = {
+        {"UTM zone 0", 55, LeInt32(0), "UTM zone number 0"},
+        {"UTM zone 61", 55, LeInt32(61), "UTM zone number 61"},
+        {"hemisphere byte 2", 59, std::string(1, '\2'), "neither 0 nor 1"},
+        {"a NaN zone easting", o.zone + 8, LeDouble(fNaN), "zone vertex 1"},
+        {"a zone northing of 1e300", o.zone + 16 + 16, LeDouble(1e300), "zone vertex 2"},
+        {"an infinite marker", o.markers + 8 + 16, LeDouble(fInf), "marker point 1"},
+        {"a NaN contour height", o.vertex0 + 20, LeDouble(fNaN), "contour line 1"},
+        {"a terrain height of 1e300", meshVertex0 + 16, LeDouble(1e300), "terrain point 1"},
+        {"a terrain height of -32768", meshVertex0 + 72 + 16, LeDouble(-32768.0), "terrain point 2"},
+        {"a NaN terrain easting", meshVertex0, LeDouble(fNaN), "terrain point 1"},
+        {"an infinite normal", meshVertex0 + 24, LeDouble(fInf), "normal"},
+        {"an unknown model source", o.model + 4, std::string(1, '\7'), "choice"},
+        {"an image size limit of 0", o.model + 7, LeInt32(0), "image size limit"},
+        {"pixels of no width", o.worldFile + 4, LeDouble(0.0), "no size"},
+        {"a NaN picture corner", o.worldFile + 36, LeDouble(fNaN), "picture's corner"},
+    };
+    for (const auto& c : cases) {
+        std::string bad = good;
+        bad.replace(c.at, c.sBytes.size(), c.sBytes);
+        ExpectRefused(bad, c.szWhat);
+        TMainDocument doc(nullptr);
+        LoadFromBytes(doc, bad);
+        EXPECT_NE(doc.GetLastFileError().find(c.szSaid), std::string::npos) << c.szWhat << ": " << doc.GetLastFileError();
+    }
+}
+
+TEST(ProjectFile, ContourParametersThatCannotDrawContoursAreNamedWhenLoading)
+{
+    const TSmallFile small;
+    const std::size_t step = small.o.model + 12, every = small.o.model + 20;
+    const struct {
+        const char* szWhat;
+        std::size_t at;
+        std::string sBytes;
+        const char* szSaid;
+    } cases[] = {
+        {"a step of 0", step, LeDouble(0.0), "greater than zero"},
+        {"a NaN step", step, LeDouble(std::numeric_limits<double>::quiet_NaN()), "greater than zero"},
+        // The small model spans 10 m to 20 m: 0.0005 m makes 20,000 levels.
+        {"a step of 0.0005 m", step, LeDouble(0.0005), "20000 contour levels"},
+        {"highlight every 0", every, LeInt32(0), "Highlight every"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = small.bytes;
+        bytes.replace(c.at, c.sBytes.size(), c.sBytes);
+        TMainDocument doc(nullptr);
+        doc.DeleteAllMission();
+        ASSERT_TRUE(LoadFromBytes(doc, bytes)) << c.szWhat << ": " << doc.GetLastFileError();
+        ASSERT_EQ(doc.GetLoadRemarks().size(), 1U) << c.szWhat;
+        EXPECT_NE(doc.GetLoadRemarks()[0].find(c.szSaid), std::string::npos) << c.szWhat << ": " << doc.GetLoadRemarks()[0];
+        EXPECT_EQ(doc.GetFirstMission()->CLManagerObj->GetPolylineCount(), 2) << "the stored contours stay";
+    }
+    TMainDocument plain(nullptr);
+    ASSERT_TRUE(LoadFromBytes(plain, small.bytes));
+    EXPECT_TRUE(plain.GetLoadRemarks().empty());
+}
+
+// ---- Checksum trailer -----------------------------------------------------------------------
+
+TEST(ProjectFile, ADamagedFileIsReportedAndOpensOnlyWhenTheUserAgrees)
+{
+    TMainDocument doc(nullptr);
+    FillSmallSurvey(doc);
+    const std::string good = SaveToBytes(doc);
+    const std::size_t name = 64 + 4;  // the first UTF-16 unit of the survey's name "S"
+    ASSERT_EQ(good[name], 'S');
+
+    std::string renamed = good;
+    renamed[name] = static_cast<char>(good[name] ^ 0x02);  // "Q": a change no range check can see
+    std::string badSum = good;
+    badSum[good.size() - 1] = static_cast<char>(good.back() ^ 0x80);
+    std::string badTag = good;
+    badTag[good.size() - 12] = 'W';
+    const struct {
+        const char* szWhat;
+        std::string sBytes;
+    } damaged[] = {{"a flipped bit in a name", renamed},
+                   {"a flipped bit in the checksum", badSum},
+                   {"a flipped bit in the tag", badTag},
+                   {"bytes added after the trailer", good + "more"}};
+    for (const auto& d : damaged) {
+        ExpectRefused(d.sBytes, d.szWhat);
+        TMainDocument refused(nullptr);
+        refused.DeleteAllMission();
+        EXPECT_FALSE(LoadFromBytes(refused, d.sBytes)) << d.szWhat;
+        EXPECT_TRUE(refused.LastLoadFoundDamage()) << d.szWhat;
+        EXPECT_NE(refused.GetLastFileError().find("damaged"), std::string::npos) << refused.GetLastFileError();
+
+        TMainDocument anyway(nullptr);
+        anyway.DeleteAllMission();
+        EXPECT_TRUE(LoadFromBytes(anyway, d.sBytes, true)) << d.szWhat << ": " << anyway.GetLastFileError();
+        EXPECT_FALSE(anyway.LastLoadFoundDamage()) << d.szWhat;
+    }
+    TMainDocument anyway(nullptr);
+    anyway.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(anyway, renamed, true));
+    EXPECT_EQ(anyway.GetMissionSel()->GetName(), "Q") << "opened anyway, the file is read as it is";
+
+    // A genuine file and one from before the trailer both load without a word.
+    for (const std::string& bytes : {good, WithoutTrailer(good)}) {
+        TMainDocument loaded(nullptr);
+        loaded.DeleteAllMission();
+        EXPECT_TRUE(LoadFromBytes(loaded, bytes)) << loaded.GetLastFileError();
+        EXPECT_FALSE(loaded.LastLoadFoundDamage());
+        EXPECT_TRUE(loaded.GetLoadRemarks().empty());
+        EXPECT_EQ(SaveToBytes(loaded), good) << "saved again, the file gets its trailer";
+    }
+}
+
 TEST(ProjectFile, APictureThatIsNotAPlausiblePngIsRefused)
 {
     const TSmallFile small;
@@ -540,12 +673,21 @@ TEST(ProjectFile, TruncationAtEveryOffsetEndsAsACleanFailure)
     doc.NewMission("second");
     const std::string good = SaveToBytes(doc);
     ASSERT_GT(good.size(), 900U);
+    const std::size_t body = good.size() - 12;
     for (std::size_t n = 0; n < good.size(); ++n) {
         TMainDocument loaded(nullptr);
         loaded.DeleteAllMission();
-        ASSERT_FALSE(LoadFromBytes(loaded, good.substr(0, n))) << "cut at " << n;
-        ASSERT_EQ(loaded.GetMissionCount(), 1) << "cut at " << n;
+        const bool bLoaded = LoadFromBytes(loaded, good.substr(0, n));
+        ASSERT_EQ(loaded.GetMissionCount(), n == body ? 2 : 1) << "cut at " << n;
         ASSERT_NE(loaded.GetMissionSel(), nullptr) << "cut at " << n;
+        if (n == body) {
+            // Cut exactly before the trailer, the file is one from before the trailer.
+            EXPECT_TRUE(bLoaded) << loaded.GetLastFileError();
+        } else {
+            ASSERT_FALSE(bLoaded) << "cut at " << n;
+            // A cut inside the trailer leaves bytes after the last survey that are no trailer.
+            EXPECT_EQ(loaded.LastLoadFoundDamage(), n > body) << "cut at " << n;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "terrain/ContourParameters.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -151,6 +153,50 @@ TEST(TContour, ARisingPlaneGivesOneStraightLinePerLevel)
         }
         EXPECT_EQ(yMin, 0.0);  // across the whole model
         EXPECT_EQ(yMax, 28.0);
+    }
+}
+
+TEST(TContour, ParametersThatCannotMakeSensibleContoursAreRefusedBeforeAnyWork)
+{
+    const TMeshBuilder& mesh = RisingPlane();
+    double zMin = 0.0, zMax = 0.0;
+    ASSERT_TRUE(mesh.GetElevationLimits(zMin, zMax));
+    ASSERT_GE(zMax - zMin, 100.0);
+    const double fNaN = std::numeric_limits<double>::quiet_NaN();
+    struct TCase {
+        double step;
+        std::int32_t every;
+        TContourParamFault fault;
+        const char* szSaid;
+    };
+    const TCase cases[] = {
+        {10.0, 5, TContourParamFault::None, ""},
+        {0.0, 5, TContourParamFault::StepNotPositive, "greater than zero"},
+        {-2.0, 5, TContourParamFault::StepNotPositive, "greater than zero"},
+        {fNaN, 5, TContourParamFault::StepNotPositive, "greater than zero"},
+        {std::numeric_limits<double>::infinity(), 5, TContourParamFault::StepNotPositive, "greater than zero"},
+        {10.0, 0, TContourParamFault::HighlightBelowOne, "at least 1"},
+        {10.0, -3, TContourParamFault::HighlightBelowOne, "at least 1"},
+        // 100 m of heights at 1 cm: about 10,000 levels, at the limit; 1 mm is ten times over.
+        {0.001, 5, TContourParamFault::TooManyLevels, "would make 100000 contour levels"},
+        {1e-300, 5, TContourParamFault::TooManyLevels, "would make more than"},
+    };
+    for (const TCase& c : cases) {
+        const TContourParamCheck check = CheckContourParameters(c.step, c.every, zMin, zMax);
+        EXPECT_EQ(check.fault, c.fault) << c.step << " every " << c.every;
+        const std::string sMessage = ContourParamMessage(check, c.step);
+        EXPECT_EQ(sMessage.empty(), c.fault == TContourParamFault::None) << sMessage;
+        EXPECT_NE(sMessage.find(c.szSaid), std::string::npos) << c.step << ": " << sMessage;
+    }
+    EXPECT_TRUE(CheckContourParameters(0.01, 1, zMin, zMin + 100.0)) << "10,000 levels are allowed";
+
+    // The build itself refuses such a step at once instead of running out of memory.
+    for (const double step : {1e-300, 1e-9, 0.0, fNaN}) {
+        TPolylineManager m;
+        m.NewPolyline();
+        TScriptedProgress progress;
+        EXPECT_EQ(mesh.BuildCDL(step, 5, m, progress), 0) << step;
+        EXPECT_TRUE(progress.captions.empty()) << step;
     }
 }
 

@@ -6,7 +6,9 @@
 #include "core/NumberFormat.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
+#include "terrain/ContourParameters.h"
 #include "terrain/TMeshBuilder.h"
+#include "terrain/TPolylineManager.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 
 #include <algorithm>
@@ -163,6 +165,16 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
     out << "Heights: " << FormatFixed(zMin, 1) << " m .. " << FormatFixed(zMax, 1) << " m\n";
     PrintMeshFit(out, *mesh, zone.zone);
     if (mesh->GetTriangleCount() == 0) return 1;
+    if (options.bContours) {
+        const TContourParamCheck check = CheckContourParameters(options.fContourStep, options.dHighlightEvery, zMin, zMax);
+        if (!check) {
+            out << "Error: " << ContourParamMessage(check, options.fContourStep) << "\n";
+            return 2;
+        }
+        TPolylineManager contours;
+        mesh->BuildCDL(options.fContourStep, options.dHighlightEvery, contours, progress);
+        out << "Contour lines: " << contours.GetPolylineCount() << "\n";
+    }
     if (!options.sProjectFile.empty() && !SaveAndReloadProject(zone, mesh.get(), options.sProjectFile, out)) return 1;
     return 0;
 }

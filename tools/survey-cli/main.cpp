@@ -7,12 +7,16 @@
 //   ... --project OUT.cvf                         (either command, at the end) also save the
 //                                                 survey as a project file and load it back
 
+#include "core/NumberFormat.h"
+#include "geometry/ZoneShape.h"
 #include "localservice/TLocalServiceProcess.h"
+#include "terrain/ContourParameters.h"
 #include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,11 +28,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
     "       survey-cli zone --file ZONE.txt\n"
-    "       survey-cli model [--archive ADDRESS] [--yes] (LAT,LON ... | --file ZONE.txt)\n"
+    "       survey-cli model [--archive ADDRESS] [--yes] [--contours STEP EVERY] (LAT,LON ... | --file ZONE.txt)\n"
     "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n"
     "model acquires the zone's terrain from the SRTM3 archive at ADDRESS (default: the\n"
     "VARNOLT_SRTM_ARCHIVE variable, else the project's local service, started for the run),\n"
-    "triangulates it and prints the model's figures; --yes answers its questions with yes.\n"
+    "triangulates it and prints the model's figures; --yes answers its questions with yes;\n"
+    "--contours draws contour lines every STEP metres, every EVERY-th a master line.\n"
     "Either command takes --project OUT.cvf at the end: the survey (with the model) is saved\n"
     "as a project file and loaded back.\n";
 
@@ -53,6 +58,10 @@ bool ReadZone(const std::vector<std::string>& args, varnolt::TZoneInput& in)
         in = varnolt::ReadZoneArguments(args);
     }
     if (!in.sError.empty()) return Fail(in.sError) == 0;
+    // A zone without area or with crossing edges gives no survey anyone wants: said before any work.
+    if (const std::string sShape = varnolt::DescribeZoneShape(varnolt::CheckZoneShape(in.vertices, true)); !sShape.empty()) {
+        return Fail(sShape) == 0;
+    }
     return true;
 }
 
@@ -80,8 +89,21 @@ int RunModel(std::vector<std::string> args)
 {
     varnolt::TModelOptions options;
     options.sProjectFile = TakeProjectOption(args);
-    while (!args.empty() && (args[0] == "--archive" || args[0] == "--yes")) {
-        if (args[0] == "--yes") {
+    while (!args.empty() && (args[0] == "--archive" || args[0] == "--yes" || args[0] == "--contours")) {
+        if (args[0] == "--contours") {
+            // Checked before any work: the step and the interval themselves here, the number of
+            // levels once the model's height range is known.
+            if (args.size() < 3) return Fail("--contours takes a step in metres and a master-line interval");
+            options.bContours = true;
+            if (!varnolt::TryParseDouble(args[1], options.fContourStep)) options.fContourStep = 0.0;
+            const std::string& sEvery = args[2];
+            const auto [end, ec] = std::from_chars(sEvery.data(), sEvery.data() + sEvery.size(), options.dHighlightEvery);
+            if (ec != std::errc() || end != sEvery.data() + sEvery.size()) options.dHighlightEvery = 0;
+            const varnolt::TContourParamCheck check =
+                varnolt::CheckContourParameters(options.fContourStep, options.dHighlightEvery, 0.0, 0.0);
+            if (!check) return Fail(varnolt::ContourParamMessage(check, options.fContourStep));
+            args.erase(args.begin(), args.begin() + 3);
+        } else if (args[0] == "--yes") {
             options.bAssumeYes = true;
             args.erase(args.begin());
         } else {
