@@ -63,16 +63,25 @@ TStepResult SampleTerrain(TMainDocument& doc, TMeshBuilder* const& mesh, const T
         return FromSRTM(sampler.DownloadData(zone, mesh, ports.downloader, ports.progress, ports.prompt), sampler);
     }
     case MST_GOOGLEAPI: {
-        if (ports.mapHost == nullptr) {
-            return TStepResult::Fail(TStepFailure::BadInput, "the elevation service is sampled through the map page, "
-                                                             "which this program does not have");
-        }
         TMeshBuilderPointSink sink(mesh);
         return FromElevationService(doc.GMap3DModel->DownloadData(GetGoogleAccuracyByType(p.ModelAccuracy),
                                                                   *ports.mapHost, zone, &sink, ports.progress,
                                                                   ports.prompt));
     }
     default: break;
+    }
+    return TStepResult::Fail(TStepFailure::BadInput, "unknown terrain source " + std::to_string(p.ModelSource));
+}
+
+// Whether the source can run with these ports, before anything is cleared.
+TStepResult CheckSource(const T3DModelParameters& p, const TPipelinePorts& ports)
+{
+    if (p.ModelSource == MST_GOOGLEAPI && ports.mapHost == nullptr) {
+        return TStepResult::Fail(TStepFailure::BadInput,
+                                 "the elevation service is sampled through the map page, which this program does not have");
+    }
+    for (const TModelSourceName& s : kModelSourceNames) {
+        if (s.dSource == p.ModelSource) return {};
     }
     return TStepResult::Fail(TStepFailure::BadInput, "unknown terrain source " + std::to_string(p.ModelSource));
 }
@@ -91,6 +100,7 @@ TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, cons
     if (zone.GetCount() < kMinZoneVertices) {
         return TStepResult::Fail(TStepFailure::BadInput, "a zone needs at least 3 vertices");
     }
+    if (TStepResult usable = CheckSource(p, ports); !usable.Ok()) return usable;
     ClearModel(survey);
     TMissionPerimeter bounded;
     bounded.Assign(zone);
@@ -129,6 +139,11 @@ TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, cons
 {
     if (zone.GetCount() < kMinZoneVertices) {
         return TStepResult::Fail(TStepFailure::BadInput, "a zone needs at least 3 vertices");
+    }
+    if (P3DModelParameters used = doc.GetModelParametersPtr()) {
+        used->ImageType = p.ImageType;
+        used->dImageSizeLimit = p.dImageSizeLimit;
+        used->bMultiImageMosaic = p.bMultiImageMosaic;
     }
     TMissionPerimeter bounded;
     bounded.Assign(zone);

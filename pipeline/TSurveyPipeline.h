@@ -57,8 +57,10 @@ inline constexpr TModelSourceName kModelSourceNames[] = {
 
 /// Acquires the survey's terrain model of `zone` (UTM metres, three vertices or more) from the
 /// source p.ModelSource at the density p.ModelAccuracy, then triangulates it and computes its
-/// normals. The survey's mesh and contour lines are replaced; on any failure both are left
-/// empty. The source is chosen here and only here: a new source is one more case.
+/// normals. The survey's mesh and contour lines are replaced. Unusable input (fewer than three
+/// vertices, a source that needs the map page without one) is BadInput and changes nothing;
+/// any later failure leaves both empty. The source is chosen in one place (and named in
+/// kModelSourceNames): a new source is one more case there.
 TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, const TMissionPerimeter& zone,
                                 const T3DModelParameters& p, TPipelinePorts& ports);
 
