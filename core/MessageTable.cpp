@@ -66,7 +66,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2509, "Invalid file format."},
     TMessageEntry{2510, "Are you sure you want to abort the download of the images?"},
     TMessageEntry{2511, "Are you sure you want to abort the download of the 3D model?"},
-    TMessageEntry{2610, "%d calls to the Google Elevation API are required. Do you want to proceed anyway?"},
+    TMessageEntry{2610, "%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?"},
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},
 };

@@ -31,12 +31,10 @@ TStepResult FromSRTM(TSRTM_Result result, const TSRTManager& sampler)
     case TSRTM_Result::SRTMR_OK: return {};
     case TSRTM_Result::SRTMR_BOUNDINVALID: return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
     case TSRTM_Result::SRTMR_TEMPDIRERROR: return TStepResult::Fail(TStepFailure::Write, sWhy);
-    case TSRTM_Result::SRTMR_TILES_NOTFOUND:
-        return TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area");
+    case TSRTM_Result::SRTMR_TILES_NOTFOUND: return TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area");
     case TSRTM_Result::SRTMR_DOWNLOAD_FAILED:
         // Without a reason nothing failed to arrive: the user declined the tiles or aborted.
-        return sWhy.empty() ? TStepResult::Fail(TStepFailure::Declined, "")
-                            : TStepResult::Fail(TStepFailure::Network, sWhy);
+        return sWhy.empty() ? TStepResult::Fail(TStepFailure::Declined, "") : TStepResult::Fail(TStepFailure::Network, sWhy);
     }
     return TStepResult::Fail(TStepFailure::Network, sWhy);
 }
@@ -45,8 +43,7 @@ TStepResult FromElevationService(TGMM_Result result)
 {
     switch (result) {
     case TGMM_Result::TGMM_OK: return {};
-    case TGMM_Result::TGMM_BOUNDINVALID:
-        return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
+    case TGMM_Result::TGMM_BOUNDINVALID: return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
     case TGMM_Result::TGMM_ABORT: return TStepResult::Fail(TStepFailure::Declined, "");
     case TGMM_Result::TGMM_ERROR: break;
     }
@@ -64,9 +61,8 @@ TStepResult SampleTerrain(TMainDocument& doc, TMeshBuilder* const& mesh, const T
     }
     case MST_GOOGLEAPI: {
         TMeshBuilderPointSink sink(mesh);
-        return FromElevationService(doc.GMap3DModel->DownloadData(GetGoogleAccuracyByType(p.ModelAccuracy),
-                                                                  *ports.mapHost, zone, &sink, ports.progress,
-                                                                  ports.prompt));
+        return FromElevationService(doc.GMap3DModel->DownloadData(GetGoogleAccuracyByType(p.ModelAccuracy), *ports.mapHost, zone,
+                                                                  &sink, ports.progress, ports.prompt));
     }
     default: break;
     }
@@ -148,8 +144,8 @@ TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, cons
     TMissionPerimeter bounded;
     bounded.Assign(zone);
     bounded.CalcBounds();
-    TGoogleStaticMapManager manager(service.sKey, ports.downloader, ports.progress, ports.prompt,
-                                    service.sWorkingFolder, service.sBaseAddress);
+    TGoogleStaticMapManager manager(service.sKey, ports.downloader, ports.progress, ports.prompt, service.sWorkingFolder,
+                                    service.sBaseAddress);
     if (!doc.DownloadGoogleStaticImage(manager, !p.bMultiImageMosaic, &bounded)) {
         return TStepResult::Fail(TStepFailure::Network,
                                  "no image arrived from the static map service at " + service.sBaseAddress);
@@ -172,8 +168,7 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName)
 }
 
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
-                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
-                         std::string* sWritten)
+                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress, std::string* sWritten)
 {
     TMeshExport exporter(*doc.CoordinateTransformationObj);
     exporter.GetExportFormat();
@@ -198,8 +193,8 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     TStepResult result;
     try {
         if (!exporter.SaveAs(bLocalCoordinates, dFilterIndex, sName)) {
-            result = TStepResult::Fail(TStepFailure::NoData, "Nothing was exported to \"" + sName +
-                                                                 "\": the survey has no data for this format.");
+            result = TStepResult::Fail(TStepFailure::NoData,
+                                       "Nothing was exported to \"" + sName + "\": the survey has no data for this format.");
         }
     } catch (const TExportError& e) {
         result = TStepResult::Fail(TStepFailure::Write, e.what());
@@ -224,21 +219,16 @@ TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IP
                              "The project \"" + sFileName + "\" could not be read: " + doc.GetLastFileError());
 }
 
-std::string WrittenConfirmation(const std::string& sFileName)
+std::string FileSizeText(const std::string& sFileName)
 {
     std::error_code ec;
     const auto dBytes = std::filesystem::file_size(sFileName, ec);
-    std::string sSize;
-    if (ec) {
-        sSize = "size unknown";
-    } else if (dBytes < 1024) {
-        sSize = std::to_string(dBytes) + " B";
-    } else if (dBytes < 1024 * 1024) {
-        sSize = FormatFixed(static_cast<double>(dBytes) / 1024.0, 1) + " KB";
-    } else {
-        sSize = FormatFixed(static_cast<double>(dBytes) / (1024.0 * 1024.0), 1) + " MB";
-    }
-    return "written: " + sFileName + ", " + sSize;
+    if (ec) return "size unknown";
+    if (dBytes < 1024) return std::to_string(dBytes) + " B";
+    if (dBytes < 1024 * 1024) return FormatFixed(static_cast<double>(dBytes) / 1024.0, 1) + " KB";
+    return FormatFixed(static_cast<double>(dBytes) / (1024.0 * 1024.0), 1) + " MB";
 }
+
+std::string WrittenConfirmation(const std::string& sFileName) { return "written: " + sFileName + ", " + FileSizeText(sFileName); }
 
 } // namespace varnolt

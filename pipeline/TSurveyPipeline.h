@@ -28,17 +28,17 @@ struct TPipelinePorts {
 /// Why a step did not finish. The kinds are what a caller reports differently (a command line
 /// turns them into distinct exit codes).
 enum class TStepFailure : std::uint8_t {
-    None,      ///< the step finished
-    Declined,  ///< the user answered No or aborted
-    BadInput,  ///< the zone, the parameters or a file read is unusable
-    NoData,    ///< the source holds nothing for this zone (open sea, no picture)
-    Network,   ///< a service could not be reached or answered with an error
-    Write      ///< a file or folder could not be written
+    None,     ///< the step finished
+    Declined, ///< the user answered No or aborted
+    BadInput, ///< the zone, the parameters or a file read is unusable
+    NoData,   ///< the source holds nothing for this zone (open sea, no picture)
+    Network,  ///< a service could not be reached or answered with an error
+    Write     ///< a file or folder could not be written
 };
 
 struct TStepResult {
     TStepFailure failure = TStepFailure::None;
-    std::string sMessage;  ///< for a person: what failed (empty when the step already said it)
+    std::string sMessage; ///< for a person: what failed (empty when the step already said it)
 
     bool Ok() const { return failure == TStepFailure::None; }
     static TStepResult Fail(TStepFailure kind, std::string sWhy) { return {kind, std::move(sWhy)}; }
@@ -85,9 +85,9 @@ TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, cons
 
 /// The export format table of the program, as the save dialog lists it.
 struct TExportChoice {
-    std::int32_t dFilterIndex = 0;  ///< from 1, as the dialog counts; 0 when not found
+    std::int32_t dFilterIndex = 0; ///< from 1, as the dialog counts; 0 when not found
     std::string sId;
-    std::string sExtension;         ///< with its dot
+    std::string sExtension; ///< with its dot
 };
 
 /// The format whose identifier is sName, else the first whose extension is sName (with or
@@ -108,7 +108,9 @@ TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IP
 /// Reads a project file into the document (BadInput when the file is refused).
 TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress);
 
-/// "written: <file>, <size>" with the size in B, KB or MB: the confirmation after an export.
+/// The file's size for a person: "812 B", "34.5 KB", "1.8 MB" (1 KB = 1024 bytes).
+std::string FileSizeText(const std::string& sFileName);
+/// "written: <file>, <size>": the confirmation after an export.
 std::string WrittenConfirmation(const std::string& sFileName);
 
 } // namespace varnolt

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <queue>
@@ -104,7 +105,11 @@ TZoneFile ReadZoneFile(const std::string& sPath)
     }
     GDALDatasetUniquePtr ds(GDALDataset::Open(sOpen.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     if (!ds) {
-        out.sError = sPath + ": not a readable vector file (" + CPLGetLastErrorMsg() + ")";
+        std::error_code ec;
+        const std::string sWhy = !std::filesystem::exists(sPath, ec) ? "no such file"
+                                 : *CPLGetLastErrorMsg() != '\0'     ? CPLGetLastErrorMsg()
+                                                                     : "no reader knows its format";
+        out.sError = sPath + ": not a readable vector file (" + sWhy + ")";
         return out;
     }
     for (OGRLayer* layer : ds->GetLayers()) {

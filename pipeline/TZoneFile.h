@@ -11,7 +11,7 @@ namespace varnolt {
 /// One polygon of a zone file: its outer ring in WGS84 degrees (fX = longitude, fY =
 /// latitude), in file order, without the closing repeat of the first vertex.
 struct TZonePolygon {
-    std::string sName;  ///< the feature's name, else "<layer> #<feature id>"
+    std::string sName; ///< the feature's name, else "<layer> #<feature id>"
     std::vector<TPoint2D> vertices;
 };
 

@@ -2,13 +2,16 @@
 
 #include "app/mainwindow/TMainWindowServices.h"
 #include "core/ports/IUserPrompt.h"
+#include "geometry/TPoint.h"
 
 #include <QMainWindow>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -55,8 +58,10 @@ public:
     /// Message id of errors without a number of their own (a failed file operation, a script
     /// the map page rejected, a page alert).
     static constexpr int kGeneralErrorId = 1;
-    /// Pause step between elevation requests when every service is at one server.
-    static constexpr std::chrono::milliseconds kOneServerElevationPause{10};
+    /// How long the status bar shows a confirmation ("written: <file>, <size>").
+    static constexpr int kConfirmationMs = 15000;
+    /// Pause step between elevation requests when every service is at one server: none.
+    static constexpr std::chrono::milliseconds kOneServerElevationPause{0};
 
     /// Creates the window (FormCreate): settings, language, unit system, start position,
     /// map page, document, panel. The ports in services must outlive the window.
@@ -116,6 +121,7 @@ public:
     QAction* ActionOptions = nullptr;
     QAction* ActionExit = nullptr;
     QAction* ActionClearZone = nullptr;
+    QAction* ActionImportZone = nullptr;
     QAction* ActionDownload3DModel = nullptr;
     QAction* ActionDownloadImage = nullptr;
     QAction* ActionContourLines = nullptr;
@@ -136,6 +142,9 @@ public slots:
     void ActionOptionsExecute();
     void ActionExitExecute();
     void ActionClearZoneExecute();
+    /// "Import zone…": a polygon of a KML, KMZ, GeoJSON, Shapefile or GeoPackage file becomes
+    /// the survey's zone, drawn on the map page with the map moved to it.
+    void ActionImportZoneExecute();
     void ActionDownload3DModelExecute();
     void ActionDownloadImageExecute();
     void ActionContourLinesExecute();
@@ -181,6 +190,8 @@ private:
     // Private operations on the selected survey.
     bool ZoneChangedOnMap();
     void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
+    std::optional<int> ChooseZonePolygon(const std::vector<std::string>& names);
+    void PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat);
     void RefreshSurvey();
     void RefreshSurveyView();
     void FocusActiveView();

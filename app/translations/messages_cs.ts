@@ -266,9 +266,9 @@ Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translati
         <translation>Opravdu chcete přerušit stahování 3D modelu?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Je potřeba %d volání služby Google Elevation API. Chcete přesto pokračovat?</translation>
+        <translation>Je potřeba %d volání služby Google Elevation API, zhruba %s. Chcete přesto pokračovat?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

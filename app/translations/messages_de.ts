@@ -266,9 +266,9 @@ Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht
         <translation>Möchten Sie das Herunterladen des 3D-Modells wirklich abbrechen?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Es sind %d Aufrufe der Google Elevation API erforderlich. Trotzdem fortfahren?</translation>
+        <translation>Es sind %d Aufrufe der Google Elevation API erforderlich, Dauer etwa %s. Trotzdem fortfahren?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

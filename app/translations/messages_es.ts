@@ -266,9 +266,9 @@ Si confirma, se eliminarán la forma y todos los datos adquiridos hasta ahora.</
         <translation>¿Está seguro de que desea cancelar la descarga del modelo 3D?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Se requieren %d llamadas a la API de elevación de Google. ¿Desea continuar de todos modos?</translation>
+        <translation>Se requieren %d llamadas a la API de elevación de Google, unos %s. ¿Desea continuar de todos modos?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

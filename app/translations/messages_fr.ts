@@ -266,9 +266,9 @@ Si vous confirmez, la forme et toutes les données acquises jusqu'à présent se
         <translation>Voulez-vous vraiment interrompre le téléchargement du modèle 3D ?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>%d appels à l'API d'altitude de Google sont nécessaires. Voulez-vous continuer malgré tout ?</translation>
+        <translation>%d appels à l'API d'altitude de Google sont nécessaires, soit environ %s. Voulez-vous continuer malgré tout ?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -266,9 +266,9 @@ Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</transl
         <translation>Sei sicuro di voler interrompere lo scaricamento del modello 3D?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Sono necessarie %d chiamate alla Google Elevation API. Vuoi procedere comunque?</translation>
+        <translation>Sono necessarie %d chiamate alla Google Elevation API, circa %s. Vuoi procedere comunque?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -266,9 +266,9 @@ Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.
         <translation>Weet u zeker dat u het downloaden van het 3D-model wilt afbreken?</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required. Do you want to proceed anyway?</source>
+        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Er zijn %d aanroepen van de Google Elevation API nodig. Toch doorgaan?</translation>
+        <translation>Er zijn %d aanroepen van de Google Elevation API nodig, ongeveer %s. Toch doorgaan?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -5,9 +5,9 @@
 
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
-#include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
+#include "tests/support/LocalServiceTest.h"
 #include "tests/support/ScriptedPorts.h"
 #include "tests/support/TestFiles.h"
 
@@ -23,23 +23,15 @@ namespace fs = std::filesystem;
 using testing::TScriptedProgress;
 using testing::TScriptedPrompt;
 
-class SurveyPipeline : public ::testing::Test {
+class SurveyPipeline : public testing::LocalServiceTest {
 protected:
-    static void SetUpTestSuite() { Service = new TLocalServiceProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete Service;
-        Service = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(Service->IsRunning()) << Service->Error();
-        scratch = fs::path(testing::Env("VARNOLT_TEST_SCRATCH")) /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(scratch);
+        LocalServiceTest::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(scratch / "work");
         doc = std::make_unique<TMainDocument>(nullptr, (scratch / "work").string() + "/");
-        doc->SRTManager->SetArchiveHost(Service->BaseUrl());
+        doc->SRTManager->SetArchiveHost(BaseUrl());
     }
 
     // The zone (latitude, longitude pairs) as the window reads it from the map.
@@ -56,8 +48,6 @@ protected:
     }
     TMissionObject& Survey() { return *doc->GetMissionSel(); }
 
-    static TLocalServiceProcess* Service;
-    fs::path scratch;
     std::unique_ptr<TMainDocument> doc;
     TCurlDownloader downloader;
     TScriptedProgress progress;
@@ -65,8 +55,6 @@ protected:
     TPipelinePorts ports{progress, prompt, downloader};
     T3DModelParameters params;
 };
-
-TLocalServiceProcess* SurveyPipeline::Service = nullptr;
 
 TEST_F(SurveyPipeline, WholeSurveyFromZoneToProjectFile)
 {
@@ -89,8 +77,7 @@ TEST_F(SurveyPipeline, WholeSurveyFromZoneToProjectFile)
 
     params.bMultiImageMosaic = false;
     params.ImageType = GIT_TERRAIN;
-    const TImageService images{std::string(TGoogleMapObject::kBuiltInKey), Service->BaseUrl(),
-                               (scratch / "work").string() + "/"};
+    const TImageService images{std::string(TGoogleMapObject::kBuiltInKey), BaseUrl(), (scratch / "work").string() + "/"};
     ASSERT_TRUE(AcquireImage(*doc, zone, params, images, ports).Ok());
     EXPECT_GT(Survey().ImageObj->GetWidth(), 0);
     EXPECT_EQ(Survey().FModelParameters.ImageType, GIT_TERRAIN);
@@ -128,24 +115,44 @@ TEST_F(SurveyPipeline, EachFailureIsReportedAsItsKind)
         const char* szMessage;
     } cases[] = {
         {"two vertices", {{44.28, -71.315}, {44.28, -71.285}}, "", TAnswer::Yes, MST_SRTM3, TStepFailure::BadInput, "3 vertices"},
-        {"no server", {{44.28, -71.315}, {44.28, -71.285}, {44.262, -71.285}}, sDeadArchive, TAnswer::Yes, MST_SRTM3,
-         TStepFailure::Network, "N44W072.hgt.zip: "},
-        {"open sea", {{40.1, -40.2}, {40.1, -40.1}, {40.2, -40.15}}, "", TAnswer::Yes, MST_SRTM3, TStepFailure::NoData,
+        {"no server",
+         {{44.28, -71.315}, {44.28, -71.285}, {44.262, -71.285}},
+         sDeadArchive,
+         TAnswer::Yes,
+         MST_SRTM3,
+         TStepFailure::Network,
+         "N44W072.hgt.zip: "},
+        {"open sea",
+         {{40.1, -40.2}, {40.1, -40.1}, {40.2, -40.15}},
+         "",
+         TAnswer::Yes,
+         MST_SRTM3,
+         TStepFailure::NoData,
          "no elevation data for this area"},
-        {"two tiles declined", {{44.99, -71.31}, {45.01, -71.31}, {45.01, -71.29}}, "", TAnswer::No, MST_SRTM3,
-         TStepFailure::Declined, ""},
-        {"no map page", {{44.28, -71.315}, {44.28, -71.285}, {44.262, -71.285}}, "", TAnswer::Yes, MST_GOOGLEAPI,
-         TStepFailure::BadInput, "map page"},
+        {"two tiles declined",
+         {{44.99, -71.31}, {45.01, -71.31}, {45.01, -71.29}},
+         "",
+         TAnswer::No,
+         MST_SRTM3,
+         TStepFailure::Declined,
+         ""},
+        {"no map page",
+         {{44.28, -71.315}, {44.28, -71.285}, {44.262, -71.285}},
+         "",
+         TAnswer::Yes,
+         MST_GOOGLEAPI,
+         TStepFailure::BadInput,
+         "map page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
         // A model from before must not survive a failed acquisition.
-        doc->SRTManager->SetArchiveHost(Service->BaseUrl());
+        doc->SRTManager->SetArchiveHost(BaseUrl());
         ASSERT_TRUE(AcquireTerrainModel(*doc, Survey(), WhiteMountains(), params, ports).Ok());
         params.fContourLineStep = 100.0;
         ASSERT_TRUE(BuildContours(Survey(), params, progress).Ok());
 
-        doc->SRTManager->SetArchiveHost(c.sArchive.empty() ? Service->BaseUrl() : c.sArchive);
+        doc->SRTManager->SetArchiveHost(c.sArchive.empty() ? BaseUrl() : c.sArchive);
         prompt.Reset();
         prompt.Push({c.answer});
         T3DModelParameters p = params;
@@ -174,8 +181,7 @@ TEST_F(SurveyPipeline, ExportFailuresWriteNothing)
     EXPECT_NE(missingFolder.sMessage.find("site.dxf"), std::string::npos) << missingFolder.sMessage;
 
     // No image: nothing to write as a picture.
-    EXPECT_EQ(ExportSurvey(*doc, Survey(), dPng, (scratch / "site.png").string(), true, progress).failure,
-              TStepFailure::NoData);
+    EXPECT_EQ(ExportSurvey(*doc, Survey(), dPng, (scratch / "site.png").string(), true, progress).failure, TStepFailure::NoData);
     EXPECT_FALSE(fs::exists(scratch / "site.png"));
 
     TScriptedProgress aborting(1);
@@ -186,8 +192,7 @@ TEST_F(SurveyPipeline, ExportFailuresWriteNothing)
     EXPECT_EQ(aborting.Log.back(), "Stop");
 
     EXPECT_EQ(FindExportFormat(formats, "no-such-format").dFilterIndex, 0);
-    EXPECT_EQ(ExportSurvey(*doc, Survey(), 0, (scratch / "x.dxf").string(), true, progress).failure,
-              TStepFailure::BadInput);
+    EXPECT_EQ(ExportSurvey(*doc, Survey(), 0, (scratch / "x.dxf").string(), true, progress).failure, TStepFailure::BadInput);
 }
 
 } // namespace

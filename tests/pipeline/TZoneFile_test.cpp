@@ -70,8 +70,8 @@ TEST(TZoneFile, WhatIsNotOneSimplePolygonIsRefusedWithTheReason)
     } cases[] = {
         {Zones("zone-with-hole.geojson"), "\"Holed\" has 1 hole(s)"},
         {Zones("multipolygon.geojson"), "\"Two parts\" is a multipolygon of 2 parts"},
-        {Zones("no-such-file.geojson"), "not a readable vector file"},
-        {testing::Env("VARNOLT_TEST_DATA") + "/README.md", "not a readable vector file"},
+        {Zones("no-such-file.geojson"), "not a readable vector file (no such file)"},
+        {testing::Env("VARNOLT_TEST_DATA") + "/README.md", "not a readable vector file ("},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sPath);

@@ -4,10 +4,10 @@
 
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
-#include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
 #include "pipeline/TSurveyPipeline.h"
+#include "tests/support/LocalServiceTest.h"
 #include "tests/support/ScriptedPorts.h"
 #include "tests/support/TestFiles.h"
 #include "tools/survey-cli/SurveyJob.h"
@@ -53,40 +53,19 @@ TRun RunJob(const fs::path& folder, const std::vector<std::string>& args)
     return r;
 }
 
-class SurveyJob : public ::testing::Test {
+class SurveyJob : public testing::LocalServiceTest {
 protected:
-    static void SetUpTestSuite() { Service = new TLocalServiceProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete Service;
-        Service = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(Service->IsRunning()) << Service->Error();
-        scratch = fs::path(testing::Env("VARNOLT_TEST_SCRATCH")) /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    static std::string Zones(const std::string& sName)
-    {
-        return testing::Env("VARNOLT_TEST_DATA") + "/zones/" + sName;
-    }
-
-    static TLocalServiceProcess* Service;
-    fs::path scratch;
+    static std::string Zones(const std::string& sName) { return testing::Env("VARNOLT_TEST_DATA") + "/zones/" + sName; }
 };
-
-TLocalServiceProcess* SurveyJob::Service = nullptr;
 
 TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
 {
     const fs::path cli = scratch / "cli";
-    const TRun run = RunJob(cli, {"--zone", Zones("zone.geojson"), "--services", Service->BaseUrl(), "--contours", "20",
-                                  "--index-every", "5", "--image", "satellite", "--image-size", "1024", "--export",
-                                  "site.dxf", "--export", "site.tif", "--export", "geocsv:site.csv", "--project",
-                                  "site.cvf", "--yes"});
+    const TRun run = RunJob(
+        cli,
+        {"--zone",   Zones("zone.geojson"), "--services",   BaseUrl(),  "--contours", "20",       "--index-every", "5",
+         "--image",  "satellite",           "--image-size", "1024",     "--export",   "site.dxf", "--export",      "site.tif",
+         "--export", "geocsv:site.csv",     "--project",    "site.cvf", "--yes"});
     ASSERT_EQ(run.dExit, kJobOk) << run.sErr;
     EXPECT_NE(run.sOut.find("written: site.dxf, "), std::string::npos) << run.sOut;
 
@@ -95,11 +74,11 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
     const fs::path window = scratch / "window";
     fs::create_directories(window / "work");
     TMainDocument doc(nullptr, (window / "work").string() + "/");
-    doc.SRTManager->SetArchiveHost(Service->BaseUrl());
+    doc.SRTManager->SetArchiveHost(BaseUrl());
     doc.ResetCalcUTMParams();
     TMissionObject& survey = *doc.GetMissionSel();
-    for (const TPoint2D& lonLat : {TPoint2D{-71.3150, 44.2800}, TPoint2D{-71.2850, 44.2800}, TPoint2D{-71.2850, 44.2620},
-                                   TPoint2D{-71.3150, 44.2620}}) {
+    for (const TPoint2D& lonLat :
+         {TPoint2D{-71.3150, 44.2800}, TPoint2D{-71.2850, 44.2800}, TPoint2D{-71.2850, 44.2620}, TPoint2D{-71.3150, 44.2620}}) {
         survey.MissionPerimeter->AddPoint(doc.FromLatLngToPoint(lonLat));
     }
     T3DModelParameters& p = survey.FModelParameters;
@@ -114,8 +93,7 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
     const TMissionPerimeter& zone = *survey.MissionPerimeter;
     ASSERT_TRUE(AcquireTerrainModel(doc, survey, zone, p, ports).Ok());
     ASSERT_TRUE(BuildContours(survey, p, progress).Ok());
-    const TImageService images{std::string(TGoogleMapObject::kBuiltInKey), Service->BaseUrl(),
-                               (window / "work").string() + "/"};
+    const TImageService images{std::string(TGoogleMapObject::kBuiltInKey), BaseUrl(), (window / "work").string() + "/"};
     ASSERT_TRUE(AcquireImage(doc, zone, p, images, ports).Ok());
     TMeshExport formats(*doc.CoordinateTransformationObj);
     for (const auto& [szFormat, szFile] : {std::pair{"dxf", "site.dxf"}, {"tiff", "site.tif"}, {"geocsv", "site.csv"}}) {
@@ -135,28 +113,39 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
 
 TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
 {
-    const std::string sService = Service->BaseUrl();
+    const std::string sService = BaseUrl();
     const struct {
         const char* szCase;
         std::vector<std::string> args;
         int dExit;
         const char* szSays;
     } cases[] = {
-        {"malformed vertex", {"44.28,-71.315", "abc", "44.262,-71.285", "--services", sService}, kJobBadInput,
+        {"malformed vertex",
+         {"44.28,-71.315", "abc", "44.262,-71.285", "--services", sService},
+         kJobBadInput,
          "vertex 2: expected \"latitude, longitude\""},
         {"zone with a hole", {"--zone", Zones("zone-with-hole.geojson"), "--services", sService}, kJobBadInput, "hole"},
-        {"several polygons", {"--zone", Zones("two-zones.geojson"), "--services", sService}, kJobBadInput,
+        {"several polygons",
+         {"--zone", Zones("two-zones.geojson"), "--services", sService},
+         kJobBadInput,
          "choose one with --polygon N:\n  1: North (4 vertices)\n  2: South (3 vertices)"},
-        {"unknown format", {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "site.xyz"},
-         kJobBadInput, "no export format \".xyz\""},
-        {"no server", {"--zone", Zones("zone.geojson"), "--services", "http://127.0.0.1:9"}, kJobNetwork,
-         "Connection refused"},
-        {"unwritable export", {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "missing/site.dxf"},
-         kJobWriteFailed, "export to missing/site.dxf failed"},
-        {"open sea", {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--services", sService}, kJobNoData,
+        {"unknown format",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "site.xyz"},
+         kJobBadInput,
+         "no export format \".xyz\""},
+        {"no server", {"--zone", Zones("zone.geojson"), "--services", "http://127.0.0.1:9"}, kJobNetwork, "Connection refused"},
+        {"unwritable export",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "missing/site.dxf"},
+         kJobWriteFailed,
+         "export to missing/site.dxf failed"},
+        {"open sea",
+         {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--services", sService},
+         kJobNoData,
          "no elevation data for this area"},
-        {"two tiles declined", {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
-         kJobDeclined, "consists of 2 blocks"},
+        {"two tiles declined",
+         {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
+         kJobDeclined,
+         "consists of 2 blocks"},
     };
     int dCase = 0;
     for (const auto& c : cases) {
@@ -169,8 +158,7 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
 
 TEST_F(SurveyJob, ALargeZoneFileIsSimplifiedAndSaysSo)
 {
-    const TRun run = RunJob(scratch, {"--zone", Zones("zone-600.geojson"), "--services", Service->BaseUrl(), "--project",
-                                      "big.cvf"});
+    const TRun run = RunJob(scratch, {"--zone", Zones("zone-600.geojson"), "--services", BaseUrl(), "--project", "big.cvf"});
     ASSERT_EQ(run.dExit, kJobOk) << run.sErr;
     EXPECT_NE(run.sErr.find("has 600 vertices; a zone holds at most 511, so it was simplified to 511"), std::string::npos)
         << run.sErr;

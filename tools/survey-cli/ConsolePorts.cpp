@@ -53,8 +53,8 @@ void TConsoleProgress::DrawBar()
 {
     const int dFilled = FValue * kBarWidth / 100;
     std::string sLine = FCaption + " [" + std::string(static_cast<std::size_t>(dFilled), '#') +
-                        std::string(static_cast<std::size_t>(kBarWidth - dFilled), ' ') + "] " +
-                        std::to_string(FValue) + "% " + FLast;
+                        std::string(static_cast<std::size_t>(kBarWidth - dFilled), ' ') + "] " + std::to_string(FValue) + "% " +
+                        FLast;
     if (sLine.size() > kLineWidth) sLine.resize(kLineWidth);
     // Carriage return and "erase to the end of the line": the bar stays on one line.
     FOut << "\r" << sLine << "\x1b[K";

@@ -35,9 +35,9 @@ private:
 
 /// How a command line answers the program's questions.
 enum class TConsoleAnswers : std::uint8_t {
-    Ask,     ///< read "y"/"yes" from standard input; anything else, or its end, is No
-    AllYes,  ///< --yes
-    AllNo    ///< --no
+    Ask,    ///< read "y"/"yes" from standard input; anything else, or its end, is No
+    AllYes, ///< --yes
+    AllNo   ///< --no
 };
 
 /// Questions and error messages on a terminal: the question and the answer given are written

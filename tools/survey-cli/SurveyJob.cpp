@@ -27,14 +27,14 @@ namespace varnolt {
 namespace {
 
 struct TExportRequest {
-    std::string sFormat;  ///< identifier or extension; empty: the file's extension
+    std::string sFormat; ///< identifier or extension; empty: the file's extension
     std::string sFile;
 };
 
 struct TJobOptions {
     std::string sZoneFile;
     std::vector<std::string> vertices;
-    int dPolygon = 0;  ///< 1-based choice among a file's polygons; 0: the only one
+    int dPolygon = 0; ///< 1-based choice among a file's polygons; 0: the only one
     T3DModelParameters params;
     bool bContours = false;
     bool bImage = false;
@@ -102,8 +102,9 @@ TJobOptions ParseOptions(const std::vector<std::string>& args)
         } else if (a == "--source") {
             o.params.ModelSource = ParseSource(value());
         } else if (a == "--density") {
-            o.params.ModelAccuracy = ParseChoice(a, value(), {{"highest", MAT_HIGEST}, {"high", MAT_HIGH}, {"mild", MAT_MILD},
-                                                               {"low", MAT_LOW}, {"lowest", MAT_LOWEST}});
+            o.params.ModelAccuracy = ParseChoice(
+                a, value(),
+                {{"highest", MAT_HIGEST}, {"high", MAT_HIGH}, {"mild", MAT_MILD}, {"low", MAT_LOW}, {"lowest", MAT_LOWEST}});
         } else if (a == "--contours") {
             const std::string& s = value();
             if (!ParseNumber(s, o.params.fContourLineStep) || !(o.params.fContourLineStep > 0.0)) {
@@ -342,8 +343,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
     TMeshExport probe(probeTransform);
     std::vector<std::int32_t> formats;
     for (const TExportRequest& e : o.exports) {
-        const std::string sName =
-            e.sFormat.empty() ? std::filesystem::path(e.sFile).extension().string() : e.sFormat;
+        const std::string sName = e.sFormat.empty() ? std::filesystem::path(e.sFile).extension().string() : e.sFormat;
         const TExportChoice c = FindExportFormat(probe, sName);
         if (c.dFilterIndex == 0) {
             err << "survey-cli: no export format \"" << sName << "\" for " << e.sFile << " (see --list-formats)\n";
@@ -354,8 +354,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
 
     const TZoneSummary zone = SummariseZone(geographic);
     out << "Zone: " << zone.zone.GetCount() << " vertices, UTM zone " << zone.transform.dFusoUTM
-        << (zone.transform.bSouthHemisphere ? " south" : " north") << ", perimeter "
-        << FormatFixed(zone.fPerimeter, 1) << " m\n";
+        << (zone.transform.bSouthHemisphere ? " south" : " north") << ", perimeter " << FormatFixed(zone.fPerimeter, 1) << " m\n";
 
     TServices services = StartServices(o.sServices, err);
     if (services.sArchive.empty()) return kJobNetwork;
@@ -396,9 +395,8 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     for (std::size_t i = 0; i < formats.size(); ++i) {
         std::string sWritten;
-        const TStepResult r =
-            ExportSurvey(doc, *doc.GetMissionSel(), formats[i], o.exports[i].sFile, o.params.bLocalCoordinates, progress,
-                         &sWritten);
+        const TStepResult r = ExportSurvey(doc, *doc.GetMissionSel(), formats[i], o.exports[i].sFile, o.params.bLocalCoordinates,
+                                           progress, &sWritten);
         if (!r.Ok()) return Report(r, "export to " + o.exports[i].sFile, err);
         out << WrittenConfirmation(sWritten) << "\n";
     }

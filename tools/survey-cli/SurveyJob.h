@@ -9,11 +9,11 @@ namespace varnolt {
 /// Exit codes of the whole-job command, one per kind of failure a script must tell apart.
 enum TJobExit : int {
     kJobOk = 0,
-    kJobDeclined = 1,     ///< a question was answered No, or the job stopped on the user's word
-    kJobBadInput = 2,     ///< unusable arguments, zone or zone file
-    kJobNetwork = 3,      ///< a service could not be reached or answered with an error
-    kJobWriteFailed = 4,  ///< an export or the project file could not be written
-    kJobNoData = 5        ///< the source has nothing for this zone (open sea, no picture)
+    kJobDeclined = 1,    ///< a question was answered No, or the job stopped on the user's word
+    kJobBadInput = 2,    ///< unusable arguments, zone or zone file
+    kJobNetwork = 3,     ///< a service could not be reached or answered with an error
+    kJobWriteFailed = 4, ///< an export or the project file could not be written
+    kJobNoData = 5       ///< the source has nothing for this zone (open sea, no picture)
 };
 
 /// The help text of the whole-job command.
