@@ -15,6 +15,7 @@
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -220,10 +221,18 @@ void ListFormats(std::ostream& out)
 {
     TCoordinateTransformation transform;
     TMeshExport exporter(transform);
-    exporter.GetExportFormat();
-    out << "Export formats (use the identifier or the extension with --export FORMAT:FILE):\n";
-    for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
-        out << "  " << exporter.GetFormatIDByFilterIndex(i) << "  " << exporter.GetExtensionByFilterIndex(i) << "\n";
+    // The dialog's filter: "description|extension" pairs in table order.
+    std::istringstream filter(exporter.GetExportFormat());
+    out << "Export formats (--export FILE takes the first with the file's extension,\n"
+           "--export ID:FILE the one named):\n";
+    std::string sDescription, sExtension;
+    for (std::int32_t i = 1; i <= exporter.GetFormatCount() && std::getline(filter, sDescription, '|'); ++i) {
+        std::getline(filter, sExtension, '|');
+        std::string sId = exporter.GetFormatIDByFilterIndex(i);
+        sId.resize(std::max<std::size_t>(sId.size(), 10), ' ');
+        std::string sExt = exporter.GetExtensionByFilterIndex(i);
+        sExt.resize(std::max<std::size_t>(sExt.size(), 7), ' ');
+        out << "  " << sId << " " << sExt << " " << sDescription << "\n";
     }
 }
 
@@ -294,7 +303,8 @@ std::string JobUsage()
            "  --index-every N         every Nth line is an index line (default 10)\n"
            "Image\n"
            "  --image TYPE            acquire the image: satellite, terrain or roadmap\n"
-           "  --image-size PIXELS     largest side of the mosaic (default 4096)\n"
+           "  --image-size PIXELS     the mosaic's size limit, as the window's \"Max image size\"\n"
+           "                          (default 4096)\n"
            "  --single-image          one image instead of a mosaic\n"
            "Results\n"
            "  --export [FORMAT:]FILE  write an export; the format is the file's extension unless\n"
