@@ -180,6 +180,20 @@ void DrawZone(TMainFormZorvik& w, const std::vector<std::pair<double, double>>& 
     for (const auto& [lat, lng] : zone) w.MapHost().AddZoneVertex(lat, lng);
 }
 
+// Saves the window into the scratch folder once the map's tiles have loaded.
+void SaveScreenshot(TMainFormZorvik& w, const std::string& sName)
+{
+    ASSERT_TRUE(WaitFor([&] {
+        return Eval(w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                       "return true;})()")
+            .toBool();
+    }, 20000));
+    Pump(500);
+    const QImage shot = w.grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath(sName))));
+}
+
 // Stops the poll timer (it restarts whenever the window is shown) so the test runs the poll.
 void HoldTimer(TMainFormZorvik& w) { w.TimerRefresh->stop(); }
 
@@ -709,6 +723,7 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
     EXPECT_EQ(mapZone().size(), 511U);
     EXPECT_EQ(w->statusBar()->currentMessage().toStdString(),
               "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
+    SaveScreenshot(*w, "import-zone.png");
 }
 
 // ---- Zone edits after an acquisition ------------------------------------------------------------
@@ -1227,15 +1242,7 @@ TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
     DrawZone(*w, kZone);
     w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
     w->TimerRefreshTimer();
-    ASSERT_TRUE(WaitFor([&] {
-        return Eval(*w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
-                        "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
-                        "return true;})()")
-            .toBool();
-    }, 20000));
-    Pump(500);
-    const QImage shot = w->grab().toImage();
-    ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath("map-page.png"))));
+    SaveScreenshot(*w, "map-page.png");
     EXPECT_TRUE(w->ReportText().contains("Bounding Box"));
     EXPECT_TRUE(w->ReportText().contains("Width : ")) << w->ReportText().toStdString();
 }
