@@ -62,17 +62,17 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
 
     lines.push_back(Bold(MessageText(2412)));
     if (facts.bHasImage) {
-        lines.push_back(Plain(MessageText(2401) + " : " + std::to_string(facts.dImageWidth) + " Pixel"));
-        lines.push_back(Plain(MessageText(2402) + " : " + std::to_string(facts.dImageHeight) + " Pixel"));
+        lines.push_back(Plain(MessageText(2401) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
+        lines.push_back(Plain(MessageText(2402) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
     } else {
         lines.push_back(Italic(MessageText(2409)));
     }
     lines.push_back(Plain(""));
 
-    lines.push_back(Plain("Google API"));
-    lines.push_back(Plain("Geocoder: " + std::to_string(facts.dGeocoderCount)));
-    lines.push_back(Plain("Elevation: " + std::to_string(facts.dElevationCount)));
-    lines.push_back(Plain("StaticMap: " + std::to_string(facts.dStaticMapCount)));
+    lines.push_back(Plain(MessageText(2419)));
+    lines.push_back(Plain(MessageText(2420) + ": " + std::to_string(facts.dGeocoderCount)));
+    lines.push_back(Plain(MessageText(2421) + ": " + std::to_string(facts.dElevationCount)));
+    lines.push_back(Plain(MessageText(2422) + ": " + std::to_string(facts.dStaticMapCount)));
     return lines;
 }
 

@@ -197,6 +197,35 @@ void TGoogleMapObject::ZoneClose() { Call("PolyZoneClose()"); }
 
 void TGoogleMapObject::SetMapType(int idx) { Call("QVSelectMapType(" + std::to_string(idx) + ")"); }
 
+int TGoogleMapObject::GetMapType() { return Call("getMapTypeIndex()") ? ReadCount("MapTypeIndex") : -1; }
+
+void TGoogleMapObject::SetControlTexts(const std::string& sJsonTexts) { Call("setControlTexts(" + sJsonTexts + ")"); }
+
+void TGoogleMapObject::SetZoneEditing(bool bOn)
+{
+    Call(std::string("setMouseMode(") + (bOn ? "1" : "0") + ")");
+    Call(std::string("setZoneEditing(") + (bOn ? "true" : "false") + ")");
+}
+
+void TGoogleMapObject::ZoneUndo() { Call("zoneUndo()"); }
+
+void TGoogleMapObject::ZoneRedo() { Call("zoneRedo()"); }
+
+void TGoogleMapObject::ResetZoneHistory() { Call("zoneHistoryReset()"); }
+
+void TGoogleMapObject::SetSurveyOverlay(const std::string& sJsonOverlay) { Call("setSurveyOverlay(" + sJsonOverlay + ")"); }
+
+void TGoogleMapObject::ClearSurveyOverlay() { Call("clearSurveyOverlay()"); }
+
+void TGoogleMapObject::ShowSurveyOverlay(bool bShow) { Call(std::string("showSurveyOverlay(") + (bShow ? "true" : "false") + ")"); }
+
+std::pair<int, int> TGoogleMapObject::GetSurveyOverlaySize()
+{
+    if (!Call("getSurveyOverlayCount()")) return {0, 0};
+    const int dLines = ReadCount("VertexCount");
+    return {dLines, ReadCount("INT_Result")};
+}
+
 void TGoogleMapObject::GotoAddress(const std::string& address)
 {
     if (CHKInvalidGeocoderAPI()) return;

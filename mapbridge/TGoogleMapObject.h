@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace varnolt {
@@ -92,10 +93,29 @@ public:
     int GetChangeCount();
     void ZoneOpen();
     void ZoneClose();
+    /// Whether clicks add zone vertices and the zone shows its edit handles (drawing).
+    void SetZoneEditing(bool bOn);
+    /// Puts back the zone before the last finished edit, or the one an undo replaced.
+    void ZoneUndo();
+    void ZoneRedo();
+    /// The zone as it is now starts the edit history.
+    void ResetZoneHistory();
 
     // Map view and markers.
     /// 0 terrain, 1 satellite, 2 road map; other values leave the map as it is.
     void SetMapType(int idx);
+    /// The map type on show, numbered as SetMapType; -1 for another or when not ready.
+    int GetMapType();
+    /// Words of the map's own controls: JSON object with terrain, satellite, roadmap, zoomIn,
+    /// zoomOut.
+    void SetControlTexts(const std::string& sJsonTexts);
+    /// The acquired data over the map, as a JSON object (outline rings and contour lines of
+    /// [latitude, longitude] points); replaces what was shown.
+    void SetSurveyOverlay(const std::string& sJsonOverlay);
+    void ClearSurveyOverlay();
+    void ShowSurveyOverlay(bool bShow);
+    /// Lines of the survey overlay and the points they hold, together.
+    std::pair<int, int> GetSurveyOverlaySize();
     /// Geocodes the address on the page; nothing with the built-in key.
     void GotoAddress(const std::string& address);
     void ClearMarkers();

@@ -24,9 +24,8 @@ void ClearModel(TMissionObject& survey)
     if (survey.MeshBuilderObj) survey.MeshBuilderObj->Clear();
 }
 
-TStepResult FromSRTM(TSRTM_Result result, const TSRTManager& sampler)
+TStepResult ExplainSRTM(TSRTM_Result result, const std::string& sWhy)
 {
-    const std::string& sWhy = sampler.GetLastError();
     switch (result) {
     case TSRTM_Result::SRTMR_OK: return {};
     case TSRTM_Result::SRTMR_BOUNDINVALID: return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
@@ -39,7 +38,7 @@ TStepResult FromSRTM(TSRTM_Result result, const TSRTManager& sampler)
     return TStepResult::Fail(TStepFailure::Network, sWhy);
 }
 
-TStepResult FromElevationService(TGMM_Result result)
+TStepResult ExplainElevationService(TGMM_Result result)
 {
     switch (result) {
     case TGMM_Result::TGMM_OK: return {};
@@ -48,6 +47,20 @@ TStepResult FromElevationService(TGMM_Result result)
     case TGMM_Result::TGMM_ERROR: break;
     }
     return TStepResult::Fail(TStepFailure::Network, "the elevation service did not answer");
+}
+
+TStepResult FromSRTM(TSRTM_Result result, const TSRTManager& sampler)
+{
+    TStepResult r = ExplainSRTM(result, sampler.GetLastError());
+    r.dSourceResult = static_cast<int>(result);
+    return r;
+}
+
+TStepResult FromElevationService(TGMM_Result result)
+{
+    TStepResult r = ExplainElevationService(result);
+    r.dSourceResult = static_cast<int>(result);
+    return r;
 }
 
 // Samples the zone into the mesh from the chosen source; the mesh is empty on entry.
@@ -105,13 +118,15 @@ TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, cons
     try {
         result = SampleTerrain(doc, survey.MeshBuilderObj.get(), bounded, p, ports);
     } catch (const TAcquisitionError& e) {
-        result = TStepResult::Fail(TStepFailure::Network, e.what());
+        result = TStepResult::Fail(TStepFailure::Network, e.what(), TStepResult::kSourceThrew);
     }
     if (result.Ok()) {
         TMeshBuilder& mesh = *survey.MeshBuilderObj;
         mesh.Build(ports.progress, ports.prompt);
         mesh.ComputeNormals(ports.progress);
-        if (mesh.GetTriangleCount() == 0) result = TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area");
+        if (mesh.GetTriangleCount() == 0) {
+            result = TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area", result.dSourceResult);
+        }
     }
     if (!result.Ok()) ClearModel(survey);
     return result;
@@ -147,8 +162,8 @@ TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, cons
     TGoogleStaticMapManager manager(service.sKey, ports.downloader, ports.progress, ports.prompt, service.sWorkingFolder,
                                     service.sBaseAddress);
     if (!doc.DownloadGoogleStaticImage(manager, !p.bMultiImageMosaic, &bounded)) {
-        return TStepResult::Fail(TStepFailure::Network,
-                                 "no image arrived from the static map service at " + service.sBaseAddress);
+        const std::string& sWhy = manager.GetLastError();
+        return sWhy.empty() ? TStepResult::Fail(TStepFailure::Declined, "") : TStepResult::Fail(TStepFailure::Network, sWhy);
     }
     return {};
 }

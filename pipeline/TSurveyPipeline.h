@@ -37,11 +37,17 @@ enum class TStepFailure : std::uint8_t {
 };
 
 struct TStepResult {
+    /// dSourceResult of a source that threw (an archive that does not read, a tile too short).
+    static constexpr int kSourceThrew = -1;
+
     TStepFailure failure = TStepFailure::None;
     std::string sMessage; ///< for a person: what failed (empty when the step already said it)
+    /// The source's own result (TSRTM_Result, TGMM_Result as a number; kSourceThrew), for a
+    /// caller that explains failures in its own words.
+    int dSourceResult = 0;
 
     bool Ok() const { return failure == TStepFailure::None; }
-    static TStepResult Fail(TStepFailure kind, std::string sWhy) { return {kind, std::move(sWhy)}; }
+    static TStepResult Fail(TStepFailure kind, std::string sWhy, int dSource = 0) { return {kind, std::move(sWhy), dSource}; }
 };
 
 /// The terrain sources by the names a command line takes ("srtm3", "elevation-service").
@@ -79,7 +85,8 @@ struct TImageService {
 /// Acquires the image of `zone` for the document's selected survey: one static image, or a
 /// mosaic (p.bMultiImageMosaic) of at most p.dImageSizeLimit pixels a side of map type
 /// p.ImageType (recorded in the survey's parameters). The survey's image is replaced only when a
-/// picture arrived.
+/// picture arrived. Without one: Network with the image service's reason, or Declined when it
+/// gave none (the user stopped it).
 TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, const T3DModelParameters& p,
                          const TImageService& service, TPipelinePorts& ports);
 

@@ -54,22 +54,49 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     request.setTransferTimeout(FTransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = FNetwork.get(request);
+    TServiceFailure::TService service = TServiceFailure::TService::Tiles;
+    if (path.contains("/geocode/")) service = TServiceFailure::TService::Geocoder;
+    else if (path.contains("/elevation/")) service = TServiceFailure::TService::Elevation;
     // The page may go away (or be reloaded) before the answer arrives.
     QPointer<QWebEngineUrlRequestJob> guardedJob(job);
-    connect(reply, &QNetworkReply::finished, this, [reply, guardedJob]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guardedJob, service]() {
         reply->deleteLater();
-        if (guardedJob.isNull()) return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-            guardedJob->fail(QWebEngineUrlRequestJob::RequestFailed);
+            ReportFailure(service, *reply, status);
+            if (!guardedJob.isNull()) guardedJob->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
+        if (guardedJob.isNull()) return;
         QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         if (contentType.isEmpty()) contentType = "application/octet-stream";
         auto* body = new QBuffer(guardedJob.data());
         body->setData(reply->readAll());
         guardedJob->reply(contentType, body);
     });
+}
+
+void TQtMapSchemeHandler::ReportFailure(TServiceFailure::TService service, const QNetworkReply& reply, int dStatus)
+{
+    if (!OnServiceFailure) return;
+    TServiceFailure failure;
+    failure.Service = service;
+    const QUrl url = reply.url();
+    failure.sServer = url.host().toStdString() + (url.port() > 0 ? ":" + std::to_string(url.port()) : "");
+    failure.dHttpStatus = dStatus;
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        failure.bNoConnection = dStatus == 0;
+        break;
+    default:
+        break;
+    }
+    if (dStatus == 0) failure.sError = reply.errorString().toStdString();
+    OnServiceFailure(failure);
 }
 
 } // namespace varnolt

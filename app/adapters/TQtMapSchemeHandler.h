@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <functional>
+#include <string>
 
 namespace varnolt {
 
@@ -34,7 +38,22 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+    /// A forwarded request that did not bring an answer: which service, the server asked, and
+    /// why (an HTTP status, or no connection at all).
+    struct TServiceFailure {
+        enum class TService { Tiles, Geocoder, Elevation };
+        TService Service = TService::Tiles;
+        std::string sServer;      ///< host and port of the server asked
+        int dHttpStatus = 0;      ///< the status it answered; 0 when none came
+        bool bNoConnection = false;  ///< the server could not be reached (no network, no such host)
+        std::string sError;       ///< the transfer's own words when no status came
+    };
+    /// Told of every failed forwarded request, on the user-interface thread.
+    std::function<void(const TServiceFailure&)> OnServiceFailure;
+
 private:
+    void ReportFailure(TServiceFailure::TService service, const QNetworkReply& reply, int dStatus);
+
     TMapServiceRoutes FRoutes;
     QByteArray FPageHtml;
     QNetworkAccessManager FNetwork;

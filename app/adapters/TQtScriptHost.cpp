@@ -5,6 +5,7 @@
 #include "mapbridge/ScriptText.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -96,6 +97,27 @@ std::string TQtScriptHost::ReadField(const std::string& sId)
         "for(var i=0;i<l.length;i++){if(l[i].id.toLowerCase()===id)r=String(l[i].value);}return r;})(\"" +
         ScriptStringBody(sId, '"') + "\")";
     return RunScript(sScript).toString().toStdString();
+}
+
+bool TQtScriptHost::IsResponsive(int waitMs)
+{
+    if (FProbePending) return false;
+    FProbePending = true;
+    // The probe's answer clears the flag whenever it comes, also after this call gave up.
+    QPointer<TQtScriptHost> self(this);
+    auto loop = std::make_shared<QEventLoop*>(nullptr);
+    FPage->runJavaScript(QStringLiteral("1"), QWebEngineScript::MainWorld, [self, loop](const QVariant&) {
+        if (self) self->FProbePending = false;
+        if (*loop != nullptr) (*loop)->quit();
+    });
+    if (FProbePending) {
+        QEventLoop wait;
+        QTimer::singleShot(waitMs, &wait, &QEventLoop::quit);
+        *loop = &wait;
+        wait.exec();
+        *loop = nullptr;
+    }
+    return !FProbePending;
 }
 
 void TQtScriptHost::PumpEvents()

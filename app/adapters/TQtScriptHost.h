@@ -30,6 +30,8 @@ public:
     ~TQtScriptHost() override;
 
     TQtMapPage* Page() const { return FPage; }
+    /// The handler that serves the page and forwards its service requests.
+    TQtMapSchemeHandler* Handler() const { return FHandler; }
     /// Where the page's service requests go from now on.
     void SetRoutes(TMapServiceRoutes routes);
     /// Longest time a script may take before Execute or ReadField gives up (milliseconds).
@@ -42,6 +44,11 @@ public:
     std::string ReadField(const std::string& sId) override;
     void PumpEvents() override;
 
+    /// Whether the page answers a trivial script within waitMs. A page that is still busy
+    /// with an earlier probe is not asked again: the call then answers false at once, so a
+    /// caller that polls never waits on a page that is stuck.
+    bool IsResponsive(int waitMs);
+
     /// Called once each loaded page finished loading (the document-complete notification).
     std::function<void()> OnPageReady;
 
@@ -52,6 +59,7 @@ private:
     TQtMapSchemeHandler* FHandler = nullptr;
     TQtMapPage* FPage = nullptr;
     bool FReady = false;
+    bool FProbePending = false;
     int FScriptTimeoutMs = 30000;
 };
 

@@ -6,6 +6,7 @@
 #include "acquisition/TSRTMTilesManager.h"
 #include "core/WorkingFolder.h"
 #include "app/adapters/TQtMapPage.h"
+#include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -52,6 +53,7 @@ namespace varnolt {
 namespace {
 
 constexpr int kTimerInterval = 1000;  // milliseconds between two polls of the zone
+constexpr int kPollProbeMs = 250;     // longest the poll waits for the page to answer at all
 
 } // namespace
 
@@ -184,9 +186,19 @@ void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::strin
         FScriptHost = new TQtScriptHost(TMapServiceRoutes(FAddresses.Endpoints()), this);
         MissionWebBrowser->setPage(FScriptHost->Page());
         FScriptHost->OnPageReady = [this] { MissionWebBrowserDocumentComplete(); };
-        // Page alerts (a place the geocoder did not find) become the program's own boxes.
-        FScriptHost->Page()->OnAlert = [this](const std::string& sText) {
-            FServices.Prompt.ShowError(kGeneralErrorId, sText);
+        // Page alerts (a place the geocoder did not find) go to the status bar: a message box
+        // would hold the page, and every poll of the zone with it, until it is closed.
+        FScriptHost->Page()->OnAlert = [this](const std::string& sText) { OnPageAlert(sText); };
+        FScriptHost->Handler()->OnServiceFailure = [this](const TQtMapSchemeHandler::TServiceFailure& f) {
+            const TServiceFailureFacts facts{f.sServer, f.dHttpStatus, f.bNoConnection, f.sError};
+            using TService = TQtMapSchemeHandler::TServiceFailure::TService;
+            if (f.Service == TService::Elevation) {
+                FElevationFailure = facts;
+            } else if (f.Service == TService::Geocoder) {
+                FGeocoderFailure = facts;
+            } else {
+                ShowPageMessage(QString::fromStdString(FailureMessage(2537, DescribeServiceFailure(facts))));
+            }
         };
     }
     bMissionBrowserDocComplete = false;
@@ -211,6 +223,7 @@ void TMainFormZorvik::FormDestroy()
     if (FScriptHost != nullptr) {
         FScriptHost->OnPageReady = nullptr;
         FScriptHost->Page()->OnAlert = nullptr;
+        FScriptHost->Handler()->OnServiceFailure = nullptr;
     }
     MainDocument.reset();
     MissionGoogleMapObject.reset();
@@ -248,7 +261,19 @@ bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
         // Once per key: at the control that receives it first (the window's focus widget).
         QWidget* focus = focusWidget();
         if (w->window() == this && (w == focus || (focus == nullptr && w == this))) {
-            FormKeyPress(static_cast<QKeyEvent*>(event)->key());
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The map's browser takes editing keys for itself: the zone's commands are
+            // given their keys here while the map has the focus.
+            if (MissionWebBrowser != nullptr && MissionWebBrowser->isAncestorOf(w)) {
+                const QKeySequence pressed(key->keyCombination());
+                for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone}) {
+                    if (a->shortcuts().contains(pressed)) {
+                        a->trigger();
+                        return true;
+                    }
+                }
+            }
+            FormKeyPress(key->key());
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -267,7 +292,12 @@ void TMainFormZorvik::MissionWebBrowserDocumentComplete()
     if (MissionGoogleMapObject->InternetOk()) {
         AddressBox->show();
         AddressBox->raise();
-        Guarded([this] { MissionGoogleMapObject->SetMouseMode(1); });
+        // Clicks add vertices only while the user draws.
+        Guarded([this] {
+            MissionGoogleMapObject->SetZoneEditing(ActionDrawZone->isChecked());
+            MissionGoogleMapObject->ResetZoneHistory();
+        });
+        TranslateMapControls();
     }
 }
 
@@ -276,8 +306,12 @@ void TMainFormZorvik::TimerRefreshTimer()
     // The poll itself lets events run (script calls wait for the page); a second tick inside
     // it must not start another poll.
     if (bInTimer || !bCreated) return;
+    // A page that is busy (a long script, a dialog of its own) is left alone until it answers
+    // again: the poll never waits on it.
+    if (bMissionBrowserDocComplete && FScriptHost != nullptr && !FScriptHost->IsResponsive(kPollProbeMs)) return;
     bInTimer = true;
     Guarded([this] {
+        FollowMapTypeOfMap();
         if (!ZoneChangedOnMap()) return;
         if (ZoneDiffersFromSnapshot()) {
             MainDocument->HasChanged();
@@ -321,6 +355,8 @@ void TMainFormZorvik::FormKeyPress(int key)
                 MissionGoogleMapObject->AddMarker(fLat, fLon, "");
                 MissionGoogleMapObject->GotoLatLng(fLat, fLon);
             } else {
+                sLastSearch = sText;
+                FGeocoderFailure.reset();
                 MissionGoogleMapObject->GotoAddress(sText);
             }
         }
@@ -398,6 +434,7 @@ bool TMainFormZorvik::SetLanguage(int index)
         const bool bVisible = isVisible();
         if (bVisible) hide();
         RetranslateUi();
+        TranslateMapControls();
         if (bVisible) show();
         LangInUse = index;
         RegEditObj->RegWriteString("LangIndex", std::to_string(index));
@@ -424,6 +461,7 @@ void TMainFormZorvik::ClearModel(TMissionObject& survey)
 {
     survey.CLManagerObj->Clear();
     survey.MeshBuilderObj->Clear();
+    RefreshSurveyOverlay();
 }
 
 void TMainFormZorvik::FreeImage(TMissionObject& survey)
@@ -487,6 +525,7 @@ QString TMainFormZorvik::ReportText() const { return Report->toPlainText(); }
 
 void TMainFormZorvik::RefreshSurveyView()
 {
+    RefreshSurveyOverlay();
     if (!SurveyPageActive()) return;
     BindSurveyView();
     TMissionObject* survey = Survey();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/FailureText.h"
 #include "app/mainwindow/TMainWindowServices.h"
 #include "core/ports/IUserPrompt.h"
 #include "geometry/TPoint.h"
@@ -28,6 +29,8 @@ class QWebEngineView;
 class QWidget;
 
 namespace varnolt {
+
+struct TStepResult;
 
 class TFrameImageCAD;
 class TGoogleMapObject;
@@ -129,6 +132,14 @@ public:
     QAction* ActionExport = nullptr;
     QAction* ActionSupport = nullptr;
     QAction* ActionAbout = nullptr;
+    /// Checkable: clicks on the map add zone vertices, and the zone can be edited, only while
+    /// it is on (Ctrl+D).
+    QAction* ActionDrawZone = nullptr;
+    /// Zone edits taken back and done again (Ctrl+Z, Ctrl+Y).
+    QAction* ActionUndoZone = nullptr;
+    QAction* ActionRedoZone = nullptr;
+    /// Checkable: the acquired model's outline and contour lines drawn over the map.
+    QAction* ActionShowAcquired = nullptr;
 
     /// Set by "Exit" when the program is to end (the window then closes).
     bool bExitRequested = false;
@@ -152,6 +163,13 @@ public slots:
     void ActionExportExecute();
     void ActionSupportExecute();
     void ActionAboutExecute();
+    void ActionDrawZoneToggled(bool bOn);
+    void ActionUndoZoneExecute();
+    void ActionRedoZoneExecute();
+    void ActionShowAcquiredToggled(bool bOn);
+    /// A message of the map page (a failed place search, missing tiles), shown in the status
+    /// bar: it never blocks the page or the program.
+    void ShowPageMessage(const QString& sText);
 
     // Event handlers.
     void TimerRefreshTimer();
@@ -206,6 +224,24 @@ private:
     bool CheckGoogleKey();
 
     void ShowMapPage();
+    /// The acquired data of the selected survey sent to the map page (or taken off it).
+    void RefreshSurveyOverlay();
+    /// The map shows another zone than the user drew (a project opened, a new one started,
+    /// the survey deleted): its edit history starts anew and the overlay follows.
+    void ZoneReplacedOnMap();
+    /// The map's own type control changed the map type: the panel follows.
+    void FollowMapTypeOfMap();
+    /// Texts of the map page's own controls, in the user's language.
+    void TranslateMapControls();
+    void OnPageAlert(const std::string& sText);
+    /// Shows what failed (message dMsgId, "...: %s") and why, as an error box.
+    void ShowFailure(int dMsgId, const std::string& sReason);
+    /// Error boxes for a failed model or image acquisition; each tells what failed and why.
+    /// Says why the terrain model could not be acquired from source dSource.
+    void ExplainModelFailure(const TStepResult& result, std::uint8_t dSource);
+    void ExplainSrtmFailure(int dResult, const std::string& sSamplerError);
+    bool ExplainElevationServiceFailure();
+    void ExplainImageFailure(const std::string& sManagerError);
     void BindSurveyView();
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
@@ -244,6 +280,9 @@ private:
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
     bool bInTimer = false;
+    std::optional<TServiceFailureFacts> FElevationFailure;  // since the last model acquisition
+    std::optional<TServiceFailureFacts> FGeocoderFailure;   // since the last place search
+    std::string sLastSearch;                                 // the text of the last place search
     bool bSaveFailed = false;  // the last project save reported an error
     bool bCreated = false;
     QWidget* FLeftPanel = nullptr;
@@ -259,6 +298,7 @@ private:
     QLabel* lbGroupFile = nullptr;
     QLabel* lbGroupActions = nullptr;
     QLabel* lbGroupSupport = nullptr;
+    QLabel* lbGroupMap = nullptr;
 };
 
 } // namespace varnolt

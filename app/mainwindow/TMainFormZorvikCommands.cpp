@@ -72,6 +72,7 @@ void TMainFormZorvik::ActionNewDocumentExecute()
         DropZoneSnapshot();
         MainDocument->SetSelMissionType(-1);
         RefreshSurvey();
+        ZoneReplacedOnMap();
     });
 }
 
@@ -94,6 +95,13 @@ void TMainFormZorvik::ActionOpenExecute()
         if (bLoaded) {
             MainDocument->AssignSelImageAtView(false);
             ModelParametersToPanel();
+            // The opened model and image belong to the opened zone: editing it asks first, as
+            // after an acquisition.
+            if (TMissionObject* survey = Survey();
+                survey != nullptr && (survey->MeshBuilderObj->GetPointCount() > 0 || HasPicture(*survey))) {
+                TakeZoneSnapshot();
+            }
+            ZoneReplacedOnMap();
         } else {
             // The refused file is not this document's: a later "Save Project" must ask where to
             // write instead of replacing it, and the surveys it replaced are gone already.
@@ -252,6 +260,7 @@ void TMainFormZorvik::ActionClearZoneExecute()
             MainDocument->ResetLastDronePosition(true);
             DropZoneSnapshot();
             MainDocument->HasChanged();
+            ZoneReplacedOnMap();
         }
         FocusActiveView();
         RefreshSurvey();
@@ -354,13 +363,21 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         ReadZoneFromMap(&perimeter);
         TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
         TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader, &host};
+        FElevationFailure.reset();
         const TStepResult result = AcquireTerrainModel(*MainDocument, *survey, perimeter, *p, ports);
-        if (result.Ok()) {
+        bool bGood = result.Ok();
+        // A request the service did not answer leaves a hole in the model.
+        if (p->ModelSource == MST_GOOGLEAPI && ExplainElevationServiceFailure()) {
+            bGood = false;
+        } else if (!bGood) {
+            ExplainModelFailure(result, p->ModelSource);
+        }
+        if (bGood) {
             TakeZoneSnapshot();
             RefreshSurveyView();
             MainDocument->HasChanged();
-        } else if (!result.sMessage.empty()) {
-            FServices.Prompt.ShowError(kGeneralErrorId, result.sMessage);
+        } else {
+            ClearModel(*survey);
         }
         RefreshSurvey();
     });
@@ -386,8 +403,11 @@ void TMainFormZorvik::ActionDownloadImageExecute()
                                         FServices.sWorkingFolder.empty() ? DefaultWorkingFolder()
                                                                          : FServices.sWorkingFolder};
             TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader};
-            // The image service reports its own failures as they happen.
-            AcquireImage(*MainDocument, perimeter, *p, service, ports);
+            if (const TStepResult result = AcquireImage(*MainDocument, perimeter, *p, service, ports); !result.Ok()) {
+                ExplainImageFailure(result.sMessage);
+                RefreshSurvey();
+                return;
+            }
             MainDocument->AssignSelImageAtView(false);
             TakeZoneSnapshot();
             MainDocument->HasChanged();

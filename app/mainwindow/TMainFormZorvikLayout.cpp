@@ -98,6 +98,25 @@ void TMainFormZorvik::BuildRibbon()
     action(ActionSupport, "ActionSupport", "support", &TMainFormZorvik::ActionSupportExecute);
     action(ActionAbout, "ActionAbout", "about", &TMainFormZorvik::ActionAboutExecute);
 
+    // The map's zone commands: small buttons, the ribbon keeps its width.
+    auto mapAction = [this](QAction*& a, const char* objectName, const QKeySequence& key) {
+        a = new QAction(this);
+        a->setObjectName(objectName);
+        a->setShortcut(key);
+        addAction(a);
+    };
+    mapAction(ActionDrawZone, "ActionDrawZone", QKeySequence(Qt::CTRL | Qt::Key_D));
+    ActionDrawZone->setCheckable(true);
+    connect(ActionDrawZone, &QAction::toggled, this, &TMainFormZorvik::ActionDrawZoneToggled);
+    mapAction(ActionUndoZone, "ActionUndoZone", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(ActionUndoZone, &QAction::triggered, this, &TMainFormZorvik::ActionUndoZoneExecute);
+    mapAction(ActionRedoZone, "ActionRedoZone", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(ActionRedoZone, &QAction::triggered, this, &TMainFormZorvik::ActionRedoZoneExecute);
+    mapAction(ActionShowAcquired, "ActionShowAcquired", QKeySequence());
+    ActionShowAcquired->setCheckable(true);
+    ActionShowAcquired->setChecked(true);
+    connect(ActionShowAcquired, &QAction::toggled, this, &TMainFormZorvik::ActionShowAcquiredToggled);
+
     Ribbon = new QTabWidget(this);
     Ribbon->setObjectName("Ribbon");
     FRibbonPage = new QWidget(Ribbon);
@@ -120,6 +139,30 @@ void TMainFormZorvik::BuildRibbon()
     group(lbGroupFile, {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit});
     group(lbGroupActions, {ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage,
                            ActionContourLines, ActionImageCAD, ActionExport});
+    {
+        auto* frame = new QFrame(FRibbonPage);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(2, 2, 2, 2);
+        grid->setSpacing(0);
+        int i = 0;
+        for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionShowAcquired, ActionRedoZone}) {
+            auto* b = new QToolButton(frame);
+            b->setDefaultAction(a);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setAutoRaise(true);
+            QFont font = b->font();
+            font.setPointSizeF(font.pointSizeF() * 0.85);
+            b->setFont(font);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            grid->addWidget(b, i % 2, i / 2);
+            ++i;
+        }
+        lbGroupMap = new QLabel(frame);
+        lbGroupMap->setAlignment(Qt::AlignCenter);
+        grid->addWidget(lbGroupMap, 2, 0, 1, 2);
+        row->addWidget(frame);
+    }
     group(lbGroupSupport, {ActionSupport, ActionAbout});
     row->addStretch(1);
 
@@ -287,6 +330,17 @@ void TMainFormZorvik::RetranslateUi()
     lbGroupFile->setText(tr("File"));
     lbGroupActions->setText(tr("Actions"));
     lbGroupSupport->setText(tr("Support"));
+    lbGroupMap->setText(tr("Map"));
+    ActionDrawZone->setText(tr("Draw zone"));
+    ActionUndoZone->setText(tr("Undo"));
+    ActionRedoZone->setText(tr("Redo"));
+    ActionShowAcquired->setText(tr("Acquired data"));
+    for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone}) {
+        a->setToolTip(a->text() + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
+    }
+    for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone, ActionShowAcquired}) {
+        a->setIconText(RibbonCaption(a->text()));
+    }
     Ribbon->setTabText(0, tr("3D Map"));
     LogoZorvik->setToolTip(tr("Varnolt on the web"));
 

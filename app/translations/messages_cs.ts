@@ -280,5 +280,90 @@ Po potvrzení budou odstraněny tvar i všechna dosud získaná data.</translati
         <extracomment>Message 2713</extracomment>
         <translation>Verze  %s ( Vydáno %s )</translation>
     </message>
+    <message>
+        <source>No internet connection: %s could not be reached.
+Check the network connection, then try again.</source>
+        <extracomment>Message 2530</extracomment>
+        <translation>Žádné připojení k internetu: %s není dostupný.
+Zkontrolujte síťové připojení a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The server %s answered HTTP %d.
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2531</extracomment>
+        <translation>Server %s odpověděl HTTP %d.
+Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
+    </message>
+    <message>
+        <source>No elevation data for this area.
+Draw the zone over land, or choose another model source.</source>
+        <extracomment>Message 2532</extracomment>
+        <translation>Pro tuto oblast nejsou k dispozici výšková data.
+Nakreslete zónu nad pevninou nebo zvolte jiný zdroj modelu.</translation>
+    </message>
+    <message>
+        <source>The elevation service failed: %s</source>
+        <extracomment>Message 2533</extracomment>
+        <translation>Výšková služba selhala: %s</translation>
+    </message>
+    <message>
+        <source>The map image could not be downloaded: %s</source>
+        <extracomment>Message 2534</extracomment>
+        <translation>Obrázek mapy se nepodařilo stáhnout: %s</translation>
+    </message>
+    <message>
+        <source>The place search failed: %s</source>
+        <extracomment>Message 2535</extracomment>
+        <translation>Hledání místa selhalo: %s</translation>
+    </message>
+    <message>
+        <source>No place was found for "%s".
+Check the spelling, or type the position as latitude, longitude.</source>
+        <extracomment>Message 2536</extracomment>
+        <translation>Pro „%s“ nebylo nalezeno žádné místo.
+Zkontrolujte pravopis nebo zadejte polohu jako zeměpisnou šířku, délku.</translation>
+    </message>
+    <message>
+        <source>Map tiles could not be loaded: %s</source>
+        <extracomment>Message 2537</extracomment>
+        <translation>Dlaždice mapy se nepodařilo načíst: %s</translation>
+    </message>
+    <message>
+        <source>The server %s could not be used: %s
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2538</extracomment>
+        <translation>Server %s nelze použít: %s
+Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
+    </message>
+    <message>
+        <source>The elevation data could not be downloaded: %s</source>
+        <extracomment>Message 2539</extracomment>
+        <translation>Výšková data se nepodařilo stáhnout: %s</translation>
+    </message>
+    <message>
+        <source>Google API</source>
+        <extracomment>Message 2419</extracomment>
+        <translation>Google API</translation>
+    </message>
+    <message>
+        <source>Geocoder</source>
+        <extracomment>Message 2420</extracomment>
+        <translation>Geokódování</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <extracomment>Message 2421</extracomment>
+        <translation>Výšky</translation>
+    </message>
+    <message>
+        <source>StaticMap</source>
+        <extracomment>Message 2422</extracomment>
+        <translation>Statická mapa</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <extracomment>Message 2423</extracomment>
+        <translation>pixelů</translation>
+    </message>
 </context>
 </TS>

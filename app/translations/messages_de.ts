@@ -280,5 +280,90 @@ Bei Bestätigung werden die Umgrenzung und alle bisher erfassten Daten gelöscht
         <extracomment>Message 2713</extracomment>
         <translation>Version  %s ( Veröffentlicht am %s )</translation>
     </message>
+    <message>
+        <source>No internet connection: %s could not be reached.
+Check the network connection, then try again.</source>
+        <extracomment>Message 2530</extracomment>
+        <translation>Keine Internetverbindung: %s ist nicht erreichbar.
+Prüfen Sie die Netzwerkverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The server %s answered HTTP %d.
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2531</extracomment>
+        <translation>Der Server %s antwortete mit HTTP %d.
+Versuchen Sie es später erneut oder prüfen Sie die Dienstadressen in den Optionen.</translation>
+    </message>
+    <message>
+        <source>No elevation data for this area.
+Draw the zone over land, or choose another model source.</source>
+        <extracomment>Message 2532</extracomment>
+        <translation>Für dieses Gebiet gibt es keine Höhendaten.
+Zeichnen Sie die Zone über Land oder wählen Sie eine andere Modellquelle.</translation>
+    </message>
+    <message>
+        <source>The elevation service failed: %s</source>
+        <extracomment>Message 2533</extracomment>
+        <translation>Der Höhendienst ist fehlgeschlagen: %s</translation>
+    </message>
+    <message>
+        <source>The map image could not be downloaded: %s</source>
+        <extracomment>Message 2534</extracomment>
+        <translation>Das Kartenbild konnte nicht heruntergeladen werden: %s</translation>
+    </message>
+    <message>
+        <source>The place search failed: %s</source>
+        <extracomment>Message 2535</extracomment>
+        <translation>Die Ortssuche ist fehlgeschlagen: %s</translation>
+    </message>
+    <message>
+        <source>No place was found for "%s".
+Check the spelling, or type the position as latitude, longitude.</source>
+        <extracomment>Message 2536</extracomment>
+        <translation>Für „%s“ wurde kein Ort gefunden.
+Prüfen Sie die Schreibweise oder geben Sie die Position als Breite, Länge ein.</translation>
+    </message>
+    <message>
+        <source>Map tiles could not be loaded: %s</source>
+        <extracomment>Message 2537</extracomment>
+        <translation>Kartenkacheln konnten nicht geladen werden: %s</translation>
+    </message>
+    <message>
+        <source>The server %s could not be used: %s
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2538</extracomment>
+        <translation>Der Server %s konnte nicht verwendet werden: %s
+Versuchen Sie es später erneut oder prüfen Sie die Dienstadressen in den Optionen.</translation>
+    </message>
+    <message>
+        <source>The elevation data could not be downloaded: %s</source>
+        <extracomment>Message 2539</extracomment>
+        <translation>Die Höhendaten konnten nicht heruntergeladen werden: %s</translation>
+    </message>
+    <message>
+        <source>Google API</source>
+        <extracomment>Message 2419</extracomment>
+        <translation>Google API</translation>
+    </message>
+    <message>
+        <source>Geocoder</source>
+        <extracomment>Message 2420</extracomment>
+        <translation>Geokodierung</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <extracomment>Message 2421</extracomment>
+        <translation>Höhen</translation>
+    </message>
+    <message>
+        <source>StaticMap</source>
+        <extracomment>Message 2422</extracomment>
+        <translation>Statische Karte</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <extracomment>Message 2423</extracomment>
+        <translation>Pixel</translation>
+    </message>
 </context>
 </TS>

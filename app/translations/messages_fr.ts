@@ -280,5 +280,90 @@ Si vous confirmez, la forme et toutes les données acquises jusqu'à présent se
         <extracomment>Message 2713</extracomment>
         <translation>Version  %s ( Publiée le %s )</translation>
     </message>
+    <message>
+        <source>No internet connection: %s could not be reached.
+Check the network connection, then try again.</source>
+        <extracomment>Message 2530</extracomment>
+        <translation>Pas de connexion Internet : %s est injoignable.
+Vérifiez la connexion réseau, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The server %s answered HTTP %d.
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2531</extracomment>
+        <translation>Le serveur %s a répondu HTTP %d.
+Réessayez plus tard ou vérifiez les adresses des services dans les options.</translation>
+    </message>
+    <message>
+        <source>No elevation data for this area.
+Draw the zone over land, or choose another model source.</source>
+        <extracomment>Message 2532</extracomment>
+        <translation>Aucune donnée d'altitude pour cette zone.
+Dessinez la zone sur la terre ferme ou choisissez une autre source de modèle.</translation>
+    </message>
+    <message>
+        <source>The elevation service failed: %s</source>
+        <extracomment>Message 2533</extracomment>
+        <translation>Le service d'altitude a échoué : %s</translation>
+    </message>
+    <message>
+        <source>The map image could not be downloaded: %s</source>
+        <extracomment>Message 2534</extracomment>
+        <translation>L'image de la carte n'a pas pu être téléchargée : %s</translation>
+    </message>
+    <message>
+        <source>The place search failed: %s</source>
+        <extracomment>Message 2535</extracomment>
+        <translation>La recherche du lieu a échoué : %s</translation>
+    </message>
+    <message>
+        <source>No place was found for "%s".
+Check the spelling, or type the position as latitude, longitude.</source>
+        <extracomment>Message 2536</extracomment>
+        <translation>Aucun lieu trouvé pour « %s ».
+Vérifiez l'orthographe ou saisissez la position sous la forme latitude, longitude.</translation>
+    </message>
+    <message>
+        <source>Map tiles could not be loaded: %s</source>
+        <extracomment>Message 2537</extracomment>
+        <translation>Les tuiles de la carte n'ont pas pu être chargées : %s</translation>
+    </message>
+    <message>
+        <source>The server %s could not be used: %s
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2538</extracomment>
+        <translation>Le serveur %s n'a pas pu être utilisé : %s
+Réessayez plus tard ou vérifiez les adresses des services dans les options.</translation>
+    </message>
+    <message>
+        <source>The elevation data could not be downloaded: %s</source>
+        <extracomment>Message 2539</extracomment>
+        <translation>Les données d'altitude n'ont pas pu être téléchargées : %s</translation>
+    </message>
+    <message>
+        <source>Google API</source>
+        <extracomment>Message 2419</extracomment>
+        <translation>API Google</translation>
+    </message>
+    <message>
+        <source>Geocoder</source>
+        <extracomment>Message 2420</extracomment>
+        <translation>Géocodage</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <extracomment>Message 2421</extracomment>
+        <translation>Altitudes</translation>
+    </message>
+    <message>
+        <source>StaticMap</source>
+        <extracomment>Message 2422</extracomment>
+        <translation>Carte statique</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <extracomment>Message 2423</extracomment>
+        <translation>pixels</translation>
+    </message>
 </context>
 </TS>

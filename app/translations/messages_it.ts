@@ -280,5 +280,90 @@ Confermando verranno eliminati la forma e tutti i dati acquisiti finora.</transl
         <extracomment>Message 2713</extracomment>
         <translation>Versione  %s ( Rilasciata il %s )</translation>
     </message>
+    <message>
+        <source>No internet connection: %s could not be reached.
+Check the network connection, then try again.</source>
+        <extracomment>Message 2530</extracomment>
+        <translation>Nessuna connessione Internet: %s non è raggiungibile.
+Controllare la connessione di rete e riprovare.</translation>
+    </message>
+    <message>
+        <source>The server %s answered HTTP %d.
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2531</extracomment>
+        <translation>Il server %s ha risposto HTTP %d.
+Riprovare più tardi o controllare gli indirizzi dei servizi nelle opzioni.</translation>
+    </message>
+    <message>
+        <source>No elevation data for this area.
+Draw the zone over land, or choose another model source.</source>
+        <extracomment>Message 2532</extracomment>
+        <translation>Nessun dato altimetrico per quest'area.
+Disegnare la zona sulla terraferma o scegliere un'altra sorgente del modello.</translation>
+    </message>
+    <message>
+        <source>The elevation service failed: %s</source>
+        <extracomment>Message 2533</extracomment>
+        <translation>Il servizio altimetrico non ha funzionato: %s</translation>
+    </message>
+    <message>
+        <source>The map image could not be downloaded: %s</source>
+        <extracomment>Message 2534</extracomment>
+        <translation>Non è stato possibile scaricare l'immagine della mappa: %s</translation>
+    </message>
+    <message>
+        <source>The place search failed: %s</source>
+        <extracomment>Message 2535</extracomment>
+        <translation>La ricerca del luogo non è riuscita: %s</translation>
+    </message>
+    <message>
+        <source>No place was found for "%s".
+Check the spelling, or type the position as latitude, longitude.</source>
+        <extracomment>Message 2536</extracomment>
+        <translation>Nessun luogo trovato per "%s".
+Controllare l'ortografia o inserire la posizione come latitudine, longitudine.</translation>
+    </message>
+    <message>
+        <source>Map tiles could not be loaded: %s</source>
+        <extracomment>Message 2537</extracomment>
+        <translation>Non è stato possibile caricare le tessere della mappa: %s</translation>
+    </message>
+    <message>
+        <source>The server %s could not be used: %s
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2538</extracomment>
+        <translation>Non è stato possibile usare il server %s: %s
+Riprovare più tardi o controllare gli indirizzi dei servizi nelle opzioni.</translation>
+    </message>
+    <message>
+        <source>The elevation data could not be downloaded: %s</source>
+        <extracomment>Message 2539</extracomment>
+        <translation>Non è stato possibile scaricare i dati altimetrici: %s</translation>
+    </message>
+    <message>
+        <source>Google API</source>
+        <extracomment>Message 2419</extracomment>
+        <translation>API Google</translation>
+    </message>
+    <message>
+        <source>Geocoder</source>
+        <extracomment>Message 2420</extracomment>
+        <translation>Geocodifica</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <extracomment>Message 2421</extracomment>
+        <translation>Quote</translation>
+    </message>
+    <message>
+        <source>StaticMap</source>
+        <extracomment>Message 2422</extracomment>
+        <translation>Mappa statica</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <extracomment>Message 2423</extracomment>
+        <translation>pixel</translation>
+    </message>
 </context>
 </TS>

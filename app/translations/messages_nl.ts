@@ -280,5 +280,90 @@ Bij bevestiging worden de vorm en alle tot nu toe verkregen gegevens verwijderd.
         <extracomment>Message 2713</extracomment>
         <translation>Versie  %s ( Uitgebracht op %s )</translation>
     </message>
+    <message>
+        <source>No internet connection: %s could not be reached.
+Check the network connection, then try again.</source>
+        <extracomment>Message 2530</extracomment>
+        <translation>Geen internetverbinding: %s is niet bereikbaar.
+Controleer de netwerkverbinding en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The server %s answered HTTP %d.
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2531</extracomment>
+        <translation>De server %s antwoordde HTTP %d.
+Probeer het later opnieuw of controleer de serviceadressen in de opties.</translation>
+    </message>
+    <message>
+        <source>No elevation data for this area.
+Draw the zone over land, or choose another model source.</source>
+        <extracomment>Message 2532</extracomment>
+        <translation>Geen hoogtegegevens voor dit gebied.
+Teken de zone boven land of kies een andere modelbron.</translation>
+    </message>
+    <message>
+        <source>The elevation service failed: %s</source>
+        <extracomment>Message 2533</extracomment>
+        <translation>De hoogtedienst is mislukt: %s</translation>
+    </message>
+    <message>
+        <source>The map image could not be downloaded: %s</source>
+        <extracomment>Message 2534</extracomment>
+        <translation>De kaartafbeelding kon niet worden gedownload: %s</translation>
+    </message>
+    <message>
+        <source>The place search failed: %s</source>
+        <extracomment>Message 2535</extracomment>
+        <translation>Het zoeken naar de plaats is mislukt: %s</translation>
+    </message>
+    <message>
+        <source>No place was found for "%s".
+Check the spelling, or type the position as latitude, longitude.</source>
+        <extracomment>Message 2536</extracomment>
+        <translation>Geen plaats gevonden voor "%s".
+Controleer de spelling of typ de positie als breedte, lengte.</translation>
+    </message>
+    <message>
+        <source>Map tiles could not be loaded: %s</source>
+        <extracomment>Message 2537</extracomment>
+        <translation>Kaarttegels konden niet worden geladen: %s</translation>
+    </message>
+    <message>
+        <source>The server %s could not be used: %s
+Try again later, or check the service addresses in the options.</source>
+        <extracomment>Message 2538</extracomment>
+        <translation>De server %s kon niet worden gebruikt: %s
+Probeer het later opnieuw of controleer de serviceadressen in de opties.</translation>
+    </message>
+    <message>
+        <source>The elevation data could not be downloaded: %s</source>
+        <extracomment>Message 2539</extracomment>
+        <translation>De hoogtegegevens konden niet worden gedownload: %s</translation>
+    </message>
+    <message>
+        <source>Google API</source>
+        <extracomment>Message 2419</extracomment>
+        <translation>Google API</translation>
+    </message>
+    <message>
+        <source>Geocoder</source>
+        <extracomment>Message 2420</extracomment>
+        <translation>Geocodering</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <extracomment>Message 2421</extracomment>
+        <translation>Hoogten</translation>
+    </message>
+    <message>
+        <source>StaticMap</source>
+        <extracomment>Message 2422</extracomment>
+        <translation>Statische kaart</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <extracomment>Message 2423</extracomment>
+        <translation>pixels</translation>
+    </message>
 </context>
 </TS>

@@ -441,5 +441,37 @@
         <source>The file holds several polygons. Zone:</source>
         <translation>Soubor obsahuje více polygonů. Zóna:</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Mapa</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Kreslit zónu</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Znovu</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Získaná data</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Přiblížit</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Oddálit</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Kreslení zóny: kliknutí do mapy přidá vrchol.</translation>
+    </message>
 </context>
 </TS>

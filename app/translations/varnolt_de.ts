@@ -441,5 +441,37 @@
         <source>The file holds several polygons. Zone:</source>
         <translation>Die Datei enthält mehrere Polygone. Zone:</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Zone zeichnen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Erfasste Daten</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Zone zeichnen: Ein Klick auf die Karte fügt einen Eckpunkt hinzu.</translation>
+    </message>
 </context>
 </TS>

@@ -441,5 +441,37 @@
         <source>The file holds several polygons. Zone:</source>
         <translation>Le fichier contient plusieurs polygones. Zone :</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Dessiner la zone</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Données acquises</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Dessin de la zone : un clic sur la carte ajoute un sommet.</translation>
+    </message>
 </context>
 </TS>

@@ -441,5 +441,37 @@
         <source>The file holds several polygons. Zone:</source>
         <translation>Il file contiene più poligoni. Zona:</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Disegna zona</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Dati acquisiti</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Disegno della zona: un clic sulla mappa aggiunge un vertice.</translation>
+    </message>
 </context>
 </TS>

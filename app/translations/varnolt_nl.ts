@@ -441,5 +441,37 @@
         <source>The file holds several polygons. Zone:</source>
         <translation>Het bestand bevat meerdere polygonen. Zone:</translation>
     </message>
+    <message>
+        <source>Map</source>
+        <translation>Kaart</translation>
+    </message>
+    <message>
+        <source>Draw zone</source>
+        <translation>Zone tekenen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Ongedaan maken</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Opnieuw</translation>
+    </message>
+    <message>
+        <source>Acquired data</source>
+        <translation>Verkregen gegevens</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Inzoomen</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Uitzoomen</translation>
+    </message>
+    <message>
+        <source>Drawing the zone: a click on the map adds a vertex.</source>
+        <translation>Zone tekenen: een klik op de kaart voegt een hoekpunt toe.</translation>
+    </message>
 </context>
 </TS>

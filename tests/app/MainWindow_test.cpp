@@ -7,6 +7,7 @@
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/DownloadSettings.h"
+#include "app/mainwindow/FailureText.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -14,6 +15,7 @@
 #include "app/shell/AppResources.h"
 #include "app/shell/TLanguageModules.h"
 #include "app/shell/TQtFileChooser.h"
+#include "app/shell/TQtUserPrompt.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
 #include "core/UnitSystem.h"
@@ -178,20 +180,6 @@ int RequestCount(const std::string& sPath)
 void DrawZone(TMainFormZorvik& w, const std::vector<std::pair<double, double>>& zone)
 {
     for (const auto& [lat, lng] : zone) w.MapHost().AddZoneVertex(lat, lng);
-}
-
-// Saves the window into the scratch folder once the map's tiles have loaded.
-void SaveScreenshot(TMainFormZorvik& w, const std::string& sName)
-{
-    ASSERT_TRUE(WaitFor([&] {
-        return Eval(w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
-                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
-                       "return true;})()")
-            .toBool();
-    }, 20000));
-    Pump(500);
-    const QImage shot = w.grab().toImage();
-    ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath(sName))));
 }
 
 // Stops the poll timer (it restarts whenever the window is shown) so the test runs the poll.
@@ -396,7 +384,7 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         first.AddressLine->setText("Gorham");
         first.AddressLine->setFocus();
         QTest::keyClick(first.AddressLine, Qt::Key_Return);
-        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507, 2507}));
+        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507, 2507})) << ::testing::PrintToString(ports.prompt.Texts);
         EXPECT_EQ(ports.dOptionsRuns, 3);
         EXPECT_EQ(first.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 0);
         EXPECT_EQ(first.MapHost().GetMarkerCount(), 0);
@@ -664,68 +652,6 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     EXPECT_FALSE(fs::exists(folder / "no such folder"));
 }
 
-// ---- Zone import ----------------------------------------------------------------------------------
-
-TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
-{
-    const auto zones = [](const char* szName) { return DataPath(std::string("zones/") + szName); };
-    const auto mapZone = [this] {
-        std::vector<TPoint2D> v;
-        for (int i = 0; i < w->MapHost().GetZoneVertexCount(); ++i) v.push_back(w->MapHost().GetZoneVertex(i));
-        return v;
-    };
-    p->files.OpenAnswers.push_back(zones("zone.kmz"));
-    w->ActionImportZoneExecute();
-    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
-    ASSERT_EQ(p->files.Requests.size(), 1U);
-    EXPECT_NE(p->files.Requests[0].sFilter.find("*.geojson;*.json;*.kml;*.kmz;*.shp;*.gpkg"), std::string::npos);
-    const std::vector<TPoint2D> drawn = mapZone();
-    const std::vector<TPoint2D> expected = {{-71.3150, 44.2800}, {-71.2850, 44.2800}, {-71.2850, 44.2620}, {-71.3150, 44.2620}};
-    ASSERT_EQ(drawn.size(), expected.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_NEAR(drawn[i].fX, expected[i].fX, 1e-6) << i;
-        EXPECT_NEAR(drawn[i].fY, expected[i].fY, 1e-6) << i;
-    }
-    // The middle of the zone's box, to the pixel the map snaps to at the zone's zoom (about 3 m).
-    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.271, 5e-5);
-    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.300, 5e-5);
-    EXPECT_EQ(Eval(*w, "map.getZoom()").toInt(), TMainDocument::kZoneZoomLevel);
-    EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 4);
-    EXPECT_TRUE(w->Document().SomethingChanged());
-
-    // Several polygons: the user picks one; a cancelled choice changes nothing.
-    p->zoneChoice = 1;
-    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
-    w->ActionImportZoneExecute();
-    ASSERT_EQ(p->zoneChoices.size(), 1U);
-    EXPECT_EQ(p->zoneChoices[0], (std::vector<std::string>{"North (4 vertices)", "South (3 vertices)"}));
-    EXPECT_EQ(mapZone().size(), 3U);
-    p->zoneChoice = std::nullopt;
-    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
-    w->ActionImportZoneExecute();
-    EXPECT_EQ(mapZone().size(), 3U);
-
-    // What is not one simple polygon is refused with the reason, and the zone stays.
-    for (const auto& [szFile, szWhy] : {std::pair{"zone-with-hole.geojson", "hole"}, {"multipolygon.geojson", "multipolygon"}}) {
-        p->prompt.Reset();
-        p->files.OpenAnswers.push_back(zones(szFile));
-        w->ActionImportZoneExecute();
-        ASSERT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId}) << szFile;
-        EXPECT_NE(p->prompt.Texts.front().find(szWhy), std::string::npos) << p->prompt.Texts.front();
-        EXPECT_EQ(mapZone().size(), 3U) << szFile;
-    }
-
-    // More vertices than a zone holds: simplified, and the status bar says so.
-    p->prompt.Reset();
-    p->files.OpenAnswers.push_back(zones("zone-600.geojson"));
-    w->ActionImportZoneExecute();
-    EXPECT_TRUE(Asked().empty());
-    EXPECT_EQ(mapZone().size(), 511U);
-    EXPECT_EQ(w->statusBar()->currentMessage().toStdString(),
-              "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
-    SaveScreenshot(*w, "import-zone.png");
-}
-
 // ---- Zone edits after an acquisition ------------------------------------------------------------
 
 TEST_F(MainWindow, EditingTheZoneAfterAnAcquisitionAsksWhetherToDropTheData)
@@ -836,10 +762,8 @@ TEST_F(MainWindow, AddressLineTakesCoordinatesAsTypedAndNeverAnOutOfRangeOne)
 
     // Out of range: not a position, so the geocoder is asked, finds nothing and says so.
     enter("91, 200");
-    ASSERT_TRUE(WaitFor([&] { return !Asked().empty(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return w->StatusPanel0->toolTip().contains("91, 200"); }, 10000));
     EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
-    ASSERT_EQ(gSession->ports.prompt.Texts.size(), 1u);
-    EXPECT_NE(gSession->ports.prompt.Texts[0].find("ZERO_RESULTS"), std::string::npos);
     EXPECT_EQ(w->MapHost().GetMarkerCount(), dMarkers);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.27, 1e-9);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.30, 1e-9);
@@ -888,7 +812,8 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
     EXPECT_TRUE(w->HasZoneSnapshot());
 
-    // Open after a new project: the survey comes back, no snapshot, no question on an edit.
+    // Open after a new project: the survey comes back with its zone as the snapshot, so an
+    // edit asks before the opened model is dropped; the opened zone starts the edit history.
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Yes, TAnswer::Yes});
     w->ActionNewDocumentExecute();
@@ -906,12 +831,16 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
     EXPECT_EQ(Contours().GetPolylineCount(), dLines);
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
-    EXPECT_FALSE(w->HasZoneSnapshot());
+    EXPECT_TRUE(w->HasZoneSnapshot());
     EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + saved.string() + ")");
     w->TimerRefreshTimer();
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007})) << "opening is no edit";
+    w->ActionUndoZone->trigger();
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4) << "nothing to undo right after opening";
     w->MapHost().AddZoneVertex(44.2700, -71.2960);
     w->TimerRefreshTimer();
-    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007}));
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007, 2502}));
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4) << "No puts the opened zone back";
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
 
     // A file that is not a project: 2509; it does not become the document's file, so a plain
@@ -1215,6 +1144,16 @@ TEST_F(MainWindow, GermanModuleTranslatesTheWindowAndTheMessages)
     EXPECT_NE(w->ActionDownload3DModel->text(), "Acquire 3D model");
     EXPECT_NE(w->ActionDownload3DModel->text(), "");
     EXPECT_NE(MessageText(2505), EnglishMessageText(2505)) << "the message table follows the language";
+    // The map's own controls and the report's fixed words follow as well.
+    EXPECT_NE(w->cbImageType->itemText(0), "Terrain");
+    EXPECT_TRUE(Eval(*w, "document.querySelector('.leaflet-control-layers-base').textContent")
+                    .toString()
+                    .contains(w->cbImageType->itemText(0)));
+    const QString sZoomIn = Eval(*w, "document.querySelector('.leaflet-control-zoom-in').title").toString();
+    EXPECT_FALSE(sZoomIn.isEmpty());
+    EXPECT_NE(sZoomIn, "Zoom in");
+    EXPECT_NE(MessageText(2420), EnglishMessageText(2420));
+    EXPECT_TRUE(w->ReportText().contains(QString::fromStdString(MessageText(2420) + ": ")));
 
     AcquireSrtmModel();
     w->ActionContourLinesExecute();
@@ -1235,6 +1174,306 @@ TEST_F(MainWindow, GermanModuleTranslatesTheWindowAndTheMessages)
     p->realLanguages = nullptr;
 }
 
+// Waits until the map shows every tile it asked for.
+bool WaitForTiles(TMainFormZorvik& w)
+{
+    const bool bLoaded = WaitFor([&] {
+        return Eval(w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                       "return true;})()")
+            .toBool();
+    }, 20000);
+    Pump(500);
+    return bLoaded;
+}
+
+void SaveShot(QWidget& widget, const char* sName)
+{
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(ScratchPath(sName)))) << sName;
+}
+
+// ---- Drawing, the zone's history, and opened projects -------------------------------------------
+
+int ZoneCount(TMainFormZorvik& w) { return w.MapHost().GetZoneVertexCount(); }
+
+// A real click on the map's browser, at a point inside the map and away from its controls.
+void ClickMap(TMainFormZorvik& w, const QPoint& at)
+{
+    QWidget* target = w.MissionWebBrowser->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    Pump(300);
+}
+
+void KeyOnMap(TMainFormZorvik& w, Qt::Key key)
+{
+    QWidget* target = w.MissionWebBrowser->focusProxy();
+    target->setFocus();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+    Pump(300);
+}
+
+TEST_F(MainWindow, ClicksAddVerticesOnlyWhileDrawingAndZoneEditsUndoAndRedo)
+{
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
+    Pump(300);
+    const QSize size = w->MissionWebBrowser->size();
+    const QPoint a(size.width() / 2, size.height() / 2), b(a.x() + 80, a.y()), c(a.x() + 40, a.y() + 70);
+    ASSERT_FALSE(w->ActionDrawZone->isChecked());
+    ClickMap(*w, a);
+    EXPECT_EQ(ZoneCount(*w), 0) << "a click while not drawing adds nothing";
+
+    KeyOnMap(*w, Qt::Key_D);
+    ASSERT_TRUE(w->ActionDrawZone->isChecked()) << "Ctrl+D on the map starts drawing";
+    for (const QPoint& at : {a, b, c}) ClickMap(*w, at);
+    ASSERT_EQ(ZoneCount(*w), 3);
+    SaveShot(*w, "draw-mode.png");
+
+    KeyOnMap(*w, Qt::Key_Z);
+    EXPECT_EQ(ZoneCount(*w), 2);
+    KeyOnMap(*w, Qt::Key_Z);
+    EXPECT_EQ(ZoneCount(*w), 1);
+    KeyOnMap(*w, Qt::Key_Y);
+    EXPECT_EQ(ZoneCount(*w), 2);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 2) << "an undo is an edit the survey sees";
+    // A new edit ends what could be redone.
+    ClickMap(*w, c);
+    KeyOnMap(*w, Qt::Key_Y);
+    EXPECT_EQ(ZoneCount(*w), 3);
+
+    w->ActionDrawZone->trigger();
+    EXPECT_FALSE(w->ActionDrawZone->isChecked());
+    ClickMap(*w, b);
+    EXPECT_EQ(ZoneCount(*w), 3);
+    EXPECT_FALSE(Eval(*w, "polyZone.getEditable()").toBool()) << "the zone has no edit handles while not drawing";
+}
+
+// ---- What the map page and the services report ---------------------------------------------------
+
+bool Fault(const std::string& sFault)
+{
+    TCurlDownloader http;
+    std::string s, sQuery;
+    for (char c : sFault) sQuery += c == '=' ? std::string("%3D") : std::string(1, c);
+    return http.GetText(gSession->service.BaseUrl() + "/control/" + (sFault.empty() ? "reset" : "fault?spec=" + sQuery), s);
+}
+
+TEST_F(MainWindow, APageMessageNeverBlocksAndThePollNeverWaitsOnABusyPage)
+{
+    w->AddressLine->setText("Nowhere-at-all 12345");
+    w->AddressLine->setFocus();
+    QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !w->StatusPanel0->text().isEmpty(); }, 10000));
+    EXPECT_TRUE(w->StatusPanel0->toolTip().contains("Nowhere-at-all 12345")) << w->StatusPanel0->toolTip().toStdString();
+    EXPECT_TRUE(Asked().empty()) << "no message box";
+    SaveShot(*w, "page-message.png");
+
+    // The page busy with a script of its own for a few seconds: the poll neither waits for it
+    // nor reports an error; once the page is free again the next poll sees the zone.
+    auto busyDone = std::make_shared<bool>(false);
+    w->ScriptHost().Page()->runJavaScript("(function(){var t=Date.now();while(Date.now()-t<4000){}return 1;})()", 0,
+                                          [busyDone](const QVariant&) { *busyDone = true; });
+    Pump(100);
+    w->TimerRefreshTimer();
+    w->TimerRefreshTimer();
+    EXPECT_FALSE(*busyDone) << "the poll waited for the busy page";
+    EXPECT_TRUE(Asked().empty());
+    ASSERT_TRUE(WaitFor([&] { return *busyDone; }, 20000));
+    DrawZone(*w, kZone);
+    Pump(300);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 4);
+
+    // Tiles the server does not have: said in the status bar, with the server and its answer.
+    ASSERT_TRUE(Fault("fail=404@/tiles/"));
+    w->MapHost().GotoLatLngZoom(44.31, -71.25, 13);
+    const bool bSaid = WaitFor([&] { return w->StatusPanel0->toolTip().contains("HTTP 404"); }, 10000);
+    ASSERT_TRUE(Fault(""));
+    EXPECT_TRUE(bSaid) << w->StatusPanel0->toolTip().toStdString();
+    EXPECT_TRUE(w->StatusPanel0->toolTip().contains(QString::fromStdString(ServerOfAddress(gSession->service.BaseUrl()))));
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
+{
+    const std::string sServer = ServerOfAddress(gSession->service.BaseUrl());
+    struct TCase {
+        const char* sFault;
+        int dSource;  // -1: acquire the image
+        std::vector<std::pair<double, double>> zone;
+        int dMsgId;
+        const char* sWhy;
+    };
+    const std::vector<std::pair<double, double>> kOcean = {{30.00, -40.00}, {30.01, -40.00}, {30.01, -39.99}};
+    const std::vector<TCase> cases = {
+        {"fail=500@N44W072", MST_SRTM3, kZone, 2539, "HTTP 500"},
+        {"", MST_SRTM3, kOcean, 2532, ""},
+        {"fail=502@elevation", MST_GOOGLEAPI, kZone, 2533, "HTTP 502"},
+        {"fail=503@staticmap", -1, kZone, 2534, "HTTP 503"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sFault);
+        p->prompt.Reset();
+        w->MapHost().DeleteAllZoneVertex();
+        DrawZone(*w, c.zone);
+        w->TimerRefreshTimer();
+        ASSERT_TRUE(Fault(c.sFault));
+        if (c.dSource >= 0) {
+            w->cxModelSource->setCurrentIndex(c.dSource);
+            p->prompt.Push({TAnswer::Yes});  // the elevation service's number of requests
+            w->ActionDownload3DModelExecute();
+            EXPECT_EQ(Mesh().GetPointCount(), 0);
+        } else {
+            w->ActionDownloadImageExecute();
+            EXPECT_EQ(Image().GetFIBitmapPtr(), nullptr);
+        }
+        ASSERT_TRUE(Fault(""));
+        ASSERT_FALSE(p->prompt.Texts.empty());
+        EXPECT_EQ(Asked().back(), c.dMsgId);
+        const std::string& sText = p->prompt.Texts.back();
+        EXPECT_EQ(sText.find("%s"), std::string::npos) << sText;
+        if (*c.sWhy != '\0') {
+            EXPECT_NE(sText.find(c.sWhy), std::string::npos) << sText;
+            EXPECT_NE(sText.find(sServer), std::string::npos) << sText;
+        }
+    }
+    // The program's own box with the last of them, as the user sees it.
+    TQtUserPrompt box(w);
+    QTimer::singleShot(500, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            SaveShot(*shown, "error-box.png");
+            shown->close();
+        }
+    });
+    box.ShowError(Asked().back(), p->prompt.Texts.back());
+}
+
+TEST(FailureText, NamesTheServerAndTellsNoConnectionFromAnErrorStatus)
+{
+    EXPECT_EQ(ServerOfAddress("https://user:pw@tiles.example.org:8443/a/b?x=1"), "tiles.example.org:8443");
+    const TServiceFailureFacts http = DownloadFailureFacts("http://srtm.example/x.zip", "HTTP 404");
+    EXPECT_EQ(http.dHttpStatus, 404);
+    EXPECT_FALSE(http.bNoConnection);
+    EXPECT_NE(DescribeServiceFailure(http).find("srtm.example answered HTTP 404"), std::string::npos);
+    for (const char* sWhy : {"Could not resolve host: srtm.example", "Failed to connect to srtm.example port 80"}) {
+        const TServiceFailureFacts none = DownloadFailureFacts("http://srtm.example/x.zip", sWhy);
+        EXPECT_TRUE(none.bNoConnection) << sWhy;
+        EXPECT_EQ(DescribeServiceFailure(none).rfind("No internet connection: srtm.example", 0), 0u);
+    }
+    const TServiceFailureFacts other = DownloadFailureFacts("http://srtm.example/x.zip", "timed out: 30 s");
+    EXPECT_NE(DescribeServiceFailure(other).find("timed out: 30 s"), std::string::npos);
+}
+
+// ---- Acquired data and the map's own controls -------------------------------------------------------
+
+TEST_F(MainWindow, AcquiredOutlineAndContoursAreDrawnOnTheMapWithinABound)
+{
+    AcquireSrtmModel();
+    w->ContourLineStep->setText("5");
+    w->ActionContourLinesExecute();
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 16);
+    ASSERT_TRUE(WaitForTiles(*w));
+    SaveShot(*w, "map-overlay.png");
+    const auto [dLines, dPoints] = w->MapHost().GetSurveyOverlaySize();
+    EXPECT_GT(dLines, Contours().GetPolylineCount() / 2) << "the outline and the contour lines";
+    EXPECT_LE(dPoints, 20000 + dLines);
+    // Every drawn point lies in the zone's box (a little slack for the outline's own points).
+    const QVariant box = Eval(*w,
+        "(function(){var b=[90,180,-90,-180];surveyOverlayLines.forEach(function(l){l.getPath().forEach(function(p){"
+        "b[0]=Math.min(b[0],p.lat());b[1]=Math.min(b[1],p.lng());b[2]=Math.max(b[2],p.lat());b[3]=Math.max(b[3],p.lng());"
+        "});});return b;})()");
+    const QVariantList v = box.toList();
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_GT(v[0].toDouble(), 44.2680 - 1e-4);
+    EXPECT_GT(v[1].toDouble(), -71.3050 - 1e-4);
+    EXPECT_LT(v[2].toDouble(), 44.2720 + 1e-4);
+    EXPECT_LT(v[3].toDouble(), -71.2990 + 1e-4);
+
+    w->ActionShowAcquired->trigger();
+    EXPECT_FALSE(Eval(*w, "surveyOverlayLines.some(function(l){return l.getMap()!==null;})").toBool());
+    w->ActionShowAcquired->trigger();
+    EXPECT_TRUE(Eval(*w, "surveyOverlayLines.every(function(l){return l.getMap()!==null;})").toBool());
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    EXPECT_EQ(w->MapHost().GetSurveyOverlaySize().first, 0) << "a new project shows no old data";
+}
+
+TEST_F(MainWindow, MapTypeControlAndPanelStayInStep)
+{
+    w->cbImageType->setCurrentIndex(GIT_TERRAIN);
+    EXPECT_EQ(w->MapHost().GetMapType(), GIT_TERRAIN);
+    // The map's own control, clicked on the page.
+    ASSERT_TRUE(Eval(*w, "(function(){var l=document.querySelectorAll('.leaflet-control-layers-base input');"
+                         "l[2].click();return l.length;})()").toInt() == 3);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(w->cbImageType->currentIndex(), GIT_MAP);
+    EXPECT_TRUE(Asked().empty());
+}
+
+// ---- Zone import ----------------------------------------------------------------------------------
+
+TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
+{
+    const auto zones = [](const char* szName) { return DataPath(std::string("zones/") + szName); };
+    const auto mapZone = [this] {
+        std::vector<TPoint2D> v;
+        for (int i = 0; i < w->MapHost().GetZoneVertexCount(); ++i) v.push_back(w->MapHost().GetZoneVertex(i));
+        return v;
+    };
+    p->files.OpenAnswers.push_back(zones("zone.kmz"));
+    w->ActionImportZoneExecute();
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    ASSERT_EQ(p->files.Requests.size(), 1U);
+    EXPECT_NE(p->files.Requests[0].sFilter.find("*.geojson;*.json;*.kml;*.kmz;*.shp;*.gpkg"), std::string::npos);
+    const std::vector<TPoint2D> drawn = mapZone();
+    const std::vector<TPoint2D> expected = {{-71.3150, 44.2800}, {-71.2850, 44.2800}, {-71.2850, 44.2620}, {-71.3150, 44.2620}};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NEAR(drawn[i].fX, expected[i].fX, 1e-6) << i;
+        EXPECT_NEAR(drawn[i].fY, expected[i].fY, 1e-6) << i;
+    }
+    // The middle of the zone's box, to the pixel the map snaps to at the zone's zoom (about 3 m).
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.271, 5e-5);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.300, 5e-5);
+    EXPECT_EQ(Eval(*w, "map.getZoom()").toInt(), TMainDocument::kZoneZoomLevel);
+    EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 4);
+    EXPECT_TRUE(w->Document().SomethingChanged());
+
+    // Several polygons: the user picks one; a cancelled choice changes nothing.
+    p->zoneChoice = 1;
+    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
+    w->ActionImportZoneExecute();
+    ASSERT_EQ(p->zoneChoices.size(), 1U);
+    EXPECT_EQ(p->zoneChoices[0], (std::vector<std::string>{"North (4 vertices)", "South (3 vertices)"}));
+    EXPECT_EQ(mapZone().size(), 3U);
+    p->zoneChoice = std::nullopt;
+    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
+    w->ActionImportZoneExecute();
+    EXPECT_EQ(mapZone().size(), 3U);
+
+    // What is not one simple polygon is refused with the reason, and the zone stays.
+    for (const auto& [szFile, szWhy] : {std::pair{"zone-with-hole.geojson", "hole"}, {"multipolygon.geojson", "multipolygon"}}) {
+        p->prompt.Reset();
+        p->files.OpenAnswers.push_back(zones(szFile));
+        w->ActionImportZoneExecute();
+        ASSERT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId}) << szFile;
+        EXPECT_NE(p->prompt.Texts.front().find(szWhy), std::string::npos) << p->prompt.Texts.front();
+        EXPECT_EQ(mapZone().size(), 3U) << szFile;
+    }
+
+    // More vertices than a zone holds: simplified, and the status bar says so.
+    p->prompt.Reset();
+    p->files.OpenAnswers.push_back(zones("zone-600.geojson"));
+    w->ActionImportZoneExecute();
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(mapZone().size(), 511U);
+    EXPECT_EQ(w->statusBar()->currentMessage().toStdString(),
+              "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
+    ASSERT_TRUE(WaitForTiles(*w));
+    ASSERT_TRUE(w->grab().toImage().save(QString::fromStdString(ScratchPath("import-zone.png"))));
+}
+
 // ---- What it looks like -------------------------------------------------------------------------
 
 TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
@@ -1242,7 +1481,9 @@ TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
     DrawZone(*w, kZone);
     w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
     w->TimerRefreshTimer();
-    SaveScreenshot(*w, "map-page.png");
+    ASSERT_TRUE(WaitForTiles(*w));
+    const QImage shot = w->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath("map-page.png"))));
     EXPECT_TRUE(w->ReportText().contains("Bounding Box"));
     EXPECT_TRUE(w->ReportText().contains("Width : ")) << w->ReportText().toStdString();
 }

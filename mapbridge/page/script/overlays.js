@@ -70,3 +70,48 @@ function DeleteRectangle() {
   if (AreaRectangle !== null) AreaRectangle.setMap(null);
   AreaRectangle = null;
 }
+
+// What was acquired, over the map: the outline of the terrain model and its contour lines, as
+// lists of [latitude, longitude] points. The host sends them already thinned out.
+var surveyOverlayLines = [];
+var surveyOverlayShown = true;
+var SURVEY_OUTLINE_STYLE = { strokeColor: '#00c8ff', strokeOpacity: 1.0, strokeWeight: 2, clickable: false };
+var SURVEY_CONTOUR_STYLE = { strokeColor: '#ffb000', strokeOpacity: 0.9, strokeWeight: 1, clickable: false };
+var SURVEY_MAJOR_STYLE = { strokeColor: '#ff7000', strokeOpacity: 1.0, strokeWeight: 2, clickable: false };
+
+function overlayLine(points, style) {
+  var opts = { path: points.map(function (p) { return new google.maps.LatLng(p[0], p[1]); }), geodesic: false };
+  for (var k in style) opts[k] = style[k];
+  var line = new google.maps.Polyline(opts);
+  if (surveyOverlayShown) line.setMap(map);
+  surveyOverlayLines.push(line);
+}
+
+// data: { outline: [[[lat, lng], ...], ...], contours: [{ major: bool, points: [[lat, lng], ...] }, ...] }
+function setSurveyOverlay(data) {
+  clearSurveyOverlay();
+  (data.contours || []).forEach(function (c) {
+    overlayLine(c.points, c.major ? SURVEY_MAJOR_STYLE : SURVEY_CONTOUR_STYLE);
+  });
+  (data.outline || []).forEach(function (ring) {
+    overlayLine(ring.concat([ring[0]]), SURVEY_OUTLINE_STYLE);
+  });
+}
+
+function clearSurveyOverlay() {
+  surveyOverlayLines.forEach(function (l) { l.setMap(null); });
+  surveyOverlayLines = [];
+}
+
+function showSurveyOverlay(on) {
+  surveyOverlayShown = !!on;
+  surveyOverlayLines.forEach(function (l) { l.setMap(surveyOverlayShown ? map : null); });
+}
+
+// How many overlay lines there are, and how many points they hold (for the host's checks).
+function getSurveyOverlayCount() {
+  var points = 0;
+  surveyOverlayLines.forEach(function (l) { points += l.getPath().getLength(); });
+  setField('VertexCount', surveyOverlayLines.length);
+  setField('INT_Result', points);
+}

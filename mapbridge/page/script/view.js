@@ -8,6 +8,16 @@ function QVSelectMapType(mapType) {
   if (mapType >= 0 && mapType < ids.length && Math.floor(mapType) === mapType) map.setMapTypeId(ids[mapType]);
 }
 
+// The map type on show as the host numbers it (see QVSelectMapType); -1 for any other.
+function getMapTypeIndex() {
+  setField('MapTypeIndex', ['terrain', 'satellite', 'roadmap'].indexOf(map.getMapTypeId()));
+}
+
+// The words of the map's controls in the user's language.
+function setControlTexts(texts) {
+  map.setControlTexts(texts);
+}
+
 function GotoLatLng(Lat, Long) {
   map.setCenter(new google.maps.LatLng(Lat, Long));
   map.setZoom(16);

@@ -29,6 +29,7 @@ function createZone(map) {
     DragPolygonFlag = false;
     ChangeCount++;
     RefreshLastPolyZoneEdge();
+    scheduleZoneCommit();
   });
   // A right-click on a vertex removes it.
   google.maps.event.addListener(polyZone, 'rightclick', function (e) {
@@ -36,12 +37,96 @@ function createZone(map) {
     ChangeCount++;
     polyZone.getPath().removeAt(e.vertex);
     RefreshLastPolyZoneEdge();
+    scheduleZoneCommit();
   });
+}
+
+// ---- Editing and its history ------------------------------------------------------------------
+// The zone can be edited (vertex handles, dragging) only while the user draws. Every finished
+// edit (a click, a vertex or the whole zone dragged and let go, a vertex removed) becomes one
+// step of the history; undo and redo put an earlier or later zone back, which counts as a
+// change like any edit.
+var zoneCommitted = [];
+var zoneUndoStack = [];
+var zoneRedoStack = [];
+var zoneCommitPending = false;
+var ZONE_HISTORY_LIMIT = 200;
+
+function zonePathPoints() {
+  return polyZone.getPath().getArray().map(function (p) { return [p.lat(), p.lng()]; });
+}
+
+function samePoints(a, b) {
+  if (a.length !== b.length) return false;
+  for (var i = 0; i < a.length; i++) {
+    if (a[i][0] !== b[i][0] || a[i][1] !== b[i][1]) return false;
+  }
+  return true;
+}
+
+// Records the zone once the edit under way is finished (a drag is finished when let go).
+function scheduleZoneCommit() {
+  if (zoneCommitPending) return;
+  zoneCommitPending = true;
+  var tick = function () {
+    if (DragPolygonFlag || polyZone.isEditing()) {
+      window.setTimeout(tick, 50);
+      return;
+    }
+    zoneCommitPending = false;
+    commitZone();
+  };
+  window.setTimeout(tick, 0);
+}
+
+function commitZone() {
+  var now = zonePathPoints();
+  if (samePoints(now, zoneCommitted)) return;
+  zoneUndoStack.push(zoneCommitted);
+  if (zoneUndoStack.length > ZONE_HISTORY_LIMIT) zoneUndoStack.shift();
+  zoneCommitted = now;
+  zoneRedoStack = [];
+}
+
+function putZone(points) {
+  var path = polyZone.getPath();
+  while (path.getLength() > 0) path.removeAt(path.getLength() - 1);
+  for (var i = 0; i < points.length; i++) path.push(new google.maps.LatLng(points[i][0], points[i][1]));
+  zoneCommitted = points;
+  ChangeCount++;
+  RefreshLastPolyZoneEdge();
+}
+
+function zoneUndo() {
+  if (!polyZone.isEditing()) commitZone();
+  if (zoneUndoStack.length === 0) return;
+  zoneRedoStack.push(zoneCommitted);
+  putZone(zoneUndoStack.pop());
+}
+
+function zoneRedo() {
+  commitZone();
+  if (zoneRedoStack.length === 0) return;
+  zoneUndoStack.push(zoneCommitted);
+  putZone(zoneRedoStack.pop());
+}
+
+// The zone as it is now is where the history starts (after a project was opened or a new
+// one started).
+function zoneHistoryReset() {
+  zoneCommitted = zonePathPoints();
+  zoneUndoStack = [];
+  zoneRedoStack = [];
+}
+
+function setZoneEditing(on) {
+  polyZone.setOptions({ editable: !!on, draggable: !!on });
 }
 
 function zoneVertexChanged() {
   if (!DragPolygonFlag) ChangeCount++;
   RefreshLastPolyZoneEdge();
+  scheduleZoneCommit();
 }
 
 // Removes the closing edge and, while the zone is shown closed and has three or more
@@ -65,6 +150,7 @@ function addZoneLatLng(Lat, Long) {
   polyZone.getPath().push(new google.maps.LatLng(Lat, Long));
   ChangeCount++;
   RefreshLastPolyZoneEdge();
+  scheduleZoneCommit();
 }
 
 function deleteAllZoneVertex() {

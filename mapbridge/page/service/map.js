@@ -40,12 +40,12 @@
     // Custom overlays lie above the tiles and below the lines, areas and markers.
     this._l.createPane('msOverlayLayer').style.zIndex = 350;
     this._layers = {};
-    var baseLayers = {};
     MAP_TYPES.forEach(function (t) {
       self._layers[t.id] = L.tileLayer(maps.tileAddress(t.id), { maxZoom: 20, maxNativeZoom: 19, id: t.id });
-      baseLayers[t.title] = self._layers[t.id];
     });
-    this._typeControl = L.control.layers(baseLayers, null, { position: 'topleft', collapsed: false });
+    this._texts = { terrain: 'Terrain', satellite: 'Satellite', roadmap: 'Map', zoomIn: 'Zoom in', zoomOut: 'Zoom out' };
+    this._typeControl = this._newTypeControl();
+    this._zoomPosition = maps.ControlPosition.TOP_LEFT;
     this._controls = {};
     this._mapTypeId = null;
     this.setMapTypeId(opts.mapTypeId || maps.MapTypeId.ROADMAP);
@@ -103,12 +103,37 @@
     setOptions: function (o) {
       if ('mapTypeControl' in o) this._showControl('mapType', o.mapTypeControl, this._typeControl);
       if ('zoomControl' in o) {
-        var pos = (o.zoomControlOptions && o.zoomControlOptions.position) || maps.ControlPosition.TOP_LEFT;
+        this._zoomPosition = (o.zoomControlOptions && o.zoomControlOptions.position) || maps.ControlPosition.TOP_LEFT;
         this._showControl('zoom', false);
-        this._showControl('zoom', o.zoomControl, L.control.zoom({ position: pos }));
+        this._showControl('zoom', o.zoomControl, this._newZoomControl());
       }
       if ('scaleControl' in o) this._showControl('scale', o.scaleControl, L.control.scale());
       if ('streetViewControl' in o) this._showControl('streetView', o.streetViewControl, new StreetViewControl({ position: 'topright' }));
+    },
+    // The words of the map's own controls, in the user's language: map type names
+    // (terrain, satellite, roadmap) and the zoom buttons' tips (zoomIn, zoomOut). Controls on
+    // show are rebuilt with them.
+    setControlTexts: function (texts) {
+      for (var k in texts) {
+        if (k in this._texts && typeof texts[k] === 'string') this._texts[k] = texts[k];
+      }
+      var typeShown = !!this._controls.mapType;
+      this._showControl('mapType', false);
+      this._typeControl = this._newTypeControl();
+      if (typeShown) this._showControl('mapType', true, this._typeControl);
+      if (this._controls.zoom) {
+        this._showControl('zoom', false);
+        this._showControl('zoom', true, this._newZoomControl());
+      }
+    },
+    _newTypeControl: function () {
+      var base = {};
+      var self = this;
+      MAP_TYPES.forEach(function (t) { base[self._texts[t.id] || t.title] = self._layers[t.id]; });
+      return L.control.layers(base, null, { position: 'topleft', collapsed: false });
+    },
+    _newZoomControl: function () {
+      return L.control.zoom({ position: this._zoomPosition, zoomInTitle: this._texts.zoomIn, zoomOutTitle: this._texts.zoomOut });
     },
     // Whether a control is shown (for checks of the page's state).
     hasControl: function (name) { return !!this._controls[name]; },

@@ -55,7 +55,10 @@
       if (k !== 'map' && k !== 'path') this._opts[k] = o[k];
     }
     if ('path' in o && o.path !== this._path) this.setPath(o.path);
-    if (this._line) this._line.setStyle(this._style());
+    // Only a change of the look restyles the line (Leaflet cannot restyle a line without
+    // points; a change of editable or draggable is no change of the look).
+    var restyle = Object.keys(o).some(function (k) { return /^(stroke|fill)/.test(k); });
+    if (this._line && restyle) this._line.setStyle(this._style());
     if ('map' in o) this.setMap(o.map);
     else this._refresh();
   };
@@ -70,6 +73,8 @@
     this._refresh();
   };
   Poly.prototype.getEditable = function () { return !!this._opts.editable; };
+  // Whether a vertex, a mid-point handle or the whole shape is being dragged right now.
+  Poly.prototype.isEditing = function () { return !!this._dragging; };
   Poly.prototype.setEditable = function (b) { this.setOptions({ editable: b }); };
   Poly.prototype.getDraggable = function () { return !!this._opts.draggable; };
   Poly.prototype.setDraggable = function (b) { this.setOptions({ draggable: b }); };
