@@ -145,7 +145,7 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
         {"two tiles declined",
          {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
          kJobDeclined,
-         "consists of 2 blocks"},
+         "consists of 2 blocks.\nDo you want to proceed? [y/N] n\nsurvey-cli: terrain model stopped"},
     };
     int dCase = 0;
     for (const auto& c : cases) {

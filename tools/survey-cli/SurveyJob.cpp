@@ -269,9 +269,13 @@ TServices StartServices(const std::string& sWhich, std::ostream& err)
 // Prints the failure and answers its exit code.
 int Report(const TStepResult& r, const std::string& sStep, std::ostream& err)
 {
-    err << "survey-cli: " << sStep << " failed";
-    if (!r.sMessage.empty()) err << ": " << r.sMessage;
-    err << "\n";
+    if (r.failure == TStepFailure::Declined) {
+        err << "survey-cli: " << sStep << " stopped: a question was answered no, or the step was aborted\n";
+    } else {
+        err << "survey-cli: " << sStep << " failed";
+        if (!r.sMessage.empty()) err << ": " << r.sMessage;
+        err << "\n";
+    }
     return ExitFor(r.failure);
 }
 
