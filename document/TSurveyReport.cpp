@@ -34,6 +34,8 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         const bool bTall = bCheckBounds && h > kReportExtentWarning;
         lines.push_back({MessageText(2401) + " : " + FormatValueWithUnit(w, UK_METRE), bWide, false, bWide});
         lines.push_back({MessageText(2402) + " : " + FormatValueWithUnit(h, UK_METRE), bTall, false, bTall});
+        // The plane every coordinate of the survey and its exports is in.
+        if (facts.pTransform) lines.push_back(Plain(facts.pTransform->CrsLabel()));
     }
     lines.push_back(Plain(""));
 

@@ -7,14 +7,15 @@
 namespace varnolt {
 
 /// What the overlays of the survey view (zone, mesh, contour lines) need of the view they are
-/// drawn into: the image's georeference, which places map points in image pixels, and the
-/// mapping from image pixels to window pixels at the current zoom and pan.
+/// drawn into: a georeference, which places map points in image pixels (the image's, or a grid
+/// of the view's own when the survey has no image), and the mapping from image pixels to
+/// window pixels at the current zoom and pan.
 class IOverlayView {
 public:
     virtual ~IOverlayView() = default;
 
-    /// True when the view shows an image, so that map points can be placed in it.
-    virtual bool HasImage() const = 0;
+    /// True when the view can place map points (it has an image or a grid over the survey).
+    virtual bool HasGeoreference() const = 0;
     /// Image pixel position (column, row from the top) of a map point; false when the image's
     /// georeference cannot convert it.
     virtual bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const = 0;

@@ -186,4 +186,10 @@ TPoint2D TCoordinateTransformation::FromPointToLatLng(const TPoint2D& point) con
     return {RadToDeg(lp.fX), RadToDeg(lp.fY)};
 }
 
+std::string TCoordinateTransformation::CrsLabel() const
+{
+    return "UTM " + std::to_string(dFusoUTM) + (bSouthHemisphere ? "S" : "N") + ", WGS 84 (EPSG:" +
+           std::to_string(EpsgCode()) + ")";
+}
+
 } // namespace varnolt

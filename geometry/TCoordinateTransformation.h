@@ -3,6 +3,7 @@
 #include "geometry/TPoint.h"
 
 #include <cstdint>
+#include <string>
 
 namespace varnolt {
 
@@ -49,6 +50,11 @@ public:
     /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
     /// The longitude is the central meridian's plus the offset, not brought into ±180°.
     TPoint2D FromPointToLatLng(const TPoint2D& point) const;
+    /// The EPSG code of the survey's plane: WGS 84 / UTM, 32600 + zone in the northern
+    /// hemisphere, 32700 + zone in the southern one.
+    std::int32_t EpsgCode() const { return (bSouthHemisphere ? 32700 : 32600) + dFusoUTM; }
+    /// The survey's coordinate system as shown to the user: "UTM 19N, WGS 84 (EPSG:32619)".
+    std::string CrsLabel() const;
     /// In automatic mode, lets the next forward conversion fix the zone again.
     void ResetCalcUTMParams() { bCalcUTMParams = true; }
 

@@ -140,7 +140,7 @@ TPoint3D TMissionPerimeter::IGetPointAt(int idx) const
 
 void TMissionPerimeter::Draw(IPainter& DC, const TCoordinateTransformation*, const IOverlayView* imageView) const
 {
-    if (PPerimeterVCount < 2 || imageView == nullptr || !imageView->HasImage()) return;
+    if (PPerimeterVCount < 2 || imageView == nullptr || !imageView->HasGeoreference()) return;
     const auto place = [&](const TPoint2D& ptReal, std::int32_t& x, std::int32_t& y) {
         TFloatPoint2D ptPixel;
         return imageView->RealToImagePixel(ptReal, ptPixel) && imageView->ImagePixelToWindow(ptPixel.fX, ptPixel.fY, x, y);

@@ -676,7 +676,7 @@ std::size_t TMeshBuilder::MemoryBytes() const
 
 void TMeshBuilder::CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView)
 {
-    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     PixelVertex.assign(Vertex.size(), TFloatPoint2D{});
     for (std::size_t i = 0; i < Vertex.size(); ++i) {
         TFloatPoint2D ptPixel;
@@ -704,10 +704,11 @@ bool TMeshBuilder::GetPixelEdge(std::int32_t idx, TFloatPoint2D& pt1, TFloatPoin
 void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
                         const IOverlayView* imageView) const
 {
-    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     if (dUniqueEdgeCount <= 0 || dPixelCacheFor != dPointCount) return;
     const TPaintPen oldPen = DC.GetPen();
-    DC.SetPen({{90, 90, 90}, 1});
+    // Light, so that contour lines drawn over a dense mesh stay readable at every zoom.
+    DC.SetPen({kEdgeColor, 1});
     // The lines go to the surface in batches, so that a large mesh needs no second copy of
     // its edge list.
     constexpr std::size_t kBatch = 4096;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/IPainter.h"
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
 #include "geometry/TPoint.h"
@@ -33,6 +34,9 @@ class TPolylineManager;
 /// Storage grows with the data up to the capacities below; nothing is reserved in advance.
 class TMeshBuilder {
 public:
+    /// The colour of the mesh edges in the survey view.
+    static constexpr TPaintColor kEdgeColor{200, 200, 200};
+
     static constexpr std::int32_t kMaxPoints = 5000000;
     static constexpr std::int32_t kMaxTriangles = 15000000;
     static constexpr std::int32_t kMaxUniqueEdges = 45000000;

@@ -66,7 +66,7 @@ bool TPolylineManager::LoadFromFile(std::istream& in)
 
 void TPolylineManager::CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView)
 {
-    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
         for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
             TFloatPoint2D ptPixel;
@@ -78,7 +78,7 @@ void TPolylineManager::CalcPixelCoords(const TCoordinateTransformation* coordTra
 void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
                             const IOverlayView* imageView) const
 {
-    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasImage()) return;
+    if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     const TPaintPen masterPen{{255, 0, 0}, 1};
     const TPaintPen intermediatePen{{0, 0, 0}, 1};
     const TPaintPen oldPen = DC.GetPen();

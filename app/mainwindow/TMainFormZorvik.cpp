@@ -11,7 +11,9 @@
 #include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/ports/IWebPageOpener.h"
+#include "app/surveyview/MapReadouts.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "geometry/TCoordinateTransformation.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
@@ -32,6 +34,13 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QMimeData>
+#include <QUrl>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -99,6 +108,8 @@ TMainFormZorvik::TMainFormZorvik(TMainWindowServices services, QWidget* parent)
 
     // Every key press passes through the window before the control that has the focus.
     qApp->installEventFilter(this);
+    // A project file dropped anywhere on the window opens.
+    setAcceptDrops(true);
     RetranslateUi();
     FormCreate();
 }
@@ -159,6 +170,11 @@ void TMainFormZorvik::FormCreate()
     MainDocument->ResetCalcUTMParams();
     MainDocument->FromLatLngToPoint(TPoint2D{fLon, fLat});
 
+    // The position under the mouse over the survey view, in the status bar.
+    FrameImageCAD->OnCursorAt = [this](const TPoint2D& ptUtm) {
+        StatusPanel0->setText(CursorReadout(*MainDocument->CoordinateTransformationObj, ptUtm));
+    };
+
     // 8.-11.
     bStopEvents = false;
     AddressBox->hide();
@@ -171,6 +187,8 @@ void TMainFormZorvik::FormCreate()
     sProjectFileName = MainDocument->sProjectFileName;
     UpdateCaption(sProjectFileName);
     MainDocument->SetSelMissionType(-1);
+    // A fresh start holds nothing to lose.
+    MainDocument->ResetChangedFlag();
     bCreated = true;
 }
 
@@ -185,6 +203,8 @@ void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::strin
         TSGoogle->layout()->addWidget(MissionWebBrowser);
         FScriptHost = new TQtScriptHost(TMapServiceRoutes(FAddresses.Endpoints()), this);
         MissionWebBrowser->setPage(FScriptHost->Page());
+        // Files dropped on the map go to the window (a project opens), not to the page.
+        MissionWebBrowser->setAcceptDrops(false);
         FScriptHost->OnPageReady = [this] { MissionWebBrowserDocumentComplete(); };
         // Page alerts (a place the geocoder did not find) go to the status bar: a message box
         // would hold the page, and every poll of the zone with it, until it is closed.
@@ -254,8 +274,50 @@ void TMainFormZorvik::PumpEvents()
 
 // ---- Events ----------------------------------------------------------------------------------
 
+void TMainFormZorvik::MapCursorMoved(const QPoint& pos)
+{
+    FMapCursor = pos;
+    if (bMapCursorAsked || !bMissionBrowserDocComplete || FScriptHost == nullptr) return;
+    // The page answers later; the window never waits for it, and one question at a time is
+    // enough (the latest position is asked next).
+    bMapCursorAsked = true;
+    const QPoint asked = pos;
+    const QString script = QStringLiteral(
+        "(function(){var l=map&&map.leaflet&&map.leaflet();if(!l)return null;"
+        "var p=l.containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()").arg(pos.x()).arg(pos.y());
+    QPointer<TMainFormZorvik> self(this);
+    FScriptHost->Page()->runJavaScript(script, 0, [self, asked](const QVariant& v) {
+        if (!self) return;
+        self->bMapCursorAsked = false;
+        const QVariantList latLng = v.toList();
+        if (latLng.size() == 2 && self->MainDocument) self->ShowMapCursor(latLng[0].toDouble(), latLng[1].toDouble());
+        if (self->FMapCursor != asked) self->MapCursorMoved(self->FMapCursor);
+    });
+}
+
+void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
+{
+    // A copy: in the survey's plane once its zone has a vertex; before that, in automatic
+    // mode, in the cursor's own UTM zone, which must not become the survey's.
+    TCoordinateTransformation utm = *MainDocument->CoordinateTransformationObj;
+    const TMissionObject* survey = Survey();
+    if (survey == nullptr || !survey->MissionPerimeter || survey->MissionPerimeter->GetCount() == 0) {
+        utm.ResetCalcUTMParams();
+    }
+    const TPoint2D ptUtm = utm.FromLatLngToPoint({fLon, fLat});
+    StatusPanel0->setText(CursorReadout(utm, ptUtm));
+}
+
 bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseMove && MissionWebBrowser != nullptr && watched->isWidgetType() &&
+        MapPageActive()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w == MissionWebBrowser || MissionWebBrowser->isAncestorOf(w)) {
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            MapCursorMoved(MissionWebBrowser->mapFromGlobal(global));
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // Once per key: at the control that receives it first (the window's focus widget).
@@ -312,7 +374,10 @@ void TMainFormZorvik::TimerRefreshTimer()
     bInTimer = true;
     Guarded([this] {
         FollowMapTypeOfMap();
+        const bool bFirstPoll = dOldChangeCount < 0;
         if (!ZoneChangedOnMap()) return;
+        // The first poll only learns the page's counter; later changes are the user's edits.
+        if (!bFirstPoll) MainDocument->HasChanged();
         if (ZoneDiffersFromSnapshot()) {
             MainDocument->HasChanged();
             if (Ask(2502) == TAnswer::Yes) {
@@ -384,6 +449,7 @@ void TMainFormZorvik::cxModelSourcePropertiesChange()
     });
     FocusActiveView();
     LastModelSourceUndoFlag = false;
+    if (!bStopEvents && cxModelSource->currentIndex() != LastModelSourceItemIndex) PanelParameterEdited();
     LastModelSourceItemIndex = cxModelSource->currentIndex();
 }
 
@@ -407,6 +473,7 @@ void TMainFormZorvik::cbImageTypePropertiesChange()
     });
     FocusActiveView();
     LastImageTypeUndoFlag = false;
+    if (!bStopEvents && cbImageType->currentIndex() != LastImageTypeItemIndex) PanelParameterEdited();
     LastImageTypeItemIndex = cbImageType->currentIndex();
 }
 
@@ -482,6 +549,11 @@ void TMainFormZorvik::BindSurveyView()
                              survey->CLManagerObj.get());
 }
 
+void TMainFormZorvik::SyncZoneChangeCount()
+{
+    if (bMissionBrowserDocComplete) dOldChangeCount = MissionGoogleMapObject->GetChangeCount();
+}
+
 bool TMainFormZorvik::ZoneChangedOnMap()
 {
     if (!bMissionBrowserDocComplete) return false;
@@ -519,6 +591,58 @@ void TMainFormZorvik::RefreshSurvey()
         cursor.insertText(QString::fromStdString(line.sText), format);
         bFirst = false;
     }
+    UpdateCommandStates();
+}
+
+void TMainFormZorvik::UpdateCommandStates()
+{
+    const TMissionObject* survey = Survey();
+    const bool bZone = survey != nullptr && survey->MissionPerimeter && survey->MissionPerimeter->GetCount() >= 3;
+    const bool bModel = survey != nullptr && survey->MeshBuilderObj && survey->MeshBuilderObj->GetTriangleCount() > 0;
+    const bool bImage = survey != nullptr && HasPicture(*survey);
+    const auto state = [](QAction* a, bool bEnabled, const QString& sWhyNot) {
+        a->setEnabled(bEnabled);
+        a->setToolTip(bEnabled ? a->text() : a->text() + QStringLiteral(": ") + sWhyNot);
+    };
+    const QString sNoZone = tr("draw a zone of at least three points on the map first");
+    state(ActionDownload3DModel, bZone, sNoZone);
+    state(ActionDownloadImage, bZone, sNoZone);
+    state(ActionContourLines, bModel, tr("acquire a 3D model first"));
+    state(ActionImageCAD, bModel || bImage, tr("acquire a 3D model or an image first"));
+    state(ActionExport, bModel || bImage, tr("acquire a 3D model or an image first"));
+}
+
+void TMainFormZorvik::PanelParameterEdited()
+{
+    if (!bStopEvents && bCreated && MainDocument) MainDocument->HasChanged();
+}
+
+// ---- Dropped project files ---------------------------------------------------------------------
+
+namespace {
+
+// The one local project file a drag carries, or "".
+std::string DraggedProject(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().constFirst();
+    if (!url.isLocalFile() || !url.toLocalFile().endsWith(QStringLiteral(".cvf"), Qt::CaseInsensitive)) return {};
+    return url.toLocalFile().toStdString();
+}
+
+} // namespace
+
+void TMainFormZorvik::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedProject(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TMainFormZorvik::dropEvent(QDropEvent* event)
+{
+    const std::string sFile = DraggedProject(event->mimeData());
+    if (sFile.empty()) return;
+    event->acceptProposedAction();
+    OpenDroppedProject(sFile);
 }
 
 QString TMainFormZorvik::ReportText() const { return Report->toPlainText(); }

@@ -6,6 +6,7 @@
 #include "geometry/TPoint.h"
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QTextEdit;
@@ -89,6 +91,10 @@ public:
     bool WaitForMapPage(int timeoutMs);
     /// The report as plain text, one line per paragraph.
     QString ReportText() const;
+    /// The projects last opened or saved, the latest first (kept in the settings).
+    std::vector<std::string> RecentProjects() const;
+    /// Most projects the recent list keeps.
+    static constexpr int kRecentProjectsMax = 8;
 
     // ---- Controls --------------------------------------------------------------------------
     QTabWidget* Ribbon = nullptr;
@@ -140,6 +146,8 @@ public:
     QAction* ActionRedoZone = nullptr;
     /// Checkable: the acquired model's outline and contour lines drawn over the map.
     QAction* ActionShowAcquired = nullptr;
+    /// The recent projects, under the "Open Project" button.
+    QMenu* MenuRecentProjects = nullptr;
 
     /// Set by "Exit" when the program is to end (the window then closes).
     bool bExitRequested = false;
@@ -170,6 +178,10 @@ public slots:
     /// A message of the map page (a failed place search, missing tiles), shown in the status
     /// bar: it never blocks the page or the program.
     void ShowPageMessage(const QString& sText);
+    /// Opens the index-th recent project (0 = the latest), with the same question as "Open".
+    void OpenRecentProjectExecute(int index);
+    /// Opens a project file dropped on the window, with the same question as "Open".
+    void OpenDroppedProject(const std::string& sFileName);
 
     // Event handlers.
     void TimerRefreshTimer();
@@ -184,6 +196,9 @@ public slots:
     void LogoZorvikClick();
     void MissionWebBrowserDocumentComplete();
 
+    /// The mouse moved over the map page to pos (page pixels): the status bar shows where.
+    void MapCursorMoved(const QPoint& pos);
+
     /// Switches the interface language (0..6). True when its module loaded.
     bool SetLanguage(int index);
 
@@ -191,6 +206,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -207,6 +224,9 @@ private:
 
     // Private operations on the selected survey.
     bool ZoneChangedOnMap();
+    /// Takes the map's zone change counter as seen: the zone the program itself drew on the
+    /// map (a new or opened project) is no edit.
+    void SyncZoneChangeCount();
     void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
     std::optional<int> ChooseZonePolygon(const std::vector<std::string>& names);
     void PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat);
@@ -221,6 +241,19 @@ private:
     bool ZoneDiffersFromSnapshot();
     void RestoreZoneFromSnapshot();
     void UpdateCaption(const std::string& sName);
+    /// Enables the commands the survey allows now; a disabled one says in its tooltip why.
+    void UpdateCommandStates();
+    /// A parameter of the panel was edited by the user: the document has changed.
+    void PanelParameterEdited();
+
+    // Project files: the question before the current project is replaced, loading, the
+    // recent list and the folder each dialog last used.
+    bool MayReplaceProject();
+    void LoadProjectFile(const std::string& sFileName);
+    void RememberRecentProject(const std::string& sFileName, bool bKeep);
+    void RefreshRecentProjectsMenu();
+    void SetDialogFolder(const char* key);
+    void RememberDialogFolder(const char* key, const std::string& sFileName);
     bool CheckGoogleKey();
 
     void ShowMapPage();
@@ -242,6 +275,8 @@ private:
     void ExplainSrtmFailure(int dResult, const std::string& sSamplerError);
     bool ExplainElevationServiceFailure();
     void ExplainImageFailure(const std::string& sManagerError);
+    /// The status bar's read-out of a map position (degrees).
+    void ShowMapCursor(double fLat, double fLon);
     void BindSurveyView();
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
@@ -279,6 +314,8 @@ private:
     bool LastImageTypeUndoFlag = false;
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
+    QPoint FMapCursor;
+    bool bMapCursorAsked = false;  // a cursor position is being converted by the page
     bool bInTimer = false;
     std::optional<TServiceFailureFacts> FElevationFailure;  // since the last model acquisition
     std::optional<TServiceFailureFacts> FGeocoderFailure;   // since the last place search

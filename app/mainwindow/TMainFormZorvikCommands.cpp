@@ -37,6 +37,12 @@ constexpr const char* kProjectFilter = "Varnolt project (*.cvf)|*.cvf";
 constexpr const char* kProjectExt = "cvf";
 constexpr const char* kZoneFilter =
     "Zone files (GeoJSON, KML, KMZ, Shapefile, GeoPackage)|*.geojson;*.json;*.kml;*.kmz;*.shp;*.gpkg|All files|*";
+// Settings that keep the folder each file dialog last used, and the recent projects.
+constexpr const char* kProjectFolderKey = "ProjectFolder";
+constexpr const char* kExportFolderKey = "ExportFolder";
+constexpr const char* kRecentProjectsKey = "RecentProjects";
+// Separates the recent projects in their one setting (no file name holds it).
+constexpr char kRecentSeparator = '\n';
 
 bool HasExtension(const std::string& sFileName)
 {
@@ -50,7 +56,7 @@ bool HasExtension(const std::string& sFileName)
 void TMainFormZorvik::ActionNewDocumentExecute()
 {
     Guarded([this] {
-        if (MainDocument->SomethingChanged() && Ask(2007) != TAnswer::Yes) return;
+        if (!MayReplaceProject()) return;
         ShowMapPage();
         // The view must not keep pointers into the surveys that are about to go.
         MainDocument->ImgViewObj->SetImageParams(nullptr);
@@ -73,44 +79,81 @@ void TMainFormZorvik::ActionNewDocumentExecute()
         MainDocument->SetSelMissionType(-1);
         RefreshSurvey();
         ZoneReplacedOnMap();
+        // An empty project holds nothing to lose.
+        SyncZoneChangeCount();
+        MainDocument->ResetChangedFlag();
     });
 }
 
 void TMainFormZorvik::ActionOpenExecute()
 {
     Guarded([this] {
-        if (MainDocument->SomethingChanged() && Ask(2007) != TAnswer::Yes) return;
+        if (!MayReplaceProject()) return;
+        SetDialogFolder(kProjectFolderKey);
         const std::optional<std::string> file = FServices.Files.RunOpenDialog(kProjectFilter, kProjectExt);
         if (!file || file->empty()) return;
-        ShowMapPage();
-        DropZoneSnapshot();
-        MainDocument->ImgViewObj->SetImageParams(nullptr);
-        FrameImageCAD->SetSurvey(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        MainDocument->DeleteAllMission();
-        sProjectFileName = *file;
-        UpdateCaption(sProjectFileName);
-        WaitForMapPage(-1);
-        const bool bLoaded = LoadProjectFile(*MainDocument, *file, FServices.Progress).Ok();
-        BindSurveyView();
-        if (bLoaded) {
-            MainDocument->AssignSelImageAtView(false);
-            ModelParametersToPanel();
-            // The opened model and image belong to the opened zone: editing it asks first, as
-            // after an acquisition.
-            if (TMissionObject* survey = Survey();
-                survey != nullptr && (survey->MeshBuilderObj->GetPointCount() > 0 || HasPicture(*survey))) {
-                TakeZoneSnapshot();
-            }
-            ZoneReplacedOnMap();
-        } else {
-            // The refused file is not this document's: a later "Save Project" must ask where to
-            // write instead of replacing it, and the surveys it replaced are gone already.
-            MainDocument->ResetProjectFileName();
-            sProjectFileName = MainDocument->sProjectFileName;
-            UpdateCaption(sProjectFileName);
-            ShowMessageError(2509);
-        }
+        RememberDialogFolder(kProjectFolderKey, *file);
+        LoadProjectFile(*file);
     });
+}
+
+void TMainFormZorvik::OpenRecentProjectExecute(int index)
+{
+    Guarded([this, index] {
+        const std::vector<std::string> recent = RecentProjects();
+        if (index < 0 || index >= static_cast<int>(recent.size())) return;
+        if (!MayReplaceProject()) return;
+        LoadProjectFile(recent[static_cast<std::size_t>(index)]);
+    });
+}
+
+void TMainFormZorvik::OpenDroppedProject(const std::string& sFileName)
+{
+    Guarded([this, &sFileName] {
+        if (!MayReplaceProject()) return;
+        LoadProjectFile(sFileName);
+    });
+}
+
+// A project nobody touched since "New" or since it was opened or saved is replaced without a
+// question.
+bool TMainFormZorvik::MayReplaceProject() { return !MainDocument->SomethingChanged() || Ask(2007) == TAnswer::Yes; }
+
+void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
+{
+    ShowMapPage();
+    DropZoneSnapshot();
+    MainDocument->ImgViewObj->SetImageParams(nullptr);
+    FrameImageCAD->SetSurvey(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    MainDocument->DeleteAllMission();
+    sProjectFileName = sFileName;
+    UpdateCaption(sProjectFileName);
+    WaitForMapPage(-1);
+    const bool bLoaded = varnolt::LoadProjectFile(*MainDocument, sFileName, FServices.Progress).Ok();
+    BindSurveyView();
+    RememberRecentProject(sFileName, bLoaded);
+    if (bLoaded) {
+        MainDocument->AssignSelImageAtView(false);
+        ModelParametersToPanel();
+        // The opened model and image belong to the opened zone: editing it asks first, as
+        // after an acquisition.
+        if (TMissionObject* survey = Survey();
+            survey != nullptr && (survey->MeshBuilderObj->GetPointCount() > 0 || HasPicture(*survey))) {
+            TakeZoneSnapshot();
+        }
+        ZoneReplacedOnMap();
+        // Filling the panel and drawing the stored zone are no edits of the user's.
+        SyncZoneChangeCount();
+        MainDocument->ResetChangedFlag();
+    } else {
+        // The refused file is not this document's: a later "Save Project" must ask where to
+        // write instead of replacing it, and the surveys it replaced are gone already.
+        MainDocument->ResetProjectFileName();
+        sProjectFileName = MainDocument->sProjectFileName;
+        UpdateCaption(sProjectFileName);
+        ShowMessageError(2509);
+    }
+    UpdateCommandStates();
 }
 
 void TMainFormZorvik::ActionSaveExecute()
@@ -128,9 +171,11 @@ void TMainFormZorvik::ActionSaveExecute()
 void TMainFormZorvik::ActionSaveAsExecute()
 {
     Guarded([this] {
+        SetDialogFolder(kProjectFolderKey);
         const std::optional<TSaveDialogResult> chosen =
             FServices.Files.RunSaveDialog(kProjectFilter, kProjectExt, MainDocument->sProjectFileName);
         if (!chosen || chosen->sFileName.empty()) return;
+        RememberDialogFolder(kProjectFolderKey, chosen->sFileName);
         std::string sName = chosen->sFileName;
         if (!HasExtension(sName)) sName += ".cvf";
         sProjectFileName = sName;
@@ -153,11 +198,14 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
                                                         .arg(QString::fromStdString(sFileName),
                                                              QString::fromStdString(MainDocument->GetLastFileError()))
                                                         .toStdString());
+        return;
     }
+    RememberRecentProject(sFileName, true);
 }
 
 bool TMainFormZorvik::ConfirmExit()
 {
+    if (!MainDocument->SomethingChanged()) return true;
     const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(2011));
     if (answer == TAnswer::Cancel) return false;
     if (answer == TAnswer::Yes) {
@@ -237,6 +285,52 @@ void TMainFormZorvik::ActionOptionsExecute()
         sProjectFileName = MainDocument->sProjectFileName;
         UpdateCaption(sProjectFileName);
     });
+}
+
+// ---- Recent projects and dialog folders -------------------------------------------------------
+
+std::vector<std::string> TMainFormZorvik::RecentProjects() const
+{
+    std::string s;
+    RegEditObj->RegReadString(kRecentProjectsKey, s);
+    std::vector<std::string> names;
+    std::size_t b = 0;
+    while (b < s.size()) {
+        const std::size_t e = std::min(s.find(kRecentSeparator, b), s.size());
+        if (e > b) names.push_back(s.substr(b, e - b));
+        b = e + 1;
+    }
+    return names;
+}
+
+// A file just opened or saved goes to the head of the list; one that did not load leaves it.
+void TMainFormZorvik::RememberRecentProject(const std::string& sFileName, bool bKeep)
+{
+    std::vector<std::string> names = RecentProjects();
+    const std::string sPath = std::filesystem::absolute(sFileName).lexically_normal().string();
+    std::erase(names, sPath);
+    if (bKeep) names.insert(names.begin(), sPath);
+    if (names.size() > static_cast<std::size_t>(kRecentProjectsMax)) names.resize(kRecentProjectsMax);
+    std::string s;
+    for (const std::string& name : names) {
+        if (!s.empty()) s += kRecentSeparator;
+        s += name;
+    }
+    RegEditObj->RegWriteString(kRecentProjectsKey, s);
+    RefreshRecentProjectsMenu();
+}
+
+void TMainFormZorvik::SetDialogFolder(const char* key)
+{
+    std::string sFolder;
+    RegEditObj->RegReadString(key, sFolder);
+    FServices.Files.SetStartFolder(sFolder);
+}
+
+void TMainFormZorvik::RememberDialogFolder(const char* key, const std::string& sFileName)
+{
+    const std::filesystem::path folder = std::filesystem::absolute(sFileName).parent_path();
+    RegEditObj->RegWriteString(key, folder.lexically_normal().string());
 }
 
 // ---- Survey commands -------------------------------------------------------------------------
@@ -442,8 +536,11 @@ void TMainFormZorvik::ActionImageCADExecute()
 {
     Guarded([this] {
         if (SurveyPageActive()) return;
+        // A model without an image shows over the hatched background; only a survey with
+        // neither has nothing to show.
         TMissionObject* survey = Survey();
-        if (survey == nullptr || !survey->ImageObj || HasPicture(*survey)) {
+        const bool bModel = survey != nullptr && survey->MeshBuilderObj && survey->MeshBuilderObj->GetTriangleCount() > 0;
+        if (survey == nullptr || bModel || HasPicture(*survey)) {
             PageControl->setCurrentWidget(TSImageCAD);
             RefreshSurveyView();
         } else {
@@ -458,8 +555,10 @@ void TMainFormZorvik::ActionExportExecute()
         if (!PanelToModelParameters()) return;
         TMeshExport exporter(*MainDocument->CoordinateTransformationObj);
         const std::string sFilter = exporter.GetExportFormat();
+        SetDialogFolder(kExportFolderKey);
         const std::optional<TSaveDialogResult> chosen = FServices.Files.RunSaveDialog(sFilter, "", "no_name");
         if (!chosen || chosen->sFileName.empty()) return;
+        RememberDialogFolder(kExportFolderKey, chosen->sFileName);
         const std::int32_t dFilterIndex = chosen->dFilterIndex;
         std::string sFileName = chosen->sFileName;
         if (!HasExtension(sFileName)) sFileName += exporter.GetExtensionByFilterIndex(dFilterIndex);

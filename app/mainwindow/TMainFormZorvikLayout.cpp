@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -97,6 +98,18 @@ void TMainFormZorvik::BuildRibbon()
     action(ActionExport, "ActionExport", "export-data", &TMainFormZorvik::ActionExportExecute);
     action(ActionSupport, "ActionSupport", "support", &TMainFormZorvik::ActionSupportExecute);
     action(ActionAbout, "ActionAbout", "about", &TMainFormZorvik::ActionAboutExecute);
+    ActionNewDocument->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ActionOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActionSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ActionSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ActionSupport->setShortcut(QKeySequence(Qt::Key_F1));
+    // The keys work wherever the focus is in the window, the map page included.
+    for (QAction* a : {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionSupport}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    MenuRecentProjects = new QMenu(this);
+    MenuRecentProjects->setObjectName("MenuRecentProjects");
 
     // The map's zone commands: small buttons, the ribbon keeps its width.
     auto mapAction = [this](QAction*& a, const char* objectName, const QKeySequence& key) {
@@ -130,7 +143,15 @@ void TMainFormZorvik::BuildRibbon()
         grid->setContentsMargins(2, 2, 2, 2);
         grid->setSpacing(0);
         int col = 0;
-        for (QAction* a : actions) grid->addWidget(RibbonButton(a, frame), 0, col++);
+        for (QAction* a : actions) {
+            QToolButton* b = RibbonButton(a, frame);
+            // The recent projects open from the arrow beside "Open Project".
+            if (a == ActionOpen) {
+                b->setMenu(MenuRecentProjects);
+                b->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+            grid->addWidget(b, 0, col++);
+        }
         caption = new QLabel(frame);
         caption->setAlignment(Qt::AlignCenter);
         grid->addWidget(caption, 1, 0, 1, col);
@@ -252,6 +273,12 @@ QWidget* TMainFormZorvik::BuildLeftPanel()
     connect(cbImageType, &QComboBox::currentIndexChanged, this, &TMainFormZorvik::cbImageTypePropertiesChange);
     connect(ContourLineStep, &QLineEdit::textChanged, this, &TMainFormZorvik::HighlightEveryPropertiesChange);
     connect(HighlightEvery, &QLineEdit::textChanged, this, &TMainFormZorvik::HighlightEveryPropertiesChange);
+    // Every parameter the project file keeps is an edit of the document.
+    for (QLineEdit* e : {ImageSizeLimit, ContourLineStep, HighlightEvery})
+        connect(e, &QLineEdit::textChanged, this, &TMainFormZorvik::PanelParameterEdited);
+    for (QCheckBox* c : {ckMultiImageMosaic, ckLocalCoordinates})
+        connect(c, &QCheckBox::toggled, this, &TMainFormZorvik::PanelParameterEdited);
+    connect(cbModelAccuracy, &QComboBox::currentIndexChanged, this, &TMainFormZorvik::PanelParameterEdited);
     return FLeftPanel;
 }
 
@@ -294,7 +321,7 @@ void TMainFormZorvik::BuildPages()
 void TMainFormZorvik::BuildStatusBar()
 {
     StatusPanel0 = new QLabel(this);
-    StatusPanel0->setMinimumWidth(400);
+    StatusPanel0->setMinimumWidth(560);  // the cursor read-out whole
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setFixedWidth(200);
     StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -364,6 +391,22 @@ void TMainFormZorvik::RetranslateUi()
     TSImageCAD->setWindowTitle(tr("Image"));
     AddressLine->setPlaceholderText(tr("Place or latitude, longitude"));
     StatusPanel1->setText(tr("Varnolt terrain surveys"));
+    if (MainDocument) {
+        UpdateCommandStates();
+        RefreshRecentProjectsMenu();
+    }
+}
+
+void TMainFormZorvik::RefreshRecentProjectsMenu()
+{
+    MenuRecentProjects->clear();
+    const std::vector<std::string> names = RecentProjects();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int index = static_cast<int>(i);
+        QAction* a = MenuRecentProjects->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromStdString(names[i])));
+        connect(a, &QAction::triggered, this, [this, index] { OpenRecentProjectExecute(index); });
+    }
+    if (names.empty()) MenuRecentProjects->addAction(tr("No recent projects"))->setEnabled(false);
 }
 
 void TMainFormZorvik::changeEvent(QEvent* event)

@@ -25,6 +25,10 @@ public:
     /// sProposedName: the name shown in the dialog when it opens (may be empty).
     virtual std::optional<TSaveDialogResult> RunSaveDialog(const std::string& sFilter, const std::string& sDefaultExt,
                                                            const std::string& sProposedName) = 0;
+    /// The folder the next dialog opens in ("" = the dialog's own choice). The commands keep
+    /// one folder per dialog, so that each reopens where the user last went with it. Dialogs
+    /// answered without a folder view ignore it.
+    virtual void SetStartFolder(const std::string& /*sFolder*/) {}
 };
 
 } // namespace varnolt

@@ -1,6 +1,7 @@
 #include "app/shell/TQtFileChooser.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
@@ -39,10 +40,11 @@ QString OneFilter(QString description, const QString& patternField)
     return description + QStringLiteral(" (") + list + QLatin1Char(')');
 }
 
-QFileDialog* MakeDialog(QWidget* parent, const std::string& sFilter, const std::string& sDefaultExt,
-                        QFileDialog::AcceptMode mode)
+QFileDialog* MakeDialog(QWidget* parent, const QString& sFolder, const std::string& sFilter,
+                        const std::string& sDefaultExt, QFileDialog::AcceptMode mode)
 {
     auto* dialog = new QFileDialog(parent);
+    if (!sFolder.isEmpty() && QFileInfo(sFolder).isDir()) dialog->setDirectory(sFolder);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -85,7 +87,7 @@ int TQtFileChooser::FilterIndexForExtension(const QStringList& filters, const st
 
 std::optional<std::string> TQtFileChooser::RunOpenDialog(const std::string& sFilter, const std::string& sDefaultExt)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(FParent, sFilter, sDefaultExt, QFileDialog::AcceptOpen));
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(FParent, FStartFolder, sFilter, sDefaultExt, QFileDialog::AcceptOpen));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return dialog->selectedFiles().constFirst().toStdString();
 }
@@ -94,7 +96,7 @@ std::optional<TSaveDialogResult> TQtFileChooser::RunSaveDialog(const std::string
                                                                const std::string& sDefaultExt,
                                                                const std::string& sProposedName)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeDialog(FParent, sFilter, sDefaultExt, QFileDialog::AcceptSave));
+    std::unique_ptr<QFileDialog> dialog(MakeDialog(FParent, FStartFolder, sFilter, sDefaultExt, QFileDialog::AcceptSave));
     if (!sProposedName.empty()) dialog->selectFile(QString::fromStdString(sProposedName));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     TSaveDialogResult result;

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> RunOpenDialog(const std::string& sFilter, const std::string& sDefaultExt) override;
     std::optional<TSaveDialogResult> RunSaveDialog(const std::string& sFilter, const std::string& sDefaultExt,
                                                    const std::string& sProposedName) override;
+    void SetStartFolder(const std::string& sFolder) override { FStartFolder = QString::fromStdString(sFolder); }
 
     /// Turns "Description|pattern|Description|pattern" into Qt's name filters, one per pair:
     /// "Description (p1 p2)", where the patterns come from the pattern field (";"-separated
@@ -34,6 +35,7 @@ public:
 
 private:
     QPointer<QWidget> FParent;
+    QString FStartFolder;
 };
 
 } // namespace varnolt

@@ -1,6 +1,9 @@
 #include "app/surveyview/TFrameImageCAD.h"
 
 #include "app/adapters/TQtPainter.h"
+#include "app/surveyview/MapReadouts.h"
+#include "geometry/TMissionPerimeter.h"
+#include "terrain/TMeshBuilder.h"
 #include "core/NumberFormat.h"
 #include "geometry/TCoordinateTransformation.h"
 
@@ -10,11 +13,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace varnolt {
 
@@ -62,7 +70,7 @@ QLabel* ValueLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel("0", parent);
     label->setObjectName(name);
-    label->setMinimumWidth(110);
+    label->setMinimumWidth(150);
     return label;
 }
 
@@ -127,6 +135,9 @@ TFrameImageCAD::TFrameImageCAD(QWidget* parent) : QWidget(parent)
     grid->addWidget(lbImagePixelX_UTM, 1, 1);
     grid->addWidget(lbImagePixelY_UTM, 2, 1);
     grid->addWidget(lbTitleWGS, 0, 2);
+    lbCrs = new QLabel(FTopBar);
+    lbCrs->setObjectName("lbCrs");
+    grid->addWidget(lbCrs, 0, 3, 1, 3);
     grid->addWidget(lbImagePixelX_WGS, 1, 2);
     grid->addWidget(lbImagePixelY_WGS, 2, 2);
     grid->addWidget(ckShowZone, 1, 3);
@@ -155,7 +166,7 @@ void TFrameImageCAD::RetranslateUi()
     ckShowImage->setText(tr("Show Image"));
     ckShowTIN->setText(tr("Show TIN"));
     ckShowCDL->setText(tr("Show CDL"));
-    btnCADImageFit->setToolTip(tr("Fit"));
+    btnCADImageFit->setToolTip(tr("Fit the zone and the model"));
     btnGoBack->setToolTip(tr("Go back"));
 }
 
@@ -181,11 +192,60 @@ void TFrameImageCAD::SetSurvey(TImageViewObject* view, const TCoordinateTransfor
 
 void TFrameImageCAD::RefreshView()
 {
-    if (FView != nullptr && FImageSlot != nullptr && *FImageSlot && (*FImageSlot)->GetFIBitmapPtr() != nullptr) {
+    if (FView != nullptr) {
+        // The extent of the zone and the model together.
+        TPoint2D lo{1e300, 1e300}, hi{-1e300, -1e300};
+        const auto take = [&](double x, double y) {
+            lo = {std::min(lo.fX, x), std::min(lo.fY, y)};
+            hi = {std::max(hi.fX, x), std::max(hi.fY, y)};
+        };
+        if (FPainter.Zone != nullptr) {
+            for (std::int32_t i = 0; i < FPainter.Zone->GetCount(); ++i) take(FPainter.Zone->GetPointAt(i).fX, FPainter.Zone->GetPointAt(i).fY);
+        }
+        if (FPainter.Mesh != nullptr) {
+            for (std::int32_t i = 1; i <= FPainter.Mesh->GetPointCount(); ++i) take(FPainter.Mesh->VertexAt(i).x, FPainter.Mesh->VertexAt(i).y);
+        }
+        FView->SetSurveyExtent(lo, hi);
         FView->SetImageParams(FImageSlot);
         FPainter.RefreshPixelCaches();
     }
+    lbCrs->setText(FPainter.CoordTrans != nullptr ? QString::fromStdString(FPainter.CoordTrans->CrsLabel()) : QString());
     ImagePanelView->update();
+}
+
+TScaleBarInfo TFrameImageCAD::ScaleBar() const
+{
+    TScaleBarInfo info;
+    if (FView == nullptr || !FView->HasGeoreference()) return info;
+    // At most a quarter of the panel's width, in its bottom left corner.
+    constexpr int kMargin = 16;
+    const TScaleBar bar = ChooseScaleBar(FView->MetresPerWindowPixel(), ImagePanelView->width() / 4.0);
+    if (bar.fPixels < 1.0) return info;
+    info.Bar = QRect(kMargin, ImagePanelView->height() - kMargin - 6, static_cast<int>(std::lround(bar.fPixels)), 6);
+    info.sLabel = bar.sLabel;
+    return info;
+}
+
+void TFrameImageCAD::PaintScaleBar(QPainter& painter) const
+{
+    const TScaleBarInfo info = ScaleBar();
+    if (info.Bar.isEmpty()) return;
+    // Black and white halves on a white box, readable over any picture.
+    const QFontMetrics metrics(painter.font());
+    const QRect text = metrics.boundingRect(info.sLabel);
+    const QRect box = info.Bar.adjusted(-6, -text.height() - 6, std::max(0, text.width() - info.Bar.width()) + 6, 4);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRect(box);
+    const int half = info.Bar.width() / 2;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRect(info.Bar.left(), info.Bar.top(), half, info.Bar.height() - 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRect(info.Bar.left() + half, info.Bar.top(), info.Bar.width() - half - 1, info.Bar.height() - 1));
+    painter.drawText(QPoint(info.Bar.left(), info.Bar.top() - 4), info.sLabel);
+    painter.restore();
 }
 
 void TFrameImageCAD::ImagePaintBoxViewPaint(QPainter& painter)
@@ -195,8 +255,11 @@ void TFrameImageCAD::ImagePaintBoxViewPaint(QPainter& painter)
     layers.bShowImage = ckShowImage->isChecked();
     layers.bShowTIN = ckShowTIN->isChecked();
     layers.bShowCDL = ckShowCDL->isChecked();
-    TQtPainter dc(painter);
-    layers.Paint(dc, ImagePanelView->width(), ImagePanelView->height());
+    {
+        TQtPainter dc(painter);
+        layers.Paint(dc, ImagePanelView->width(), ImagePanelView->height());
+    }
+    PaintScaleBar(painter);
 }
 
 void TFrameImageCAD::ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y)
@@ -216,15 +279,16 @@ void TFrameImageCAD::ImagePaintBoxViewMouseMove(int X, int Y)
     const TPoint pixel = FView->GetImgPixelCoordScreen(X, Y);
     lbImagePixelX->setText(QString::number(pixel.X));
     lbImagePixelY->setText(QString::number(pixel.Y));
-    if (FImageSlot == nullptr || !*FImageSlot || FView->GetImageSlot() == nullptr) return;
     TPoint2D ptReal;
-    if (!(*FImageSlot)->GetRealCoordsFromPixel(pixel, ptReal)) return;
-    lbImagePixelX_UTM->setText(QString::fromStdString(FormatFixed(ptReal.fX, 7)));
-    lbImagePixelY_UTM->setText(QString::fromStdString(FormatFixed(ptReal.fY, 7)));
+    if (!FView->ImagePixelToReal(pixel, ptReal)) return;
+    lbImagePixelX_UTM->setText(PlaneReadout("E", ptReal.fX));
+    lbImagePixelY_UTM->setText(PlaneReadout("N", ptReal.fY));
     if (FPainter.CoordTrans == nullptr) return;
     const TPoint2D lonLat = FPainter.CoordTrans->FromPointToLatLng(ptReal);
-    lbImagePixelX_WGS->setText(QString::fromStdString(FormatFixed(lonLat.fX, 7)));
-    lbImagePixelY_WGS->setText(QString::fromStdString(FormatFixed(lonLat.fY, 7)));
+    lbImagePixelX_WGS->setText(QStringLiteral("Lon %1°").arg(QString::fromStdString(
+        FormatFixed(TCoordinateTransformation::NormalizeLongitude(lonLat.fX), 7))));
+    lbImagePixelY_WGS->setText(QStringLiteral("Lat %1°").arg(QString::fromStdString(FormatFixed(lonLat.fY, 7))));
+    if (OnCursorAt) OnCursorAt(ptReal);
 }
 
 void TFrameImageCAD::ImagePaintBoxViewMouseUp()

@@ -4,7 +4,11 @@
 #include "imagery/TSurveyViewPainter.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -17,6 +21,12 @@ class TMeshBuilder;
 class TMissionPerimeter;
 class TPolylineManager;
 class TFrameImageCAD;
+
+/// Where the survey view draws its scale bar and what it says.
+struct TScaleBarInfo {
+    QRect Bar;       ///< the bar in panel pixels; empty when there is none
+    QString sLabel;  ///< "200 m"
+};
 
 /// The drawing area of the survey view: paints the survey and hands mouse, wheel and size
 /// events to its frame.
@@ -38,9 +48,11 @@ private:
 };
 
 /// The survey view: a bar with the coordinate read-out under the mouse (image pixel, UTM and
-/// geographic), the layer switches and the fit and back buttons, above the panel that shows
-/// the survey's image with its zone, mesh and contour lines. Pans with the middle mouse
-/// button, zooms with the wheel.
+/// geographic), the survey's coordinate system, the layer switches and the fit and back
+/// buttons, above the panel that shows the survey's image with its zone, mesh and contour
+/// lines and a scale bar. A survey without an image shows its zone and model over the
+/// hatched background. Pans with the middle mouse button, zooms with the wheel; "fit" frames
+/// the zone and the model.
 ///
 /// The frame holds references only; the document owns the view state and the survey data.
 class TFrameImageCAD final : public QWidget {
@@ -53,9 +65,15 @@ public:
     void SetSurvey(TImageViewObject* view, const TCoordinateTransformation* coordTrans, const PPMImageObject* imageSlot,
                    const TMissionPerimeter* zone, TMeshBuilder* mesh, TPolylineManager* contours);
 
-    /// When the survey's image holds a bitmap: shows it fitted and recomputes the pixel caches
-    /// of contour lines and mesh. Repaints in every case.
+    /// Frames the survey's zone and model (over its image, or over a grid of the view's own
+    /// when it has none), recomputes the pixel caches of contour lines and mesh, shows the
+    /// coordinate system and repaints.
     void RefreshView();
+    /// The scale bar the view draws now (empty without a georeference).
+    TScaleBarInfo ScaleBar() const;
+
+    /// Called with the map point (UTM metres) under the mouse as it moves over the view.
+    std::function<void(const TPoint2D&)> OnCursorAt;
 
     // Event handlers of the panel (window pixels of the panel).
     void ImagePaintBoxViewPaint(QPainter& painter);
@@ -84,6 +102,8 @@ public:
     QLabel* lbTitlePixel = nullptr;
     QLabel* lbTitleUTM = nullptr;
     QLabel* lbTitleWGS = nullptr;
+    /// The survey's coordinate system ("UTM 19N, WGS 84 (EPSG:32619)").
+    QLabel* lbCrs = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +112,8 @@ protected:
 
 private:
     void RetranslateUi();
+
+    void PaintScaleBar(QPainter& painter) const;
 
     TSurveyViewPainter FPainter;
     TImageViewObject* FView = nullptr;

@@ -219,8 +219,8 @@
         <translation>Zobrazit vrstevnice</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Přizpůsobit</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Zobrazit celou zónu a model</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>nejprve na mapě nakreslete zónu o nejméně třech bodech</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>nejprve získejte 3D model</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>nejprve získejte 3D model nebo snímek</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Žádné nedávné projekty</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>3D mapa</translation>

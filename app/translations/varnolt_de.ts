@@ -219,8 +219,8 @@
         <translation>Höhenlinien anzeigen</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Einpassen</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Zone und Modell einpassen</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>zeichnen Sie zuerst eine Zone aus mindestens drei Punkten auf der Karte</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>erfassen Sie zuerst ein 3D-Modell</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>erfassen Sie zuerst ein 3D-Modell oder ein Bild</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Keine zuletzt verwendeten Projekte</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>3D-Karte</translation>

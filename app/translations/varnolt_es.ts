@@ -219,8 +219,8 @@
         <translation>Mostrar curvas</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Ajustar</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Encuadrar la zona y el modelo</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>dibuje primero en el mapa una zona de al menos tres puntos</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>adquiera primero un modelo 3D</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>adquiera primero un modelo 3D o una imagen</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>No hay proyectos recientes</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>Mapa 3D</translation>

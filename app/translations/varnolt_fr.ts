@@ -219,8 +219,8 @@
         <translation>Afficher les courbes</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Ajuster</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Cadrer la zone et le modèle</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>dessinez d&apos;abord sur la carte une zone d&apos;au moins trois points</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>acquérez d&apos;abord un modèle 3D</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>acquérez d&apos;abord un modèle 3D ou une image</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Aucun projet récent</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>Carte 3D</translation>

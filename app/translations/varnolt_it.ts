@@ -219,8 +219,8 @@
         <translation>Mostra curve</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Adatta</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Inquadra la zona e il modello</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>disegnare prima sulla mappa una zona di almeno tre punti</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>acquisire prima un modello 3D</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>acquisire prima un modello 3D o un&apos;immagine</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Nessun progetto recente</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>Mappa 3D</translation>

@@ -219,8 +219,8 @@
         <translation>Hoogtelijnen tonen</translation>
     </message>
     <message>
-        <source>Fit</source>
-        <translation>Passend maken</translation>
+        <source>Fit the zone and the model</source>
+        <translation>Zone en model passend tonen</translation>
     </message>
     <message>
         <source>Go back</source>
@@ -229,6 +229,22 @@
 </context>
 <context>
     <name>varnolt::TMainFormZorvik</name>
+    <message>
+        <source>draw a zone of at least three points on the map first</source>
+        <translation>teken eerst een zone van ten minste drie punten op de kaart</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model first</source>
+        <translation>verkrijg eerst een 3D-model</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model or an image first</source>
+        <translation>verkrijg eerst een 3D-model of een afbeelding</translation>
+    </message>
+    <message>
+        <source>No recent projects</source>
+        <translation>Geen recente projecten</translation>
+    </message>
     <message>
         <source>3D Map</source>
         <translation>3D-kaart</translation>

@@ -16,7 +16,9 @@
 #include "app/shell/TLanguageModules.h"
 #include "app/shell/TQtFileChooser.h"
 #include "app/shell/TQtUserPrompt.h"
+#include "app/surveyview/MapReadouts.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "geometry/TCoordinateTransformation.h"
 #include "core/MessageTable.h"
 #include "core/UnitSystem.h"
 #include "document/TMainDocument.h"
@@ -36,6 +38,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <QUrl>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -693,6 +701,287 @@ TEST_F(MainWindow, EditingTheZoneAfterAnAcquisitionAsksWhetherToDropTheData)
     EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 6);
 }
 
+// ---- Survey view without an image, cursor read-outs and the coordinate system -------------------
+
+TEST_F(MainWindow, SurveyViewOpensForAModelWithoutAnImageAndReadsOutTheCursor)
+{
+    AcquireSrtmModel();
+    w->ActionContourLinesExecute();
+    ASSERT_EQ(Image().GetFIBitmapPtr(), nullptr);
+    w->ActionImageCADExecute();
+    EXPECT_TRUE(Asked().empty()) << Asked().front();
+    ASSERT_TRUE(w->SurveyPageActive());
+    Pump(200);
+    TImagePanelView* panel = w->FrameImageCAD->ImagePanelView;
+    const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The zone in black over the hatch, the model's edges in their own colour.
+    int zone = 0, hatch = 0, tin = 0;
+    const QRgb tinColour = QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue).rgb();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            zone += c == QColor(Qt::black).rgb();
+            hatch += c == QColor(200, 240, 200).rgb();
+            tin += c == tinColour;
+        }
+    }
+    EXPECT_GT(zone, 500);
+    EXPECT_GT(hatch, 1000);
+    EXPECT_GT(tin, 500);
+    EXPECT_FALSE(w->FrameImageCAD->ScaleBar().Bar.isEmpty());
+    // The survey's coordinate system in the view and in the report.
+    EXPECT_EQ(w->FrameImageCAD->lbCrs->text(), "UTM 19N, WGS 84 (EPSG:32619)");
+    EXPECT_TRUE(w->ReportText().contains("UTM 19N, WGS 84 (EPSG:32619)")) << w->ReportText().toStdString();
+
+    // The mouse over the view: the status bar tells where, in degrees and UTM metres.
+    const QPoint centre(panel->width() / 2, panel->height() / 2);
+    QTest::mouseMove(panel, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre), panel->mapToGlobal(QPointF(centre)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    const QString status = w->StatusPanel0->text();
+    EXPECT_TRUE(status.startsWith("Lat 44.2")) << status.toStdString();
+    EXPECT_TRUE(status.contains("Lon -71.")) << status.toStdString();
+    EXPECT_TRUE(status.contains("UTM 19N  E ")) << status.toStdString();
+    EXPECT_TRUE(status.contains(w->FrameImageCAD->lbImagePixelX_UTM->text())) << status.toStdString();
+    Pump(100);
+    w->grab().save(QString::fromStdString(ScratchPath("survey-view-without-image.png")));
+    w->FrameImageCADbtnGoBackClick();
+}
+
+TEST_F(MainWindow, StatusBarShowsThePositionUnderTheMouseOverTheMap)
+{
+    QWidget* page = w->MissionWebBrowser->focusProxy() != nullptr ? w->MissionWebBrowser->focusProxy() : w->MissionWebBrowser;
+    // Moves the mouse to a page point; answers what the page says lies there (lat, lon).
+    const auto hover = [&](QPoint at) {
+        w->StatusPanel0->clear();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), page->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(page, &move);
+        EXPECT_TRUE(WaitFor([&] { return w->StatusPanel0->text().startsWith("Lat "); }, 10000));
+        const QPoint onPage = w->MissionWebBrowser->mapFromGlobal(page->mapToGlobal(at));
+        const QVariantList latLng =
+            Eval(*w, QString("(function(){var p=map.leaflet().containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()")
+                         .arg(onPage.x())
+                         .arg(onPage.y())
+                         .toStdString())
+                .toList();
+        EXPECT_EQ(latLng.size(), 2);
+        return latLng.size() == 2 ? TPoint2D{latLng[1].toDouble(), latLng[0].toDouble()} : TPoint2D{};
+    };
+
+    // No zone yet: the position reads in its own UTM zone (Cape Town: 34 south).
+    w->MapHost().GotoLatLngZoom(-33.92, 18.42, 12);
+    Pump(300);
+    TPoint2D lonLat = hover(QPoint(320, 240));
+    TCoordinateTransformation own;
+    EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(own, own.FromLatLngToPoint(lonLat)));
+    EXPECT_TRUE(w->StatusPanel0->text().contains("UTM 34S")) << w->StatusPanel0->text().toStdString();
+
+    // With a zone: in the survey's plane.
+    DrawZone(*w, kZone);
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 15);
+    w->TimerRefreshTimer();
+    Pump(300);
+    lonLat = hover(QPoint(300, 200));
+    TCoordinateTransformation utm = *w->Document().CoordinateTransformationObj;
+    EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(utm, utm.FromLatLngToPoint(lonLat)));
+    EXPECT_TRUE(w->StatusPanel0->text().contains("UTM 19N")) << w->StatusPanel0->text().toStdString();
+    w->grab().save(QString::fromStdString(ScratchPath("map-with-cursor-readout.png")));
+}
+
+// ---- Commands that cannot run, and changes worth a question -------------------------------------
+
+TEST_F(MainWindow, CommandsThatCannotRunAreDisabledAndSayWhy)
+{
+    const auto button = [&](QAction* a) {
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+            if (b->defaultAction() == a) return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    struct TState {
+        QAction* action;
+        bool bEnabled;
+        const char* why;
+    };
+    const auto check = [&](std::initializer_list<TState> states, const char* stage) {
+        for (const TState& st : states) {
+            SCOPED_TRACE(stage + (" / " + st.action->text().toStdString()));
+            EXPECT_EQ(st.action->isEnabled(), st.bEnabled);
+            ASSERT_NE(button(st.action), nullptr);
+            EXPECT_EQ(button(st.action)->isEnabled(), st.bEnabled);
+            if (st.bEnabled) {
+                EXPECT_EQ(st.action->toolTip(), st.action->text());
+            } else {
+                EXPECT_TRUE(st.action->toolTip().contains(st.why)) << st.action->toolTip().toStdString();
+            }
+        }
+    };
+    check({{w->ActionDownload3DModel, false, "zone"}, {w->ActionDownloadImage, false, "zone"},
+           {w->ActionContourLines, false, "3D model"}, {w->ActionImageCAD, false, "3D model or an image"},
+           {w->ActionExport, false, "3D model or an image"}},
+          "new project");
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    check({{w->ActionDownload3DModel, true, ""}, {w->ActionDownloadImage, true, ""},
+           {w->ActionContourLines, false, "3D model"}, {w->ActionImageCAD, false, "3D model or an image"}},
+          "zone drawn");
+    w->cxModelSource->setCurrentIndex(MST_SRTM3);
+    w->ActionDownload3DModelExecute();
+    check({{w->ActionContourLines, true, ""}, {w->ActionImageCAD, true, ""}, {w->ActionExport, true, ""}},
+          "model acquired");
+    // The tooltip of a disabled command, as the user sees it.
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    QToolButton* contours = button(w->ActionContourLines);
+    QToolTip::showText(contours->mapToGlobal(QPoint(10, contours->height())), w->ActionContourLines->toolTip(), contours);
+    Pump(300);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QString::fromStdString(ScratchPath("disabled-command-tooltip.png")));
+    QToolTip::hideText();
+}
+
+TEST_F(MainWindow, OnlyUnsavedChangesAreWorthAQuestion)
+{
+    // A fresh project: "Exit" ends at once, and an open replaces it without a question.
+    ASSERT_FALSE(w->Document().SomethingChanged());
+    w->ActionExitExecute();
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_TRUE(w->bExitRequested);
+    w->bExitRequested = false;
+    w->show();
+    HoldTimer(*w);
+
+    // Every parameter the project keeps marks it changed when the user edits it.
+    struct TEdit {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"contour step", [&] { w->ContourLineStep->setText("7"); }},
+        {"highlight every", [&] { w->HighlightEvery->setText("3"); }},
+        {"image size limit", [&] { w->ImageSizeLimit->setText("1500"); }},
+        {"mosaic", [&] { w->ckMultiImageMosaic->toggle(); }},
+        {"local coordinates", [&] { w->ckLocalCoordinates->toggle(); }},
+        {"model source", [&] { w->cxModelSource->setCurrentIndex(1 - w->cxModelSource->currentIndex()); }},
+        {"points density", [&] { w->cbModelAccuracy->setCurrentIndex((w->cbModelAccuracy->currentIndex() + 1) % 5); }},
+        {"zone", [&] { DrawZone(*w, {kZone[0]}); w->TimerRefreshTimer(); }},
+    };
+    for (const TEdit& e : edits) {
+        w->Document().ResetChangedFlag();
+        e.edit();
+        EXPECT_TRUE(w->Document().SomethingChanged()) << e.name;
+    }
+    EXPECT_TRUE(Asked().empty());
+    // With a change, "Exit" asks.
+    p->prompt.Push({TAnswer::Cancel});
+    w->ActionExitExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2011});
+    EXPECT_FALSE(w->bExitRequested);
+}
+
+// ---- Keys, recent projects, dropped files and dialog folders -------------------------------------
+
+TEST_F(MainWindow, FileCommandsHaveKeysRecentProjectsDropsAndRememberedFolders)
+{
+    const fs::path folder = ScratchPath("recent");
+    const fs::path other = ScratchPath("recent-other");
+    for (const fs::path& f : {folder, other}) {
+        fs::remove_all(f);
+        fs::create_directories(f);
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Ribbon->setFocus();
+
+    // The keys run the file commands; dialogs are cancelled here.
+    struct TKey {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool bSaveDialog;
+    } keys[] = {{Qt::Key_S, Qt::ControlModifier, true},
+                {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, true},
+                {Qt::Key_O, Qt::ControlModifier, false}};
+    for (const TKey& k : keys) {
+        const std::size_t before = p->files.Requests.size();
+        QTest::keyClick(w->Ribbon, static_cast<Qt::Key>(k.key), k.mods);
+        ASSERT_EQ(p->files.Requests.size(), before + 1) << k.key;
+        EXPECT_EQ(p->files.Requests.back().bSave, k.bSaveDialog);
+    }
+    w->ContourLineStep->setText("6");
+    p->prompt.Push({TAnswer::No});
+    QTest::keyClick(w->Ribbon, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<int>{2007});
+    const std::size_t dPages = p->pages.Opened.size();
+    QTest::keyClick(w->Ribbon, Qt::Key_F1);
+    ASSERT_EQ(p->pages.Opened.size(), dPages + 1);
+    EXPECT_EQ(p->pages.Opened.back(), "https://varnolt.example/support");
+    p->pages.Opened.pop_back();  // the other tests count the pages they open
+
+    // Saved projects lead the recent list, the latest first; each dialog reopens in its folder.
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    for (const char* name : {"a.cvf", "b.cvf"}) {
+        p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / name).string(), 1});
+        w->ActionSaveAsExecute();
+    }
+    const std::vector<std::string> recent = w->RecentProjects();
+    ASSERT_GE(recent.size(), 2u);
+    EXPECT_EQ(recent[0], (folder / "b.cvf").string());
+    EXPECT_EQ(recent[1], (folder / "a.cvf").string());
+    const QList<QAction*> entries = w->MenuRecentProjects->actions();
+    ASSERT_EQ(static_cast<std::size_t>(entries.size()), recent.size());
+    EXPECT_TRUE(entries[0]->text().endsWith(QString::fromStdString(recent[0])));
+    w->ActionOpenExecute();  // cancelled
+    EXPECT_EQ(p->files.Requests.back().sStartFolder, folder.string());
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(other / "export").string(), 1});
+    w->ActionExportExecute();  // nothing to export: the dialog ran all the same
+    w->ActionExportExecute();
+    EXPECT_EQ(p->files.Requests.back().sStartFolder, other.string()) << "the export dialog keeps its own folder";
+    w->ActionSaveAsExecute();
+    EXPECT_EQ(p->files.Requests.back().sStartFolder, folder.string());
+
+    // A recent entry opens as "Open" does; one that does not load leaves the list.
+    p->prompt.Reset();
+    w->OpenRecentProjectExecute(1);
+    EXPECT_TRUE(Asked().empty()) << Asked().front();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + (folder / "a.cvf").string() + ")");
+    EXPECT_EQ(w->RecentProjects()[0], (folder / "a.cvf").string());
+    fs::remove(folder / "b.cvf");
+    w->OpenRecentProjectExecute(1);
+    EXPECT_EQ(Asked(), std::vector<int>{2509});
+    EXPECT_EQ(w->RecentProjects()[0], (folder / "a.cvf").string());
+    for (const std::string& name : w->RecentProjects()) EXPECT_NE(name, (folder / "b.cvf").string());
+
+    // A project dropped on the window opens with the question "Open" asks; other files are
+    // not taken.
+    const auto drop = [&](const fs::path& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &dropped);
+        return true;
+    };
+    std::ofstream(folder / "notes.txt") << "not a project";
+    EXPECT_FALSE(drop(folder / "notes.txt"));
+    p->prompt.Reset();
+    if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    p->prompt.Reset();
+    w->ContourLineStep->setText("8");
+    p->prompt.Push({TAnswer::No});
+    EXPECT_TRUE(drop(folder / "a.cvf"));
+    EXPECT_EQ(Asked(), (std::vector<int>{2007}));
+    EXPECT_EQ(w->windowTitle(), "Varnolt (no_name.cvf)");
+    p->prompt.Push({TAnswer::Yes});
+    EXPECT_TRUE(drop(folder / "a.cvf"));
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007}));
+    EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + (folder / "a.cvf").string() + ")");
+    EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
+}
+
 // ---- Address line -------------------------------------------------------------------------------
 
 TEST_F(MainWindow, AddressLineGoesToACoordinateOrLooksUpAPlace)
@@ -815,7 +1104,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     // Open after a new project: the survey comes back with its zone as the snapshot, so an
     // edit asks before the opened model is dropped; the opened zone starts the edit history.
     p->prompt.Reset();
-    p->prompt.Push({TAnswer::Yes, TAnswer::Yes});
+    p->prompt.Push({TAnswer::Yes});
     w->ActionNewDocumentExecute();
     EXPECT_EQ(Mesh().GetPointCount(), 0);
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 0);
@@ -827,19 +1116,20 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(w->ContourLineStep->text(), "5") << "the panel keeps what it showed";
     p->files.OpenAnswers.push_back(saved.string());
     w->ActionOpenExecute();
-    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007})) << "a fresh new project counts as changed";
+    EXPECT_EQ(Asked(), std::vector<int>{2007}) << "an untouched new project is replaced without a question";
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
     EXPECT_EQ(Contours().GetPolylineCount(), dLines);
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
     EXPECT_TRUE(w->HasZoneSnapshot());
     EXPECT_EQ(w->windowTitle().toStdString(), "Varnolt (" + saved.string() + ")");
     w->TimerRefreshTimer();
-    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007})) << "opening is no edit";
+    EXPECT_FALSE(w->Document().SomethingChanged()) << "the opened project is as saved";
+    EXPECT_EQ(Asked(), (std::vector<int>{2007})) << "opening is no edit";
     w->ActionUndoZone->trigger();
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4) << "nothing to undo right after opening";
     w->MapHost().AddZoneVertex(44.2700, -71.2960);
     w->TimerRefreshTimer();
-    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2007, 2502}));
+    EXPECT_EQ(Asked(), (std::vector<int>{2007, 2502}));
     EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4) << "No puts the opened zone back";
     EXPECT_EQ(Mesh().GetPointCount(), dPoints);
 
@@ -862,6 +1152,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(fs::file_size(bogus), 5u);
 
     // A save that fails is reported, keeps the old file, and does not let "Exit" end the program.
+    w->ContourLineStep->setText("9");  // an unsaved change (the refused file left nothing to lose)
     p->prompt.Reset();
     const fs::path unwritable = folder / "no-such-folder" / "survey.cvf";
     p->files.SaveAnswers.push_back(TSaveDialogResult{unwritable.string(), 1});
@@ -878,6 +1169,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
 
     // Closing the window by its frame (or the window manager's close key) asks as "Exit" does;
     // Cancel keeps the program and the work.
+    w->ContourLineStep->setText("10");  // an unsaved change
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Cancel});
     EXPECT_FALSE(w->close());

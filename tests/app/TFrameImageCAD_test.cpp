@@ -1,5 +1,7 @@
 #include "app/surveyview/TFrameImageCAD.h"
 
+#include "app/surveyview/MapReadouts.h"
+#include "core/UnitSystem.h"
 #include "core/NumberFormat.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
+#include <set>
 
 namespace varnolt {
 namespace {
@@ -85,6 +89,23 @@ protected:
         ASSERT_EQ(frame.ImagePanelView->width(), 900);
         ASSERT_EQ(frame.ImagePanelView->height(), 700);
         frame.RefreshView();
+        fFitZoom = view.GetZoomFactor();
+    }
+
+    /// The model's extent in window pixels.
+    QRect ModelOnScreen() const
+    {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+        for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i) {
+            TFloatPoint2D px;
+            EXPECT_TRUE(view.RealToImagePixel({mesh.VertexAt(i).x, mesh.VertexAt(i).y}, px));
+            const QPoint w = Win(px);
+            x0 = std::min(x0, w.x());
+            y0 = std::min(y0, w.y());
+            x1 = std::max(x1, w.x());
+            y1 = std::max(y1, w.y());
+        }
+        return QRect(QPoint(x0, y0), QPoint(x1, y1));
     }
 
     QImage Render() { return frame.ImagePanelView->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -111,14 +132,15 @@ protected:
     {
         dEdgesSeen = dEdgesInView = dCentresImage = dCentresInView = 0;
         const QRect inner = shot.rect().adjusted(2, 2, -2, -2);
+        const QRect scaleBar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);  // drawn over everything
         for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); i += 7) {
             TFloatPoint2D a, b;
             ASSERT_TRUE(mesh.GetPixelEdge(i, a, b));
             const QPoint pa = Win(a), pb = Win(b);
             const QPoint mid((pa.x() + pb.x()) / 2, (pa.y() + pb.y()) / 2);
-            if (!inner.contains(mid)) continue;
+            if (!inner.contains(mid) || scaleBar.contains(mid)) continue;
             ++dEdgesInView;
-            if (Near(shot, mid, QColor(90, 90, 90)) || Near(shot, mid, Qt::black) || Near(shot, mid, Qt::red)) ++dEdgesSeen;
+            if (Near(shot, mid, QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue)) || Near(shot, mid, Qt::black) || Near(shot, mid, Qt::red)) ++dEdgesSeen;
         }
         for (std::int32_t t = 1; t <= mesh.GetTriangleCount(); t += 5) {
             const STriangleIndex& tri = mesh.TriangleAt(t);
@@ -128,7 +150,7 @@ protected:
             ASSERT_TRUE(mesh.GetPixelVertex(tri.vv2, p[2]));
             const TFloatPoint2D c{(p[0].fX + p[1].fX + p[2].fX) / 3, (p[0].fY + p[1].fY + p[2].fY) / 3};
             const QPoint w = Win(c);
-            if (!inner.contains(w)) continue;
+            if (!inner.contains(w) || scaleBar.contains(w)) continue;
             ++dCentresInView;
             const QColor seen = shot.pixelColor(w);
             if (seen == BlockColor(static_cast<int>(c.fX) / 150, static_cast<int>(c.fY) / 150)) ++dCentresImage;
@@ -138,6 +160,7 @@ protected:
     TImageViewObject view;
     TCoordinateTransformation utm;
     PPMImageObject image;
+    double fFitZoom = 0.0;
     TMissionPerimeter zone;
     TMeshBuilder mesh;
     TPolylineManager contours;
@@ -148,8 +171,12 @@ TEST_F(TFrameImageCADTest, RendersTheRealSurveyWithImageTinContoursAndZoneWhereT
 {
     const QImage shot = Render();
     ASSERT_EQ(shot.size(), QSize(900, 700));
-    // Fitted: the 600-pixel image fills the 700-pixel height, centred across the width.
-    EXPECT_NEAR(view.GetZoomFactor(), 600.0 / 700.0, 1e-12);
+    // Fitted: the model (the zone lies within it) is whole, centred, and fills the height
+    // but for the margin.
+    const QRect model = ModelOnScreen();
+    EXPECT_TRUE(QRect(0, 0, 900, 700).contains(model));
+    EXPECT_NEAR(model.center().x(), 450, 3);
+    EXPECT_GT(model.height(), 700 * 0.85);
 
     int edgesSeen, edgesInView, centresImage, centresInView;
     CheckOverlays(shot, edgesSeen, edgesInView, centresImage, centresInView);
@@ -221,7 +248,7 @@ TEST_F(TFrameImageCADTest, ShowsTheImageUprightAndOnlyWhenShowImageIsTicked)
 
 TEST_F(TFrameImageCADTest, StaysInPlaceAfterWheelZoomAndMiddleButtonPan)
 {
-    for (int i = 0; i < 6; ++i) frame.ImagePaintBoxViewWheel(120, 300, 200);  // magnify
+    frame.ImagePaintBoxViewWheel(120, 300, 200);  // magnify
     frame.ImagePaintBoxViewMouseDown(Qt::MiddleButton, 400, 400);
     frame.ImagePaintBoxViewMouseMove(430, 380);  // drag: right 30, up 20
     QImage shot = Render();                      // pending pan drawn
@@ -240,7 +267,8 @@ TEST_F(TFrameImageCADTest, StaysInPlaceAfterWheelZoomAndMiddleButtonPan)
     EXPECT_GT(centresImage, centresInView * 8 / 10);
 
     frame.btnCADImageFitClick();
-    EXPECT_NEAR(view.GetZoomFactor(), 600.0 / 700.0, 1e-12);
+    EXPECT_DOUBLE_EQ(view.GetZoomFactor(), fFitZoom);
+    EXPECT_NEAR(ModelOnScreen().center().x(), 450, 3);
 }
 
 TEST_F(TFrameImageCADTest, ReadsOutPixelUtmAndGeographicCoordinatesUnderTheMouse)
@@ -251,11 +279,13 @@ TEST_F(TFrameImageCADTest, ReadsOutPixelUtmAndGeographicCoordinatesUnderTheMouse
     EXPECT_EQ(frame.lbImagePixelY->text().toInt(), pixel.Y);
     TPoint2D real;
     ASSERT_TRUE(image->GetRealCoordsFromPixel(pixel, real));
-    EXPECT_EQ(frame.lbImagePixelX_UTM->text().toStdString(), FormatFixed(real.fX, 7));
-    EXPECT_EQ(frame.lbImagePixelY_UTM->text().toStdString(), FormatFixed(real.fY, 7));
+    // Easting and northing labelled, to the millimetre; degrees to 7 decimals.
+    EXPECT_EQ(frame.lbImagePixelX_UTM->text().toStdString(), "E " + FormatFixed(real.fX, 3) + " m");
+    EXPECT_EQ(frame.lbImagePixelY_UTM->text().toStdString(), "N " + FormatFixed(real.fY, 3) + " m");
     const TPoint2D lonLat = utm.FromPointToLatLng(real);
-    EXPECT_EQ(frame.lbImagePixelX_WGS->text().toStdString(), FormatFixed(lonLat.fX, 7));
-    EXPECT_EQ(frame.lbImagePixelY_WGS->text().toStdString(), FormatFixed(lonLat.fY, 7));
+    EXPECT_EQ(frame.lbImagePixelX_WGS->text().toStdString(), "Lon " + FormatFixed(lonLat.fX, 7) + "°");
+    EXPECT_EQ(frame.lbImagePixelY_WGS->text().toStdString(), "Lat " + FormatFixed(lonLat.fY, 7) + "°");
+    EXPECT_EQ(frame.lbCrs->text(), "UTM 19N, WGS 84 (EPSG:32619)");
     // The tile lies at 44-45° N, 71-72° W.
     EXPECT_GT(lonLat.fX, -72.0);
     EXPECT_LT(lonLat.fX, -71.0);
@@ -266,7 +296,153 @@ TEST_F(TFrameImageCADTest, ReadsOutPixelUtmAndGeographicCoordinatesUnderTheMouse
     image->GetWorldFileObject().Clear();
     frame.ImagePaintBoxViewMouseMove(10, 10);
     EXPECT_EQ(frame.lbImagePixelX->text().toInt(), view.GetImgPixelCoord(10, 10).X);
-    EXPECT_EQ(frame.lbImagePixelX_UTM->text().toStdString(), FormatFixed(real.fX, 7));
+    EXPECT_EQ(frame.lbImagePixelX_UTM->text().toStdString(), "E " + FormatFixed(real.fX, 3) + " m");
+}
+
+TEST_F(TFrameImageCADTest, WithoutAnImageShowsZoneModelAndContoursOverTheHatch)
+{
+    const PPMImageObject noPicture = std::make_unique<TPMImageObject>();
+    frame.SetSurvey(&view, &utm, &noPicture, &zone, &mesh, &contours);
+    frame.RefreshView();
+    const QImage shot = Render();
+    const QRect model = ModelOnScreen();
+    EXPECT_TRUE(QRect(0, 0, 900, 700).contains(model));
+    EXPECT_GT(model.height(), 700 * 0.85);
+    int edgesSeen, edgesInView, centresImage, centresInView;
+    CheckOverlays(shot, edgesSeen, edgesInView, centresImage, centresInView);
+    EXPECT_GT(edgesInView, 300);
+    EXPECT_EQ(edgesSeen, edgesInView);
+    EXPECT_EQ(centresImage, 0);
+    // No picture anywhere: hatch, white, the overlays' colours and the scale bar's.
+    const QColor tin(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue);
+    const std::set<QRgb> allowed = {QColor(200, 240, 200).rgb(), QColor(Qt::white).rgb(), QColor(Qt::black).rgb(),
+                                    QColor(Qt::red).rgb(), tin.rgb()};
+    const QRect bar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);
+    int others = 0;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            others += !bar.contains(x, y) && allowed.count(shot.pixel(x, y)) == 0;
+    EXPECT_EQ(others, 0);
+    // The read-outs work without a picture, and report where the mouse is.
+    TPoint2D seen{};
+    frame.OnCursorAt = [&](const TPoint2D& p) { seen = p; };
+    frame.ImagePaintBoxViewMouseMove(450, 350);
+    TPoint2D real;
+    ASSERT_TRUE(view.ImagePixelToReal(view.GetImgPixelCoord(450, 350), real));
+    EXPECT_EQ(seen.fX, real.fX);
+    EXPECT_EQ(frame.lbImagePixelY_UTM->text().toStdString(), "N " + FormatFixed(real.fY, 3) + " m");
+    const std::string scratch = testing::Env("VARNOLT_TEST_SCRATCH");
+    if (!scratch.empty()) frame.grab().save(QString::fromStdString(scratch + "/survey-view-no-image.png"));
+}
+
+TEST_F(TFrameImageCADTest, ContourLinesStayReadableOverTheMeshAtEveryZoom)
+{
+    frame.ckShowImage->setChecked(false);
+    frame.ckShowZone->setChecked(false);
+    for (int notches : {0, 4, 8}) {
+        frame.btnCADImageFitClick();
+        for (int i = 0; i < notches; ++i) frame.ImagePaintBoxViewWheel(-120, 450, 350);  // zoom out
+        const QImage shot = Render();
+        // Whatever the mesh covers stays far lighter than the contour lines drawn over it.
+        const QRect bar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);
+        int dark = 0, contour = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c == Qt::black || c == Qt::red) {
+                    ++contour;
+                } else if (!bar.contains(x, y) && qGray(c.rgb()) < 170) {
+                    ++dark;
+                }
+            }
+        }
+        EXPECT_EQ(dark, 0) << notches << " notches";
+        EXPECT_GT(contour, 200) << notches << " notches";
+    }
+}
+
+TEST_F(TFrameImageCADTest, WheelNotchesZoomByAQuarterAndTheScaleBarFollows)
+{
+    const double fZoom = view.GetZoomFactor();
+    frame.ImagePaintBoxViewWheel(120, 450, 350);
+    EXPECT_NEAR(fZoom / view.GetZoomFactor(), 1.25, 1e-9);
+    for (int notches = 0; notches < 4; ++notches) {
+        const TScaleBarInfo info = frame.ScaleBar();
+        ASSERT_FALSE(info.Bar.isEmpty());
+        // The bar is as long as its label says, and between 2/5 and all of a quarter of the width.
+        const double fMetres = info.sLabel.section(' ', 0, 0).toDouble();
+        EXPECT_EQ(info.sLabel.section(' ', 1), "m");
+        EXPECT_NEAR(info.Bar.width() * view.MetresPerWindowPixel(), fMetres, view.MetresPerWindowPixel());
+        EXPECT_LE(info.Bar.width(), 900 / 4);
+        EXPECT_GE(info.Bar.width(), 900 / 4 * 2 / 5);
+        // Drawn: black on the left half, white on the right.
+        const QImage shot = Render();
+        const QPoint mid = info.Bar.center();
+        EXPECT_EQ(shot.pixelColor(info.Bar.left() + 2, mid.y()), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(info.Bar.right() - 3, mid.y()), QColor(Qt::white));
+        frame.ImagePaintBoxViewWheel(-120, 450, 350);
+    }
+}
+
+TEST(MapReadouts, ScaleBarsAreRoundLengthsInTheUsersUnit)
+{
+    struct TCase {
+        std::uint8_t system;
+        double fMetresPerPixel, fMaxPixels;
+        const char* label;
+        double fPixels;
+    } cases[] = {
+        {US_METRIC, 1.0, 225, "200 m", 200},          {US_METRIC, 0.711, 225, "100 m", 100 / 0.711},
+        {US_METRIC, 0.003, 100, "0.2 m", 0.2 / 0.003}, {US_METRIC, 10.0, 50, "500 m", 50},
+        {US_IMPERIAL, 1.0, 225, "500 ft", 500 * 0.3048}, {US_METRIC, 0.0, 225, "", 0},
+        {US_METRIC, std::numeric_limits<double>::quiet_NaN(), 225, "", 0},
+    };
+    for (const TCase& c : cases) {
+        SetUnitSystem(c.system);
+        const TScaleBar bar = ChooseScaleBar(c.fMetresPerPixel, c.fMaxPixels);
+        EXPECT_EQ(bar.sLabel.toStdString(), c.label) << c.fMetresPerPixel;
+        EXPECT_NEAR(bar.fPixels, c.fPixels, 1e-6) << c.fMetresPerPixel;
+    }
+    SetUnitSystem(US_METRIC);
+}
+
+TEST(MapReadouts, CursorReadoutsLabelEastingNorthingAndTheZone)
+{
+    // Reference figures: cs2cs +proj=utm +zone=60 +south and +zone=19 on the same points.
+    struct TCase {
+        TPoint2D lonLat;
+        std::uint8_t system;
+        const char* expected;
+        double fEasting, fNorthing;  // in the user's unit
+        const char* unit;
+    } cases[] = {
+        // East of the 180th meridian in zone 60: the longitude reads within -180..180.
+        {{179.95, -16.8}, US_METRIC, "Lat -16.8000000°  Lon 179.9500000°   UTM 60S", 0, 0, "m"},
+        {{180.05, -16.8}, US_METRIC, "Lat -16.8000000°  Lon -179.9500000°   UTM 60S", 825123.0239, 8140066.8930, "m"},
+        {{-71.3, 44.27}, US_METRIC, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062, 4904434.3906, "m"},
+        {{-71.3, 44.27}, US_IMPERIAL, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062 / 0.3048,
+         4904434.3906 / 0.3048, "ft"},
+    };
+    for (const TCase& c : cases) {
+        SetUnitSystem(c.system);
+        TCoordinateTransformation utm;
+        if (c.lonLat.fX > 0) utm.FromLatLngToPoint({179.95, -16.8});  // the survey's first vertex fixes zone 60
+        const TPoint2D en = utm.FromLatLngToPoint(c.lonLat);
+        const QString text = CursorReadout(utm, en);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.expected))) << text.toStdString();
+        // "E 825123.024 m  N 8140066.893 m": three decimals, within the series' few millimetres.
+        const QStringList parts = text.section(QStringLiteral("   UTM "), 1).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(parts.size(), 7) << text.toStdString();
+        EXPECT_EQ(parts[1], "E");
+        EXPECT_EQ(parts[4], "N");
+        EXPECT_EQ(parts[2].section('.', 1).size(), 3);
+        EXPECT_EQ(parts[3], c.unit);
+        EXPECT_EQ(parts[6], c.unit);
+        if (c.fEasting == 0) continue;
+        EXPECT_NEAR(parts[2].toDouble(), c.fEasting, 0.02);
+        EXPECT_NEAR(parts[5].toDouble(), c.fNorthing, 0.02);
+    }
+    SetUnitSystem(US_METRIC);
 }
 
 } // namespace

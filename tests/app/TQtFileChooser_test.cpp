@@ -125,5 +125,32 @@ TEST_F(TQtFileChooserTest, OpenAnswersTheChosenFileAndCancelAnswersNothing)
     EXPECT_EQ(chooser.RunSaveDialog("Varnolt project (*.cvf)|*.cvf", "cvf", ""), std::nullopt);
 }
 
+TEST_F(TQtFileChooserTest, DialogsOpenInTheStartFolder)
+{
+    const auto folder = testing::FreshScratchFolder();
+    for (const char* name : {"projects", "exports"}) std::filesystem::create_directories(folder / name);
+    TQtFileChooser chooser(nullptr);
+    // Each dialog goes where it is told, not where the last one was.
+    const struct {
+        const char* sFolder;
+        bool bSave;
+    } cases[] = {{"projects", false}, {"exports", true}, {"projects", true}, {"exports", false}};
+    for (const auto& c : cases) {
+        QString shown;
+        testing::WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+            shown = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        const std::string sFolder = (folder / c.sFolder).string();
+        chooser.SetStartFolder(sFolder);
+        if (c.bSave) {
+            chooser.RunSaveDialog("Varnolt project (*.cvf)|*.cvf", "cvf", "no_name.cvf");
+        } else {
+            chooser.RunOpenDialog("Varnolt project (*.cvf)|*.cvf", "cvf");
+        }
+        EXPECT_EQ(shown.toStdString(), sFolder) << c.bSave;
+    }
+}
+
 } // namespace
 } // namespace varnolt

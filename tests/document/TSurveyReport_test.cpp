@@ -54,7 +54,7 @@ TEST(TSurveyReport, ListsEveryFigureWithItsStyle)
     f.dStaticMapCount = 4;
     const std::vector<TReportLine> lines = BuildSurveyReport(f, true);
     const std::vector<std::string> expected = {
-        "Bounding Box", "Width : 512.345 m", "Height : 498.000 m", "",
+        "Bounding Box", "Width : 512.345 m", "Height : 498.000 m", "UTM 32N, WGS 84 (EPSG:32632)", "",
         "Geographic information", "Center coordinates", "   Latitude : 45.120 ", "   Longitude : 9.181 ",
         "Elevation min : 120.000 m", "Elevation max : 250.500 m", "Delta elevation : 130.500 m", "",
         "Survey Information", "3D points acquired: 1234", "Contour lines processed: 15", "Planar Area: 25.123 ha",
@@ -65,8 +65,8 @@ TEST(TSurveyReport, ListsEveryFigureWithItsStyle)
     EXPECT_TRUE(lines[0].bBold);
     EXPECT_FALSE(lines[1].bBold);
     EXPECT_FALSE(lines[1].bRed);
-    EXPECT_TRUE(lines[5].bBold);
-    EXPECT_FALSE(lines[6].bBold);
+    EXPECT_TRUE(lines[6].bBold);
+    EXPECT_FALSE(lines[7].bBold);
 }
 
 TEST(TSurveyReport, OversizeExtentIsRedAndMissingDataIsSaid)
@@ -110,10 +110,10 @@ TEST(TSurveyReport, ImperialUnitsConvertLengthsAndAreaButNotDegrees)
     const std::vector<std::string> t = Texts(BuildSurveyReport(f, true));
     SetUnitSystem(US_METRIC);
     EXPECT_EQ(t[1], "Width : 328.084 ft");
-    EXPECT_EQ(t[6], "   Latitude : 45.001 ");  // PROJ: 45.000897
-    EXPECT_EQ(t[8], "Elevation min : 328.084 ft");
-    EXPECT_EQ(t[10], "Delta elevation : 0.000 ft");
-    EXPECT_EQ(t[15], "Planar Area: 4.942 acre");
+    EXPECT_EQ(t[7], "   Latitude : 45.001 ");  // PROJ: 45.000897
+    EXPECT_EQ(t[9], "Elevation min : 328.084 ft");
+    EXPECT_EQ(t[11], "Delta elevation : 0.000 ft");
+    EXPECT_EQ(t[16], "Planar Area: 4.942 acre");
 }
 
 // A zone across the 180th meridian, its vertices as the map gives them (179.95° and −179.85°):
@@ -139,10 +139,11 @@ TEST(TSurveyReport, AZoneAcrossThe180thMeridianMeasuresItself)
     ASSERT_EQ(t[1].rfind("Width : ", 0), 0U);
     EXPECT_NEAR(figure(t[1]), 21677.557, 0.01);
     EXPECT_NEAR(figure(t[2]), 22479.498, 0.01);
-    EXPECT_EQ(t[6], "   Latitude : -16.800 ");
-    EXPECT_EQ(t[7], "   Longitude : -179.950 ");  // 180.05° east of Greenwich
-    ASSERT_EQ(t[16].rfind("Perimeter: ", 0), 0U);
-    EXPECT_NEAR(figure(t[16]), 86984.958, 0.02);
+    EXPECT_EQ(t[3], "UTM 60S, WGS 84 (EPSG:32760)");
+    EXPECT_EQ(t[7], "   Latitude : -16.800 ");
+    EXPECT_EQ(t[8], "   Longitude : -179.950 ");  // 180.05° east of Greenwich
+    ASSERT_EQ(t[17].rfind("Perimeter: ", 0), 0U);
+    EXPECT_NEAR(figure(t[17]), 86984.958, 0.02);
 }
 
 } // namespace

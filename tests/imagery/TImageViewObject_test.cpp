@@ -80,7 +80,8 @@ TEST(TImageViewObject, WheelStepsKeepThePixelUnderTheMouseAndRestoreTheZoom)
         EXPECT_NEAR(under.X, under0.X, 1) << "step " << i;
         EXPECT_NEAR(under.Y, under0.Y, 1) << "step " << i;
     }
-    EXPECT_NEAR(view.GetZoomFactor(), zoom0 / std::pow(1.04, 10), 1e-12);
+    // A notch magnifies by a quarter: ten of them by more than nine times.
+    EXPECT_NEAR(view.GetZoomFactor(), zoom0 / std::pow(1.25, 10), 1e-12);
     for (int i = 0; i < 10; ++i) view.ZoomIn(mx, my);
     EXPECT_NEAR(view.GetZoomFactor(), zoom0, 1e-12);
     const TPoint under = view.GetImgPixelCoord(mx, my);
@@ -145,6 +146,59 @@ TEST(TImageViewObject, DamagedPositionsAreSkippedOrHeldWithinBounds)
             EXPECT_EQ(y > 700 ? 1 : -1, c.dSignY) << c.fY;
         }
     }
+}
+
+// Window point of a map point, through the view's georeference.
+TPoint WindowOf(const TImageViewObject& view, const TPoint2D& ptReal)
+{
+    TFloatPoint2D px;
+    EXPECT_TRUE(view.RealToImagePixel(ptReal, px));
+    return view.GetClientPixelCoordEx(px.fX, px.fY);
+}
+
+TEST(TImageViewObject, FitFramesTheSurveyExtentWithOrWithoutAnImage)
+{
+    // A survey of 480 x 450 m; the image, where there is one, covers 2 km at 1 m a pixel.
+    const TPoint2D lo{500000, 5000000}, hi{500480, 5000450};
+    const PPMImageObject image = ImageOfSize(2000, 2000);
+    image->GetWorldFileObject().SetWParams(1, 0, 0, -1, 499000, 5001000);
+    const PPMImageObject noPicture = std::make_unique<TPMImageObject>();
+    for (const PPMImageObject* slot : {&image, &noPicture, static_cast<const PPMImageObject*>(nullptr)}) {
+        SCOPED_TRACE(slot == &image ? "image" : slot == nullptr ? "no slot" : "no picture");
+        TImageViewObject view;
+        view.SetWindowSize(900, 700);
+        view.SetSurveyExtent(lo, hi);
+        view.SetImageParams(slot);
+        ASSERT_TRUE(view.HasGeoreference());
+        EXPECT_EQ(view.HasImage(), slot == &image);
+        // The extent is whole and centred; its height and the margin of 5 % of its width
+        // above and below (498 m) fill the window's height.
+        const TPoint a = WindowOf(view, {lo.fX, hi.fY});
+        const TPoint b = WindowOf(view, {hi.fX, lo.fY});
+        EXPECT_GT(a.X, 0);
+        EXPECT_GT(a.Y, 0);
+        EXPECT_LT(b.X, 900);
+        EXPECT_LT(b.Y, 700);
+        EXPECT_NEAR((a.X + b.X) / 2.0, 450, 2);
+        EXPECT_NEAR((a.Y + b.Y) / 2.0, 350, 2);
+        EXPECT_NEAR(b.Y - a.Y, 700.0 * 450 / 498, 3);
+        EXPECT_NEAR(view.MetresPerWindowPixel(), 498.0 / 700.0, 2e-3);
+        // The read-out goes back to the map point under the mouse.
+        TPoint2D real;
+        ASSERT_TRUE(view.ImagePixelToReal(view.GetImgPixelCoord(a.X, a.Y), real));
+        EXPECT_NEAR(real.fX, lo.fX, 2 * view.MetresPerWindowPixel());
+        EXPECT_NEAR(real.fY, hi.fY, 2 * view.MetresPerWindowPixel());
+    }
+
+    // Neither an image nor an extent: nothing places map points.
+    TImageViewObject view;
+    view.SetWindowSize(900, 700);
+    view.SetSurveyExtent(hi, lo);
+    view.SetImageParams(&noPicture);
+    EXPECT_FALSE(view.HasGeoreference());
+    TFloatPoint2D px;
+    EXPECT_FALSE(view.RealToImagePixel(lo, px));
+    EXPECT_EQ(view.MetresPerWindowPixel(), 0.0);
 }
 
 TEST(TImageViewObject, PanningMovesTheSourceRectangleByWholeImagePixels)

@@ -23,7 +23,7 @@ using TKind = TRecordingPainter::TKind;
 
 constexpr TPaintPen kOtherPen{{1, 2, 3}, 7};  // TRecordingPainter's starting pen
 constexpr TPaintPen kZonePen{{0, 0, 0}, 2};
-constexpr TPaintPen kTinPen{{90, 90, 90}, 1};
+constexpr TPaintPen kTinPen{TMeshBuilder::kEdgeColor, 1};
 constexpr TPaintPen kMasterPen{{255, 0, 0}, 1};
 constexpr TPaintPen kIntermediatePen{{0, 0, 0}, 1};
 
@@ -34,7 +34,7 @@ public:
     bool bHasImage = true;
     std::set<double> failing;
 
-    bool HasImage() const override { return bHasImage; }
+    bool HasGeoreference() const override { return bHasImage; }
     bool RealToImagePixel(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const override
     {
         if (failing.count(ptReal.fX) != 0) return false;

@@ -22,11 +22,12 @@ public:
         std::string sFilter;
         std::string sDefaultExt;
         std::string sProposedName;
+        std::string sStartFolder;
     };
 
     std::optional<std::string> RunOpenDialog(const std::string& sFilter, const std::string& sDefaultExt) override
     {
-        Requests.push_back({false, sFilter, sDefaultExt, ""});
+        Requests.push_back({false, sFilter, sDefaultExt, "", sStartFolder});
         if (OpenAnswers.empty()) return std::nullopt;
         std::optional<std::string> answer = OpenAnswers.front();
         OpenAnswers.pop_front();
@@ -35,16 +36,19 @@ public:
     std::optional<TSaveDialogResult> RunSaveDialog(const std::string& sFilter, const std::string& sDefaultExt,
                                                    const std::string& sProposedName) override
     {
-        Requests.push_back({true, sFilter, sDefaultExt, sProposedName});
+        Requests.push_back({true, sFilter, sDefaultExt, sProposedName, sStartFolder});
         if (SaveAnswers.empty()) return std::nullopt;
         std::optional<TSaveDialogResult> answer = SaveAnswers.front();
         SaveAnswers.pop_front();
         return answer;
     }
 
+    void SetStartFolder(const std::string& sFolder) override { sStartFolder = sFolder; }
+
     std::deque<std::optional<std::string>> OpenAnswers;
     std::deque<std::optional<TSaveDialogResult>> SaveAnswers;
     std::vector<TRequest> Requests;
+    std::string sStartFolder;
 };
 
 /// Records the addresses it was asked to open.
