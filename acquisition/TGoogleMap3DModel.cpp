@@ -47,6 +47,23 @@ void TGoogleMap3DModel::CleanUp()
     GoogleMapObject->DeleteFlightPathAllVertex();
 }
 
+std::chrono::milliseconds TGoogleMap3DModel::EstimatedPauseTime(std::int64_t nCalls, std::chrono::milliseconds step)
+{
+    constexpr std::int64_t kStepsPerPause = 10;  // 9 to 11, evenly drawn
+    const std::int64_t dPauses = nCalls + nCalls / 21;
+    return step * (dPauses * kStepsPerPause);
+}
+
+std::string TGoogleMap3DModel::DurationText(std::chrono::milliseconds duration)
+{
+    const std::int64_t s = (duration.count() + 999) / 1000;
+    if (s < 60) return std::to_string(s) + " s";
+    const std::string sSeconds = std::to_string(s % 60);
+    if (s < 3600) return std::to_string(s / 60) + " min " + sSeconds + " s";
+    const std::int64_t m = (s % 3600) / 60;
+    return std::to_string(s / 3600) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+}
+
 void TGoogleMap3DModel::Pause()
 {
     const int k = 9 + std::uniform_int_distribution<int>(0, 2)(FRandom);
@@ -100,7 +117,8 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     if (!(W > 0.0) || !(H > 0.0) || !std::isfinite(W) || !std::isfinite(H)) return TGMM_Result::TGMM_BOUNDINVALID;
 
     const TElevationBlockGrid grid = LayoutBlocks(W, H, dAccuracy);
-    const std::string sQuestion = FormatMessageInt(MessageText(kMsgCallCount), grid.nCalls);
+    const std::string sQuestion = FormatMessageText(FormatMessageInt(MessageText(kMsgCallCount), grid.nCalls),
+                                                    DurationText(EstimatedPauseTime(grid.nCalls, FPauseStep)));
     if (prompt.AskYesNo(kMsgCallCount, sQuestion) != TAnswer::Yes) {
         CleanUp();
         return TGMM_Result::TGMM_ABORT;

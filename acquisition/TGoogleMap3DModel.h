@@ -71,12 +71,20 @@ public:
     /// dAccuracy (clamped to 1..30).
     static TElevationBlockGrid LayoutBlocks(double W, double H, std::int32_t dAccuracy);
 
+    /// The expected time of the pauses of an acquisition of nCalls blocks at pause step `step`:
+    /// 10 steps a block on average, twice every 21st block. Blocks that miss the zone do not
+    /// pause, so an acquisition takes about this long or less, plus the service's answers.
+    static std::chrono::milliseconds EstimatedPauseTime(std::int64_t nCalls, std::chrono::milliseconds step);
+    /// A duration for a person: "25 s", "4 min 10 s", "1 h 05 min" (seconds rounded up).
+    static std::string DurationText(std::chrono::milliseconds duration);
+
     /// "Tile ( c / N )".
     static std::string TileProgressText(std::int64_t c, std::int64_t nCalls);
 
     /// Acquires the zone `perimeter` (UTM metres, copied) into MeshObj (cleared by the caller;
-    /// points added with dupTest false). Asks message 2610 with the number of calls first; any
-    /// answer but Yes ends with TGMM_ABORT before anything is drawn. The progress window
+    /// points added with dupTest false). Asks message 2610 with the number of calls and their
+    /// estimated time (EstimatedPauseTime) first; any answer but Yes ends with TGMM_ABORT
+    /// before anything is drawn. The progress window
     /// ("Google 3d model acquiring", "Tile ( c / N )") is looked at before each block; an abort
     /// ends with TGMM_ABORT, points already added staying. Invalid bounds, or a box without
     /// width or height, give TGMM_BOUNDINVALID without a question. The map's rectangle, path

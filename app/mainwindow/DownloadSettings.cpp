@@ -1,5 +1,6 @@
 #include "app/mainwindow/DownloadSettings.h"
 
+#include "acquisition/TGoogleMap3DModel.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "core/NumberFormat.h"
 
@@ -25,6 +26,18 @@ TDownloadOptions ReadDownloadOptions(const TRegEditManager& settings)
     ReadPositive(settings, "DownloadMinBytesPerSecond", options.dMinBytesPerSecond);
     ReadPositive(settings, "DownloadSlowPeriodS", options.dStallTimeoutS);
     return options;
+}
+
+std::chrono::milliseconds ReadElevationPauseStep(const TRegEditManager& settings, bool bOneServer)
+{
+    constexpr double kLongestStepMs = 60000.0;
+    std::string sText;
+    settings.RegReadString("ElevationPauseStepMs", sText);
+    double fMs = -1.0;
+    if (TryParseDouble(sText, fMs) && fMs >= 0.0 && fMs <= kLongestStepMs && fMs == static_cast<double>(static_cast<long>(fMs))) {
+        return std::chrono::milliseconds(static_cast<long>(fMs));
+    }
+    return bOneServer ? std::chrono::milliseconds(0) : TGoogleMap3DModel::kDefaultPauseStep;
 }
 
 } // namespace varnolt

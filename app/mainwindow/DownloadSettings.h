@@ -2,6 +2,8 @@
 
 #include "net/TCurlDownloader.h"
 
+#include <chrono>
+
 namespace varnolt {
 
 class TRegEditManager;
@@ -12,5 +14,11 @@ class TRegEditManager;
 /// that rate, seconds). A key that is absent, not a whole number or not positive keeps the
 /// default of TDownloadOptions.
 TDownloadOptions ReadDownloadOptions(const TRegEditManager& settings);
+
+/// The pause step of the elevation-service sampler (see TGoogleMap3DModel): the whole number of
+/// milliseconds of the key "ElevationPauseStepMs" (0 to 60000; 0 means no pause) when it holds
+/// one; otherwise none when every service is at one server (the local service, bOneServer),
+/// else the step that keeps the public service's documented rate.
+std::chrono::milliseconds ReadElevationPauseStep(const TRegEditManager& settings, bool bOneServer);
 
 } // namespace varnolt

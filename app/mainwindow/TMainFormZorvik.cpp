@@ -8,6 +8,7 @@
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/MapReadouts.h"
@@ -158,8 +159,9 @@ void TMainFormZorvik::FormCreate()
     MainDocument->SRTManager->SetArchiveHost(TSRTMTilesManager::ResolveArchiveHost(FAddresses.SRTMArchive()));
     // The pause between elevation requests keeps the public service's rate limit; one server
     // standing in for every service (the local service) has none, and a survey of a few
-    // hundred requests would otherwise keep its user waiting for half an hour.
-    if (FAddresses.UsesOneServer()) MainDocument->GMap3DModel->SetPauseStep(kOneServerElevationPause);
+    // hundred requests would otherwise keep its user waiting for half an hour. A setting
+    // overrides both.
+    MainDocument->GMap3DModel->SetPauseStep(ReadElevationPauseStep(*RegEditObj, FAddresses.UsesOneServer()));
 
     // 7. The start position fixes an automatic UTM zone.
     const double fLat = ParseValue(info.Latitude, UK_NONE);

@@ -3,6 +3,7 @@
 #include "app/mainwindow/FailureText.h"
 #include "app/mainwindow/TMainWindowServices.h"
 #include "core/ports/IUserPrompt.h"
+#include "geometry/TPoint.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -30,6 +31,8 @@ class QWebEngineView;
 class QWidget;
 
 namespace varnolt {
+
+struct TStepResult;
 
 class TFrameImageCAD;
 class TGoogleMapObject;
@@ -60,8 +63,10 @@ public:
     /// Message id of errors without a number of their own (a failed file operation, a script
     /// the map page rejected, a page alert).
     static constexpr int kGeneralErrorId = 1;
-    /// Pause step between elevation requests when every service is at one server.
-    static constexpr std::chrono::milliseconds kOneServerElevationPause{10};
+    /// How long the status bar shows a confirmation ("written: <file>, <size>").
+    static constexpr int kConfirmationMs = 15000;
+    /// Pause step between elevation requests when every service is at one server: none.
+    static constexpr std::chrono::milliseconds kOneServerElevationPause{0};
 
     /// Creates the window (FormCreate): settings, language, unit system, start position,
     /// map page, document, panel. The ports in services must outlive the window.
@@ -125,6 +130,7 @@ public:
     QAction* ActionOptions = nullptr;
     QAction* ActionExit = nullptr;
     QAction* ActionClearZone = nullptr;
+    QAction* ActionImportZone = nullptr;
     QAction* ActionDownload3DModel = nullptr;
     QAction* ActionDownloadImage = nullptr;
     QAction* ActionContourLines = nullptr;
@@ -155,6 +161,9 @@ public slots:
     void ActionOptionsExecute();
     void ActionExitExecute();
     void ActionClearZoneExecute();
+    /// "Import zone…": a polygon of a KML, KMZ, GeoJSON, Shapefile or GeoPackage file becomes
+    /// the survey's zone, drawn on the map page with the map moved to it.
+    void ActionImportZoneExecute();
     void ActionDownload3DModelExecute();
     void ActionDownloadImageExecute();
     void ActionContourLinesExecute();
@@ -219,6 +228,8 @@ private:
     /// map (a new or opened project) is no edit.
     void SyncZoneChangeCount();
     void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
+    std::optional<int> ChooseZonePolygon(const std::vector<std::string>& names);
+    void PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat);
     void RefreshSurvey();
     void RefreshSurveyView();
     void FocusActiveView();
@@ -259,6 +270,8 @@ private:
     /// Shows what failed (message dMsgId, "...: %s") and why, as an error box.
     void ShowFailure(int dMsgId, const std::string& sReason);
     /// Error boxes for a failed model or image acquisition; each tells what failed and why.
+    /// Says why the terrain model could not be acquired from source dSource.
+    void ExplainModelFailure(const TStepResult& result, std::uint8_t dSource);
     void ExplainSrtmFailure(int dResult, const std::string& sSamplerError);
     bool ExplainElevationServiceFailure();
     void ExplainImageFailure(const std::string& sManagerError);

@@ -2,10 +2,7 @@
 
 #include "app/mainwindow/TMainFormZorvik.h"
 
-#include "acquisition/TAcquisitionError.h"
 #include "acquisition/TGoogleMapElevationHost.h"
-#include "acquisition/TGoogleStaticMapManager.h"
-#include "acquisition/TMeshBuilderPointSink.h"
 #include "core/WorkingFolder.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -21,12 +18,16 @@
 #include "geometry/ZoneShape.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "terrain/ContourParameters.h"
+#include "pipeline/TSurveyPipeline.h"
+#include "pipeline/TZoneFile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,8 @@ namespace {
 
 constexpr const char* kProjectFilter = "Varnolt project (*.cvf)|*.cvf";
 constexpr const char* kProjectExt = "cvf";
+constexpr const char* kZoneFilter =
+    "Zone files (GeoJSON, KML, KMZ, Shapefile, GeoPackage)|*.geojson;*.json;*.kml;*.kmz;*.shp;*.gpkg|All files|*";
 // Settings that keep the folder each file dialog last used, and the recent projects.
 constexpr const char* kProjectFolderKey = "ProjectFolder";
 constexpr const char* kExportFolderKey = "ExportFolder";
@@ -149,14 +152,14 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
     sProjectFileName = sFileName;
     UpdateCaption(sProjectFileName);
     WaitForMapPage(-1);
-    bool bLoaded = MainDocument->LoadProject(sFileName, FServices.Progress);
+    bool bLoaded = varnolt::LoadProjectFile(*MainDocument, sFileName, FServices.Progress).Ok();
     // A damaged file opens only when the user wants it anyway, knowing it is damaged.
     bool bDeclined = false;
     if (!bLoaded && MainDocument->LastLoadFoundDamage()) {
         bDeclined = FServices.Prompt.AskYesNo(2521, FormatMessageText(MessageText(2521), sFileName)) != TAnswer::Yes;
         if (!bDeclined) {
             MainDocument->DeleteAllMission();
-            bLoaded = MainDocument->LoadProject(sFileName, FServices.Progress, true);
+            bLoaded = varnolt::LoadProjectFile(*MainDocument, sFileName, FServices.Progress, true).Ok();
         }
     }
     BindSurveyView();
@@ -226,16 +229,16 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
         (*zone)->Assign(onMap);
     }
-    bool bSaved = MainDocument->SaveProject(sFileName, FServices.Progress);
-    if (!bSaved && MainDocument->LastSaveRefusedReadOnly()) {
+    TStepResult saved = SaveProjectFile(*MainDocument, sFileName, FServices.Progress);
+    if (!saved.Ok() && MainDocument->LastSaveRefusedReadOnly()) {
         // Replacing a read-only project is the user's decision; No writes nothing.
         if (FServices.Prompt.AskYesNo(2520, FormatMessageText(MessageText(2520), sFileName)) != TAnswer::Yes) {
             bSaveFailed = true;
             return;
         }
-        bSaved = MainDocument->SaveProject(sFileName, FServices.Progress, true);
+        saved = SaveProjectFile(*MainDocument, sFileName, FServices.Progress, true);
     }
-    if (!bSaved) {
+    if (!saved.Ok()) {
         bSaveFailed = true;
         FServices.Prompt.ShowError(kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
                                                         .arg(QString::fromStdString(sFileName),
@@ -404,6 +407,82 @@ void TMainFormZorvik::ActionClearZoneExecute()
     });
 }
 
+void TMainFormZorvik::ActionImportZoneExecute()
+{
+    Guarded([this] {
+        const std::optional<std::string> file = FServices.Files.RunOpenDialog(kZoneFilter, "geojson");
+        if (!file || file->empty()) return;
+        const TZoneFile read = ReadZoneFile(*file);
+        if (!read.sError.empty()) {
+            FServices.Prompt.ShowError(kGeneralErrorId, tr("The zone could not be imported: %1")
+                                                            .arg(QString::fromStdString(read.sError))
+                                                            .toStdString());
+            return;
+        }
+        std::size_t dChosen = 0;
+        if (read.polygons.size() > 1) {
+            std::vector<std::string> names;
+            for (const TZonePolygon& polygon : read.polygons) {
+                names.push_back(tr("%1 (%2 vertices)")
+                                    .arg(QString::fromStdString(polygon.sName))
+                                    .arg(polygon.vertices.size())
+                                    .toStdString());
+            }
+            const std::optional<int> choice = ChooseZonePolygon(names);
+            if (!choice || *choice < 0 || static_cast<std::size_t>(*choice) >= names.size()) return;
+            dChosen = static_cast<std::size_t>(*choice);
+        }
+        const TZonePolygon& polygon = read.polygons[dChosen];
+        std::vector<TPoint2D> vertices = polygon.vertices;
+        const auto dCapacity = static_cast<std::size_t>(TMissionPerimeter::kCapacity);
+        if (vertices.size() > dCapacity) vertices = SimplifyZone(vertices, dCapacity);
+        PlaceZoneOnMap(vertices);
+        if (vertices.size() < polygon.vertices.size()) {
+            statusBar()->showMessage(tr("The zone \"%1\" has %2 vertices; it was simplified to %3, the most a zone holds.")
+                                         .arg(QString::fromStdString(polygon.sName))
+                                         .arg(polygon.vertices.size())
+                                         .arg(vertices.size()),
+                                     kConfirmationMs);
+        }
+        FocusActiveView();
+    });
+}
+
+std::optional<int> TMainFormZorvik::ChooseZonePolygon(const std::vector<std::string>& names)
+{
+    if (FServices.ChooseZonePolygon) return FServices.ChooseZonePolygon(names);
+    QStringList items;
+    for (const std::string& s : names) items << QString::fromStdString(s);
+    bool bOk = false;
+    const QString picked = QInputDialog::getItem(this, tr("Import zone"), tr("The file holds several polygons. Zone:"),
+                                                 items, 0, false, &bOk);
+    if (!bOk) return std::nullopt;
+    return static_cast<int>(items.indexOf(picked));
+}
+
+// The survey's zone becomes these geographic vertices: drawn on the map page, with the map
+// moved to the middle of their box. An automatic UTM zone follows the first vertex.
+void TMainFormZorvik::PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat)
+{
+    TMissionObject* survey = Survey();
+    if (survey == nullptr || lonLat.empty()) return;
+    ShowMapPage();
+    if (MainDocument->GetUTMAuto()) MainDocument->ResetCalcUTMParams();
+    survey->MissionPerimeter->Clear();
+    double fWest = lonLat.front().fX, fEast = fWest, fSouth = lonLat.front().fY, fNorth = fSouth;
+    for (const TPoint2D& p : lonLat) {
+        survey->MissionPerimeter->AddPoint(MainDocument->FromLatLngToPoint(p));
+        fWest = std::min(fWest, p.fX);
+        fEast = std::max(fEast, p.fX);
+        fSouth = std::min(fSouth, p.fY);
+        fNorth = std::max(fNorth, p.fY);
+    }
+    MainDocument->RefreshMissionPerimeter(false);
+    MissionGoogleMapObject->GotoLatLngZoom((fSouth + fNorth) / 2.0, (fWest + fEast) / 2.0, TMainDocument::kZoneZoomLevel);
+    MainDocument->HasChanged();
+    RefreshSurvey();
+}
+
 void TMainFormZorvik::ActionDownload3DModelExecute()
 {
     Guarded([this] {
@@ -423,33 +502,18 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
 
         TMissionPerimeter perimeter;
         ReadZoneFromMap(&perimeter);
-        perimeter.CalcBounds();
-        pMesh->Clear();
-        bool bGood = false;
-        try {
-            if (p->ModelSource == MST_SRTM3) {
-                TSRTManager& sampler = *MainDocument->SRTManager;
-                const TSRTM_Result result =
-                    sampler.DownloadData(perimeter, pMesh, FServices.Downloader, FServices.Progress, FServices.Prompt);
-                bGood = result == TSRTM_Result::SRTMR_OK;
-                if (!bGood) ExplainSrtmFailure(static_cast<int>(result), sampler.GetLastError());
-            } else {
-                TMeshBuilderPointSink sink(pMesh);
-                TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
-                FElevationFailure.reset();
-                bGood = MainDocument->GMap3DModel->DownloadData(GetGoogleAccuracyByType(p->ModelAccuracy), host,
-                                                                perimeter, &sink, FServices.Progress,
-                                                                FServices.Prompt) == TGMM_Result::TGMM_OK;
-                // A request the service did not answer leaves a hole in the model.
-                if (ExplainElevationServiceFailure()) bGood = false;
-            }
-        } catch (const TAcquisitionError& e) {
-            FServices.Prompt.ShowError(kGeneralErrorId, e.what());
+        TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
+        TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader, &host};
+        FElevationFailure.reset();
+        const TStepResult result = AcquireTerrainModel(*MainDocument, *survey, perimeter, *p, ports);
+        bool bGood = result.Ok();
+        // A request the service did not answer leaves a hole in the model.
+        if (p->ModelSource == MST_GOOGLEAPI && ExplainElevationServiceFailure()) {
             bGood = false;
+        } else if (!bGood) {
+            ExplainModelFailure(result, p->ModelSource);
         }
         if (bGood) {
-            pMesh->Build(FServices.Progress, FServices.Prompt);
-            pMesh->ComputeNormals(FServices.Progress);
             TakeZoneSnapshot();
             RefreshSurveyView();
             MainDocument->HasChanged();
@@ -477,13 +541,12 @@ void TMainFormZorvik::ActionDownloadImageExecute()
         TMissionPerimeter perimeter;
         if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
             ReadZoneFromMap(&perimeter);
-            perimeter.CalcBounds();
-            TGoogleStaticMapManager manager(
-                MissionGoogleMapObject->GetGoogleKey(), FServices.Downloader, FServices.Progress, FServices.Prompt,
-                FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder,
-                FAddresses.StaticMapBase());
-            if (!MainDocument->DownloadGoogleStaticImage(manager, !p->bMultiImageMosaic, &perimeter)) {
-                ExplainImageFailure(manager.GetLastError());
+            const TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(),
+                                        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder()
+                                                                         : FServices.sWorkingFolder};
+            TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader};
+            if (const TStepResult result = AcquireImage(*MainDocument, perimeter, *p, service, ports); !result.Ok()) {
+                ExplainImageFailure(result.sMessage);
                 RefreshSurvey();
                 return;
             }
@@ -517,9 +580,7 @@ void TMainFormZorvik::ActionContourLinesExecute()
             FServices.Prompt.ShowError(kGeneralErrorId, ContourParamMessage(check, p->fContourLineStep));
             return;
         }
-        survey->CLManagerObj->Clear();
-        survey->MeshBuilderObj->BuildCDL(p->fContourLineStep, p->dHighlightEvery, *survey->CLManagerObj,
-                                         FServices.Progress);
+        BuildContours(*survey, *p, FServices.Progress);
         RefreshSurveyView();
         MainDocument->HasChanged();
         RefreshSurvey();
@@ -559,18 +620,22 @@ void TMainFormZorvik::ActionExportExecute()
         TMissionObject* survey = Survey();
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         if (survey == nullptr || p == nullptr || !survey->MeshBuilderObj) return;
-        TMeshBuilder& mesh = *survey->MeshBuilderObj;
-        if (HasPicture(*survey)) survey->ImageObj->ComputeTextureCoordinatesOf(mesh);
-        exporter.SetCDLManagerPtr(survey->CLManagerObj.get());
-        exporter.SetImagePtr(&survey->ImageObj);
-        exporter.SetMeshPtr(&mesh);
-        exporter.SetZonePtr(survey->MissionPerimeter.get());
-        // A writer that reports failure must not look like a written file to the user.
-        if (!exporter.SaveAs(p->bLocalCoordinates, dFilterIndex, sFileName)) {
+        std::string sWritten;
+        const TStepResult result = ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates,
+                                                FServices.Progress, &sWritten);
+        if (result.Ok()) {
+            statusBar()->showMessage(tr("written: %1, %2")
+                                         .arg(QString::fromStdString(sWritten),
+                                              QString::fromStdString(FileSizeText(sWritten))),
+                                     kConfirmationMs);
+        } else if (result.failure == TStepFailure::NoData) {
+            // A writer that reports failure must not look like a written file to the user.
             FServices.Prompt.ShowError(kGeneralErrorId,
                                        tr("Nothing was exported to \"%1\": the survey has no data for this format.")
                                            .arg(QString::fromStdString(sFileName))
                                            .toStdString());
+        } else if (!result.sMessage.empty()) {
+            FServices.Prompt.ShowError(kGeneralErrorId, result.sMessage);
         }
     });
 }

@@ -89,6 +89,7 @@ void TMainFormZorvik::BuildRibbon()
     action(ActionOptions, "ActionOptions", "options", &TMainFormZorvik::ActionOptionsExecute);
     action(ActionExit, "ActionExit", "exit", &TMainFormZorvik::ActionExitExecute);
     action(ActionClearZone, "ActionClearZone", "delete-survey", &TMainFormZorvik::ActionClearZoneExecute);
+    action(ActionImportZone, "ActionImportZone", "import-zone", &TMainFormZorvik::ActionImportZoneExecute);
     action(ActionDownload3DModel, "ActionDownload3DModel", "acquire-model",
            &TMainFormZorvik::ActionDownload3DModelExecute);
     action(ActionDownloadImage, "ActionDownloadImage", "acquire-image", &TMainFormZorvik::ActionDownloadImageExecute);
@@ -157,8 +158,8 @@ void TMainFormZorvik::BuildRibbon()
         row->addWidget(frame);
     };
     group(lbGroupFile, {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit});
-    group(lbGroupActions, {ActionClearZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines,
-                           ActionImageCAD, ActionExport});
+    group(lbGroupActions, {ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage,
+                           ActionContourLines, ActionImageCAD, ActionExport});
     {
         auto* frame = new QFrame(FRibbonPage);
         frame->setFrameShape(QFrame::StyledPanel);
@@ -340,6 +341,7 @@ void TMainFormZorvik::RetranslateUi()
     ActionOptions->setText(tr("Options"));
     ActionExit->setText(tr("Exit"));
     ActionClearZone->setText(tr("Delete survey"));
+    ActionImportZone->setText(tr("Import zone…"));
     ActionDownload3DModel->setText(tr("Acquire 3D model"));
     ActionDownloadImage->setText(tr("Acquire Image"));
     ActionContourLines->setText(tr("Contour Lines"));
@@ -348,8 +350,8 @@ void TMainFormZorvik::RetranslateUi()
     ActionSupport->setText(tr("Support"));
     ActionAbout->setText(tr("About"));
     for (QAction* a : {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit,
-                       ActionClearZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines, ActionImageCAD,
-                       ActionExport, ActionSupport, ActionAbout}) {
+                       ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage,
+                       ActionContourLines, ActionImageCAD, ActionExport, ActionSupport, ActionAbout}) {
         a->setIconText(RibbonCaption(a->text()));
     }
     lbGroupFile->setText(tr("File"));

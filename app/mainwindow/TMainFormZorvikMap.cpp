@@ -13,6 +13,7 @@
 #include "document/TMainDocument.h"
 #include "mapbridge/ScriptText.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "pipeline/TSurveyPipeline.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,6 +104,19 @@ void TMainFormZorvik::ExplainSrtmFailure(int dResult, const std::string& sSample
         ShowFailure(kMsgElevationDataFailed, DescribeServiceFailure(facts));
     } else {
         ShowFailure(kMsgElevationDataFailed, sSamplerError);
+    }
+}
+
+void TMainFormZorvik::ExplainModelFailure(const TStepResult& result, std::uint8_t dSource)
+{
+    if (result.dSourceResult == TStepResult::kSourceThrew) {
+        FServices.Prompt.ShowError(kGeneralErrorId, result.sMessage);
+    } else if (result.failure == TStepFailure::NoData) {
+        ShowMessageError(kMsgNoElevationData);
+    } else if (dSource == MST_SRTM3) {
+        ExplainSrtmFailure(result.dSourceResult, result.sMessage);
+    } else if (result.failure == TStepFailure::BadInput) {
+        FServices.Prompt.ShowError(kGeneralErrorId, result.sMessage);
     }
 }
 

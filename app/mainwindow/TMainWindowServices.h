@@ -3,7 +3,9 @@
 #include "app/mainwindow/TServiceAddresses.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -58,6 +60,9 @@ struct TMainWindowServices {
     std::function<void(QWidget*)> ShowAbout;
     /// Runs the options dialog; true for "Ok". Empty: the dialog runs modally (exec).
     std::function<bool(TFormZorvikOptions&)> RunOptionsDialog;
+    /// Lets the user pick one of several polygons of a zone file (their descriptions, in file
+    /// order): the index picked, or nothing when cancelled. Empty: a list dialog.
+    std::function<std::optional<int>(const std::vector<std::string>&)> ChooseZonePolygon;
     /// Lets pending events run while the window waits (map page loading, elevation answers).
     /// Empty: QCoreApplication::processEvents with a short wait.
     std::function<void()> PumpEvents;

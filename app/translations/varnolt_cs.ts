@@ -430,6 +430,34 @@
         <translation>Do "%1" nebylo nic exportováno: zaměření neobsahuje pro tento formát žádná data.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>zapsáno: %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Importovat zónu…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Importovat zónu</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>Zónu nelze importovat: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 vrcholů)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>Zóna "%1" má %2 vrcholů; byla zjednodušena na %3, nejvíce, kolik zóna pojme.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>Soubor obsahuje více polygonů. Zóna:</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Mapa</translation>
     </message>

@@ -430,6 +430,34 @@
         <translation>Nach "%1" wurde nichts exportiert: Die Vermessung enthält keine Daten für dieses Format.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>geschrieben: %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Zone importieren…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Zone importieren</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>Die Zone konnte nicht importiert werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 Eckpunkte)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>Die Zone "%1" hat %2 Eckpunkte; sie wurde auf %3 vereinfacht, die Höchstzahl einer Zone.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>Die Datei enthält mehrere Polygone. Zone:</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Karte</translation>
     </message>

@@ -430,6 +430,34 @@
         <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>escrito: %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Importar zona…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Importar zona</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>No se pudo importar la zona: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 vértices)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>La zona "%1" tiene %2 vértices; se simplificó a %3, el máximo que admite una zona.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>El archivo contiene varios polígonos. Zona:</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Mapa</translation>
     </message>

@@ -430,6 +430,34 @@
         <translation>Rien n'a été exporté vers "%1" : le relevé ne contient aucune donnée pour ce format.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>écrit : %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Importer une zone…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Importer une zone</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>La zone n'a pas pu être importée : %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 sommets)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>La zone "%1" a %2 sommets ; elle a été simplifiée à %3, le maximum pour une zone.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>Le fichier contient plusieurs polygones. Zone :</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Carte</translation>
     </message>

@@ -430,6 +430,34 @@
         <translation>Nulla è stato esportato in "%1": il rilievo non contiene dati per questo formato.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>scritto: %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Importa zona…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Importa zona</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>Non è stato possibile importare la zona: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 vertici)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>La zona "%1" ha %2 vertici; è stata semplificata a %3, il massimo per una zona.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>Il file contiene più poligoni. Zona:</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Mappa</translation>
     </message>

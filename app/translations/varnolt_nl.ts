@@ -430,6 +430,34 @@
         <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>geschreven: %1, %2</translation>
+    </message>
+    <message>
+        <source>Import zone…</source>
+        <translation>Zone importeren…</translation>
+    </message>
+    <message>
+        <source>Import zone</source>
+        <translation>Zone importeren</translation>
+    </message>
+    <message>
+        <source>The zone could not be imported: %1</source>
+        <translation>De zone kon niet worden geïmporteerd: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 vertices)</source>
+        <translation>%1 (%2 hoekpunten)</translation>
+    </message>
+    <message>
+        <source>The zone "%1" has %2 vertices; it was simplified to %3, the most a zone holds.</source>
+        <translation>De zone "%1" heeft %2 hoekpunten; ze is vereenvoudigd tot %3, het maximum voor een zone.</translation>
+    </message>
+    <message>
+        <source>The file holds several polygons. Zone:</source>
+        <translation>Het bestand bevat meerdere polygonen. Zone:</translation>
+    </message>
+    <message>
         <source>Map</source>
         <translation>Kaart</translation>
     </message>

@@ -97,6 +97,25 @@ TEST(TGoogleMap3DModel, BlockGridFollowsTheZoneBoxAndTheSpacing)
     EXPECT_NEAR(TGoogleMap3DModel::LayoutBlocks(150, 80, 10).fBlockHeight, 106.6666667, 1e-6);
 }
 
+// The question states the time the pauses take: ten steps a block, twice every 21st block.
+TEST(TGoogleMap3DModel, EstimatedTimeFollowsThePauseStep)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        std::int64_t nCalls;
+        milliseconds step;
+        const char* szText;
+    } cases[] = {
+        {1, milliseconds(400), "4 s"},          {25, milliseconds(400), "1 min 44 s"},
+        {1000, milliseconds(400), "1 h 09 min"}, {1000, milliseconds(0), "0 s"},
+        {3, milliseconds(33), "1 s"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TGoogleMap3DModel::DurationText(TGoogleMap3DModel::EstimatedPauseTime(c.nCalls, c.step)), c.szText)
+            << c.nCalls << " calls at " << c.step.count() << " ms";
+    }
+}
+
 TEST(TGoogleMap3DModel, RectangularZoneAsksTwentyFiveCallsAndWalksEveryBlock)
 {
     TSamplerFixture f;
@@ -104,7 +123,8 @@ TEST(TGoogleMap3DModel, RectangularZoneAsksTwentyFiveCallsAndWalksEveryBlock)
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
 
     EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2610});
-    EXPECT_EQ(f.prompt.Texts[0], "25 calls to the Google Elevation API are required. Do you want to proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0],
+              "25 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 25u);
     EXPECT_EQ(f.progress.Log.front(), "Start(Google 3d model acquiring|)");
     EXPECT_EQ(f.progress.Log[1], "Progress(0|Tile ( 0 / 25 ))");
@@ -159,7 +179,8 @@ TEST(TGoogleMap3DModel, SmallZoneIsOneBlockWithoutCornerTest)
     // A thin sliver inside a 150 x 80 m box: none of the block's corners lies inside it.
     const TMissionPerimeter zone = Zone({{0, 40}, {150, 0}, {150, 80}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
-    EXPECT_EQ(f.prompt.Texts[0], "1 calls to the Google Elevation API are required. Do you want to proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0],
+              "1 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 1u);
     const TPoint2D lt = f.ToUTM(f.host.Rectangles[0].ptLT);
     const TPoint2D rb = f.ToUTM(f.host.Rectangles[0].ptRB);
@@ -179,7 +200,8 @@ TEST(TGoogleMap3DModel, BlocksWithoutACornerInTheZoneAreSkipped)
     // corners (those lie on the box's edge or east of the bar).
     const TMissionPerimeter zone = Zone({{0, 0}, {1000, 0}, {1000, 150}, {150, 150}, {150, 500}, {0, 500}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
-    EXPECT_EQ(f.prompt.Texts[0], "25 calls to the Google Elevation API are required. Do you want to proceed anyway?");
+    EXPECT_EQ(f.prompt.Texts[0],
+              "25 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
     EXPECT_EQ(f.host.Requests.size(), 10u);
     EXPECT_EQ(f.host.Rectangles.size(), 10u);
     EXPECT_EQ(f.progress.Log[25], "Progress(96|Tile ( 24 / 25 ))");

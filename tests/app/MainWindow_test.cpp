@@ -25,6 +25,7 @@
 #include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
+#include "pipeline/TSurveyPipeline.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPorts.h"
 #include "tests/support/TestFiles.h"
@@ -44,6 +45,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -121,6 +123,8 @@ struct TPorts {
     int dOptionsRuns = 0;
     std::function<bool(TFormZorvikOptions&)> options;  // empty: "Cancel"
     int dAboutRuns = 0;
+    std::vector<std::vector<std::string>> zoneChoices;  // what the polygon chooser offered
+    std::optional<int> zoneChoice;                     // its answer
 
     TMainWindowServices Services(const std::string& sServicesBase, const std::string& sKeyWhenNoneStored)
     {
@@ -137,6 +141,10 @@ struct TPorts {
             return availableLanguages.count(index) > 0;
         };
         s.ShowAbout = [this](QWidget*) { ++dAboutRuns; };
+        s.ChooseZonePolygon = [this](const std::vector<std::string>& names) {
+            zoneChoices.push_back(names);
+            return zoneChoice;
+        };
         s.RunOptionsDialog = [this](TFormZorvikOptions& dlg) {
             ++dOptionsRuns;
             return options ? options(dlg) : false;
@@ -287,6 +295,27 @@ TEST(DownloadSettings, PositiveWholeNumbersReplaceTheDefaultsAndAnythingElseIsIg
         SCOPED_TRACE(sBad);
         ASSERT_TRUE(settings.RegWriteString("DownloadDeadlineS", sBad));
         EXPECT_EQ(ReadDownloadOptions(settings).dDeadlineS, defaults.dDeadlineS);
+    }
+}
+
+TEST(DownloadSettings, ElevationPauseFollowsTheServiceUnlessSet)
+{
+    using std::chrono::milliseconds;
+    const std::string sFile = ScratchPath("pause/settings.ini");
+    fs::remove_all(ScratchPath("pause"));
+    TRegEditManager settings(sFile);
+    EXPECT_EQ(ReadElevationPauseStep(settings, true), milliseconds(0)) << "the local service needs no pause";
+    EXPECT_EQ(ReadElevationPauseStep(settings, false), TGoogleMap3DModel::kDefaultPauseStep);
+    const struct {
+        const char* szValue;
+        milliseconds expected;
+    } cases[] = {{"0", milliseconds(0)}, {"250", milliseconds(250)}, {"-1", TGoogleMap3DModel::kDefaultPauseStep},
+                 {"2.5", TGoogleMap3DModel::kDefaultPauseStep}, {"abc", TGoogleMap3DModel::kDefaultPauseStep},
+                 {"60001", TGoogleMap3DModel::kDefaultPauseStep}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szValue);
+        ASSERT_TRUE(settings.RegWriteString("ElevationPauseStepMs", c.szValue));
+        EXPECT_EQ(ReadElevationPauseStep(settings, false), c.expected);
     }
 }
 
@@ -597,9 +626,15 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     fs::create_directories(folder);
     for (const TExport& e : exports) {
         p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / e.sName).string(), e.dFilter});
+        p->progress.Log.clear();
         w->ActionExportExecute();
         ASSERT_TRUE(fs::exists(folder / e.sExpected)) << e.sExpected;
         EXPECT_GT(fs::file_size(folder / e.sExpected), 100u) << e.sExpected;
+        // The export shows its progress window and confirms the file in the status bar.
+        const std::string sPath = (folder / e.sExpected).string();
+        ASSERT_FALSE(p->progress.Log.empty());
+        EXPECT_EQ(p->progress.Log.front(), "Start(Export|" + sPath + ")");
+        EXPECT_EQ(w->statusBar()->currentMessage().toStdString(), "written: " + sPath + ", " + FileSizeText(sPath));
     }
     EXPECT_TRUE(Asked().empty()) << Asked().front() << ": " << p->prompt.Texts.front();
     ASSERT_EQ(p->files.Requests.size(), 4u);
@@ -1791,6 +1826,69 @@ TEST_F(MainWindow, MapTypeControlAndPanelStayInStep)
     w->TimerRefreshTimer();
     EXPECT_EQ(w->cbImageType->currentIndex(), GIT_MAP);
     EXPECT_TRUE(Asked().empty());
+}
+
+// ---- Zone import ----------------------------------------------------------------------------------
+
+TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
+{
+    const auto zones = [](const char* szName) { return DataPath(std::string("zones/") + szName); };
+    const auto mapZone = [this] {
+        std::vector<TPoint2D> v;
+        for (int i = 0; i < w->MapHost().GetZoneVertexCount(); ++i) v.push_back(w->MapHost().GetZoneVertex(i));
+        return v;
+    };
+    p->files.OpenAnswers.push_back(zones("zone.kmz"));
+    w->ActionImportZoneExecute();
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    ASSERT_EQ(p->files.Requests.size(), 1U);
+    EXPECT_NE(p->files.Requests[0].sFilter.find("*.geojson;*.json;*.kml;*.kmz;*.shp;*.gpkg"), std::string::npos);
+    const std::vector<TPoint2D> drawn = mapZone();
+    const std::vector<TPoint2D> expected = {{-71.3150, 44.2800}, {-71.2850, 44.2800}, {-71.2850, 44.2620}, {-71.3150, 44.2620}};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NEAR(drawn[i].fX, expected[i].fX, 1e-6) << i;
+        EXPECT_NEAR(drawn[i].fY, expected[i].fY, 1e-6) << i;
+    }
+    // The middle of the zone's box, to the pixel the map snaps to at the zone's zoom (about 3 m).
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.271, 5e-5);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.300, 5e-5);
+    EXPECT_EQ(Eval(*w, "map.getZoom()").toInt(), TMainDocument::kZoneZoomLevel);
+    EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 4);
+    EXPECT_TRUE(w->Document().SomethingChanged());
+
+    // Several polygons: the user picks one; a cancelled choice changes nothing.
+    p->zoneChoice = 1;
+    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
+    w->ActionImportZoneExecute();
+    ASSERT_EQ(p->zoneChoices.size(), 1U);
+    EXPECT_EQ(p->zoneChoices[0], (std::vector<std::string>{"North (4 vertices)", "South (3 vertices)"}));
+    EXPECT_EQ(mapZone().size(), 3U);
+    p->zoneChoice = std::nullopt;
+    p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
+    w->ActionImportZoneExecute();
+    EXPECT_EQ(mapZone().size(), 3U);
+
+    // What is not one simple polygon is refused with the reason, and the zone stays.
+    for (const auto& [szFile, szWhy] : {std::pair{"zone-with-hole.geojson", "hole"}, {"multipolygon.geojson", "multipolygon"}}) {
+        p->prompt.Reset();
+        p->files.OpenAnswers.push_back(zones(szFile));
+        w->ActionImportZoneExecute();
+        ASSERT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId}) << szFile;
+        EXPECT_NE(p->prompt.Texts.front().find(szWhy), std::string::npos) << p->prompt.Texts.front();
+        EXPECT_EQ(mapZone().size(), 3U) << szFile;
+    }
+
+    // More vertices than a zone holds: simplified, and the status bar says so.
+    p->prompt.Reset();
+    p->files.OpenAnswers.push_back(zones("zone-600.geojson"));
+    w->ActionImportZoneExecute();
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(mapZone().size(), 511U);
+    EXPECT_EQ(w->statusBar()->currentMessage().toStdString(),
+              "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
+    ASSERT_TRUE(WaitForTiles(*w));
+    ASSERT_TRUE(w->grab().toImage().save(QString::fromStdString(ScratchPath("import-zone.png"))));
 }
 
 // ---- What it looks like -------------------------------------------------------------------------

@@ -1,14 +1,15 @@
 #include "tools/survey-cli/ModelAcquisition.h"
 
-#include "acquisition/TAcquisitionError.h"
-#include "acquisition/TSRTManager.h"
-#include "core/WorkingFolder.h"
 #include "core/NumberFormat.h"
+#include "core/WorkingFolder.h"
+#include "document/TMainDocument.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
+#include "pipeline/TSurveyPipeline.h"
 #include "terrain/ContourParameters.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
+#include "tools/survey-cli/ConsolePorts.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
 
 #include <algorithm>
@@ -21,64 +22,15 @@
 namespace varnolt {
 namespace {
 
-// The progress window on a terminal: each new text on its own line, the bar not shown.
-class TConsoleProgress final : public IProgressSink {
-public:
-    explicit TConsoleProgress(std::ostream& out) : FOut(out) {}
-    void Start(const std::string& sCaption, const std::string& sMsg) override
-    {
-        FOut << sCaption << ": " << sMsg << "\n";
-        FLast = sMsg;
-    }
-    bool Progress(int, const std::string& sMsg) override
-    {
-        if (!sMsg.empty() && sMsg != FLast) FOut << "  " << sMsg << "\n";
-        if (!sMsg.empty()) FLast = sMsg;
-        return false;
-    }
-    bool Aborted() const override { return false; }
-    void ResetAbort() override {}
-    void Stop() override {}
-
-private:
-    std::ostream& FOut;
-    std::string FLast;
-};
-
-// Questions on a terminal: Yes when told to assume it, else the answer typed on standard input
-// ("y" or "yes"); end of input counts as No.
-class TConsolePrompt final : public IUserPrompt {
-public:
-    TConsolePrompt(std::ostream& out, bool bAssumeYes) : FOut(out), FAssumeYes(bAssumeYes) {}
-    TAnswer AskYesNo(int, const std::string& sText) override { return Ask(sText); }
-    TAnswer AskYesNoCancel(int, const std::string& sText) override { return Ask(sText); }
-    void ShowError(int, const std::string& sText) override { FOut << "Error: " << sText << "\n"; }
-
-private:
-    TAnswer Ask(const std::string& sText)
-    {
-        FOut << sText << " [y/N] ";
-        if (FAssumeYes) {
-            FOut << "y\n";
-            return TAnswer::Yes;
-        }
-        FOut.flush();
-        std::string sLine;
-        if (!std::getline(std::cin, sLine)) return TAnswer::No;
-        return (sLine == "y" || sLine == "Y" || sLine == "yes") ? TAnswer::Yes : TAnswer::No;
-    }
-    std::ostream& FOut;
-    bool FAssumeYes;
-};
-
-const char* ResultName(TSRTM_Result result)
+const char* FailureName(TStepFailure failure)
 {
-    switch (result) {
-    case TSRTM_Result::SRTMR_OK: return "SRTMR_OK";
-    case TSRTM_Result::SRTMR_BOUNDINVALID: return "SRTMR_BOUNDINVALID (the zone has no valid bounds)";
-    case TSRTM_Result::SRTMR_TEMPDIRERROR: return "SRTMR_TEMPDIRERROR (the working folder cannot be made)";
-    case TSRTM_Result::SRTMR_TILES_NOTFOUND: return "SRTMR_TILES_NOTFOUND (no SRTM3 tile meets the zone)";
-    case TSRTM_Result::SRTMR_DOWNLOAD_FAILED: return "SRTMR_DOWNLOAD_FAILED (a tile could not be downloaded)";
+    switch (failure) {
+    case TStepFailure::None: return "ok";
+    case TStepFailure::Declined: return "declined";
+    case TStepFailure::BadInput: return "bad input";
+    case TStepFailure::NoData: return "no data";
+    case TStepFailure::Network: return "download failed";
+    case TStepFailure::Write: return "write failed";
     }
     return "?";
 }
@@ -135,30 +87,24 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
     }
     out << "SRTM3 archive: " << sArchive << (service ? " (local service)" : "") << "\n";
 
-    TCoordinateTransformation* transformation = &zone.transform;
-    TSRTManager sampler(transformation, DefaultWorkingFolder(), sArchive);
-    auto mesh = std::make_unique<TMeshBuilder>();
-    TMeshBuilder* slot = mesh.get();
+    TMainDocument doc(nullptr, DefaultWorkingFolder());
+    *doc.CoordinateTransformationObj = zone.transform;
+    doc.SRTManager->SetArchiveHost(sArchive);
     TCurlDownloader downloader;
-    TConsoleProgress progress(out);
-    TConsolePrompt prompt(out, options.bAssumeYes);
+    TConsoleProgress progress(out, false);
+    TConsolePrompt prompt(out, options.bAssumeYes ? TConsoleAnswers::AllYes : TConsoleAnswers::Ask);
+    TPipelinePorts ports{progress, prompt, downloader};
+    TMissionObject& survey = *doc.GetMissionSel();
+    T3DModelParameters parameters;
+    parameters.ModelSource = MST_SRTM3;
+    const TStepResult result = AcquireTerrainModel(doc, survey, zone.zone, parameters, ports);
+    out << "Result: " << FailureName(result.failure) << "\n";
+    if (!result.sMessage.empty()) out << "Reason: " << result.sMessage << "\n";
+    if (!result.Ok()) return 1;
 
-    TSRTM_Result result = TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
-    try {
-        result = sampler.DownloadData(zone.zone, slot, downloader, progress, prompt);
-    } catch (const TAcquisitionError& error) {
-        out << "Error: " << error.what() << "\n";
-        return 1;
-    }
-    out << "Result: " << ResultName(result) << "\n";
-    if (!sampler.GetLastError().empty()) out << "Reason: " << sampler.GetLastError() << "\n";
-    if (result != TSRTM_Result::SRTMR_OK) return 1;
-
-    const std::int32_t dSamples = mesh->GetPointCount();
-    mesh->Build(progress, prompt);
+    const TMeshBuilder* mesh = survey.MeshBuilderObj.get();
     double zMin = 0.0, zMax = 0.0;
     mesh->GetElevationLimits(zMin, zMax);
-    out << "Samples: " << dSamples << "\n";
     out << "Points: " << mesh->GetPointCount() << "\n";
     out << "Triangles: " << mesh->GetTriangleCount() << "\n";
     out << "Edges: " << mesh->GetEdgeCount() << "\n";
@@ -172,10 +118,10 @@ int AcquireAndPrintModel(std::ostream& out, TZoneSummary& zone, const TModelOpti
             return 2;
         }
         TPolylineManager contours;
-        mesh->BuildCDL(options.fContourStep, options.dHighlightEvery, contours, progress);
+        survey.MeshBuilderObj->BuildCDL(options.fContourStep, options.dHighlightEvery, contours, progress);
         out << "Contour lines: " << contours.GetPolylineCount() << "\n";
     }
-    if (!options.sProjectFile.empty() && !SaveAndReloadProject(zone, mesh.get(), options.sProjectFile, out)) return 1;
+    if (!options.sProjectFile.empty() && !SaveAndReloadProject(zone, mesh, options.sProjectFile, out)) return 1;
     return 0;
 }
 

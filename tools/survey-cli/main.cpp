@@ -1,5 +1,7 @@
-// survey-cli: the survey's core steps from the command line.
+// survey-cli: the survey from the command line.
 //
+//   survey-cli run ZONE [options]                 the whole job: model, contour lines, image,
+//                                                 exports and project file (see "run --help")
 //   survey-cli zone LAT,LON LAT,LON LAT,LON ...   a zone from its vertices
 //   survey-cli zone --file ZONE.txt               one "latitude, longitude" per line
 //   survey-cli model [--archive ADDRESS] [--yes] ZONE...
@@ -13,6 +15,7 @@
 #include "terrain/ContourParameters.h"
 #include "tools/survey-cli/ModelAcquisition.h"
 #include "tools/survey-cli/ProjectRoundTrip.h"
+#include "tools/survey-cli/SurveyJob.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
 
@@ -21,12 +24,14 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
+    "usage: survey-cli run (LAT,LON ... | --zone FILE) [options]   the whole job; see run --help\n"
+    "       survey-cli zone LAT,LON LAT,LON LAT,LON ...\n"
     "       survey-cli zone --file ZONE.txt\n"
     "       survey-cli model [--archive ADDRESS] [--yes] [--contours STEP EVERY] (LAT,LON ... | --file ZONE.txt)\n"
     "A zone has 3 to 511 vertices in decimal degrees (WGS84), in drawing order.\n"
@@ -130,6 +135,7 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "run") return varnolt::RunSurveyJob({args.begin() + 1, args.end()}, std::cout, std::cerr, isatty(2) != 0);
     if (args[0] == "zone") return RunZone({args.begin() + 1, args.end()});
     if (args[0] == "model") return RunModel({args.begin() + 1, args.end()});
     std::cerr << "survey-cli: unknown command \"" << args[0] << "\"\n" << kUsage;

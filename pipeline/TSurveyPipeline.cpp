@@ -1,0 +1,254 @@
+#include "pipeline/TSurveyPipeline.h"
+
+#include "acquisition/TAcquisitionError.h"
+#include "acquisition/TGoogleStaticMapManager.h"
+#include "acquisition/TMeshBuilderPointSink.h"
+#include "core/NumberFormat.h"
+#include "document/TMainDocument.h"
+#include "export/TExportError.h"
+#include "export/TMeshExport.h"
+#include "terrain/ContourParameters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace varnolt {
+
+namespace {
+
+constexpr int kMinZoneVertices = 3;
+
+void ClearModel(TMissionObject& survey)
+{
+    if (survey.CLManagerObj) survey.CLManagerObj->Clear();
+    if (survey.MeshBuilderObj) survey.MeshBuilderObj->Clear();
+}
+
+TStepResult ExplainSRTM(TSRTM_Result result, const std::string& sWhy)
+{
+    switch (result) {
+    case TSRTM_Result::SRTMR_OK: return {};
+    case TSRTM_Result::SRTMR_BOUNDINVALID: return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
+    case TSRTM_Result::SRTMR_TEMPDIRERROR: return TStepResult::Fail(TStepFailure::Write, sWhy);
+    case TSRTM_Result::SRTMR_TILES_NOTFOUND: return TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area");
+    case TSRTM_Result::SRTMR_DOWNLOAD_FAILED:
+        // Without a reason nothing failed to arrive: the user declined the tiles or aborted.
+        return sWhy.empty() ? TStepResult::Fail(TStepFailure::Declined, "") : TStepResult::Fail(TStepFailure::Network, sWhy);
+    }
+    return TStepResult::Fail(TStepFailure::Network, sWhy);
+}
+
+TStepResult ExplainElevationService(TGMM_Result result)
+{
+    switch (result) {
+    case TGMM_Result::TGMM_OK: return {};
+    case TGMM_Result::TGMM_BOUNDINVALID: return TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds");
+    case TGMM_Result::TGMM_ABORT: return TStepResult::Fail(TStepFailure::Declined, "");
+    case TGMM_Result::TGMM_ERROR: break;
+    }
+    return TStepResult::Fail(TStepFailure::Network, "the elevation service did not answer");
+}
+
+TStepResult FromSRTM(TSRTM_Result result, const TSRTManager& sampler)
+{
+    TStepResult r = ExplainSRTM(result, sampler.GetLastError());
+    r.dSourceResult = static_cast<int>(result);
+    return r;
+}
+
+TStepResult FromElevationService(TGMM_Result result)
+{
+    TStepResult r = ExplainElevationService(result);
+    r.dSourceResult = static_cast<int>(result);
+    return r;
+}
+
+// Samples the zone into the mesh from the chosen source; the mesh is empty on entry.
+TStepResult SampleTerrain(TMainDocument& doc, TMeshBuilder* const& mesh, const TMissionPerimeter& zone,
+                          const T3DModelParameters& p, TPipelinePorts& ports)
+{
+    switch (p.ModelSource) {
+    case MST_SRTM3: {
+        TSRTManager& sampler = *doc.SRTManager;
+        return FromSRTM(sampler.DownloadData(zone, mesh, ports.downloader, ports.progress, ports.prompt), sampler);
+    }
+    case MST_GOOGLEAPI: {
+        TMeshBuilderPointSink sink(mesh);
+        return FromElevationService(doc.GMap3DModel->DownloadData(GetGoogleAccuracyByType(p.ModelAccuracy), *ports.mapHost, zone,
+                                                                  &sink, ports.progress, ports.prompt));
+    }
+    default: break;
+    }
+    return TStepResult::Fail(TStepFailure::BadInput, "unknown terrain source " + std::to_string(p.ModelSource));
+}
+
+// Whether the source can run with these ports, before anything is cleared.
+TStepResult CheckSource(const T3DModelParameters& p, const TPipelinePorts& ports)
+{
+    if (p.ModelSource == MST_GOOGLEAPI && ports.mapHost == nullptr) {
+        return TStepResult::Fail(TStepFailure::BadInput,
+                                 "the elevation service is sampled through the map page, which this program does not have");
+    }
+    for (const TModelSourceName& s : kModelSourceNames) {
+        if (s.dSource == p.ModelSource) return {};
+    }
+    return TStepResult::Fail(TStepFailure::BadInput, "unknown terrain source " + std::to_string(p.ModelSource));
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, const TMissionPerimeter& zone,
+                                const T3DModelParameters& p, TPipelinePorts& ports)
+{
+    if (zone.GetCount() < kMinZoneVertices) {
+        return TStepResult::Fail(TStepFailure::BadInput, "a zone needs at least 3 vertices");
+    }
+    if (TStepResult usable = CheckSource(p, ports); !usable.Ok()) return usable;
+    ClearModel(survey);
+    TMissionPerimeter bounded;
+    bounded.Assign(zone);
+    bounded.CalcBounds();
+    TStepResult result;
+    try {
+        result = SampleTerrain(doc, survey.MeshBuilderObj.get(), bounded, p, ports);
+    } catch (const TAcquisitionError& e) {
+        result = TStepResult::Fail(TStepFailure::Network, e.what(), TStepResult::kSourceThrew);
+    }
+    if (result.Ok()) {
+        TMeshBuilder& mesh = *survey.MeshBuilderObj;
+        mesh.Build(ports.progress, ports.prompt);
+        mesh.ComputeNormals(ports.progress);
+        if (mesh.GetTriangleCount() == 0) {
+            result = TStepResult::Fail(TStepFailure::NoData, "no elevation data for this area", result.dSourceResult);
+        }
+    }
+    if (!result.Ok()) ClearModel(survey);
+    return result;
+}
+
+TStepResult BuildContours(TMissionObject& survey, const T3DModelParameters& p, IProgressSink& progress)
+{
+    if (!survey.MeshBuilderObj || !survey.CLManagerObj || survey.MeshBuilderObj->GetTriangleCount() == 0) {
+        return TStepResult::Fail(TStepFailure::BadInput, "the survey has no terrain model");
+    }
+    double zMin = 0.0, zMax = 0.0;
+    survey.MeshBuilderObj->GetElevationLimits(zMin, zMax);
+    if (const TContourParamCheck check = CheckContourParameters(p.fContourLineStep, p.dHighlightEvery, zMin, zMax); !check) {
+        return TStepResult::Fail(TStepFailure::BadInput, ContourParamMessage(check, p.fContourLineStep));
+    }
+    survey.CLManagerObj->Clear();
+    survey.MeshBuilderObj->BuildCDL(p.fContourLineStep, p.dHighlightEvery, *survey.CLManagerObj, progress);
+    return {};
+}
+
+TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, const T3DModelParameters& p,
+                         const TImageService& service, TPipelinePorts& ports)
+{
+    if (zone.GetCount() < kMinZoneVertices) {
+        return TStepResult::Fail(TStepFailure::BadInput, "a zone needs at least 3 vertices");
+    }
+    if (P3DModelParameters used = doc.GetModelParametersPtr()) {
+        used->ImageType = p.ImageType;
+        used->dImageSizeLimit = p.dImageSizeLimit;
+        used->bMultiImageMosaic = p.bMultiImageMosaic;
+    }
+    TMissionPerimeter bounded;
+    bounded.Assign(zone);
+    bounded.CalcBounds();
+    TGoogleStaticMapManager manager(service.sKey, ports.downloader, ports.progress, ports.prompt, service.sWorkingFolder,
+                                    service.sBaseAddress);
+    if (!doc.DownloadGoogleStaticImage(manager, !p.bMultiImageMosaic, &bounded)) {
+        const std::string& sWhy = manager.GetLastError();
+        return sWhy.empty() ? TStepResult::Fail(TStepFailure::Declined, "") : TStepResult::Fail(TStepFailure::Network, sWhy);
+    }
+    return {};
+}
+
+TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName)
+{
+    exporter.GetExportFormat();
+    const std::string sWanted = Lower(sName);
+    const std::string sDotted = !sWanted.empty() && sWanted.front() == '.' ? sWanted : "." + sWanted;
+    TExportChoice byExtension;
+    for (std::int32_t i = 1; i <= exporter.GetFormatCount(); ++i) {
+        const TExportChoice c{i, exporter.GetFormatIDByFilterIndex(i), exporter.GetExtensionByFilterIndex(i)};
+        if (Lower(c.sId) == sWanted) return c;
+        if (byExtension.dFilterIndex == 0 && Lower(c.sExtension) == sDotted) byExtension = c;
+    }
+    return byExtension;
+}
+
+TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
+                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress, std::string* sWritten)
+{
+    TMeshExport exporter(*doc.CoordinateTransformationObj);
+    exporter.GetExportFormat();
+    if (exporter.GetFormatTypeByFilterIndex(dFilterIndex) == EFT_INVALID) {
+        return TStepResult::Fail(TStepFailure::BadInput, "unknown export format " + std::to_string(dFilterIndex));
+    }
+    std::string sName = sFileName;
+    if (std::filesystem::path(sName).extension().empty()) sName += exporter.GetExtensionByFilterIndex(dFilterIndex);
+    if (!survey.MeshBuilderObj) return TStepResult::Fail(TStepFailure::NoData, "the survey has no terrain model");
+
+    TMeshBuilder& mesh = *survey.MeshBuilderObj;
+    progress.Start("Export", sName);
+    if (progress.Progress(0, sName)) {
+        progress.Stop();
+        return TStepResult::Fail(TStepFailure::Declined, "");
+    }
+    if (survey.ImageObj && survey.ImageObj->GetFIBitmapPtr() != nullptr) survey.ImageObj->ComputeTextureCoordinatesOf(mesh);
+    exporter.SetCDLManagerPtr(survey.CLManagerObj.get());
+    exporter.SetImagePtr(&survey.ImageObj);
+    exporter.SetMeshPtr(&mesh);
+    exporter.SetZonePtr(survey.MissionPerimeter.get());
+    TStepResult result;
+    try {
+        if (!exporter.SaveAs(bLocalCoordinates, dFilterIndex, sName)) {
+            result = TStepResult::Fail(TStepFailure::NoData,
+                                       "Nothing was exported to \"" + sName + "\": the survey has no data for this format.");
+        }
+    } catch (const TExportError& e) {
+        result = TStepResult::Fail(TStepFailure::Write, e.what());
+    }
+    progress.Progress(100, sName);
+    progress.Stop();
+    if (result.Ok() && sWritten != nullptr) *sWritten = sName;
+    return result;
+}
+
+TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
+                            bool bReplaceReadOnly)
+{
+    if (doc.SaveProject(sFileName, progress, bReplaceReadOnly)) return {};
+    return TStepResult::Fail(TStepFailure::Write,
+                             "The project could not be saved to \"" + sFileName + "\": " + doc.GetLastFileError());
+}
+
+TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
+                            bool bOpenDamaged)
+{
+    if (doc.LoadProject(sFileName, progress, bOpenDamaged)) return {};
+    return TStepResult::Fail(TStepFailure::BadInput,
+                             "The project \"" + sFileName + "\" could not be read: " + doc.GetLastFileError());
+}
+
+std::string FileSizeText(const std::string& sFileName)
+{
+    std::error_code ec;
+    const auto dBytes = std::filesystem::file_size(sFileName, ec);
+    if (ec) return "size unknown";
+    if (dBytes < 1024) return std::to_string(dBytes) + " B";
+    if (dBytes < 1024 * 1024) return FormatFixed(static_cast<double>(dBytes) / 1024.0, 1) + " KB";
+    return FormatFixed(static_cast<double>(dBytes) / (1024.0 * 1024.0), 1) + " MB";
+}
+
+std::string WrittenConfirmation(const std::string& sFileName) { return "written: " + sFileName + ", " + FileSizeText(sFileName); }
+
+} // namespace varnolt

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/ports/IDownloader.h"
+#include "core/ports/IProgressSink.h"
+#include "core/ports/IUserPrompt.h"
+#include "document/TModelParameters.h"
+
+#include <cstdint>
+#include <string>
+
+namespace varnolt {
+
+class IElevationMapHost;
+class TMainDocument;
+class TMeshExport;
+class TMissionObject;
+class TMissionPerimeter;
+
+/// The outside world a survey step talks to. The map host is needed only by the sources that
+/// sample through the map page (the elevation service); the others leave it null.
+struct TPipelinePorts {
+    IProgressSink& progress;
+    IUserPrompt& prompt;
+    IDownloader& downloader;
+    IElevationMapHost* mapHost = nullptr;
+};
+
+/// Why a step did not finish. The kinds are what a caller reports differently (a command line
+/// turns them into distinct exit codes).
+enum class TStepFailure : std::uint8_t {
+    None,     ///< the step finished
+    Declined, ///< the user answered No or aborted
+    BadInput, ///< the zone, the parameters or a file read is unusable
+    NoData,   ///< the source holds nothing for this zone (open sea, no picture)
+    Network,  ///< a service could not be reached or answered with an error
+    Write     ///< a file or folder could not be written
+};
+
+struct TStepResult {
+    /// dSourceResult of a source that threw (an archive that does not read, a tile too short).
+    static constexpr int kSourceThrew = -1;
+
+    TStepFailure failure = TStepFailure::None;
+    std::string sMessage; ///< for a person: what failed (empty when the step already said it)
+    /// The source's own result (TSRTM_Result, TGMM_Result as a number; kSourceThrew), for a
+    /// caller that explains failures in its own words.
+    int dSourceResult = 0;
+
+    bool Ok() const { return failure == TStepFailure::None; }
+    static TStepResult Fail(TStepFailure kind, std::string sWhy, int dSource = 0) { return {kind, std::move(sWhy), dSource}; }
+};
+
+/// The terrain sources by the names a command line takes ("srtm3", "elevation-service").
+struct TModelSourceName {
+    const char* szName;
+    std::uint8_t dSource;
+    const char* szDescription;
+};
+inline constexpr TModelSourceName kModelSourceNames[] = {
+    {"srtm3", MST_SRTM3, "SRTM 3 arc-second tiles (about 90 m)"},
+    {"elevation-service", MST_GOOGLEAPI, "the map service's elevation service (needs the map page)"},
+};
+
+/// Acquires the survey's terrain model of `zone` (UTM metres, three vertices or more) from the
+/// source p.ModelSource at the density p.ModelAccuracy, then triangulates it and computes its
+/// normals. The survey's mesh and contour lines are replaced. Unusable input (fewer than three
+/// vertices, a source that needs the map page without one) is BadInput and changes nothing;
+/// any later failure leaves both empty. The source is chosen in one place (and named in
+/// kModelSourceNames): a new source is one more case there.
+TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, const TMissionPerimeter& zone,
+                                const T3DModelParameters& p, TPipelinePorts& ports);
+
+/// Replaces the survey's contour lines by those of its mesh: one every p.fContourLineStep
+/// metres, every p.dHighlightEvery-th a master line. BadInput without a triangulated model
+/// or with a step that is not positive.
+TStepResult BuildContours(TMissionObject& survey, const T3DModelParameters& p, IProgressSink& progress);
+
+/// Where the static map images come from.
+struct TImageService {
+    std::string sKey;           ///< map service key sent with each request
+    std::string sBaseAddress;   ///< scheme and host of the static map service
+    std::string sWorkingFolder; ///< private download folder, ending in a separator
+};
+
+/// Acquires the image of `zone` for the document's selected survey: one static image, or a
+/// mosaic (p.bMultiImageMosaic) of at most p.dImageSizeLimit pixels a side of map type
+/// p.ImageType (recorded in the survey's parameters). The survey's image is replaced only when a
+/// picture arrived. Without one: Network with the image service's reason, or Declined when it
+/// gave none (the user stopped it).
+TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, const T3DModelParameters& p,
+                         const TImageService& service, TPipelinePorts& ports);
+
+/// The export format table of the program, as the save dialog lists it.
+struct TExportChoice {
+    std::int32_t dFilterIndex = 0; ///< from 1, as the dialog counts; 0 when not found
+    std::string sId;
+    std::string sExtension; ///< with its dot
+};
+
+/// The format whose identifier is sName, else the first whose extension is sName (with or
+/// without a dot; letter case ignored). dFilterIndex 0 when none matches.
+TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName);
+
+/// Writes the survey in the format of dFilterIndex to sFileName (an extension is added when the
+/// name has none), with plane coordinates relative to the local origin when bLocalCoordinates.
+/// The progress window shows the file while it is written; an abort before the writing starts
+/// writes nothing. NoData when the survey holds nothing for this format, Write when a file
+/// could not be written (nothing partial is left then). sWritten gets the name written.
+TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
+                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
+                         std::string* sWritten = nullptr);
+
+/// Saves the whole document as a project file (Write on failure, the reason in the message).
+TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
+                            bool bReplaceReadOnly = false);
+/// Reads a project file into the document (BadInput when the file is refused).
+TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
+                            bool bOpenDamaged = false);
+
+/// The file's size for a person: "812 B", "34.5 KB", "1.8 MB" (1 KB = 1024 bytes).
+std::string FileSizeText(const std::string& sFileName);
+/// "written: <file>, <size>": the confirmation after an export.
+std::string WrittenConfirmation(const std::string& sFileName);
+
+} // namespace varnolt

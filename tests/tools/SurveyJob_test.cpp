@@ -1,0 +1,173 @@
+// survey-cli's whole job: from a GeoJSON zone against the local service it writes the same
+// bytes as the pipeline writes for the window's survey of that zone, and every kind of
+// failure ends with its own exit code.
+
+#include "document/TMainDocument.h"
+#include "export/TMeshExport.h"
+#include "mapbridge/TGoogleMapObject.h"
+#include "net/TCurlDownloader.h"
+#include "pipeline/TSurveyPipeline.h"
+#include "tests/support/LocalServiceTest.h"
+#include "tests/support/ScriptedPorts.h"
+#include "tests/support/TestFiles.h"
+#include "tools/survey-cli/SurveyJob.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace varnolt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct TRun {
+    int dExit = -1;
+    std::string sOut;
+    std::string sErr;
+};
+
+// Runs "survey-cli run ARGS" in folder, with the working folder for downloads inside it.
+TRun RunJob(const fs::path& folder, const std::vector<std::string>& args)
+{
+    fs::create_directories(folder / "tmp");
+    std::string sCommand = "cd " + Quoted(folder.string()) + " && TMPDIR=" + Quoted((folder / "tmp").string()) + " " +
+                           Quoted(SURVEY_CLI_PROGRAM) + " run";
+    for (const std::string& a : args) sCommand += " " + Quoted(a);
+    sCommand += " >stdout.txt 2>stderr.txt </dev/null";
+    const int dStatus = std::system(sCommand.c_str());
+    TRun r;
+    r.dExit = WIFEXITED(dStatus) ? WEXITSTATUS(dStatus) : -1;
+    r.sOut = testing::ReadAll(folder / "stdout.txt");
+    r.sErr = testing::ReadAll(folder / "stderr.txt");
+    return r;
+}
+
+class SurveyJob : public testing::LocalServiceTest {
+protected:
+    static std::string Zones(const std::string& sName) { return testing::Env("VARNOLT_TEST_DATA") + "/zones/" + sName; }
+};
+
+TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
+{
+    const fs::path cli = scratch / "cli";
+    const TRun run = RunJob(
+        cli,
+        {"--zone",   Zones("zone.geojson"), "--services",   BaseUrl(),  "--contours", "20",       "--index-every", "5",
+         "--image",  "satellite",           "--image-size", "1024",     "--export",   "site.dxf", "--export",      "site.tif",
+         "--export", "geocsv:site.csv",     "--project",    "site.cvf", "--yes"});
+    ASSERT_EQ(run.dExit, kJobOk) << run.sErr;
+    EXPECT_NE(run.sOut.find("written: site.dxf, "), std::string::npos) << run.sOut;
+
+    // The window's survey of the same zone: the zone as read from the map, the panel's values
+    // in the survey's parameters, then the same steps.
+    const fs::path window = scratch / "window";
+    fs::create_directories(window / "work");
+    TMainDocument doc(nullptr, (window / "work").string() + "/");
+    doc.SRTManager->SetArchiveHost(BaseUrl());
+    doc.ResetCalcUTMParams();
+    TMissionObject& survey = *doc.GetMissionSel();
+    for (const TPoint2D& lonLat :
+         {TPoint2D{-71.3150, 44.2800}, TPoint2D{-71.2850, 44.2800}, TPoint2D{-71.2850, 44.2620}, TPoint2D{-71.3150, 44.2620}}) {
+        survey.MissionPerimeter->AddPoint(doc.FromLatLngToPoint(lonLat));
+    }
+    T3DModelParameters& p = survey.FModelParameters;
+    p.fContourLineStep = 20.0;
+    p.dHighlightEvery = 5;
+    p.ImageType = GIT_SATELLITE;
+    p.dImageSizeLimit = 1024;
+    testing::TScriptedProgress progress;
+    testing::TScriptedPrompt prompt{{TAnswer::Yes}};
+    TCurlDownloader downloader;
+    TPipelinePorts ports{progress, prompt, downloader};
+    const TMissionPerimeter& zone = *survey.MissionPerimeter;
+    ASSERT_TRUE(AcquireTerrainModel(doc, survey, zone, p, ports).Ok());
+    ASSERT_TRUE(BuildContours(survey, p, progress).Ok());
+    const TImageService images{std::string(TGoogleMapObject::kBuiltInKey), BaseUrl(), (window / "work").string() + "/"};
+    ASSERT_TRUE(AcquireImage(doc, zone, p, images, ports).Ok());
+    TMeshExport formats(*doc.CoordinateTransformationObj);
+    for (const auto& [szFormat, szFile] : {std::pair{"dxf", "site.dxf"}, {"tiff", "site.tif"}, {"geocsv", "site.csv"}}) {
+        const TExportChoice c = FindExportFormat(formats, szFormat);
+        ASSERT_TRUE(ExportSurvey(doc, survey, c.dFilterIndex, (window / szFile).string(), p.bLocalCoordinates, progress).Ok());
+    }
+    ASSERT_TRUE(SaveProjectFile(doc, (window / "site.cvf").string(), progress).Ok());
+
+    for (const char* szFile :
+         {"site.dxf", "site.dxf.origin.json", "site.png", "site.PGW", "site.tif", "site.TFW", "site.csv", "site.cvf"}) {
+        SCOPED_TRACE(szFile);
+        const std::string sCli = testing::ReadAll(cli / szFile);
+        ASSERT_FALSE(sCli.empty());
+        EXPECT_TRUE(sCli == testing::ReadAll(window / szFile)) << "the files differ";
+    }
+}
+
+TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
+{
+    const std::string sService = BaseUrl();
+    const struct {
+        const char* szCase;
+        std::vector<std::string> args;
+        int dExit;
+        const char* szSays;
+    } cases[] = {
+        {"malformed vertex",
+         {"44.28,-71.315", "abc", "44.262,-71.285", "--services", sService},
+         kJobBadInput,
+         "vertex 2: expected \"latitude, longitude\""},
+        {"zone with a hole", {"--zone", Zones("zone-with-hole.geojson"), "--services", sService}, kJobBadInput, "hole"},
+        {"several polygons",
+         {"--zone", Zones("two-zones.geojson"), "--services", sService},
+         kJobBadInput,
+         "choose one with --polygon N:\n  1: North (4 vertices)\n  2: South (3 vertices)"},
+        {"unknown format",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "site.xyz"},
+         kJobBadInput,
+         "no export format \".xyz\""},
+        {"no server", {"--zone", Zones("zone.geojson"), "--services", "http://127.0.0.1:9"}, kJobNetwork, "Connection refused"},
+        {"unwritable export",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--export", "missing/site.dxf"},
+         kJobWriteFailed,
+         "export to missing/site.dxf failed"},
+        {"open sea",
+         {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--services", sService},
+         kJobNoData,
+         "no elevation data for this area"},
+        {"two tiles declined",
+         {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
+         kJobDeclined,
+         "consists of 2 blocks.\nDo you want to proceed? [y/N] n\nsurvey-cli: terrain model stopped"},
+    };
+    int dCase = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        const TRun run = RunJob(scratch / std::to_string(++dCase), c.args);
+        EXPECT_EQ(run.dExit, c.dExit) << run.sErr;
+        EXPECT_NE(run.sErr.find(c.szSays), std::string::npos) << run.sErr;
+    }
+}
+
+TEST_F(SurveyJob, ALargeZoneFileIsSimplifiedAndSaysSo)
+{
+    const TRun run = RunJob(scratch, {"--zone", Zones("zone-600.geojson"), "--services", BaseUrl(), "--project", "big.cvf"});
+    ASSERT_EQ(run.dExit, kJobOk) << run.sErr;
+    EXPECT_NE(run.sErr.find("has 600 vertices; a zone holds at most 511, so it was simplified to 511"), std::string::npos)
+        << run.sErr;
+    TMainDocument loaded(nullptr);
+    loaded.DeleteAllMission();
+    TNullProgress progress;
+    ASSERT_TRUE(loaded.LoadProject((scratch / "big.cvf").string(), progress)) << loaded.GetLastFileError();
+    EXPECT_EQ(loaded.GetMissionPerimeter()->GetCount(), 511);
+}
+
+} // namespace
+} // namespace varnolt
