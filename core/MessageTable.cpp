@@ -55,6 +55,9 @@ constexpr std::array kEnglish{
     TMessageEntry{2416, "Center coordinates"},
     TMessageEntry{2417, "Latitude"},
     TMessageEntry{2418, "Longitude"},
+    TMessageEntry{2419, "Vertical datum"},
+    TMessageEntry{2420, "Voids skipped"},
+    TMessageEntry{2421, "Zone covered by the data"},
     TMessageEntry{2500, "This operation will delete the 3D model and the contour lines.\n Do you want to proceed?"},
     TMessageEntry{2501, "This operation will delete the image.\n Do you want to proceed?"},
     TMessageEntry{2502, "Are you sure you want to delete the target shape of the survey?\nYes will delete the shape and "

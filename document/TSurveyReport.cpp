@@ -5,6 +5,7 @@
 #include "core/UnitSystem.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace varnolt {
 namespace {
@@ -12,6 +13,15 @@ namespace {
 TReportLine Plain(std::string s) { return {std::move(s)}; }
 TReportLine Bold(std::string s) { return {std::move(s), true}; }
 TReportLine Italic(std::string s) { return {std::move(s), false, true}; }
+
+// A share 0..1 as a percentage with one decimal ("99.5 %"); never rounded up to 100 %.
+std::string Percent(double fShare)
+{
+    const double fTenths = std::floor(fShare * 1000.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", fTenths / 10.0);
+    return text;
+}
 
 } // namespace
 
@@ -50,6 +60,13 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         lines.push_back(Plain(MessageText(2407) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
         lines.push_back(
             Plain(MessageText(2408) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
+        if (!facts.sVerticalDatum.empty()) {
+            lines.push_back(Plain(MessageText(2419) + " : " + facts.sVerticalDatum));
+            lines.push_back(Plain(MessageText(2420) + " : " + std::to_string(facts.dVoidCount) + " (" +
+                                  Percent(facts.fVoidShare) + ")"));
+            const bool bPartial = facts.fCoveredShare < 1.0;
+            lines.push_back({MessageText(2421) + " : " + Percent(facts.fCoveredShare), bPartial, false, bPartial});
+        }
     }
     lines.push_back(Plain(""));
 
