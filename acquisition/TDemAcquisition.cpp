@@ -296,6 +296,17 @@ std::string DemSourceDatum(TDemSource eSource)
     return "";
 }
 
+std::string DemSourceDefaultBase(TDemSource eSource)
+{
+    switch (eSource) {
+    case TDemSource::Srtm1: return "https://s3.amazonaws.com/elevation-tiles-prod/skadi";
+    case TDemSource::Copernicus30: return "https://copernicus-dem-30m.s3.amazonaws.com";
+    case TDemSource::Copernicus90: return "https://copernicus-dem-90m.s3.amazonaws.com";
+    case TDemSource::File: break;
+    }
+    return "";
+}
+
 std::string DemTileUrl(TDemSource eSource, const std::string& sBase, int lat, int lon)
 {
     const std::string sName = TileName(eSource, lat, lon);

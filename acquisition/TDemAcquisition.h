@@ -62,6 +62,9 @@ int RasterStepForDensity(int dLevel);
 /// Vertical datum of a tiled source's heights ("" for a file: it tells its own).
 std::string DemSourceDatum(TDemSource eSource);
 
+/// The public, keyless bucket of a tiled source ("" for a file).
+std::string DemSourceDefaultBase(TDemSource eSource);
+
 /// Address of the 1° tile with south-west corner (lat, lon) in a tiled source under sBase.
 std::string DemTileUrl(TDemSource eSource, const std::string& sBase, int lat, int lon);
 

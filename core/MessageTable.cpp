@@ -31,6 +31,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2211, "The download of the 3D model consists of %d blocks.\nDo you want to proceed?"},
     TMessageEntry{2212, "The 3D model will have about %d points.\nDo you want to proceed?"},
     TMessageEntry{2213, "Load terrain"},
+    TMessageEntry{2214, "The terrain data cover only %s of the zone: the model has no points elsewhere."},
     TMessageEntry{2220, "Building 3D Model"},
     TMessageEntry{2221, "Vertices"},
     TMessageEntry{2224, "Create edges"},

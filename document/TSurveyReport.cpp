@@ -5,7 +5,6 @@
 #include "core/UnitSystem.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace varnolt {
 namespace {
@@ -13,15 +12,6 @@ namespace {
 TReportLine Plain(std::string s) { return {std::move(s)}; }
 TReportLine Bold(std::string s) { return {std::move(s), true}; }
 TReportLine Italic(std::string s) { return {std::move(s), false, true}; }
-
-// A share 0..1 as a percentage with one decimal ("99.5 %"); never rounded up to 100 %.
-std::string Percent(double fShare)
-{
-    const double fTenths = std::floor(fShare * 1000.0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %%", fTenths / 10.0);
-    return text;
-}
 
 } // namespace
 
@@ -63,9 +53,9 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         if (!facts.sVerticalDatum.empty()) {
             lines.push_back(Plain(MessageText(2419) + " : " + facts.sVerticalDatum));
             lines.push_back(Plain(MessageText(2420) + " : " + std::to_string(facts.dVoidCount) + " (" +
-                                  Percent(facts.fVoidShare) + ")"));
+                                  FormatPercent(facts.fVoidShare) + ")"));
             const bool bPartial = facts.fCoveredShare < 1.0;
-            lines.push_back({MessageText(2421) + " : " + Percent(facts.fCoveredShare), bPartial, false, bPartial});
+            lines.push_back({MessageText(2421) + " : " + FormatPercent(facts.fCoveredShare), bPartial, false, bPartial});
         }
     }
     lines.push_back(Plain(""));

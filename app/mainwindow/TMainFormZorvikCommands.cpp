@@ -3,6 +3,7 @@
 #include "app/mainwindow/TMainFormZorvik.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "acquisition/TDemAcquisition.h"
 #include "acquisition/TGoogleMapElevationHost.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "acquisition/TMeshBuilderPointSink.h"
@@ -13,6 +14,7 @@
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "core/MessageTable.h"
+#include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
 #include "core/ports/IProgressSink.h"
 #include "document/TMainDocument.h"
@@ -269,6 +271,14 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         }
         TMeshBuilder* pMesh = survey->MeshBuilderObj.get();
         if (pMesh->GetTriangleCount() > 0 && Ask(2503) != TAnswer::Yes) return;
+        if (p->ModelSource == MST_DEMFILE) {
+            const auto file = FServices.Files.RunOpenDialog(
+                "DEM files (*.tif *.tiff *.hgt *.asc *.img *.vrt *.dem)|*.tif;*.tiff;*.hgt;*.asc;*.img;*.vrt;*.dem|"
+                "All files (*.*)|*.*",
+                "tif");
+            if (!file || file->empty()) return;
+            p->sDemFile = *file;
+        }
 
         TMissionPerimeter perimeter;
         ReadZoneFromMap(&perimeter);
@@ -283,6 +293,29 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
                 // Why a tile could not be fetched, or the working folder was refused.
                 if (!bGood && !sampler.GetLastError().empty()) {
                     FServices.Prompt.ShowError(kGeneralErrorId, sampler.GetLastError());
+                }
+            } else if (p->ModelSource >= MST_SRTM1) {
+                // The raster sources, in the order of TDemSource after the two first ones.
+                TDemRequest request;
+                request.eSource = static_cast<TDemSource>(p->ModelSource - MST_SRTM1);
+                request.sBase = request.eSource == TDemSource::File ? p->sDemFile : FAddresses.DemBase(request.eSource);
+                request.dStep = RasterStepForDensity(p->ModelAccuracy);
+                request.sWorkingFolder =
+                    FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder;
+                TMeshBuilderPointSink sink(pMesh);
+                TDemAcquisition acquisition(MainDocument->CoordinateTransformationObj);
+                bGood = acquisition.Acquire(request, perimeter, &sink, FServices.Downloader, FServices.Progress,
+                                            FServices.Prompt) == TDemResult::Ok;
+                const TDemQuality& q = acquisition.Quality();
+                p->sVerticalDatum = bGood ? q.sDatum : "";
+                p->dVoidCount = static_cast<std::int32_t>(q.dVoids);
+                p->fVoidShare = q.VoidShare();
+                p->fCoveredShare = q.fCoveredShare;
+                if (!acquisition.LastError().empty()) {
+                    FServices.Prompt.ShowError(kGeneralErrorId, acquisition.LastError());
+                } else if (bGood && q.fCoveredShare < 1.0) {
+                    FServices.Prompt.ShowError(kGeneralErrorId, FormatMessageText(MessageText(2214),
+                                                                                  FormatPercent(q.fCoveredShare)));
                 }
             } else {
                 TMeshBuilderPointSink sink(pMesh);
