@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -25,6 +29,7 @@ constexpr int kMsgAskAbort = 2511;
 constexpr int kOutlineSteps = 8;     // points per side of the zone's box mapped to degrees
 constexpr int kProbesPerSide = 48;   // coverage is measured on this many points per side of the box
 constexpr double kMetresPerDegree = 111320.0;
+constexpr int kStripRows = 128;      // rows read at a time while the rows before are converted
 
 std::string Hemisphere(int value, char positive, char negative, int width)
 {
@@ -132,9 +137,13 @@ public:
         }
     }
 
-    /// Samples the raster's window over the zone into sink. False when the read failed
-    /// (sError) or the user stopped it (sError "").
-    bool Sample(const TGdalRaster& raster, IPointSink* sink, IProgressSink& progress, std::string& sError)
+    /// Samples the raster's window over the zone into sink, reading it strip by strip in a
+    /// thread of its own while the strips already read are converted. Progress is reported
+    /// between rows; when the sink asks to stop, stopConfirmed decides (true: stop). False when
+    /// the read failed (sError) or the user stopped (sError ""); the points of the rows done
+    /// by then have reached the sink.
+    bool Sample(const TGdalRaster& raster, IPointSink* sink, IProgressSink& progress,
+                const std::function<bool()>& stopConfirmed, std::string& sError)
     {
         std::vector<double> gx, gy;
         for (const TPoint2D& g : FOutline) {
@@ -155,13 +164,77 @@ public:
         const int y1 = std::min(raster.Height() - 1, static_cast<int>(std::ceil(*yMax)) + 1);
         if (x0 > x1 || y0 > y1) return true;
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        if (!raster.ReadWindow(x0, y0, w, h, FWindow, progress, 0, 90, sError)) return false;
+        FWindow.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0F);
+
+        // The reader publishes how many rows of the window are in FWindow.
+        std::mutex lock;
+        std::condition_variable signal;
+        int dRowsRead = 0;
+        bool bReadFailed = false, bStop = false;
+        std::string sReadError;
+        std::thread reader([&] {
+            for (int done = 0; done < h;) {
+                const int rows = std::min(kStripRows, h - done);
+                std::string sStripError;
+                const bool bRead = raster.ReadRows(x0, y0 + done, w, rows,
+                                                   FWindow.data() + static_cast<std::size_t>(done) * w, sStripError);
+                const std::lock_guard<std::mutex> guard(lock);
+                if (!bRead) {
+                    bReadFailed = true;
+                    sReadError = sStripError;
+                }
+                if (bStop || !bRead) break;
+                done += rows;
+                dRowsRead = done;
+                signal.notify_all();
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            bReadFailed = bReadFailed || dRowsRead < h;
+            signal.notify_all();
+        });
+        // Ends the reader (at once when stopping, else once it has read the whole window, which
+        // the border's heights need); false when the window is not whole.
+        const auto finish = [&](bool bStopReading) {
+            if (bStopReading) {
+                const std::lock_guard<std::mutex> guard(lock);
+                bStop = true;
+            }
+            if (reader.joinable()) reader.join();
+            const std::lock_guard<std::mutex> guard(lock);
+            return !bReadFailed;
+        };
+        // Whatever way this ends (an exception from the sink included), the reader is ended.
+        struct TReaderStopper {
+            const std::function<bool(bool)> stop;
+            ~TReaderStopper() { stop(true); }
+        } const stopper{finish};
+        // Waits until row r of the window is read; false when it never will be.
+        const auto rowReady = [&](int r) {
+            std::unique_lock<std::mutex> guard(lock);
+            signal.wait(guard, [&] { return dRowsRead > r - y0 || bReadFailed; });
+            return dRowsRead > r - y0;
+        };
 
         const TPoint2D lo = FZone.GetBoundsMin(), hi = FZone.GetBoundsMax();
         const int c0 = (x0 + FStep - 1) / FStep * FStep;
         const int r0 = (y0 + FStep - 1) / FStep * FStep;
         std::vector<double> lon, lat;
+        int dLastPercent = -1;
         for (int r = r0; r <= y1; r += FStep) {
+            if (!rowReady(r)) {
+                const std::lock_guard<std::mutex> guard(lock);
+                sError = sReadError.empty() ? "the raster could not be read" : sReadError;
+                break;
+            }
+            const int dPercent = static_cast<int>(100LL * (r - y0) / h);
+            if (dPercent != dLastPercent) {
+                dLastPercent = dPercent;
+                if (progress.Progress(dPercent, "") && stopConfirmed()) {
+                    sError.clear();
+                    finish(true);
+                    return false;
+                }
+            }
             lon.clear();
             lat.clear();
             for (int c = c0; c <= x1; c += FStep) {
@@ -186,6 +259,11 @@ public:
                 ++FPoints;
             }
         }
+        if (!finish(!sError.empty()) || !sError.empty()) {
+            if (sError.empty()) sError = sReadError.empty() ? "the raster could not be read" : sReadError;
+            return false;
+        }
+        progress.Progress(100, "");
         BorderHeights(raster, x0, y0, w, h);
         return true;
     }
@@ -373,16 +451,9 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
             return TDemResult::Refused;
         }
         sampler.PrepareBorder(fSpacing * dStep);
-        while (!sampler.Sample(*raster, sink, progress, sError)) {
-            if (!sError.empty()) {
-                FLastError = request.sBase + ": " + sError;
-                result = TDemResult::Failed;
-                break;
-            }
-            if (stopConfirmed()) {
-                result = TDemResult::Refused;
-                break;
-            }
+        if (!sampler.Sample(*raster, sink, progress, stopConfirmed, sError)) {
+            FLastError = sError.empty() ? "" : request.sBase + ": " + sError;
+            result = sError.empty() ? TDemResult::Refused : TDemResult::Failed;
         }
         progress.Stop();
     } else {
@@ -450,16 +521,13 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
                     continue;
                 }
                 raster->SetHgtVoids(request.eSource == TDemSource::Srtm1);
-                while (!sampler.Sample(*raster, sink, progress, sError)) {
-                    if (!sError.empty()) {
-                        result = TDemResult::Failed;
-                        FLastError = sName + ": " + sError;
-                        break;
-                    }
-                    if (stopConfirmed()) {
+                if (!sampler.Sample(*raster, sink, progress, stopConfirmed, sError)) {
+                    if (sError.empty()) {
                         result = TDemResult::Refused;
                         bStop = true;
-                        break;
+                    } else {
+                        result = TDemResult::Failed;
+                        FLastError = sName + ": " + sError;
                     }
                 }
                 progress.Stop();

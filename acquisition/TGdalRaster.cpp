@@ -14,7 +14,6 @@
 namespace varnolt {
 namespace {
 
-constexpr int kStripRows = 256;  // rows read between two progress reports
 constexpr double kHgtVoidLimit = 30000.0;
 
 std::string LastGdalError(const std::string& sFallback)
@@ -213,26 +212,14 @@ bool TGdalRaster::LonLatToGrid(std::vector<double>& x, std::vector<double>& y) c
     return true;
 }
 
-bool TGdalRaster::ReadWindow(int x0, int y0, int w, int h, std::vector<float>& out, IProgressSink& progress, int dFrom,
-                             int dTo, std::string& sError) const
+bool TGdalRaster::ReadRows(int x0, int y0, int w, int h, float* dst, std::string& sError) const
 {
-    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0F);
-    for (int done = 0; done < h; done += kStripRows) {
-        const int rows = std::min(kStripRows, h - done);
-        const int pct = dFrom + static_cast<int>(static_cast<long long>(dTo - dFrom) * done / std::max(1, h));
-        if (progress.Progress(pct, "")) {
-            sError.clear();
-            return false;
-        }
-        const TErrorCollector errors;
-        float* dst = out.data() + static_cast<std::size_t>(done) * static_cast<std::size_t>(w);
-        if (GDALRasterIO(static_cast<GDALRasterBandH>(FBand), GF_Read, x0, y0 + done, w, rows, dst, w, rows,
-                         GDT_Float32, 0, 0) != CE_None) {
-            sError = errors.First("the raster could not be read");
-            return false;
-        }
+    const TErrorCollector errors;
+    if (GDALRasterIO(static_cast<GDALRasterBandH>(FBand), GF_Read, x0, y0, w, h, dst, w, h, GDT_Float32, 0, 0) !=
+        CE_None) {
+        sError = errors.First("the raster could not be read");
+        return false;
     }
-    progress.Progress(dTo, "");
     return true;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ports/IProgressSink.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +38,10 @@ public:
     /// Grid positions of longitude/latitude points in place; false when the conversion fails.
     bool LonLatToGrid(std::vector<double>& x, std::vector<double>& y) const;
 
-    /// Reads the window of columns x0..x0+w−1, rows y0..y0+h−1 into out (row-major, w·h
-    /// heights), in strips, reporting progress between dFrom and dTo percent. False, with the
-    /// reason in sError, when a read fails or the progress sink asks to stop (sError "").
-    bool ReadWindow(int x0, int y0, int w, int h, std::vector<float>& out, IProgressSink& progress, int dFrom,
-                    int dTo, std::string& sError) const;
+    /// Reads rows y0..y0+h−1 of columns x0..x0+w−1 into dst (row-major, w·h heights). False,
+    /// with the library's reason in sError, when the read fails. Safe to call from another
+    /// thread than the conversions, as long as one thread at a time reads.
+    bool ReadRows(int x0, int y0, int w, int h, float* dst, std::string& sError) const;
 
 private:
     TGdalRaster() = default;
