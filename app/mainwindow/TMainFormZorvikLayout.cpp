@@ -292,10 +292,10 @@ void TMainFormZorvik::RetranslateUi()
     lbModelSource->setText(tr("Model source"));
     cxModelSource->setItemText(0, tr("SRTM 3"));
     cxModelSource->setItemText(1, tr("Google"));
-    cxModelSource->setItemText(MST_SRTM1, tr("SRTM 1\u2033 (30 m)"));
+    cxModelSource->setItemText(MST_SRTM1, tr("SRTM 1″ (30 m)"));
     cxModelSource->setItemText(MST_COPERNICUS30, tr("Copernicus DEM 30 m"));
     cxModelSource->setItemText(MST_COPERNICUS90, tr("Copernicus DEM 90 m"));
-    cxModelSource->setItemText(MST_DEMFILE, tr("DEM file\u2026"));
+    cxModelSource->setItemText(MST_DEMFILE, tr("DEM file…"));
     lbModelAccuracy->setText(tr("Points density"));
     const QString density[] = {tr("Highest"), tr("High"), tr("Mild"), tr("Low"), tr("Lowest")};
     for (int i = 0; i < 5; ++i) cbModelAccuracy->setItemText(i, density[i]);
