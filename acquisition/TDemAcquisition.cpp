@@ -368,7 +368,7 @@ std::string DemSourceDatum(TDemSource eSource)
     switch (eSource) {
     case TDemSource::Srtm1: return "EGM96 geoid";
     case TDemSource::Copernicus30:
-    case TDemSource::Copernicus90: return "EGM2008 geoid";
+    case TDemSource::Copernicus90: return "EGM2008 geoid; a surface model (trees, buildings)";
     case TDemSource::File: break;
     }
     return "";

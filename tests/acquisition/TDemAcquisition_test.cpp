@@ -178,9 +178,9 @@ TEST_F(TDemAcquisitionTest, HeightsAreTheSourcesOwnSamplesAtTheirPositions)
     const TCase cases[] = {
         {TDemSource::Srtm1, "/vsigzip/" + sDem + "/skadi/N44/N44W072.hgt.gz", f1 * f1 * fLatCos, "EGM96 geoid"},
         {TDemSource::Copernicus30, sDem + "/cop30/" + kCop30 + "/" + kCop30 + ".tif", f1 * f1 * fLatCos,
-         "EGM2008 geoid"},
+         "EGM2008 geoid; a surface model (trees, buildings)"},
         {TDemSource::Copernicus90, sDem + "/cop90/" + kCop90 + "/" + kCop90 + ".tif", 9 * f1 * f1 * fLatCos,
-         "EGM2008 geoid"},
+         "EGM2008 geoid; a surface model (trees, buildings)"},
         {TDemSource::File, (scratch / "utm18.tif").string(), 900.0, "not stated by the file"},
     };
     for (const TCase& c : cases) {
