@@ -3,6 +3,7 @@
 #include "acquisition/TAcquisitionError.h"
 #include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/TZipArchiveReader.h"
+#include "acquisition/ZoneBorderHeights.h"
 #include "core/MessageTable.h"
 #include "core/PrivateFiles.h"
 #include "terrain/TZoneBoundary.h"
@@ -214,36 +215,7 @@ void TSRTManager::SampleBoundaryHeights(const TPoint2D& corner)
 
 void TSRTManager::AddZoneBoundary(IPointSink* MeshObj)
 {
-    if (MeshObj == nullptr || FBoundary.size() < 3) return;
-    const std::size_t n = FBoundary.size();
-    std::vector<std::size_t> known;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isnan(FBoundary[i].fZ)) known.push_back(i);
-    }
-    if (known.empty()) return;
-    // Points without a height: linear along the outline between the nearest ones with a height.
-    for (std::size_t k = 0; k < known.size(); ++k) {
-        const std::size_t from = known[k];
-        const std::size_t to = known[(k + 1) % known.size()];
-        std::vector<std::size_t> gap;
-        std::vector<double> along;
-        double dist = 0.0;
-        std::size_t i = from;
-        do {
-            const std::size_t j = (i + 1) % n;
-            dist += Distance2D(FBoundary[i].P(), FBoundary[j].P());
-            i = j;
-            if (i != to) {
-                gap.push_back(i);
-                along.push_back(dist);
-            }
-        } while (i != to);
-        for (std::size_t g = 0; g < gap.size(); ++g) {
-            const double t = dist > 0.0 ? along[g] / dist : 0.0;
-            FBoundary[gap[g]].fZ = FBoundary[from].fZ + t * (FBoundary[to].fZ - FBoundary[from].fZ);
-        }
-    }
-    MeshObj->SetZoneBoundary(FBoundary);
+    if (MeshObj != nullptr && FillBorderHeights(FBoundary)) MeshObj->SetZoneBoundary(FBoundary);
 }
 
 TSRTManager::TSampleRange TSRTManager::SampleRange(const TPoint2D& corner) const

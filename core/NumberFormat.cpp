@@ -168,4 +168,9 @@ std::int32_t ParseInt(std::string_view sText)
     return d;
 }
 
+std::string FormatPercent(double fShare)
+{
+    return FormatFixed(std::floor(fShare * 1000.0) / 10.0, 1) + " %";
+}
+
 } // namespace varnolt

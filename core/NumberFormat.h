@@ -50,4 +50,8 @@ std::string FloatToText(double x);
 /// text that is not a whole number, or a value outside the 32-bit range.
 std::int32_t ParseInt(std::string_view sText);
 
+/// A share 0..1 as a percentage with one decimal ("99.5 %"), rounded down so that a share
+/// short of the whole never reads 100 %.
+std::string FormatPercent(double fShare);
+
 } // namespace varnolt

@@ -349,6 +349,10 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
         facts.dPointCount = mesh->GetPointCount();
         if (facts.dPointCount > 0) facts.bHasElevationLimits = mesh->GetElevationLimits(facts.fZMin, facts.fZMax);
     }
+    facts.sVerticalDatum = mission->FModelParameters.sVerticalDatum;
+    facts.dVoidCount = mission->FModelParameters.dVoidCount;
+    facts.fVoidShare = mission->FModelParameters.fVoidShare;
+    facts.fCoveredShare = mission->FModelParameters.fCoveredShare;
     if (mission->CLManagerObj) facts.dContourCount = mission->CLManagerObj->GetPolylineCount();
     if (const TPMImageObject* image = mission->ImageObj.get(); image && image->GetFIBitmapPtr()) {
         facts.bHasImage = true;

@@ -7,7 +7,7 @@
 namespace varnolt {
 namespace {
 
-constexpr std::int32_t kModelParamsVersion = 2;
+constexpr std::int32_t kModelParamsVersion = 3;
 constexpr std::int32_t kMissionParamsVersion = 3;
 
 } // namespace
@@ -35,21 +35,36 @@ void SaveModelParameters(TBlockWriter& f, const T3DModelParameters& p)
     f.WriteDouble(p.fContourLineStep);
     f.WriteInt32(p.dHighlightEvery);
     f.WriteBool(p.bLocalCoordinates);
+    f.WriteUStr(p.sDemFile);
+    f.WriteUStr(p.sVerticalDatum);
+    f.WriteInt32(p.dVoidCount);
+    f.WriteDouble(p.fVoidShare);
+    f.WriteDouble(p.fCoveredShare);
 }
 
 bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p)
 {
     const std::int32_t version = f.ReadInt32();
-    if (version != 1 && version != 2) return false;
-    p.ModelSource = f.ReadByte();
-    if (version == 2) p.ModelAccuracy = f.ReadByte();
+    if (version < 1 || version > 3) return false;
+    const std::uint8_t source = f.ReadByte();
+    if (source >= kModelSourceCount) return false;
+    p.ModelSource = source;
+    if (version >= 2) p.ModelAccuracy = f.ReadByte();
     p.ImageType = f.ReadByte();
     p.dImageSizeLimit = f.ReadInt32();
     p.bMultiImageMosaic = f.ReadBool();
     p.fContourLineStep = f.ReadDouble();
     p.dHighlightEvery = f.ReadInt32();
     p.bLocalCoordinates = f.ReadBool();
-    return true;
+    if (version < 3) return true;
+    p.sDemFile = f.ReadUStr();
+    p.sVerticalDatum = f.ReadUStr();
+    p.dVoidCount = f.ReadInt32();
+    p.fVoidShare = f.ReadDouble();
+    p.fCoveredShare = f.ReadDouble();
+    // Shares outside 0..1 (NaN included) or a negative count come from no acquisition.
+    return p.dVoidCount >= 0 && p.fVoidShare >= 0.0 && p.fVoidShare <= 1.0 && p.fCoveredShare >= 0.0 &&
+           p.fCoveredShare <= 1.0;
 }
 
 void SaveMissionCalcParams(TBlockWriter& f, const TMissionCalcParams& p)

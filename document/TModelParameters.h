@@ -10,8 +10,17 @@ namespace varnolt {
 class TBlockReader;
 class TBlockWriter;
 
-/// Where "Acquire 3D model" takes elevations from.
-enum TModelSourceTypes : std::uint8_t { MST_SRTM3 = 0, MST_GOOGLEAPI = 1 };
+/// Where "Acquire 3D model" takes elevations from: the two first sources, then the raster
+/// sources read through the raster library.
+enum TModelSourceTypes : std::uint8_t {
+    MST_SRTM3 = 0,
+    MST_GOOGLEAPI = 1,
+    MST_SRTM1 = 2,         ///< 1″ (30 m) gzip HGT tiles
+    MST_COPERNICUS30 = 3,  ///< Copernicus DEM 30 m COGs
+    MST_COPERNICUS90 = 4,  ///< Copernicus DEM 90 m COGs
+    MST_DEMFILE = 5        ///< the user's own DEM file (sDemFile)
+};
+inline constexpr std::uint8_t kModelSourceCount = 6;
 
 /// Points density of the elevation-service model, finest first.
 enum TModelAccuracyTypes : std::uint8_t { MAT_HIGEST = 0, MAT_HIGH = 1, MAT_MILD = 2, MAT_LOW = 3, MAT_LOWEST = 4 };
@@ -21,7 +30,7 @@ enum TGoogleImageTypes : std::uint8_t { GIT_TERRAIN = 0, GIT_SATELLITE = 1, GIT_
 
 /// How a survey's model, contour lines and image are acquired and exported.
 struct T3DModelParameters {
-    std::uint8_t ModelSource = MST_SRTM3;
+    std::uint8_t ModelSource = MST_SRTM1;
     std::uint8_t ModelAccuracy = MAT_MILD;
     std::uint8_t ImageType = GIT_SATELLITE;
     std::int32_t dImageSizeLimit = 4096;  ///< largest side of the acquired image, pixels
@@ -29,6 +38,12 @@ struct T3DModelParameters {
     double fContourLineStep = 10.0;       ///< metres between contour lines
     std::int32_t dHighlightEvery = 10;    ///< every how many contour lines one is a master line
     bool bLocalCoordinates = true;        ///< export plane coordinates relative to the survey's local origin
+    std::string sDemFile;                 ///< the raster file of the MST_DEMFILE source
+    // What the last raster acquisition found about its data (kept with the survey for the report).
+    std::string sVerticalDatum;           ///< of the model's heights; "" when not known
+    std::int32_t dVoidCount = 0;          ///< samples in the zone without a height, skipped
+    double fVoidShare = 0.0;              ///< their share of the zone's samples, 0..1
+    double fCoveredShare = 1.0;           ///< share of the zone the source has data for, 0..1
 };
 
 /// Flight-planning parameters a survey carries and stores; the survey commands do not use them.
@@ -60,10 +75,12 @@ struct TMissionCalcParams {
 /// (1, 3, 6, 10 or 20; 1 for an unknown value).
 std::int32_t GetGoogleAccuracyByType(std::uint8_t dAccuracyType);
 
-/// The model parameters block (version 2, 25 bytes).
+/// The model parameters block (version 3: the 25 bytes of version 2, then the DEM file, the
+/// vertical datum, the void count, the void share and the covered share).
 void SaveModelParameters(TBlockWriter& f, const T3DModelParameters& p);
-/// Reads version 2, or version 1 which lacks ModelAccuracy (it keeps its current value).
-/// False for any other version.
+/// Reads version 3, version 2 (without the fields after bLocalCoordinates, which keep their
+/// current values) or version 1, which also lacks ModelAccuracy. False for any other version
+/// and for a source index this program does not know.
 bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p);
 
 /// The mission parameters block (version 3).

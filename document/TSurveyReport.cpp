@@ -52,6 +52,13 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         lines.push_back(Plain(MessageText(2407) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
         lines.push_back(
             Plain(MessageText(2408) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
+        if (!facts.sVerticalDatum.empty()) {
+            lines.push_back(Plain(MessageText(2424) + " : " + facts.sVerticalDatum));
+            lines.push_back(Plain(MessageText(2425) + " : " + std::to_string(facts.dVoidCount) + " (" +
+                                  FormatPercent(facts.fVoidShare) + ")"));
+            const bool bPartial = facts.fCoveredShare < 1.0;
+            lines.push_back({MessageText(2426) + " : " + FormatPercent(facts.fCoveredShare), bPartial, false, bPartial});
+        }
     }
     lines.push_back(Plain(""));
 

@@ -28,6 +28,10 @@ struct TReportFacts {
     bool bHasElevationLimits = false;  ///< the model reported its height range
     double fZMin = 0.0;
     double fZMax = 0.0;
+    std::string sVerticalDatum;        ///< of the heights; "" when the source does not say (no quality lines)
+    std::int32_t dVoidCount = 0;       ///< samples in the zone without a height
+    double fVoidShare = 0.0;           ///< their share, 0..1
+    double fCoveredShare = 1.0;        ///< share of the zone the source has data for, 0..1
     std::int32_t dContourCount = 0;    ///< contour polylines
     bool bHasImage = false;
     std::int32_t dImageWidth = 0;      ///< pixels
@@ -42,9 +46,10 @@ struct TReportFacts {
 /// about this much.
 inline constexpr double kReportExtentWarning = 640.0;
 
-/// Builds the report text: extent, heights, counts, area, perimeter, image size and service
-/// requests, in the user's unit system, labels from the message table. With bCheckBounds an
-/// extent over 640 m is red and bold.
+/// Builds the report text: extent, heights, the data's vertical datum, voids and coverage (when
+/// known), counts, area, perimeter, image size and service requests, in the user's unit system,
+/// labels from the message table. With bCheckBounds an extent over 640 m is red and bold; a zone
+/// the data does not wholly cover is always red and bold.
 std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bCheckBounds);
 
 } // namespace varnolt

@@ -11,6 +11,9 @@ struct TServiceReply {
     int dStatus = 404;
     std::string sContentType = "text/plain";
     std::string sBody = "not found\n";
+    /// When not empty, the body is this file's content instead of sBody, read part by part
+    /// as sent, and HTTP range requests are answered with the parts asked for.
+    std::string sFilePath;
 };
 
 /// A fault that changes the data a handler serves rather than the transport (for instance an

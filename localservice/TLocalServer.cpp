@@ -1,6 +1,8 @@
 #include "localservice/TLocalServer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace varnolt::localservice {
@@ -107,6 +109,7 @@ void TLocalServer::Control(const httplib::Request& request, httplib::Response& r
         FFaults.Clear();
         const std::lock_guard<std::mutex> guard(FLock);
         FRequestPaths.clear();
+        FBytesSent.clear();
         response.set_content("ok\n", "text/plain");
     } else if (request.path == "/control/requests") {
         const std::string sPart = request.get_param_value("path");
@@ -114,6 +117,14 @@ void TLocalServer::Control(const httplib::Request& request, httplib::Response& r
         const auto count = std::count_if(FRequestPaths.begin(), FRequestPaths.end(),
                                          [&](const std::string& sPath) { return sPath.find(sPart) != std::string::npos; });
         response.set_content(std::to_string(count) + "\n", "text/plain");
+    } else if (request.path == "/control/bytes") {
+        const std::string sPart = request.get_param_value("path");
+        const std::lock_guard<std::mutex> guard(FLock);
+        unsigned long long dBytes = 0;
+        for (const auto& [sPath, dSent] : FBytesSent) {
+            if (sPath.find(sPart) != std::string::npos) dBytes += dSent;
+        }
+        response.set_content(std::to_string(dBytes) + "\n", "text/plain");
     } else {
         response.status = 404;
         response.set_content("not found\n", "text/plain");
@@ -126,7 +137,17 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
     if (fault.sKind == "delay" && !Wait(std::chrono::milliseconds(std::max(0L, fault.dValue)))) return;
     if (fault.sKind == "fail") {
         response.status = fault.dValue >= 400 && fault.dValue <= 599 ? static_cast<int>(fault.dValue) : 500;
-        response.set_content("failure on request\n", "text/plain");
+        if (request.ranges.empty()) {
+            response.set_content("failure on request\n", "text/plain");
+        } else {
+            // A body of known length would be cut to the range asked for (or refused with 416);
+            // a chunked one is sent as it is.
+            response.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) sink.write("failure on request\n", 19);
+                sink.done();
+                return true;
+            });
+        }
         return;
     }
 
@@ -135,6 +156,10 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
     TServiceReply reply;
     handler.Handle(request, data, reply);
     response.status = reply.dStatus;
+    if (!reply.sFilePath.empty() && (reply.dStatus == 200 || reply.dStatus == 206)) {
+        ServeFile(request, response, reply, fault.sKind);
+        return;
+    }
 
     if (reply.dStatus == 200 && fault.sKind == "trickle") {
         Trickle(response, std::move(reply), fault.dValue > 0 ? fault.dValue : 10);
@@ -165,6 +190,50 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
                                       if (bStall) Wait(FStallLimit);
                                       return false;
                                   });
+}
+
+// A file body, read as it is sent: the server cuts it to the range asked for and calls the
+// provider with absolute offsets. A stall or cut strikes halfway through the part requested.
+void TLocalServer::ServeFile(const httplib::Request& request, httplib::Response& response, const TServiceReply& reply,
+                             const std::string& sFault)
+{
+    auto file = std::make_shared<std::ifstream>(reply.sFilePath, std::ios::binary);
+    std::error_code ec;
+    const auto dSize = static_cast<std::size_t>(std::filesystem::file_size(reply.sFilePath, ec));
+    if (!*file || ec) {
+        response.status = 500;
+        response.set_content("unreadable file\n", "text/plain");
+        return;
+    }
+    const bool bSpoil = sFault == "stall" || sFault == "cut";
+    const bool bStall = sFault == "stall";
+    const std::string sPath = request.path;
+    auto spoilAt = std::make_shared<std::size_t>(0);
+    auto started = std::make_shared<bool>(false);
+    response.set_content_provider(
+        dSize, reply.sContentType,
+        [this, file, bSpoil, bStall, sPath, spoilAt, started](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (!*started) {
+                *started = true;
+                *spoilAt = offset + length / 2;
+            }
+            std::size_t dWant = std::min<std::size_t>(length, 1U << 16);
+            if (bSpoil) {
+                if (offset >= *spoilAt) {
+                    if (bStall) Wait(FStallLimit);
+                    return false;
+                }
+                dWant = std::min(dWant, *spoilAt - offset);
+            }
+            std::string buffer(dWant, '\0');
+            file->seekg(static_cast<std::streamoff>(offset));
+            file->read(buffer.data(), static_cast<std::streamsize>(dWant));
+            if (file->gcount() != static_cast<std::streamsize>(dWant)) return false;
+            if (!sink.write(buffer.data(), dWant)) return false;
+            const std::lock_guard<std::mutex> guard(FLock);
+            FBytesSent[sPath] += dWant;
+            return true;
+        });
 }
 
 // The whole body, announced in full, sent a tenth of the rate every tenth of a second.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@ namespace varnolt::localservice {
 /// - /control/reset forgets every fault and the request count;
 /// - /control/requests?path=TEXT answers how many requests (control paths aside) had TEXT in
 ///   their path since the start or the last reset;
+/// - /control/bytes?path=TEXT answers how many bytes of file bodies (DEM tiles) were sent for
+///   paths with TEXT in them since the start or the last reset;
 /// - /redirect?to=PATH answers 302 with Location PATH.
 ///
 /// Everything unknown answers 404.
@@ -45,6 +48,8 @@ private:
     void Route(const httplib::Request& request, httplib::Response& response);
     void Control(const httplib::Request& request, httplib::Response& response);
     void Serve(const httplib::Request& request, httplib::Response& response, IServiceHandler& handler);
+    void ServeFile(const httplib::Request& request, httplib::Response& response, const TServiceReply& reply,
+                   const std::string& sFault);
     void Trickle(httplib::Response& response, TServiceReply reply, long dBytesPerSecond);
     /// Sleeps up to `duration`; false when the server is stopping.
     bool Wait(std::chrono::milliseconds duration);
@@ -55,11 +60,12 @@ private:
     TFaultPlan FFaults;
     std::chrono::milliseconds FStallLimit;
 
-    std::mutex FLock;  // guards FRequestPaths and FStopping
+    std::mutex FLock;  // guards FRequestPaths, FBytesSent and FStopping
     std::condition_variable FStopSignal;
     bool FStopping = false;
     std::atomic<bool> FRunEnded{false};
     std::vector<std::string> FRequestPaths;
+    std::map<std::string, unsigned long long> FBytesSent;  // by request path, guarded by FLock
 };
 
 } // namespace varnolt::localservice

@@ -1,14 +1,15 @@
 // survey-localservice: serves on loopback what the program's outside services serve, from the
 // files of a data folder, so that tests and offline runs need no network.
 //
-//   survey-localservice [--host LOOPBACK-ADDRESS] [--port N] [--data FOLDER] [--fault SPEC]...
-//                       [--stall-limit-ms N]
+//   survey-localservice [--host LOOPBACK-ADDRESS] [--port N] [--data FOLDER] [--dem FOLDER]
+//                       [--fault SPEC]... [--stall-limit-ms N]
 //
 // Prints its base address ("http://127.0.0.1:PORT") on the first line of standard output once
 // it accepts connections; --port 0 (the default) picks a free port. Stops cleanly on SIGINT or
 // SIGTERM. Faults: see TFaultPlan ("stall@N44W072*1" and the like), also settable while running
 // through /control/fault.
 
+#include "localservice/TDemFileHandler.h"
 #include "localservice/TLocalServer.h"
 #include "localservice/TMapServiceHandler.h"
 #include "localservice/TSRTMArchiveHandler.h"
@@ -31,9 +32,10 @@ namespace {
 
 void Usage()
 {
-    std::cerr << "usage: survey-localservice [--host ADDRESS] [--port N] [--data FOLDER] [--fault SPEC]... "
-                 "[--stall-limit-ms N]\n"
+    std::cerr << "usage: survey-localservice [--host ADDRESS] [--port N] [--data FOLDER] [--dem FOLDER] "
+                 "[--fault SPEC]... [--stall-limit-ms N]\n"
                  "  --data FOLDER   holds srtm/<tile>.hgt (default " VARNOLT_LOCALSERVICE_DATA ")\n"
+                 "  --dem FOLDER    DEM tiles served under /dem/ (default " VARNOLT_LOCALSERVICE_DEM ")\n"
                  "  --fault SPEC    kind[=value][@path][*times]; kinds delay=MS, stall, cut, fail=STATUS,\n"
                  "                  noentry, shorttile=BYTES, refuse\n";
 }
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     long dPort = 0;
     long dStallLimitMs = 60000;
     std::string sData = VARNOLT_LOCALSERVICE_DATA;
+    std::string sDem = VARNOLT_LOCALSERVICE_DEM;
     std::vector<std::string> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -73,6 +76,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--data" && bHasValue) {
             sData = argv[++i];
+        } else if (arg == "--dem" && bHasValue) {
+            sDem = argv[++i];
         } else if (arg == "--fault" && bHasValue) {
             faults.emplace_back(argv[++i]);
         } else if (arg == "--stall-limit-ms" && bHasValue && ParsePositive(argv[i + 1], dStallLimitMs)) {
@@ -96,6 +101,7 @@ int main(int argc, char** argv)
 
     TLocalServer server{std::chrono::milliseconds(dStallLimitMs)};
     server.AddHandler(std::make_unique<TSRTMArchiveHandler>(sData + "/srtm"));
+    server.AddHandler(std::make_unique<TDemFileHandler>(sDem));
     // The map services draw tiles and static maps and answer elevations from one tile of the
     // data folder; without it they serve blank pictures and no elevations.
     auto grid = std::make_shared<THeightGrid>();

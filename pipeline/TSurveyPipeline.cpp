@@ -1,9 +1,12 @@
 #include "pipeline/TSurveyPipeline.h"
 
 #include "acquisition/TAcquisitionError.h"
+#include "acquisition/TDemAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "acquisition/TMeshBuilderPointSink.h"
+#include "core/MessageTable.h"
 #include "core/NumberFormat.h"
+#include "core/WorkingFolder.h"
 #include "document/TMainDocument.h"
 #include "export/TExportError.h"
 #include "export/TMeshExport.h"
@@ -64,6 +67,54 @@ TStepResult FromElevationService(TGMM_Result result)
     return r;
 }
 
+TStepResult FromRaster(TDemResult result, const std::string& sWhy)
+{
+    TStepResult r;
+    switch (result) {
+    case TDemResult::Ok: break;
+    case TDemResult::BoundInvalid: r = TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds"); break;
+    case TDemResult::NotCovered: r = TStepResult::Fail(TStepFailure::NoData, sWhy.empty() ? "no elevation data for this area" : sWhy); break;
+    case TDemResult::Failed: r = TStepResult::Fail(TStepFailure::Network, sWhy); break;
+    case TDemResult::Refused: r = TStepResult::Fail(TStepFailure::Declined, sWhy); break;
+    case TDemResult::TempDirError: r = TStepResult::Fail(TStepFailure::Write, sWhy); break;
+    }
+    r.dSourceResult = static_cast<int>(result);
+    return r;
+}
+
+// The raster sources (tiles read through the raster library, or the user's own DEM file). What
+// is known of the data (datum, voids, coverage) is kept with the document's model parameters.
+TStepResult SampleRaster(TMainDocument& doc, TMeshBuilder* const& mesh, const TMissionPerimeter& zone,
+                         const T3DModelParameters& p, TPipelinePorts& ports)
+{
+    TDemRequest request;
+    request.eSource = static_cast<TDemSource>(p.ModelSource - MST_SRTM1);
+    if (request.eSource == TDemSource::File) {
+        request.sBase = p.sDemFile;
+        if (request.sBase.empty()) return TStepResult::Fail(TStepFailure::BadInput, "no DEM file was chosen");
+    } else {
+        const std::string& sBase = ports.DemBases[static_cast<std::size_t>(request.eSource)];
+        request.sBase = sBase.empty() ? DemSourceDefaultBase(request.eSource) : sBase;
+    }
+    request.dStep = RasterStepForDensity(p.ModelAccuracy);
+    request.sWorkingFolder = ports.sWorkingFolder.empty() ? DefaultWorkingFolder() : ports.sWorkingFolder;
+    TMeshBuilderPointSink sink(mesh);
+    TDemAcquisition acquisition(doc.CoordinateTransformationObj);
+    const TDemResult result =
+        acquisition.Acquire(request, zone, &sink, ports.downloader, ports.progress, ports.prompt);
+    const TDemQuality& q = acquisition.Quality();
+    if (P3DModelParameters used = doc.GetModelParametersPtr()) {
+        used->sVerticalDatum = result == TDemResult::Ok ? q.sDatum : "";
+        used->dVoidCount = static_cast<std::int32_t>(q.dVoids);
+        used->fVoidShare = q.VoidShare();
+        used->fCoveredShare = q.fCoveredShare;
+    }
+    if (result == TDemResult::Ok && q.fCoveredShare < 1.0) {
+        ports.prompt.ShowError(2214, FormatMessageText(MessageText(2214), FormatPercent(q.fCoveredShare)));
+    }
+    return FromRaster(result, acquisition.LastError());
+}
+
 // Samples the zone into the mesh from the chosen source; the mesh is empty on entry.
 TStepResult SampleTerrain(TMainDocument& doc, TMeshBuilder* const& mesh, const TMissionPerimeter& zone,
                           const T3DModelParameters& p, TPipelinePorts& ports)
@@ -78,6 +129,10 @@ TStepResult SampleTerrain(TMainDocument& doc, TMeshBuilder* const& mesh, const T
         return FromElevationService(doc.GMap3DModel->DownloadData(GetGoogleAccuracyByType(p.ModelAccuracy), *ports.mapHost, zone,
                                                                   &sink, ports.progress, ports.prompt));
     }
+    case MST_SRTM1:
+    case MST_COPERNICUS30:
+    case MST_COPERNICUS90:
+    case MST_DEMFILE: return SampleRaster(doc, mesh, zone, p, ports);
     default: break;
     }
     return TStepResult::Fail(TStepFailure::BadInput, "unknown terrain source " + std::to_string(p.ModelSource));

@@ -5,6 +5,7 @@
 #include "core/ports/IUserPrompt.h"
 #include "document/TModelParameters.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,11 @@ struct TPipelinePorts {
     IUserPrompt& prompt;
     IDownloader& downloader;
     IElevationMapHost* mapHost = nullptr;
+    /// Base addresses of the tiled raster sources (SRTM 1", Copernicus 30 m, Copernicus 90 m);
+    /// an empty one stands for the source's public bucket.
+    std::array<std::string, 3> DemBases{};
+    /// Private folder for downloads; empty: the user's default working folder.
+    std::string sWorkingFolder{};
 };
 
 /// Why a step did not finish. The kinds are what a caller reports differently (a command line
@@ -59,6 +65,10 @@ struct TModelSourceName {
 inline constexpr TModelSourceName kModelSourceNames[] = {
     {"srtm3", MST_SRTM3, "SRTM 3 arc-second tiles (about 90 m)"},
     {"elevation-service", MST_GOOGLEAPI, "the map service's elevation service (needs the map page)"},
+    {"srtm1", MST_SRTM1, "SRTM 1 arc-second tiles (about 30 m), gzip-compressed HGT"},
+    {"copernicus30", MST_COPERNICUS30, "Copernicus DEM 30 m (surface model, EGM2008 heights)"},
+    {"copernicus90", MST_COPERNICUS90, "Copernicus DEM 90 m (surface model, EGM2008 heights)"},
+    {"dem-file", MST_DEMFILE, "a DEM file of your own (any raster format and coordinate system)"},
 };
 
 /// Acquires the survey's terrain model of `zone` (UTM metres, three vertices or more) from the

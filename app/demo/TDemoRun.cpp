@@ -327,6 +327,19 @@ int TDemonstration::Run()
         return srtm.dTriangles > 0;
     });
 
+    // The keyless 30 m source, the default of a new survey: the contour lines below follow it.
+    TSurveyFigures srtm1;
+    Step("Acquire 3D model from SRTM 1\u2033 (30 m) tiles, points density \"Highest\"", [&] {
+        w.cxModelSource->setCurrentIndex(MST_SRTM1);  // asks whether to drop the model: Yes
+        w.cbModelAccuracy->setCurrentIndex(MAT_HIGEST);
+        w.ActionDownload3DModelExecute();
+        srtm1 = FiguresOf(document);
+        const T3DModelParameters* p = document.GetModelParametersPtr();
+        FOut << "    points " << srtm1.dPoints << ", triangles " << srtm1.dTriangles << ", heights "
+             << (p != nullptr ? p->sVerticalDatum : std::string()) << "\n";
+        return srtm1.dTriangles > 0 && srtm1.dPoints > srtm.dPoints;
+    });
+
     TSurveyFigures contours;
     Step("Contour Lines every 10 m, every 5th highlighted", [&] {
         w.ContourLineStep->setText("10");
@@ -409,6 +422,7 @@ int TDemonstration::Run()
          << "  elevation service model: " << elevationService.dPoints << " points, " << elevationService.dTriangles
          << " triangles\n"
          << "  SRTM3 model:             " << srtm.dPoints << " points, " << srtm.dTriangles << " triangles\n"
+         << "  SRTM 1\u2033 (30 m) model:   " << srtm1.dPoints << " points, " << srtm1.dTriangles << " triangles\n"
          << "  contour lines:           " << contours.dContours << "\n"
          << "  image:                   " << image.dImageWidth << " x " << image.dImageHeight << " pixels\n"
          << "  files written:\n";

@@ -22,7 +22,8 @@ struct TDemoOptions {
 
 /// A survey from start to end through the real main window, without a user: a zone on the
 /// terrain the project carries is drawn through the map page, the terrain model is acquired
-/// from the elevation service and from SRTM3, contour lines are built, an image mosaic is
+/// from the elevation service, from SRTM3 and from the 30 m SRTM 1″ tiles (the contour lines
+/// follow this last model), contour lines are built, an image mosaic is
 /// acquired, the survey view is shown, the survey is exported (DXF, binary PLY, GeoCSV, PNG with
 /// world file, OBJ), saved as a project and opened again. Questions are answered Yes, every step
 /// is printed to out with its figures, and screenshots of the map page and the survey view are

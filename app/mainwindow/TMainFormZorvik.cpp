@@ -433,7 +433,7 @@ void TMainFormZorvik::cxModelSourcePropertiesChange()
 {
     const bool bGoogle = cxModelSource->currentIndex() == MST_GOOGLEAPI;
     cbModelAccuracy->setCurrentIndex(bGoogle ? MAT_MILD : MAT_HIGEST);
-    cbModelAccuracy->setEnabled(bGoogle);
+    cbModelAccuracy->setEnabled(cxModelSource->currentIndex() != MST_SRTM3);
     if (bStopEvents) return;
     Guarded([this] {
         TMissionObject* survey = Survey();
@@ -699,7 +699,7 @@ void TMainFormZorvik::ModelParametersToPanel()
         cbModelAccuracy->setCurrentIndex(p->ModelAccuracy);
         // Setting the source to the index it already has runs no change handler: the density
         // follows the source here as well, so an SRTM3 survey never shows it editable.
-        cbModelAccuracy->setEnabled(cxModelSource->currentIndex() == MST_GOOGLEAPI);
+        cbModelAccuracy->setEnabled(cxModelSource->currentIndex() != MST_SRTM3);
         cbImageType->setCurrentIndex(p->ImageType);
         ImageSizeLimit->setText(QString::number(p->dImageSizeLimit));
         HighlightEvery->setText(QString::number(p->dHighlightEvery));

@@ -499,11 +499,22 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         TMeshBuilder* pMesh = survey->MeshBuilderObj.get();
         if (pMesh->GetTriangleCount() > 0 && Ask(2503) != TAnswer::Yes) return;
+        if (p->ModelSource == MST_DEMFILE) {
+            const auto file = FServices.Files.RunOpenDialog(
+                "DEM files (*.tif *.tiff *.hgt *.asc *.img *.vrt *.dem)|*.tif;*.tiff;*.hgt;*.asc;*.img;*.vrt;*.dem|"
+                "All files (*.*)|*.*",
+                "tif");
+            if (!file || file->empty()) return;
+            p->sDemFile = *file;
+        }
 
         TMissionPerimeter perimeter;
         ReadZoneFromMap(&perimeter);
         TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
         TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader, &host};
+        ports.DemBases = {FAddresses.DemBase(TDemSource::Srtm1), FAddresses.DemBase(TDemSource::Copernicus30),
+                          FAddresses.DemBase(TDemSource::Copernicus90)};
+        ports.sWorkingFolder = FServices.sWorkingFolder;
         FElevationFailure.reset();
         const TStepResult result = AcquireTerrainModel(*MainDocument, *survey, perimeter, *p, ports);
         bool bGood = result.Ok();

@@ -4,6 +4,7 @@
 #include "app/mainwindow/TMainFormZorvik.h"
 
 #include "app/surveyview/TFrameImageCAD.h"
+#include "document/TModelParameters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -242,7 +243,7 @@ QWidget* TMainFormZorvik::BuildLeftPanel()
     };
 
     label(lbModelSource);
-    combo(cxModelSource, "cxModelSource", 2);
+    combo(cxModelSource, "cxModelSource", kModelSourceCount);
     label(lbModelAccuracy);
     combo(cbModelAccuracy, "cbModelAccuracy", 5);
     label(lbImageType);
@@ -374,6 +375,10 @@ void TMainFormZorvik::RetranslateUi()
     lbModelSource->setText(tr("Model source"));
     cxModelSource->setItemText(0, tr("SRTM 3"));
     cxModelSource->setItemText(1, tr("Google"));
+    cxModelSource->setItemText(MST_SRTM1, tr("SRTM 1″ (30 m)"));
+    cxModelSource->setItemText(MST_COPERNICUS30, tr("Copernicus DEM 30 m"));
+    cxModelSource->setItemText(MST_COPERNICUS90, tr("Copernicus DEM 90 m"));
+    cxModelSource->setItemText(MST_DEMFILE, tr("DEM file…"));
     lbModelAccuracy->setText(tr("Points density"));
     const QString density[] = {tr("Highest"), tr("High"), tr("Mild"), tr("Low"), tr("Lowest")};
     for (int i = 0; i < 5; ++i) cbModelAccuracy->setItemText(i, density[i]);

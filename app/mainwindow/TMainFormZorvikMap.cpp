@@ -115,7 +115,8 @@ void TMainFormZorvik::ExplainModelFailure(const TStepResult& result, std::uint8_
         ShowMessageError(kMsgNoElevationData);
     } else if (dSource == MST_SRTM3) {
         ExplainSrtmFailure(result.dSourceResult, result.sMessage);
-    } else if (result.failure == TStepFailure::BadInput) {
+    } else if (result.failure == TStepFailure::BadInput || (dSource >= MST_SRTM1 && !result.sMessage.empty())) {
+        // The raster sources say in their own words which tile or file failed and why.
         FServices.Prompt.ShowError(kGeneralErrorId, result.sMessage);
     }
 }

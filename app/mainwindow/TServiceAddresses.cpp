@@ -3,6 +3,8 @@
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "app/mainwindow/TRegEditManager.h"
 
+#include <iterator>
+
 namespace varnolt {
 
 namespace {
@@ -35,6 +37,9 @@ TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
     a.FEndpoints.sElevation = b + "/maps/api/elevation/json";
     a.FEndpoints.sAttribution = "Relief drawn from SRTM3 heights by the local service at " + b;
     a.FSRTMArchive = b;
+    a.FDemBases[0] = b + "/dem/skadi";
+    a.FDemBases[1] = b + "/dem/cop30";
+    a.FDemBases[2] = b + "/dem/cop90";
     a.FStaticMapBase = b;
     a.FGeoInfo.sBaseUrl = b;
     return a;
@@ -48,6 +53,9 @@ TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std:
     }
     FStaticMapBase = TGoogleStaticMapManager::kDefaultStaticMapBase;
     ReadInto(settings, "SRTMArchive", FSRTMArchive);
+    ReadInto(settings, "Srtm1Tiles", FDemBases[0]);
+    ReadInto(settings, "Copernicus30", FDemBases[1]);
+    ReadInto(settings, "Copernicus90", FDemBases[2]);
     ReadInto(settings, "TerrainTiles", FEndpoints.sTerrainTiles);
     ReadInto(settings, "SatelliteTiles", FEndpoints.sSatelliteTiles);
     ReadInto(settings, "RoadmapTiles", FEndpoints.sRoadmapTiles);
@@ -57,6 +65,13 @@ TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std:
     ReadInto(settings, "GeoInfo", FGeoInfo.sBaseUrl);
     FStaticMapBase = WithoutTrailingSlash(FStaticMapBase);
     FGeoInfo.sBaseUrl = WithoutTrailingSlash(FGeoInfo.sBaseUrl);
+}
+
+const std::string& TServiceAddresses::DemBase(TDemSource eSource) const
+{
+    static const std::string kNone;
+    const auto at = static_cast<std::size_t>(eSource);
+    return at < std::size(FDemBases) ? FDemBases[at] : kNone;
 }
 
 } // namespace varnolt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/TDemAcquisition.h"
 #include "mapbridge/GeoInfo.h"
 #include "mapbridge/TMapServiceRoutes.h"
 
@@ -12,10 +13,11 @@ class TRegEditManager;
 /// Where the outside services are: each address comes from the user's settings, an empty
 /// value meaning the real public service. A base address given on the command line
 /// ("--services http://127.0.0.1:PORT") points every service at one server with the local
-/// service's layout (/srtm/, /tiles/<type>/, /maps/api/..., /v3/ip-city/) and wins over the
-/// settings.
+/// service's layout (/srtm/, /dem/<skadi|cop30|cop90>/, /tiles/<type>/, /maps/api/...,
+/// /v3/ip-city/) and wins over the settings.
 ///
-/// Setting names: "SRTMArchive", "TerrainTiles", "SatelliteTiles", "RoadmapTiles" (templates
+/// Setting names: "SRTMArchive", "Srtm1Tiles", "Copernicus30", "Copernicus90" (bucket
+/// addresses of the raster sources; empty: the public buckets), "TerrainTiles", "SatelliteTiles", "RoadmapTiles" (templates
 /// with {z}, {x}, {y}), "Geocoder", "Elevation", "StaticMap" (scheme and host), "GeoInfo"
 /// (scheme and host).
 class TServiceAddresses {
@@ -35,6 +37,8 @@ public:
     const TMapServiceEndpoints& Endpoints() const { return FEndpoints; }
     /// The SRTM3 archive address as the tile catalogue takes it ("" = its default host).
     const std::string& SRTMArchive() const { return FSRTMArchive; }
+    /// Base address of a tiled raster source ("" for the DEM file source).
+    const std::string& DemBase(TDemSource eSource) const;
     /// Scheme and host of the static map service.
     const std::string& StaticMapBase() const { return FStaticMapBase; }
     const TGeoInfoService& GeoInfo() const { return FGeoInfo; }
@@ -43,6 +47,9 @@ private:
     std::string FBase;
     TMapServiceEndpoints FEndpoints;
     std::string FSRTMArchive;
+    std::string FDemBases[3] = {DemSourceDefaultBase(TDemSource::Srtm1),
+                                DemSourceDefaultBase(TDemSource::Copernicus30),
+                                DemSourceDefaultBase(TDemSource::Copernicus90)};
     std::string FStaticMapBase;
     TGeoInfoService FGeoInfo;
 };

@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 Chcete pokračovat?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>3D model bude mít přibližně %d bodů.
+Chcete pokračovat?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Načíst terén</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>Data terénu pokrývají jen %s zóny: jinde model nemá žádné body.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Sestavení 3D modelu</translation>
@@ -194,6 +211,21 @@ Chcete pokračovat?</translation>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Zeměpisná délka</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Výškový systém</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Vynechaná prázdná místa</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Zóna pokrytá daty</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

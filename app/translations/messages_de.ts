@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 Möchten Sie fortfahren?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>Das 3D-Modell wird etwa %d Punkte haben.
+Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Gelände laden</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>Die Geländedaten decken nur %s der Zone ab: anderswo hat das Modell keine Punkte.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-Modell wird erstellt</translation>
@@ -194,6 +211,21 @@ Möchten Sie fortfahren?</translation>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Höhenbezug</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Übersprungene Lücken</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Von den Daten abgedeckte Zone</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

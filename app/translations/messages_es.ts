@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 ¿Desea continuar?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>El modelo 3D tendrá unos %d puntos.
+¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Cargar terreno</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>Los datos del terreno cubren solo %s de la zona: en el resto el modelo no tiene puntos.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construcción del modelo 3D</translation>
@@ -194,6 +211,21 @@ Do you want to proceed?</source>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Longitud</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Referencia altimétrica</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Huecos omitidos</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Zona cubierta por los datos</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 Voulez-vous continuer ?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>Le modèle 3D aura environ %d points.
+Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Charger le terrain</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>Les données de terrain ne couvrent que %s de la zone : ailleurs le modèle n'a aucun point.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construction du modèle 3D</translation>
@@ -194,6 +211,21 @@ Voulez-vous continuer ?</translation>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Référence altimétrique</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Lacunes ignorées</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Zone couverte par les données</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 Vuoi procedere?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>Il modello 3D avrà circa %d punti.
+Vuoi procedere?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Carica terreno</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>I dati del terreno coprono solo %s della zona: altrove il modello non ha punti.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Costruzione del modello 3D</translation>
@@ -194,6 +211,21 @@ Vuoi procedere?</translation>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Longitudine</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Riferimento altimetrico</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Lacune saltate</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Zona coperta dai dati</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

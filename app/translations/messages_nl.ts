@@ -76,6 +76,23 @@ Do you want to proceed?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
+        <source>The 3D model will have about %d points.
+Do you want to proceed?</source>
+        <extracomment>Message 2212</extracomment>
+        <translation>Het 3D-model krijgt ongeveer %d punten.
+Wilt u doorgaan?</translation>
+    </message>
+    <message>
+        <source>Load terrain</source>
+        <extracomment>Message 2213</extracomment>
+        <translation>Terrein laden</translation>
+    </message>
+    <message>
+        <source>The terrain data cover only %s of the zone: the model has no points elsewhere.</source>
+        <extracomment>Message 2214</extracomment>
+        <translation>De terreingegevens dekken slechts %s van de zone: elders heeft het model geen punten.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-model opbouwen</translation>
@@ -194,6 +211,21 @@ Wilt u doorgaan?</translation>
         <source>Longitude</source>
         <extracomment>Message 2418</extracomment>
         <translation>Lengtegraad</translation>
+    </message>
+    <message>
+        <source>Vertical datum</source>
+        <extracomment>Message 2424</extracomment>
+        <translation>Hoogtereferentie</translation>
+    </message>
+    <message>
+        <source>Voids skipped</source>
+        <extracomment>Message 2425</extracomment>
+        <translation>Overgeslagen gaten</translation>
+    </message>
+    <message>
+        <source>Zone covered by the data</source>
+        <extracomment>Message 2426</extracomment>
+        <translation>Door de gegevens gedekte zone</translation>
     </message>
     <message>
         <source>This operation will delete the 3D model and the contour lines.

@@ -350,6 +350,22 @@
         <translation>Google</translation>
     </message>
     <message>
+        <source>SRTM 1″ (30 m)</source>
+        <translation>SRTM 1″ (30 m)</translation>
+    </message>
+    <message>
+        <source>Copernicus DEM 30 m</source>
+        <translation>Copernicus DEM 30 m</translation>
+    </message>
+    <message>
+        <source>Copernicus DEM 90 m</source>
+        <translation>Copernicus DEM 90 m</translation>
+    </message>
+    <message>
+        <source>DEM file…</source>
+        <translation>File DEM…</translation>
+    </message>
+    <message>
         <source>Highest</source>
         <translation>Massima</translation>
     </message>

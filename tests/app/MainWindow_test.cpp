@@ -374,8 +374,8 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         EXPECT_EQ(first.ContourLineStep->text(), "10.000");
         EXPECT_EQ(first.HighlightCLStep->text(), "100.000");
         EXPECT_EQ(first.cbImageType->currentIndex(), GIT_SATELLITE);
-        EXPECT_EQ(first.cxModelSource->currentIndex(), MST_SRTM3);
-        EXPECT_FALSE(first.cbModelAccuracy->isEnabled()) << "the density means nothing for SRTM3";
+        EXPECT_EQ(first.cxModelSource->currentIndex(), MST_SRTM1) << "30 m tiles are the default source";
+        EXPECT_TRUE(first.cbModelAccuracy->isEnabled()) << "the density applies to the raster sources";
         EXPECT_TRUE(first.MapPageActive());
         EXPECT_TRUE(first.MapHost().DefaultKeyInUse());
         // Every service at one server: no rate limit to keep between elevation requests.
@@ -537,6 +537,54 @@ TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
     EXPECT_GT(zMin, 300.0);
     EXPECT_LT(zMax, 1917.0);
     EXPECT_GT(Mesh().GetTriangleCount(), 0);
+}
+
+// Each raster source gives the zone a model from the local service's tiles (the DEM file one
+// from a GeoTIFF in another UTM zone, picked in the file dialog), with its datum in the report;
+// the density thins the grid.
+TEST_F(MainWindow, AcquiresModelsFromTheRasterSources)
+{
+    const std::string sTiff = ScratchPath("dem/utm18.tif");
+    fs::create_directories(fs::path(sTiff).parent_path());
+    const std::string sCommand = "gdalwarp -q -overwrite -t_srs EPSG:32618 -tr 30 30 -te 785000 4890000 815000 4925000 '" +
+                                 DataPath("srtm/N44W072.hgt") + "' '" + sTiff + "'";
+    ASSERT_EQ(std::system(sCommand.c_str()), 0);
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    struct TCase {
+        int dSource;
+        const char* szDatum;
+    };
+    const TCase cases[] = {{MST_SRTM1, "EGM96 geoid"},
+                           {MST_COPERNICUS30, "EGM2008 geoid"},
+                           {MST_COPERNICUS90, "EGM2008 geoid"},
+                           {MST_DEMFILE, "not stated by the file"}};
+    std::int32_t dSrtm1Points = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.dSource);
+        p->prompt.Reset();
+        p->prompt.Push({TAnswer::Yes, TAnswer::Yes});  // dropping the model before (2500, 2503)
+        w->cxModelSource->setCurrentIndex(c.dSource);
+        if (c.dSource == MST_DEMFILE) p->files.OpenAnswers.push_back(sTiff);
+        w->ActionDownload3DModelExecute();
+        EXPECT_GT(Mesh().GetPointCount(), 15);
+        EXPECT_GT(Mesh().GetTriangleCount(), Mesh().GetPointCount() / 2);
+        double zMin = 0, zMax = 0;
+        ASSERT_TRUE(Mesh().GetElevationLimits(zMin, zMax));
+        EXPECT_GT(zMin, 300.0);
+        EXPECT_LT(zMax, 1917.0);
+        EXPECT_TRUE(w->ReportText().contains(QString("Vertical datum : ") + c.szDatum)) << w->ReportText().toStdString();
+        EXPECT_TRUE(w->ReportText().contains("Zone covered by the data : 100.0 %"));
+        if (c.dSource == MST_SRTM1) dSrtm1Points = Mesh().GetPointCount();
+    }
+    EXPECT_EQ(w->Document().GetMissionSel()->FModelParameters.sDemFile, sTiff);
+
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Yes, TAnswer::Yes});
+    w->cxModelSource->setCurrentIndex(MST_SRTM1);
+    w->cbModelAccuracy->setCurrentIndex(MAT_HIGH);  // every 2nd sample each way
+    w->ActionDownload3DModelExecute();
+    EXPECT_NEAR(Mesh().GetPointCount(), dSrtm1Points / 4.0, dSrtm1Points / 10.0);
 }
 
 // ---- Image, survey view, map-type undo and export -----------------------------------------------

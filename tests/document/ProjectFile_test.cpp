@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -103,7 +104,7 @@ TSmallOffsets FindBlocks(const TMainDocument& doc, const TSmallLayout& lay, std:
     o.waypoints3D = o.waypoints + 8 + 48 * static_cast<std::size_t>(lay.dWaypoints);
     o.aware = o.waypoints3D + 8 + 48 * static_cast<std::size_t>(lay.dWaypoints3D);
     o.model = o.aware + 8 + 48 * static_cast<std::size_t>(lay.dAware);
-    o.contours = o.model + 25;
+    o.contours = o.model + 53;
     o.polyline0 = o.contours + 8;
     o.vertex0 = o.polyline0 + 10;
     o.polyline1 = o.polyline0 + 10 + 28 * static_cast<std::size_t>(lay.polylineVertices[0]);
@@ -146,15 +147,16 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
     EXPECT_EQ(bytes.substr(0, 64), header);
 
     // Name, selected, mission parameters (version 3, two empty texts, 120 bytes), zone, four
-    // point lists, model parameters (25 bytes), contour lines, terrain model, image.
+    // point lists, model parameters (53 bytes), contour lines, terrain model, image.
     std::string survey = LeUStr("Missione 1") + '\1' + LeInt32(3) + LeInt32(0) + LeInt32(0);
     ASSERT_EQ(bytes.substr(64, survey.size()), survey);
     const std::size_t zone = 64 + survey.size() + 120;
     std::string rest;
     for (int list = 0; list < 5; ++list) rest += LeInt32(2) + LeInt32(0);
-    rest += LeInt32(2);
-    rest += std::string{'\0', '\2', '\1'};  // MST_SRTM3, MAT_MILD, GIT_SATELLITE
+    rest += LeInt32(3);
+    rest += std::string{'\2', '\2', '\1'};  // MST_SRTM1, MAT_MILD, GIT_SATELLITE
     rest += LeInt32(4096) + '\1' + LeDouble(10.0) + LeInt32(10) + '\1';
+    rest += LeUStr("") + LeUStr("") + LeInt32(0) + LeDouble(0.0) + LeDouble(1.0);  // no DEM file, no datum yet
     rest += LeInt32(1) + LeInt32(0);                                      // contour lines
     rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0';     // terrain model
     rest += '\0';                                                         // image: no picture
@@ -368,6 +370,40 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     EXPECT_EQ(SaveToBytes(loaded), original);
 }
 
+// A file of the program before the raster sources: its surveys keep their sources and
+// settings, and the new fields start empty; saved again, it carries them in the newer block.
+TEST(ProjectFile, AFileWithTheOlderModelBlockLoadsWithItsSourcesKept)
+{
+    const char* szData = std::getenv("VARNOLT_TEST_DATA");
+    ASSERT_NE(szData, nullptr) << "VARNOLT_TEST_DATA is not set";
+    const std::string old = testing::ReadWholeFile(fs::path(szData) / "projects" / "two-surveys-model-block-v2.cvf");
+    ASSERT_EQ(old.size(), 704U) << "fixture missing";
+    TMainDocument doc(nullptr);
+    doc.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(doc, old));
+    ASSERT_EQ(doc.GetMissionCount(), 2);
+    const T3DModelParameters& a = doc.GetFirstMission()->FModelParameters;
+    const T3DModelParameters& b = doc.GetNextMision(doc.GetFirstMission())->FModelParameters;
+    EXPECT_EQ(doc.GetFirstMission()->GetName(), "Old SRTM3 survey");
+    EXPECT_EQ(a.ModelSource, MST_SRTM3);
+    EXPECT_EQ(a.ModelAccuracy, MAT_HIGH);
+    EXPECT_EQ(b.ModelSource, MST_GOOGLEAPI);
+    EXPECT_EQ(b.ModelAccuracy, MAT_LOWEST);
+    EXPECT_EQ(b.ImageType, GIT_MAP);
+    EXPECT_EQ(b.fContourLineStep, 5.0);
+    EXPECT_EQ(b.sVerticalDatum, "");
+    EXPECT_EQ(b.sDemFile, "");
+
+    doc.GetFirstMission()->FModelParameters.sDemFile = "/data/lidar dtm.tif";
+    doc.GetFirstMission()->FModelParameters.sVerticalDatum = "NAVD88 height";
+    TMainDocument again(nullptr);
+    again.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(again, SaveToBytes(doc)));
+    EXPECT_EQ(again.GetFirstMission()->FModelParameters.sDemFile, "/data/lidar dtm.tif");
+    EXPECT_EQ(again.GetFirstMission()->FModelParameters.sVerticalDatum, "NAVD88 height");
+    EXPECT_EQ(again.GetNextMision(again.GetFirstMission())->FModelParameters.ModelSource, MST_GOOGLEAPI);
+}
+
 TEST(ProjectFile, AFileWithoutAFlaggedSurveySelectsTheLastAndAFileWithoutSurveysGetsTheDefault)
 {
     TMainDocument doc(nullptr);
@@ -462,7 +498,7 @@ TEST(ProjectFile, AWrongVersionInAnyBlockMakesTheFileInvalid)
         {"waypoints", o.waypoints, 2},
         {"3D waypoints", o.waypoints3D, 2},
         {"terrain-aware waypoints", o.aware, 2},
-        {"model parameters", o.model, 2},
+        {"model parameters", o.model, 3},
         {"contour lines", o.contours, 1},
         {"first polyline", o.polyline0, 1},
         {"first contour vertex", o.vertex0, 1},
@@ -473,7 +509,6 @@ TEST(ProjectFile, AWrongVersionInAnyBlockMakesTheFileInvalid)
     for (const auto& b : blocks) {
         ASSERT_EQ(good.substr(b.at, 4), LeInt32(b.dExpected)) << b.szBlock << " is not where the layout puts it";
         for (const std::int32_t dBad : {0, b.dExpected + 1, -1}) {
-            if (dBad == 1 && std::string(b.szBlock) == "model parameters") continue;  // version 1 is accepted
             std::string bad = good;
             PutInt32(bad, b.at, dBad);
             ExpectRefused(bad, std::string(b.szBlock) + " version " + std::to_string(dBad));

@@ -20,7 +20,7 @@ std::string Written(WriteFn fn)
 TEST(TModelParameters, DefaultsAndAccuracyTable)
 {
     const T3DModelParameters p;
-    EXPECT_EQ(p.ModelSource, MST_SRTM3);
+    EXPECT_EQ(p.ModelSource, MST_SRTM1);
     EXPECT_EQ(p.ModelAccuracy, MAT_MILD);
     EXPECT_EQ(p.ImageType, GIT_SATELLITE);
     EXPECT_EQ(p.dImageSizeLimit, 4096);
@@ -32,10 +32,12 @@ TEST(TModelParameters, DefaultsAndAccuracyTable)
     for (std::uint8_t t = 0; t < 6; ++t) EXPECT_EQ(GetGoogleAccuracyByType(t), expected[t]);
 }
 
-TEST(TModelParameters, BlockIs25BytesAndVersion1KeepsTheAccuracy)
+// Version 3 carries the DEM file and what the acquisition found; versions 2 and 1 lack them
+// (and 1 the accuracy), which keep their current values.
+TEST(TModelParameters, Version3RoundTripsAndOlderVersionsKeepWhatTheyLack)
 {
     T3DModelParameters p;
-    p.ModelSource = MST_GOOGLEAPI;
+    p.ModelSource = MST_DEMFILE;
     p.ModelAccuracy = MAT_LOWEST;
     p.ImageType = GIT_MAP;
     p.dImageSizeLimit = 2048;
@@ -43,43 +45,67 @@ TEST(TModelParameters, BlockIs25BytesAndVersion1KeepsTheAccuracy)
     p.fContourLineStep = 2.5;
     p.dHighlightEvery = 4;
     p.bLocalCoordinates = false;
+    p.sDemFile = "/home/u/dtm 1m.tif";
+    p.sVerticalDatum = "EGM2008 geoid";
+    p.dVoidCount = 17;
+    p.fVoidShare = 0.25;
+    p.fCoveredShare = 0.5;
     const std::string bytes = Written([&](TBlockWriter& w) { SaveModelParameters(w, p); });
-    ASSERT_EQ(bytes.size(), 25U);
-
     std::istringstream in(bytes);
-    TBlockReader r(in, 25, nullptr);
+    TBlockReader r(in, static_cast<std::int64_t>(bytes.size()), nullptr);
     T3DModelParameters back;
     ASSERT_TRUE(LoadModelParameters(r, back));
+    EXPECT_EQ(r.Remaining(), 0);
+    EXPECT_EQ(back.ModelSource, MST_DEMFILE);
     EXPECT_EQ(back.ModelAccuracy, MAT_LOWEST);
     EXPECT_EQ(back.ImageType, GIT_MAP);
     EXPECT_EQ(back.fContourLineStep, 2.5);
     EXPECT_FALSE(back.bLocalCoordinates);
+    EXPECT_EQ(back.sDemFile, p.sDemFile);
+    EXPECT_EQ(back.sVerticalDatum, p.sVerticalDatum);
+    EXPECT_EQ(back.dVoidCount, 17);
+    EXPECT_EQ(back.fVoidShare, 0.25);
+    EXPECT_EQ(back.fCoveredShare, 0.5);
 
-    // Version 1 has no accuracy byte.
-    const std::string v1 = Written([&](TBlockWriter& w) {
-        w.WriteInt32(1);
-        w.WriteByte(MST_GOOGLEAPI);
-        w.WriteByte(GIT_TERRAIN);
-        w.WriteInt32(1024);
-        w.WriteBool(true);
-        w.WriteDouble(5);
-        w.WriteInt32(3);
-        w.WriteBool(true);
-    });
-    std::istringstream in1(v1);
-    TBlockReader r1(in1, static_cast<std::int64_t>(v1.size()), nullptr);
-    T3DModelParameters old;
-    old.ModelAccuracy = MAT_HIGH;
-    ASSERT_TRUE(LoadModelParameters(r1, old));
-    EXPECT_EQ(old.ModelAccuracy, MAT_HIGH);
-    EXPECT_EQ(old.ImageType, GIT_TERRAIN);
-    EXPECT_EQ(old.dImageSizeLimit, 1024);
-    EXPECT_EQ(r1.Remaining(), 0);
+    const auto older = [](std::int32_t version, std::uint8_t source) {
+        return Written([&](TBlockWriter& w) {
+            w.WriteInt32(version);
+            w.WriteByte(source);
+            if (version == 2) w.WriteByte(MAT_LOW);
+            w.WriteByte(GIT_TERRAIN);
+            w.WriteInt32(1024);
+            w.WriteBool(true);
+            w.WriteDouble(5);
+            w.WriteInt32(3);
+            w.WriteBool(true);
+        });
+    };
+    for (const std::int32_t version : {1, 2}) {
+        SCOPED_TRACE(version);
+        const std::string v = older(version, MST_GOOGLEAPI);
+        std::istringstream inOld(v);
+        TBlockReader rOld(inOld, static_cast<std::int64_t>(v.size()), nullptr);
+        T3DModelParameters old = p;
+        ASSERT_TRUE(LoadModelParameters(rOld, old));
+        EXPECT_EQ(rOld.Remaining(), 0);
+        EXPECT_EQ(old.ModelSource, MST_GOOGLEAPI);
+        EXPECT_EQ(old.ModelAccuracy, version == 2 ? MAT_LOW : MAT_LOWEST);
+        EXPECT_EQ(old.ImageType, GIT_TERRAIN);
+        EXPECT_EQ(old.dImageSizeLimit, 1024);
+        EXPECT_EQ(old.sDemFile, p.sDemFile);
+        EXPECT_EQ(old.fCoveredShare, 0.5);
+    }
 
-    const std::string v3 = Written([](TBlockWriter& w) { w.WriteInt32(3); });
-    std::istringstream in3(v3);
-    TBlockReader r3(in3, 4, nullptr);
-    EXPECT_FALSE(LoadModelParameters(r3, old));
+    // A later version, a source this program does not know, a share that is no share.
+    T3DModelParameters bad = p;
+    bad.fCoveredShare = 1.5;
+    for (const std::string& v : {Written([](TBlockWriter& w) { w.WriteInt32(4); }), older(2, kModelSourceCount),
+                                 Written([&](TBlockWriter& w) { SaveModelParameters(w, bad); })}) {
+        std::istringstream inBad(v);
+        TBlockReader rBad(inBad, static_cast<std::int64_t>(v.size()), nullptr);
+        T3DModelParameters target;
+        EXPECT_FALSE(LoadModelParameters(rBad, target));
+    }
 }
 
 TEST(TMissionCalcParams, Version3Has120BytesAfterTheNamesAndVersion2ReadsOlderFiles)

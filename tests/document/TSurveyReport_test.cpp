@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace varnolt {
 
 void PrintTo(const TReportLine& l, std::ostream* os)
@@ -90,6 +92,45 @@ TEST(TSurveyReport, OversizeExtentIsRedAndMissingDataIsSaid)
     f.pZone = &empty;
     const std::vector<TReportLine> none = BuildSurveyReport(f, true);
     EXPECT_EQ(none[1], (TReportLine{"*not defined*", false, true, false}));
+}
+
+// A model from a raster source tells its heights' datum, the voids it skipped and how much of
+// the zone its data covers; partial coverage is a warning (red, bold) even without the check.
+TEST(TSurveyReport, ARasterModelShowsDatumVoidsAndCoverage)
+{
+    SetUnitSystem(US_METRIC);
+    TCoordinateTransformation ct;
+    ct.bUTMAuto = false;
+    ct.dFusoUTM = 19;
+    const TMissionPerimeter zone = Rectangle(318000, 4902000, 400, 400);
+    TReportFacts f;
+    f.pZone = &zone;
+    f.pTransform = &ct;
+    f.dPointCount = 500;
+    f.bHasElevationLimits = true;
+    f.sVerticalDatum = "EGM96 geoid";
+    struct TCase {
+        std::int32_t dVoids;
+        double fVoidShare, fCovered;
+        const char *sVoids, *sCovered;
+        bool bWarn;
+    };
+    const TCase cases[] = {
+        {0, 0.0, 1.0, "Voids skipped : 0 (0.0 %)", "Zone covered by the data : 100.0 %", false},
+        {37, 0.0689, 0.99999, "Voids skipped : 37 (6.8 %)", "Zone covered by the data : 99.9 %", true},
+    };
+    for (const TCase& c : cases) {
+        f.dVoidCount = c.dVoids;
+        f.fVoidShare = c.fVoidShare;
+        f.fCoveredShare = c.fCovered;
+        const std::vector<TReportLine> lines = BuildSurveyReport(f, false);
+        const auto datum = std::find_if(lines.begin(), lines.end(),
+                                        [](const TReportLine& l) { return l.sText == "Vertical datum : EGM96 geoid"; });
+        ASSERT_NE(datum, lines.end());
+        ASSERT_LT(datum + 2, lines.end());
+        EXPECT_EQ(datum[1], (TReportLine{c.sVoids, false, false, false}));
+        EXPECT_EQ(datum[2], (TReportLine{c.sCovered, c.bWarn, false, c.bWarn}));
+    }
 }
 
 TEST(TSurveyReport, ImperialUnitsConvertLengthsAndAreaButNotDegrees)

@@ -16,6 +16,7 @@
 #include "tools/survey-cli/ZoneSummary.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -87,6 +88,7 @@ std::uint8_t ParseSource(const std::string& sText)
 TJobOptions ParseOptions(const std::vector<std::string>& args)
 {
     TJobOptions o;
+    o.params.ModelSource = MST_SRTM3;
     o.params.dHighlightEvery = 10;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -102,6 +104,8 @@ TJobOptions ParseOptions(const std::vector<std::string>& args)
             o.dPolygon = ParsePositive(a, value());
         } else if (a == "--source") {
             o.params.ModelSource = ParseSource(value());
+        } else if (a == "--dem-file") {
+            o.params.sDemFile = value();
         } else if (a == "--density") {
             o.params.ModelAccuracy = ParseChoice(
                 a, value(),
@@ -241,6 +245,7 @@ struct TServices {
     std::unique_ptr<TLocalServiceProcess> local;
     std::string sArchive;
     std::string sStaticMap;
+    std::array<std::string, 3> DemBases{}; // empty: the sources' public buckets
 };
 
 TServices StartServices(const std::string& sWhich, std::ostream& err)
@@ -263,6 +268,7 @@ TServices StartServices(const std::string& sWhich, std::ostream& err)
     while (!sBase.empty() && sBase.back() == '/') sBase.pop_back();
     s.sArchive = TSRTMTilesManager::ResolveArchiveHost(sBase);
     s.sStaticMap = sBase;
+    s.DemBases = {sBase + "/dem/skadi", sBase + "/dem/cop30", sBase + "/dem/cop90"};
     return s;
 }
 
@@ -301,7 +307,9 @@ std::string JobUsage()
            "Terrain model\n"
            "  --source NAME           where heights come from (default srtm3):\n" +
            sSources +
-           "  --density LEVEL         highest, high, mild, low, lowest (elevation service)\n"
+           "  --dem-file FILE         the raster file of the dem-file source\n"
+           "  --density LEVEL         highest, high, mild, low, lowest (every sample, then every\n"
+           "                          2nd, 3rd, 4th, 6th of a raster source)\n"
            "Contour lines\n"
            "  --contours STEP         one line every STEP metres\n"
            "  --index-every N         every Nth line is an index line (default 10)\n"
@@ -384,6 +392,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
     TConsoleProgress progress(err, bTerminal);
     TConsolePrompt prompt(err, o.answers);
     TPipelinePorts ports{progress, prompt, downloader};
+    ports.DemBases = services.DemBases;
 
     if (const TStepResult r = AcquireTerrainModel(doc, survey, zone.zone, o.params, ports); !r.Ok()) {
         return Report(r, "terrain model", err);
