@@ -96,11 +96,15 @@ std::string CheckPicture(const TPMImageObject& image)
 
 std::string CheckModelParameters(const T3DModelParameters& p)
 {
-    if (p.ModelSource > MST_GOOGLEAPI || p.ModelAccuracy > MAT_LOWEST || p.ImageType > GIT_MAP) {
+    if (p.ModelSource >= kModelSourceCount || p.ModelAccuracy > MAT_LOWEST || p.ImageType > GIT_MAP) {
         return "a model or image choice is not one of the choices this program offers";
     }
     if (p.dImageSizeLimit < 1 || p.dImageSizeLimit > kMaxImageSide) {
         return "the image size limit (" + std::to_string(p.dImageSizeLimit) + " pixels) is out of range";
+    }
+    const auto isShare = [](double f) { return f >= 0.0 && f <= 1.0; }; // false for NaN
+    if (p.dVoidCount < 0 || !isShare(p.fVoidShare) || !isShare(p.fCoveredShare)) {
+        return "the counts of voids or the covered share of the terrain data are out of range";
     }
     return {};
 }

@@ -578,7 +578,7 @@ TEST(ProjectFile, ValuesNoSurveyCanHoldAreRefusedNamingTheValue)
         {"a terrain height of -32768", meshVertex0 + 72 + 16, LeDouble(-32768.0), "terrain point 2"},
         {"a NaN terrain easting", meshVertex0, LeDouble(fNaN), "terrain point 1"},
         {"an infinite normal", meshVertex0 + 24, LeDouble(fInf), "normal"},
-        {"an unknown model source", o.model + 4, std::string(1, '\7'), "choice"},
+        {"an unknown model source", o.model + 4, std::string(1, '\7'), "value out of range"},
         {"an image size limit of 0", o.model + 7, LeInt32(0), "image size limit"},
         {"pixels of no width", o.worldFile + 4, LeDouble(0.0), "no size"},
         {"a NaN picture corner", o.worldFile + 36, LeDouble(fNaN), "picture's corner"},

@@ -53,7 +53,14 @@ protected:
     TScriptedProgress progress;
     TScriptedPrompt prompt{{TAnswer::Yes}};
     TPipelinePorts ports{progress, prompt, downloader};
-    T3DModelParameters params;
+    T3DModelParameters params = SRTM3Parameters();
+
+    static T3DModelParameters SRTM3Parameters()
+    {
+        T3DModelParameters p;
+        p.ModelSource = MST_SRTM3;
+        return p;
+    }
 };
 
 TEST_F(SurveyPipeline, WholeSurveyFromZoneToProjectFile)

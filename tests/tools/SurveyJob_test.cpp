@@ -82,6 +82,7 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
         survey.MissionPerimeter->AddPoint(doc.FromLatLngToPoint(lonLat));
     }
     T3DModelParameters& p = survey.FModelParameters;
+    p.ModelSource = MST_SRTM3;
     p.fContourLineStep = 20.0;
     p.dHighlightEvery = 5;
     p.ImageType = GIT_SATELLITE;
