@@ -1,5 +1,6 @@
 #include "acquisition/TGoogleMap3DModel.h"
 
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "terrain/TSurfaceInterpolator.h"
 #include "terrain/TZoneBoundary.h"
@@ -100,13 +101,13 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     if (!(W > 0.0) || !(H > 0.0) || !std::isfinite(W) || !std::isfinite(H)) return TGMM_Result::TGMM_BOUNDINVALID;
 
     const TElevationBlockGrid grid = LayoutBlocks(W, H, dAccuracy);
-    const std::string sQuestion = FormatMessageInt(MessageText(kMsgCallCount), grid.nCalls);
-    if (prompt.AskYesNo(kMsgCallCount, sQuestion) != TAnswer::Yes) {
+    const std::string sQuestion = FormatMessageInt(MessageText(msg::kAskElevationCalls), grid.nCalls);
+    if (prompt.AskYesNo(msg::kAskElevationCalls, sQuestion) != TAnswer::Yes) {
         CleanUp();
         return TGMM_Result::TGMM_ABORT;
     }
 
-    progress.Start(MessageText(kMsgCaption), "");
+    progress.Start(MessageText(msg::kElevationModelCaption), "");
     std::int64_t c = 0;
     FPauseCounter = 0;
     std::vector<double> receivedX, receivedY, receivedZ;  // every sample, for the zone's border

@@ -2,6 +2,7 @@
 
 #include "acquisition/StaticImageAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
@@ -18,9 +19,6 @@
 
 namespace varnolt {
 namespace {
-
-constexpr int kMsgSaveProject = 2203;
-constexpr int kMsgLoadProject = 2204;
 
 // The smallest survey record a file can hold: name length 4, selected flag 1, mission
 // parameters of the older layout with empty texts 125, zone 8, four point lists 4 × 8, model
@@ -351,7 +349,7 @@ std::int64_t TMainDocument::CountProjectBytes() const
 void TMainDocument::SaveProjectToStream(std::ostream& out, IProgressSink& progress)
 {
     const std::int64_t dExpected = CountProjectBytes();
-    TProgressWindowScope window(progress, kMsgSaveProject);
+    TProgressWindowScope window(progress, msg::kSaveProject);
     TBlockWriter writer(out, &progress, dExpected);
     WriteProject(writer);
 }
@@ -411,7 +409,7 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
     TCoordinateTransformation header = *CoordinateTransformationObj;
     bool bOk = false;
     {
-        TProgressWindowScope window(progress, kMsgLoadProject);
+        TProgressWindowScope window(progress, msg::kLoadProject);
         try {
             TBlockReader f(in, dSize, &progress);
             const std::string sMagic = f.ReadUStrMax(kMaxMagicLength);
