@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/TGeoPoint.h"
 #include "geometry/TPoint.h"
 
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
     /// The longitude is the central meridian's plus the offset, not brought into ±180°.
     TPoint2D FromPointToLatLng(const TPoint2D& point) const;
+    /// FromLatLngToPoint and FromPointToLatLng with the geographic side typed, for the
+    /// internal interfaces that keep degrees apart from metres.
+    TPoint2D GeoToUtm(const TGeoPoint& ptGeo) { return FromLatLngToPoint(ptGeo.ToLonLat()); }
+    TGeoPoint UtmToGeo(const TPoint2D& ptUtm) const { return TGeoPoint::FromLonLat(FromPointToLatLng(ptUtm)); }
     /// In automatic mode, lets the next forward conversion fix the zone again.
     void ResetCalcUTMParams() { bCalcUTMParams = true; }
 
