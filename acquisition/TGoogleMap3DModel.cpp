@@ -11,8 +11,8 @@
 
 namespace varnolt {
 
-TGoogleMap3DModel::TGoogleMap3DModel(TCoordinateTransformation* const& PCoorTrans)
-    : PCoorTrans(PCoorTrans), FSleep([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); })
+TGoogleMap3DModel::TGoogleMap3DModel(TCoordinateTransformation* const& pCoorTransSlot)
+    : PCoorTrans(pCoorTransSlot), FSleep([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); })
 {
 }
 

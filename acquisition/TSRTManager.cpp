@@ -71,9 +71,9 @@ int SampleAt(const std::uint16_t* buffer, int row, int column)
 
 } // namespace
 
-TSRTManager::TSRTManager(TCoordinateTransformation* const& PCoorTrans, const std::string& sWorkingFolder,
+TSRTManager::TSRTManager(TCoordinateTransformation* const& pCoorTransSlot, const std::string& sWorkingFolder,
                          const std::string& sArchiveHost)
-    : PCoorTrans(PCoorTrans), FWorkingFolder(sWorkingFolder), FArchiveHost(sArchiveHost)
+    : PCoorTrans(pCoorTransSlot), FWorkingFolder(sWorkingFolder), FArchiveHost(sArchiveHost)
 {
 }
 

@@ -79,14 +79,22 @@ function(survey_layer_include_dir layer out)
   set(${out} "${dir}" PARENT_SCOPE)
 endfunction()
 
+# The warnings the libraries of the core meet besides -Wall -Wextra (the programs, Qt's side
+# included, and the tests go without).
+set(SURVEY_STRICT_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor
+    -Woverloaded-virtual)
+
 # survey_use_layer(<target> <PUBLIC|PRIVATE>)
-#   Gives the target the include folder of the layer of the current folder, and refuses links
-#   to project libraries the table does not allow it.
+#   Gives the target the include folder of the layer of the current folder and, for a library
+#   of the core, the strict warnings; refuses links to project libraries the table does not allow.
 function(survey_use_layer target scope)
   survey_layer_of_current_dir(layer)
   survey_layer_include_dir(${layer} dir)
   target_include_directories(${target} ${scope} "${dir}")
   set_target_properties(${target} PROPERTIES SURVEY_LAYER ${layer})
+  if(layer IN_LIST SURVEY_LIBRARY_FOLDERS)
+    target_compile_options(${target} PRIVATE ${SURVEY_STRICT_WARNINGS})
+  endif()
   get_target_property(links ${target} LINK_LIBRARIES)
   foreach(dependency IN LISTS links)
     if(TARGET ${dependency})
