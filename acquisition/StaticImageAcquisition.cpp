@@ -46,9 +46,9 @@ TStaticImageResult DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, b
     }
     if (result.image) {
         // SWPointLL and NEPointLL now hold the picture's north-west and south-east corners.
-        result.ptNW_LL = SWPointLL;
-        result.ptSE_LL = NEPointLL;
-        const TMercatorImageFrame frame(SWPointLL, NEPointLL, imgWidth, imgHeight);
+        result.ptNW = TGeoPoint::FromLonLat(SWPointLL);
+        result.ptSE = TGeoPoint::FromLonLat(NEPointLL);
+        const TMercatorImageFrame frame(result.ptNW, result.ptSE, imgWidth, imgHeight);
         frame.FitWorldParams(ct).AssignTo(result.image.get());
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "geometry/TCoordinateTransformation.h"
+#include "geometry/TGeoPoint.h"
 #include "geometry/TMissionPerimeter.h"
 #include "imagery/TPMImageObject.h"
 
@@ -14,8 +15,8 @@ namespace varnolt {
 struct TStaticImageResult {
     std::unique_ptr<TPMImageObject> image;  ///< nullptr when no image arrived
     std::int32_t dImagesRead = 0;           ///< static-map images downloaded (for the map host's counter)
-    TPoint2D ptNW_LL;                       ///< the picture's north-west corner (longitude in fX)
-    TPoint2D ptSE_LL;                       ///< the picture's south-east corner
+    TGeoPoint ptNW;                         ///< the picture's north-west corner
+    TGeoPoint ptSE;                         ///< the picture's south-east corner
 };
 
 /// The body of the survey's image acquisition: the zone's box and centre in degrees, the zoom

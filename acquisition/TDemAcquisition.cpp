@@ -177,7 +177,7 @@ public:
                 const int rows = std::min(kStripRows, h - done);
                 std::string sStripError;
                 const bool bRead = raster.ReadRows(x0, y0 + done, w, rows,
-                                                   FWindow.data() + static_cast<std::size_t>(done) * w, sStripError);
+                                                   FWindow.data() + static_cast<std::size_t>(done) * static_cast<std::size_t>(w), sStripError);
                 const std::lock_guard<std::mutex> guard(lock);
                 if (!bRead) {
                     bReadFailed = true;

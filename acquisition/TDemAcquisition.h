@@ -85,7 +85,7 @@ public:
     /// Memory a model point costs from sampling to normals, bytes, for the refusal estimate.
     static constexpr std::int64_t kBytesPerPoint = 150;
 
-    explicit TDemAcquisition(TCoordinateTransformation* const& PCoorTrans) : PCoorTrans(PCoorTrans) {}
+    explicit TDemAcquisition(TCoordinateTransformation* const& pTransformation) : PCoorTrans(pTransformation) {}
 
     TDemResult Acquire(const TDemRequest& request, const TMissionPerimeter& zone, IPointSink* sink,
                        IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt);

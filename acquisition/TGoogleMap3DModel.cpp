@@ -1,5 +1,6 @@
 #include "acquisition/TGoogleMap3DModel.h"
 
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "terrain/TSurfaceInterpolator.h"
 #include "terrain/TZoneBoundary.h"
@@ -10,8 +11,8 @@
 
 namespace varnolt {
 
-TGoogleMap3DModel::TGoogleMap3DModel(TCoordinateTransformation* const& PCoorTrans)
-    : PCoorTrans(PCoorTrans), FSleep([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); })
+TGoogleMap3DModel::TGoogleMap3DModel(TCoordinateTransformation* const& pCoorTransSlot)
+    : PCoorTrans(pCoorTransSlot), FSleep([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); })
 {
 }
 
@@ -117,14 +118,14 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     if (!(W > 0.0) || !(H > 0.0) || !std::isfinite(W) || !std::isfinite(H)) return TGMM_Result::TGMM_BOUNDINVALID;
 
     const TElevationBlockGrid grid = LayoutBlocks(W, H, dAccuracy);
-    const std::string sQuestion = FormatMessageText(FormatMessageInt(MessageText(kMsgCallCount), grid.nCalls),
+    const std::string sQuestion = FormatMessageText(FormatMessageInt(MessageText(msg::kAskElevationCalls), grid.nCalls),
                                                     DurationText(EstimatedPauseTime(grid.nCalls, FPauseStep)));
-    if (prompt.AskYesNo(kMsgCallCount, sQuestion) != TAnswer::Yes) {
+    if (prompt.AskYesNo(msg::kAskElevationCalls, sQuestion) != TAnswer::Yes) {
         CleanUp();
         return TGMM_Result::TGMM_ABORT;
     }
 
-    progress.Start(MessageText(kMsgCaption), "");
+    progress.Start(MessageText(msg::kElevationModelCaption), "");
     std::int64_t c = 0;
     FPauseCounter = 0;
     std::vector<double> receivedX, receivedY, receivedZ;  // every sample, for the zone's border

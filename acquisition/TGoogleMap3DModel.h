@@ -52,8 +52,6 @@ struct TElevationBlockGrid {
 /// to pace the service, letting events run meanwhile.
 class TGoogleMap3DModel {
 public:
-    static constexpr int kMsgCallCount = 2610;
-    static constexpr int kMsgCaption = 2611;
     static constexpr std::chrono::milliseconds kDefaultPauseStep{400};
 
     /// PCoorTrans: the slot holding the document's transformation, read at each use.

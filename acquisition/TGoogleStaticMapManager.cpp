@@ -1,6 +1,7 @@
 #include "acquisition/TGoogleStaticMapManager.h"
 
 #include "acquisition/RoundHalfEven.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/PrivateFiles.h"
@@ -16,9 +17,6 @@
 namespace varnolt {
 
 namespace {
-
-constexpr int kMsgDownloadImage = 2350;
-constexpr int kMsgAbortImages = 2510;
 
 std::string MapTypeParameter(std::uint8_t mapType)
 {
@@ -175,7 +173,7 @@ bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressIn
     FLastError.clear();
     if (!EnsureWorkingFolder()) return false;
 
-    FProgress.Start(MessageText(kMsgDownloadImage), sProgressInfoText);
+    FProgress.Start(MessageText(msg::kDownloadImage), sProgressInfoText);
     if (FProgress.Progress(0, "")) {
         FProgress.Stop();
         return false;
@@ -267,7 +265,7 @@ std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadImageGrid(std::
                 mosaic->PasteImage(scratch, (k - 1) * imgWidth, (r - 1) * (imgHeight - kStripHeight));
             } else {
                 RemoveFile(sFile);
-                if (FPrompt.AskYesNo(kMsgAbortImages, MessageText(kMsgAbortImages)) == TAnswer::Yes) return nullptr;
+                if (FPrompt.AskYesNo(msg::kAskAbortImages, MessageText(msg::kAskAbortImages)) == TAnswer::Yes) return nullptr;
                 FProgress.ResetAbort();
             }
         }

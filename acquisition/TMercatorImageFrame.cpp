@@ -15,28 +15,28 @@ void TWorldParams::AssignTo(TPMImageObject* imagePtr) const
     imagePtr->GetWorldFileObject().SetWParams(fPSX, fR1, fR2, fPSY, fOX, fOY);
 }
 
-TMercatorImageFrame::TMercatorImageFrame(const TPoint2D& ptNW_LL, const TPoint2D& ptSE_LL, std::int32_t dWidth,
+TMercatorImageFrame::TMercatorImageFrame(const TGeoPoint& ptNW, const TGeoPoint& ptSE, std::int32_t dWidth,
                                          std::int32_t dHeight)
     : FWidth(dWidth), FHeight(dHeight)
 {
     const TMercatorProjection mercator;
-    FWorldNW = mercator.ConvertLatLngToPoint(ptNW_LL);
-    FWorldSE = mercator.ConvertLatLngToPoint(ptSE_LL);
+    FWorldNW = mercator.ConvertLatLngToPoint(ptNW.ToLonLat());
+    FWorldSE = mercator.ConvertLatLngToPoint(ptSE.ToLonLat());
 }
 
-TPoint2D TMercatorImageFrame::PixelToLatLng(double col, double row) const
+TGeoPoint TMercatorImageFrame::PixelToGeo(double col, double row) const
 {
     const TMercatorProjection mercator;
     const double fx = FWidth > 0 ? col / FWidth : 0.0;
     const double fy = FHeight > 0 ? row / FHeight : 0.0;
-    return mercator.ConvertPointToLatLng(
-        {FWorldNW.fX + fx * (FWorldSE.fX - FWorldNW.fX), FWorldNW.fY + fy * (FWorldSE.fY - FWorldNW.fY)});
+    return TGeoPoint::FromLonLat(mercator.ConvertPointToLatLng(
+        {FWorldNW.fX + fx * (FWorldSE.fX - FWorldNW.fX), FWorldNW.fY + fy * (FWorldSE.fY - FWorldNW.fY)}));
 }
 
-TPoint2D TMercatorImageFrame::LatLngToPixel(const TPoint2D& ptLatLng) const
+TPoint2D TMercatorImageFrame::GeoToPixel(const TGeoPoint& ptGeo) const
 {
     const TMercatorProjection mercator;
-    const TPoint2D w = mercator.ConvertLatLngToPoint(ptLatLng);
+    const TPoint2D w = mercator.ConvertLatLngToPoint(ptGeo.ToLonLat());
     const double dx = FWorldSE.fX - FWorldNW.fX;
     const double dy = FWorldSE.fY - FWorldNW.fY;
     return {dx != 0.0 ? (w.fX - FWorldNW.fX) / dx * FWidth : 0.0, dy != 0.0 ? (w.fY - FWorldNW.fY) / dy * FHeight : 0.0};
@@ -44,7 +44,7 @@ TPoint2D TMercatorImageFrame::LatLngToPixel(const TPoint2D& ptLatLng) const
 
 TPoint2D TMercatorImageFrame::PixelToUTM(double col, double row, TCoordinateTransformation& ct) const
 {
-    return ct.FromLatLngToPoint(PixelToLatLng(col, row));
+    return ct.GeoToUtm(PixelToGeo(col, row));
 }
 
 TWorldParams TMercatorImageFrame::FitWorldParams(TCoordinateTransformation& ct, int dGrid) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/TCoordinateTransformation.h"
+#include "geometry/TGeoPoint.h"
 #include "geometry/TPoint.h"
 
 #include <cstdint>
@@ -39,17 +40,17 @@ struct TWorldParams {
 /// gives the affine map that best matches the picture in UTM.
 class TMercatorImageFrame {
 public:
-    /// ptNW_LL and ptSE_LL: geographic north-west and south-east corners (longitude in fX);
-    /// dWidth x dHeight: the picture's size in pixels.
-    TMercatorImageFrame(const TPoint2D& ptNW_LL, const TPoint2D& ptSE_LL, std::int32_t dWidth, std::int32_t dHeight);
+    /// ptNW and ptSE: the picture's north-west and south-east corners; dWidth x dHeight: its
+    /// size in pixels.
+    TMercatorImageFrame(const TGeoPoint& ptNW, const TGeoPoint& ptSE, std::int32_t dWidth, std::int32_t dHeight);
 
     std::int32_t GetWidth() const { return FWidth; }
     std::int32_t GetHeight() const { return FHeight; }
 
-    /// Geographic point (longitude in fX) of a pixel position.
-    TPoint2D PixelToLatLng(double col, double row) const;
-    /// Pixel position (column in fX, row in fY) of a geographic point.
-    TPoint2D LatLngToPixel(const TPoint2D& ptLatLng) const;
+    /// Geographic position of a pixel position.
+    TGeoPoint PixelToGeo(double col, double row) const;
+    /// Pixel position (column in fX, row in fY) of a geographic position.
+    TPoint2D GeoToPixel(const TGeoPoint& ptGeo) const;
     /// UTM point of a pixel position, through ct.
     TPoint2D PixelToUTM(double col, double row, TCoordinateTransformation& ct) const;
 

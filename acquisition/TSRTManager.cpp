@@ -4,6 +4,7 @@
 #include "acquisition/TMeshBuilderPointSink.h"
 #include "acquisition/TZipArchiveReader.h"
 #include "acquisition/ZoneBorderHeights.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/PrivateFiles.h"
 #include "terrain/TZoneBoundary.h"
@@ -32,12 +33,6 @@ constexpr int kBoundarySteps = 8;
 // with the grid's rows and columns are sought: over a piece, degrees are linear in the plane
 // position to far below a millimetre.
 constexpr double kBoundaryPieceM = 30.0;
-
-constexpr int kMsgLoading = 2202;
-constexpr int kMsgWaitLoading = 2200;
-constexpr int kMsgLoadSRTM3 = 2210;
-constexpr int kMsgAskTileCount = 2211;
-constexpr int kMsgAskAbort = 2511;
 
 struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -77,9 +72,9 @@ int SampleAt(const std::uint16_t* buffer, int row, int column)
 
 } // namespace
 
-TSRTManager::TSRTManager(TCoordinateTransformation* const& PCoorTrans, const std::string& sWorkingFolder,
+TSRTManager::TSRTManager(TCoordinateTransformation* const& pCoorTransSlot, const std::string& sWorkingFolder,
                          const std::string& sArchiveHost)
-    : PCoorTrans(PCoorTrans), FWorkingFolder(sWorkingFolder), FArchiveHost(sArchiveHost)
+    : PCoorTrans(pCoorTransSlot), FWorkingFolder(sWorkingFolder), FArchiveHost(sArchiveHost)
 {
 }
 
@@ -150,7 +145,7 @@ void TSRTManager::ComputeZoneWindow()
 void TSRTManager::PrepareBoundary()
 {
     FBoundary.clear();
-    FBoundaryLonLat.clear();
+    FBoundaryGeo.clear();
     if (PCoorTrans == nullptr) return;
     const TCoordinateTransformation& ct = *PCoorTrans;
     std::vector<TPoint2D> zone;
@@ -180,18 +175,18 @@ void TSRTManager::PrepareBoundary()
         q.SetP(p);
         q.fZ = std::numeric_limits<double>::quiet_NaN();
         FBoundary.push_back(q);
-        FBoundaryLonLat.push_back(ct.FromPointToLatLng(p));
+        FBoundaryGeo.push_back(ct.UtmToGeo(p));
     }
 }
 
-void TSRTManager::SampleBoundaryHeights(const TPoint2D& corner)
+void TSRTManager::SampleBoundaryHeights(const TGeoPoint& corner)
 {
-    // Row r lies at corner.fY − r/1200, column c at corner.fX + (c − 1)/1200 (as sampled).
+    // Row r lies at corner.fLat − r/1200, column c at corner.fLon + (c − 1)/1200 (as sampled).
     constexpr double kEdgeSlack = 1e-6;  // samples: positions this close to the tile's edge count as on it
     for (std::size_t i = 0; i < FBoundary.size(); ++i) {
         if (!std::isnan(FBoundary[i].fZ)) continue;
-        const double r = (corner.fY - FBoundaryLonLat[i].fY) / kSampleDeg;
-        const double c = (FBoundaryLonLat[i].fX - corner.fX) / kSampleDeg + 1.0;
+        const double r = (corner.fLat - FBoundaryGeo[i].fLat) / kSampleDeg;
+        const double c = (FBoundaryGeo[i].fLon - corner.fLon) / kSampleDeg + 1.0;
         if (!(r >= 1.0 - kEdgeSlack && r <= kTileSize + kEdgeSlack && c >= 1.0 - kEdgeSlack &&
               c <= kTileSize + kEdgeSlack)) {
             continue;
@@ -270,7 +265,7 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
             if (PerimeterObj.IsInnerPoint(p)) MeshObj->AddPoint(p.fX, p.fY, h, false);
         }
     }
-    SampleBoundaryHeights(corner);
+    SampleBoundaryHeights(TGeoPoint::FromLonLat(corner));
     return true;
 }
 
@@ -287,7 +282,7 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
     }
     const int dCount = tiles->GetTilesToUseCount();
     if (dCount > 1 &&
-        prompt.AskYesNo(kMsgAskTileCount, FormatMessageInt(MessageText(kMsgAskTileCount), dCount)) != TAnswer::Yes) {
+        prompt.AskYesNo(msg::kAskTileCount, FormatMessageInt(MessageText(msg::kAskTileCount), dCount)) != TAnswer::Yes) {
         return TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
     }
     // This acquisition's own folder inside the private working folder; it goes, with whatever
@@ -308,8 +303,8 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
         const std::string sEntryName = sName.substr(0, sName.size() - 4);
         const TTileFiles files({sZipPath, sFolder + sEntryName});
 
-        progress.Start(MessageText(kMsgLoadSRTM3), MessageText(kMsgWaitLoading));
-        progress.Progress(0, MessageText(kMsgLoading) + " - (" + sName + ")");
+        progress.Start(MessageText(msg::kLoadSRTM3), MessageText(msg::kWaitLoading));
+        progress.Progress(0, MessageText(msg::kLoading) + " - (" + sName + ")");
         TDownloadResult download = TDownloadResult::Failed;
         try {
             download = downloader.DownloadToFile(sUrl, sZipPath, progress);
@@ -318,7 +313,7 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
             FLastError = sName + ": " + error.what();
         }
         if (download == TDownloadResult::Aborted) {
-            if (prompt.AskYesNo(kMsgAskAbort, MessageText(kMsgAskAbort)) == TAnswer::Yes) {
+            if (prompt.AskYesNo(msg::kAskAbortModel, MessageText(msg::kAskAbortModel)) == TAnswer::Yes) {
                 progress.Stop();
                 result = TSRTM_Result::SRTMR_DOWNLOAD_FAILED;
                 break;

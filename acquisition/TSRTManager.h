@@ -134,7 +134,7 @@ private:
     void PrepareBoundary();
     /// Heights of the border points that lie on the tile in SRTM3Buffer (north-west corner as
     /// for LoadTilePoints) and still have none.
-    void SampleBoundaryHeights(const TPoint2D& corner);
+    void SampleBoundaryHeights(const TGeoPoint& corner);
 
     std::array<std::uint16_t, static_cast<std::size_t>(kTileSize) * kTileSize> SRTM3Buffer{};
     TMissionPerimeter PerimeterObj;
@@ -145,7 +145,7 @@ private:
     bool FUseWindow = true;
     std::vector<TCoordinateTransformation::TParallel> FRowParallels;  // by row, 1..1201
     std::vector<TPoint3D> FBoundary;        // the zone's border, heights NaN until sampled
-    std::vector<TPoint2D> FBoundaryLonLat;  // its points in degrees (longitude in fX)
+    std::vector<TGeoPoint> FBoundaryGeo;    // its points in degrees
     // Geographic extent of the zone's bounding box (degrees), when it could be computed; the
     // sampling window is drawn from it only when FWindowValid (the extent is trustworthy).
     bool FExtentValid = false;

@@ -3,6 +3,7 @@
 #include "acquisition/StaticImageAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "core/Crc32c.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
@@ -23,9 +24,6 @@
 
 namespace varnolt {
 namespace {
-
-constexpr int kMsgSaveProject = 2203;
-constexpr int kMsgLoadProject = 2204;
 
 // The smallest survey record a file can hold: name length 4, selected flag 1, mission
 // parameters of the older layout with empty texts 125, zone 8, four point lists 4 × 8, model
@@ -409,7 +407,7 @@ std::int64_t TMainDocument::CountProjectBytes() const
 void TMainDocument::SaveProjectToStream(std::ostream& out, IProgressSink& progress)
 {
     const std::int64_t dExpected = CountProjectBytes();
-    TProgressWindowScope window(progress, kMsgSaveProject);
+    TProgressWindowScope window(progress, msg::kSaveProject);
     TCrc32cOutputBuffer summing(*out.rdbuf());
     std::ostream summed(&summing);
     summed.exceptions(std::ios::badbit);
@@ -524,7 +522,7 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
     TCoordinateTransformation header = *CoordinateTransformationObj;
     bool bOk = false;
     {
-        TProgressWindowScope window(progress, kMsgLoadProject);
+        TProgressWindowScope window(progress, msg::kLoadProject);
         try {
             const TTrailerCheck trailer = CheckTrailer(in, dSize, kChecksumTag, kTrailerSize);
             if (trailer.bPresent && !trailer.bMatches && !bOpenDamaged) {

@@ -8,7 +8,7 @@
 #include "document/TMissionPlanningObjects.h"
 #include "document/TSurveyReport.h"
 #include "geometry/TCoordinateTransformation.h"
-#include "imagery/TImageViewObject.h"
+#include "view/TImageViewObject.h"
 
 #include <cstdint>
 #include <iosfwd>

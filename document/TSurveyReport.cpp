@@ -1,5 +1,6 @@
 #include "document/TSurveyReport.h"
 
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
@@ -23,35 +24,35 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
     const double fAreaHa = facts.fZoneAreaM2 / 10000.0;
     const double fPerimeter = zone.CalcPerimeter();
 
-    lines.push_back(Bold(MessageText(2400)));
+    lines.push_back(Bold(MessageText(msg::kReportBoundingBox)));
     if (zone.GetCount() == 0) {
-        lines.push_back(Italic(MessageText(2403)));
+        lines.push_back(Italic(MessageText(msg::kReportNotDefined)));
     } else {
         zone.CalcBounds();
         const double w = std::fabs(zone.GetBoundsMin().fX - zone.GetBoundsMax().fX);
         const double h = std::fabs(zone.GetBoundsMin().fY - zone.GetBoundsMax().fY);
         const bool bWide = bCheckBounds && w > kReportExtentWarning;
         const bool bTall = bCheckBounds && h > kReportExtentWarning;
-        lines.push_back({MessageText(2401) + " : " + FormatValueWithUnit(w, UK_METRE), bWide, false, bWide});
-        lines.push_back({MessageText(2402) + " : " + FormatValueWithUnit(h, UK_METRE), bTall, false, bTall});
+        lines.push_back({MessageText(msg::kReportWidth) + " : " + FormatValueWithUnit(w, UK_METRE), bWide, false, bWide});
+        lines.push_back({MessageText(msg::kReportHeight) + " : " + FormatValueWithUnit(h, UK_METRE), bTall, false, bTall});
         // The plane every coordinate of the survey and its exports is in.
         if (facts.pTransform) lines.push_back(Plain(facts.pTransform->CrsLabel()));
     }
     lines.push_back(Plain(""));
 
-    lines.push_back(Bold(MessageText(2404)));
+    lines.push_back(Bold(MessageText(msg::kReportGeographicInfo)));
     if (facts.dPointCount > 0 && facts.bHasElevationLimits) {
         TPoint2D centre;
         if (facts.pTransform) centre = facts.pTransform->FromPointToLatLng(zone.CalcCenter());
         // A zone across the 180th meridian may have its centre beyond it: shown as usual, ±180°.
         centre.fX = TCoordinateTransformation::NormalizeLongitude(centre.fX);
-        lines.push_back(Bold(MessageText(2416)));
-        lines.push_back(Plain("   " + MessageText(2417) + " : " + FormatValueWithUnit(centre.fY, UK_NONE)));
-        lines.push_back(Plain("   " + MessageText(2418) + " : " + FormatValueWithUnit(centre.fX, UK_NONE)));
-        lines.push_back(Plain(MessageText(2406) + " : " + FormatValueWithUnit(facts.fZMin, UK_METRE)));
-        lines.push_back(Plain(MessageText(2407) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
+        lines.push_back(Bold(MessageText(msg::kReportCentre)));
+        lines.push_back(Plain("   " + MessageText(msg::kReportLatitude) + " : " + FormatValueWithUnit(centre.fY, UK_NONE)));
+        lines.push_back(Plain("   " + MessageText(msg::kReportLongitude) + " : " + FormatValueWithUnit(centre.fX, UK_NONE)));
+        lines.push_back(Plain(MessageText(msg::kReportElevationMin) + " : " + FormatValueWithUnit(facts.fZMin, UK_METRE)));
+        lines.push_back(Plain(MessageText(msg::kReportElevationMax) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
         lines.push_back(
-            Plain(MessageText(2408) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
+            Plain(MessageText(msg::kReportElevationDelta) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
         if (!facts.sVerticalDatum.empty()) {
             lines.push_back(Plain(MessageText(2424) + " : " + facts.sVerticalDatum));
             lines.push_back(Plain(MessageText(2425) + " : " + std::to_string(facts.dVoidCount) + " (" +
@@ -62,19 +63,19 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
     }
     lines.push_back(Plain(""));
 
-    lines.push_back(Bold(MessageText(2413)));
-    lines.push_back(Plain(MessageText(2405) + ": " + std::to_string(facts.dPointCount)));
-    lines.push_back(Plain(MessageText(2410) + ": " + std::to_string(facts.dContourCount)));
-    lines.push_back(Plain(MessageText(2414) + ": " + FormatValueWithUnit(fAreaHa, UK_HECTARE)));
-    lines.push_back(Plain(MessageText(2415) + ": " + FormatValueWithUnit(fPerimeter, UK_METRE)));
+    lines.push_back(Bold(MessageText(msg::kReportSurveyInfo)));
+    lines.push_back(Plain(MessageText(msg::kReportPointsAcquired) + ": " + std::to_string(facts.dPointCount)));
+    lines.push_back(Plain(MessageText(msg::kReportContoursProcessed) + ": " + std::to_string(facts.dContourCount)));
+    lines.push_back(Plain(MessageText(msg::kReportPlanarArea) + ": " + FormatValueWithUnit(fAreaHa, UK_HECTARE)));
+    lines.push_back(Plain(MessageText(msg::kReportPerimeter) + ": " + FormatValueWithUnit(fPerimeter, UK_METRE)));
     lines.push_back(Plain(""));
 
-    lines.push_back(Bold(MessageText(2412)));
+    lines.push_back(Bold(MessageText(msg::kReportImage)));
     if (facts.bHasImage) {
-        lines.push_back(Plain(MessageText(2401) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
-        lines.push_back(Plain(MessageText(2402) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
+        lines.push_back(Plain(MessageText(msg::kReportWidth) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
+        lines.push_back(Plain(MessageText(msg::kReportHeight) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
     } else {
-        lines.push_back(Italic(MessageText(2409)));
+        lines.push_back(Italic(MessageText(msg::kReportNotYetAcquired)));
     }
     lines.push_back(Plain(""));
 

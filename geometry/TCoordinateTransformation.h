@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/TGeoPoint.h"
 #include "geometry/TPoint.h"
 
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     std::int32_t EpsgCode() const { return (bSouthHemisphere ? 32700 : 32600) + dFusoUTM; }
     /// The survey's coordinate system as shown to the user: "UTM 19N, WGS 84 (EPSG:32619)".
     std::string CrsLabel() const;
+    /// FromLatLngToPoint and FromPointToLatLng with the geographic side typed, for the
+    /// internal interfaces that keep degrees apart from metres.
+    TPoint2D GeoToUtm(const TGeoPoint& ptGeo) { return FromLatLngToPoint(ptGeo.ToLonLat()); }
+    TGeoPoint UtmToGeo(const TPoint2D& ptUtm) const { return TGeoPoint::FromLonLat(FromPointToLatLng(ptUtm)); }
     /// In automatic mode, lets the next forward conversion fix the zone again.
     void ResetCalcUTMParams() { bCalcUTMParams = true; }
 

@@ -5,7 +5,6 @@
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
 #include "core/ports/IPainter.h"
-#include "terrain/TMeshBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -357,17 +356,6 @@ bool TPMImageObject::GetPixelCoordsFromReal(const TPoint2D& ptReal, TPoint& ptPi
 bool TPMImageObject::GetPixelCoordsFromRealEx(const TPoint2D& ptReal, TFloatPoint2D& ptPixel) const
 {
     return WorldFileObject->RealToPixelEx(ptReal, ptPixel);
-}
-
-bool TPMImageObject::ComputeTextureCoordinatesOf(TMeshBuilder& mesh) const
-{
-    return mesh.ComputeTextureCoordinates(GetWidth(), GetHeight(), [this](const TPoint2D& pt, double& X, double& Y) {
-        TFloatPoint2D px;
-        if (!GetPixelCoordsFromRealEx(pt, px)) return false;
-        X = px.fX;
-        Y = px.fY;
-        return true;
-    });
 }
 
 double TPMImageObject::GetDistancePixelFromReal(double fDistReal) const

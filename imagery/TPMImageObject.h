@@ -16,7 +16,6 @@ namespace varnolt {
 class TBlockReader;
 class TBlockWriter;
 class IPainter;
-class TMeshBuilder;
 
 /// One raster bitmap held by FreeImage together with its georeference.
 ///
@@ -162,8 +161,19 @@ public:
 
     /// Lets the mesh compute its texture coordinates for this image: every vertex at its
     /// exact, fractional position in the picture through the world file. False, with the
-    /// coordinates marked invalid, without a georeference.
-    bool ComputeTextureCoordinatesOf(TMeshBuilder& mesh) const;
+    /// coordinates marked invalid, without a georeference. The mesh (the terrain's
+    /// TMeshBuilder) is a parameter type because images sit below the terrain library.
+    template <class TMesh>
+    bool ComputeTextureCoordinatesOf(TMesh& mesh) const
+    {
+        return mesh.ComputeTextureCoordinates(GetWidth(), GetHeight(), [this](const TPoint2D& pt, double& X, double& Y) {
+            TFloatPoint2D px;
+            if (!GetPixelCoordsFromRealEx(pt, px)) return false;
+            X = px.fX;
+            Y = px.fY;
+            return true;
+        });
+    }
     double GetDistancePixelFromReal(double fDistReal) const;
 
     /// The smaller map x and the smaller map y of the pixel positions (0, 0) and

@@ -403,7 +403,7 @@ std::vector<TConstrainedTriangulation::TTriangle> TConstrainedTriangulation::Kee
             const std::int32_t nb = tr.n[i];
             if (nb < 0 || parity[static_cast<std::size_t>(nb)] >= 0) continue;
             parity[static_cast<std::size_t>(nb)] =
-                static_cast<std::int8_t>(parity[static_cast<std::size_t>(t)] ^ (tr.c[i] & 1U));
+                static_cast<std::int8_t>(parity[static_cast<std::size_t>(t)] ^ (tr.c[i] & 1));
             queue.push_back(nb);
         }
     }

@@ -1,5 +1,6 @@
 #include "terrain/TMeshBuilder.h"
 
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/ports/IPainter.h"
 #include "geometry/IOverlayView.h"
@@ -20,14 +21,6 @@
 
 namespace varnolt {
 namespace {
-
-// Message numbers of the progress window and the abort question.
-constexpr int kMsgBuildingModel = 2220;
-constexpr int kMsgVertices = 2221;
-constexpr int kMsgCreateEdges = 2224;
-constexpr int kMsgCalculateNormals = 2225;
-constexpr int kMsgBuildingContours = 2226;
-constexpr int kMsgAbortModel = 2511;
 
 // Samples closer than this in x, y and z (metres) are one sample.
 constexpr double kDuplicateDistance = 0.01;
@@ -275,7 +268,7 @@ void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<d
 bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring)
 {
     const std::int32_t n = dPointCount;
-    progress.Start(MessageText(kMsgBuildingModel), MessageText(kMsgVertices) + " : " + std::to_string(n));
+    progress.Start(MessageText(msg::kBuildingModel), MessageText(msg::kVertices) + " : " + std::to_string(n));
 
     std::vector<double> xs(static_cast<std::size_t>(n));
     std::vector<double> ys(static_cast<std::size_t>(n));
@@ -287,7 +280,7 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, con
     // Insertion reports 0..90 %; a requested abort is confirmed with the user first.
     auto onProgress = [&](std::size_t dDone, std::size_t dTotal) {
         if (!progress.Progress(Percent(static_cast<double>(dDone), static_cast<double>(dTotal), 90.0), "")) return true;
-        if (prompt.AskYesNo(kMsgAbortModel, MessageText(kMsgAbortModel)) == TAnswer::Yes) {
+        if (prompt.AskYesNo(msg::kAskAbortModel, MessageText(msg::kAskAbortModel)) == TAnswer::Yes) {
             progress.Stop();
             return false;
         }
@@ -335,7 +328,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
     if (dTrgCount == 0) return;
-    progress.Start(MessageText(kMsgCreateEdges), "");
+    progress.Start(MessageText(msg::kCreateEdges), "");
 
     // Count the triangle sides per larger vertex (0..40 %); an abort request ends the
     // collection, and the sides gathered so far are still listed.
@@ -432,7 +425,7 @@ bool TMeshBuilder::GetEdge(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2)
 
 void TMeshBuilder::ComputeNormals(IProgressSink& progress)
 {
-    progress.Start(MessageText(kMsgCalculateNormals), "");
+    progress.Start(MessageText(msg::kCalculateNormals), "");
     for (TMeshVertex& v : Vertex) v.nx = v.ny = v.nz = 0.0;
 
     for (std::int32_t t = 1; t <= dTrgCount; ++t) {
@@ -564,7 +557,7 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     // A step the callers should have refused: no work, rather than levels without end.
     const TContourParamCheck check = CheckContourParameters(clStep, 1, zMin, zMax);
     if (!check) return 0;
-    progress.Start(MessageText(kMsgBuildingContours), "");
+    progress.Start(MessageText(msg::kBuildingContours), "");
 
     const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
     const auto K = slicer.GetLevelCount();

@@ -4,6 +4,7 @@
 #include "app/shell/AppResources.h"
 #include "app/shell/ProjectLinks.h"
 #include "app/shell/VersionInfo.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 
 #include <QEvent>
@@ -26,7 +27,6 @@ constexpr int kLogoHeight = 81;
 constexpr int kBadgeSide = 64;
 constexpr int kTextWidth = 477;
 constexpr int kTextHeight = 404;
-constexpr int kMessageVersion = 2713;
 
 QLabel* LinkLabel(const char* name, QWidget* parent)
 {
@@ -100,7 +100,7 @@ TFormAbout::TFormAbout(IWebPageOpener& opener, QWidget* parent) : TCentredDialog
 
 QString TFormAbout::VersionText(const std::string& sVersion, const std::string& sReleaseDate)
 {
-    const std::string sPattern = MessageText(kMessageVersion);
+    const std::string sPattern = MessageText(msg::kVersionLine);
     return QString::fromStdString(FormatMessageText(FormatMessageText(sPattern, sVersion), sReleaseDate));
 }
 

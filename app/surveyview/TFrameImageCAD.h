@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imagery/TImageViewObject.h"
-#include "imagery/TSurveyViewPainter.h"
+#include "view/TImageViewObject.h"
+#include "view/TSurveyViewPainter.h"
 
 #include <QPoint>
 #include <QRect>

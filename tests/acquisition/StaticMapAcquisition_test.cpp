@@ -4,6 +4,7 @@
 
 #include "acquisition/StaticImageAcquisition.h"
 #include "acquisition/TMercatorImageFrame.h"
+#include "core/MessageIds.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
 #include "tests/acquisition/StaticMapTestSupport.h"
@@ -160,7 +161,7 @@ TEST_F(StaticMapAcquisition, MosaicFarFromTheCentralMeridianLinesUpWithItsGratic
     TPMImageObject northUp;
     northUp.Clone(image);
     TGoogleStaticMapManager::AssignWorldFile(nwUtm, seUtm, image.GetWidth(), image.GetHeight(), &northUp);
-    const TMercatorImageFrame frame(result.ptNW_LL, result.ptSE_LL, image.GetWidth(), image.GetHeight());
+    const TMercatorImageFrame frame(result.ptNW, result.ptSE, image.GetWidth(), image.GetHeight());
     const TWorldFileObject& nu = northUp.GetWorldFileObject();
     const TWorldParams twoCorner{nu.fSizePixelX, nu.fRotazione1, nu.fRotazione2, nu.fSizePixelY, nu.fXOrigin, nu.fYOrigin};
     const TWorldParams fitted{wf.fSizePixelX, wf.fRotazione1, wf.fRotazione2, wf.fSizePixelY, wf.fXOrigin, wf.fYOrigin};
@@ -205,7 +206,7 @@ TEST_F(StaticMapAcquisition, FailingServiceAsksAndAnAnswerOfYesKeepsNoImage)
     TStaticImageResult result = DownloadGoogleStaticImage(m, false, &zone, ct, 1, 4096);
     EXPECT_EQ(result.image, nullptr);
     EXPECT_EQ(result.dImagesRead, 0);
-    EXPECT_EQ(yes.AskedIds, std::vector<int>{2510});
+    EXPECT_EQ(yes.AskedIds, std::vector<int>{msg::kAskAbortImages});
     // Single-image mode ends silently.
     TScriptedPrompt none;
     TGoogleStaticMapManager single("LoopbackKey", downloader, progress, none, folder, failing.BaseUrl());

@@ -2,6 +2,7 @@
 
 #include "AcquisitionTestSupport.h"
 #include "ScriptedElevationHost.h"
+#include "core/MessageIds.h"
 #include "tests/support/ScriptedPorts.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(TGoogleMap3DModel, RectangularZoneAsksTwentyFiveCallsAndWalksEveryBlock)
     const TMissionPerimeter zone = Rectangle(1000, 500);
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
 
-    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2610});
+    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{msg::kAskElevationCalls});
     EXPECT_EQ(f.prompt.Texts[0],
               "25 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 25u);

@@ -3,6 +3,7 @@
 #include "acquisition/RoundHalfEven.h"
 #include "acquisition/StaticImageAcquisition.h"
 #include "acquisition/TMercatorImageFrame.h"
+#include "core/MessageIds.h"
 #include "geometry/TMercatorProjection.h"
 #include "StaticMapTestSupport.h"
 #include "tests/imagery/TestFiles.h"
@@ -325,7 +326,7 @@ TEST(TGoogleStaticMapManager, FailedMiddleImageAnsweredNoLeavesAWhiteCell)
     auto mosaic = f.Grid(1000, 3000);
     ASSERT_NE(mosaic, nullptr);
     EXPECT_EQ(f.read, 2);
-    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2510});
+    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{msg::kAskAbortImages});
     EXPECT_EQ(f.prompt.Texts[0], "Are you sure you want to abort the download of the images?");
     EXPECT_EQ(std::count(f.progress.Log.begin(), f.progress.Log.end(), "ResetAbort"), 1);
     EXPECT_EQ(f.w, 1280);
@@ -355,7 +356,7 @@ TEST(TGoogleStaticMapManager, FailedImageAnsweredYesEndsWithoutAMosaic)
     TManagerFixture f({2}, {TAnswer::Yes});
     EXPECT_EQ(f.Grid(3000, 3000), nullptr);
     EXPECT_EQ(f.downloader.Urls.size(), 2u);
-    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2510});
+    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{msg::kAskAbortImages});
     // The corners stay as given: f.nw still holds the box's south-west corner.
     const double c = std::ldexp(2.0, 19);
     EXPECT_NEAR((kMercator.ConvertLatLngToPoint(f.nw).fY - kWorldNW.fY) * c, 3000.0, 1e-3);
@@ -369,7 +370,7 @@ TEST(TGoogleStaticMapManager, AbortDuringADownloadAsksAndNoGoesOn)
     auto mosaic = f.Grid(2000, 1000);
     ASSERT_NE(mosaic, nullptr);
     EXPECT_EQ(f.read, 1);
-    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{2510});
+    EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{msg::kAskAbortImages});
     EXPECT_TRUE(SameRGB(ColorAt(*mosaic, 1280, 0), kWhite));
 }
 
@@ -507,8 +508,8 @@ TEST(DownloadGoogleStaticImage, MosaicCoversTheZoneAndIsGeoreferencedInUTM)
     const double c = std::ldexp(2.0, std::stoi(testing::QueryValue(f.downloader.Urls.at(0), "zoom")));
     const TPoint2D first = kMercator.ConvertLatLngToPoint(RequestCentre(f.downloader.Urls.at(0)));
     const TPoint2D nw{first.fX - 640.0 / c, first.fY - 640.0 / c};
-    const TPoint2D reportedNW = kMercator.ConvertLatLngToPoint(result.ptNW_LL);
-    const TPoint2D reportedSE = kMercator.ConvertLatLngToPoint(result.ptSE_LL);
+    const TPoint2D reportedNW = kMercator.ConvertLatLngToPoint(result.ptNW.ToLonLat());
+    const TPoint2D reportedSE = kMercator.ConvertLatLngToPoint(result.ptSE.ToLonLat());
     EXPECT_NEAR((reportedNW.fX - nw.fX) * c, 0.0, 1e-4);
     EXPECT_NEAR((reportedNW.fY - nw.fY) * c, 0.0, 1e-4);
     EXPECT_NEAR((reportedSE.fX - nw.fX) * c, w, 1e-4);

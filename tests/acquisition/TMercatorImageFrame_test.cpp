@@ -18,9 +18,9 @@ TMercatorImageFrame MosaicFrame(const TPoint2D& sw, const TPoint2D& ne)
     const TStaticMapGrid g = TGoogleStaticMapManager::LayoutImageGrid(sw, ne, 2, 4096, 1280, 1280);
     const TMercatorProjection mercator;
     const int w = g.nCols * 1280, h = g.nRows * 1230;
-    const TPoint2D nw = mercator.ConvertPointToLatLng(g.ptWorldNW);
-    const TPoint2D se = mercator.ConvertPointToLatLng(
-        {g.ptWorldNW.fX + w / g.fPixelsPerWorldUnit, g.ptWorldNW.fY + h / g.fPixelsPerWorldUnit});
+    const TGeoPoint nw = TGeoPoint::FromLonLat(mercator.ConvertPointToLatLng(g.ptWorldNW));
+    const TGeoPoint se = TGeoPoint::FromLonLat(mercator.ConvertPointToLatLng(
+        {g.ptWorldNW.fX + w / g.fPixelsPerWorldUnit, g.ptWorldNW.fY + h / g.fPixelsPerWorldUnit}));
     return TMercatorImageFrame(nw, se, w, h);
 }
 
@@ -39,14 +39,14 @@ TEST(TMercatorImageFrame, PixelPositionsRoundTripThroughDegrees)
 {
     const TMercatorImageFrame frame({-71.98, 44.32}, {-71.90, 44.28}, 3840, 3690);
     for (const TPoint2D px : {TPoint2D{0, 0}, TPoint2D{3840, 3690}, TPoint2D{1234.5, 17.25}}) {
-        const TPoint2D back = frame.LatLngToPixel(frame.PixelToLatLng(px.fX, px.fY));
+        const TPoint2D back = frame.GeoToPixel(frame.PixelToGeo(px.fX, px.fY));
         EXPECT_NEAR(back.fX, px.fX, 1e-6);
         EXPECT_NEAR(back.fY, px.fY, 1e-6);
     }
-    EXPECT_NEAR(frame.PixelToLatLng(0, 0).fX, -71.98, 1e-12);
-    EXPECT_NEAR(frame.PixelToLatLng(3840, 3690).fY, 44.28, 1e-12);
+    EXPECT_NEAR(frame.PixelToGeo(0, 0).fLon, -71.98, 1e-12);
+    EXPECT_NEAR(frame.PixelToGeo(3840, 3690).fLat, 44.28, 1e-12);
     // Columns are linear in longitude.
-    EXPECT_NEAR(frame.PixelToLatLng(1920, 100).fX, -71.94, 1e-12);
+    EXPECT_NEAR(frame.PixelToGeo(1920, 100).fLon, -71.94, 1e-12);
 }
 
 TEST(TMercatorImageFrame, FittedWorldFilePlacesAMosaicFarFromTheCentralMeridianWithinAPixel)

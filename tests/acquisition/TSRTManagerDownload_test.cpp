@@ -2,6 +2,7 @@
 
 #include "acquisition/TAcquisitionError.h"
 #include "acquisition/TSRTManager.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
@@ -203,7 +204,7 @@ TEST_F(TSRTManagerDownloadTest, TwoTilesAreFetchedOnlyAfterTheQuestionIsAnswered
         TScriptedPrompt prompt({TAnswer::No});
         EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
                   TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
-        EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+        EXPECT_EQ(prompt.AskedIds, std::vector<int>{msg::kAskTileCount});
         EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_TRUE(progress.Log.empty());
@@ -248,7 +249,7 @@ TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheN
         TScriptedPrompt prompt({TAnswer::Yes, TAnswer::Yes});
         EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
                   TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
-        EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+        EXPECT_EQ(prompt.AskedIds, (std::vector<int>{msg::kAskTileCount, msg::kAskAbortModel}));
         EXPECT_EQ(prompt.Texts[1], "Are you sure you want to abort the download of the 3D model?");
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_EQ(Requests(*both, "N44W073"), 0);
@@ -261,7 +262,7 @@ TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheN
     TScriptedPrompt prompt({TAnswer::Yes, TAnswer::No});
     EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
               TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
-    EXPECT_EQ(prompt.AskedIds, (std::vector<int>{2211, 2511}));
+    EXPECT_EQ(prompt.AskedIds, (std::vector<int>{msg::kAskTileCount, msg::kAskAbortModel}));
     // Nothing of the interrupted tile; the next one complete.
     EXPECT_TRUE(SamePoints(sink.Points, Expected(westernTile, -73, zone)));
     EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load SRTM3|Wait, loading in progress...)",
@@ -415,7 +416,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsB
     TScriptedProgress progress;
     TScriptedPrompt prompt({TAnswer::Yes});
     EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
-    EXPECT_EQ(prompt.AskedIds, std::vector<int>{2211});
+    EXPECT_EQ(prompt.AskedIds, std::vector<int>{msg::kAskTileCount});
     const auto west = Expected(westernTile, -73, zone);
     EXPECT_FALSE(west.empty());
     EXPECT_TRUE(SamePoints(sink.Points, Join(Expected(realTile, -72, zone), west)));

@@ -1,3 +1,4 @@
+#include "geometry/TGeoPoint.h"
 #include "geometry/TPlaneObject.h"
 #include "geometry/TPoint.h"
 #include "geometry/TStraightLine.h"
@@ -7,9 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace varnolt {
 namespace {
+
+// Degrees and plane points never convert into each other silently: a function taking a
+// geographic position cannot be handed metres, nor the other way round.
+static_assert(!std::is_convertible_v<TPoint2D, TGeoPoint>);
+static_assert(!std::is_convertible_v<TGeoPoint, TPoint2D>);
+static_assert(!std::is_constructible_v<TGeoPoint, TPoint2D>);
 
 TEST(TPoint3D, RawImageMatchesTheStoredRecord)
 {

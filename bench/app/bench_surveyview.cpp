@@ -6,8 +6,8 @@
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
 #include "geometry/TCoordinateTransformation.h"
-#include "imagery/TImageViewObject.h"
-#include "imagery/TSurveyViewPainter.h"
+#include "view/TImageViewObject.h"
+#include "view/TSurveyViewPainter.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 

@@ -1,4 +1,4 @@
-#include "imagery/TImageViewObject.h"
+#include "view/TImageViewObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "imagery/TSurveyViewPainter.h"
+#include "view/TSurveyViewPainter.h"
 
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
-#include "imagery/TImageViewObject.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 #include "tests/support/TRecordingPainter.h"
 #include "tests/terrain/TerrainTestSupport.h"
+#include "view/TImageViewObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "imagery/TSurveyViewPainter.h"
+#include "view/TSurveyViewPainter.h"
 
 #include "geometry/TMissionPerimeter.h"
-#include "imagery/TImageViewObject.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
+#include "view/TImageViewObject.h"
 
 namespace varnolt {
 

@@ -1,4 +1,4 @@
-#include "imagery/TImageViewObject.h"
+#include "view/TImageViewObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,8 +143,10 @@ TPoint TImageViewObject::GetClientPixelCoord(std::int32_t X, std::int32_t Y) con
 
 TPoint TImageViewObject::GetClientPixelCoordEx(float X, float Y) const
 {
-    const float fRowFromBottom = static_cast<float>(dImgHeight - Y);
-    return {Trunc((X - FImgRect.Left - FOffset.X) / fZoomFactor),
+    // In double: every pixel count and float position is exact there, so only the division by
+    // the zoom factor rounds.
+    const double fRowFromBottom = dImgHeight - double{Y};
+    return {Trunc((double{X} - FImgRect.Left - FOffset.X) / fZoomFactor),
             dWinHeight - Trunc((fRowFromBottom - FImgRect.Top - FOffset.Y) / fZoomFactor)};
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+/// The numbers of the message table (core/MessageTable.cpp), named after what the text says.
+/// Code, tests and prompts use these names; the numbers themselves are part of the translation
+/// files and of what a scripted prompt records, so they never change.
+namespace varnolt::msg {
+
+// Options: unit system and UTM hemisphere.
+inline constexpr int kUnitsMetric = 1200;
+inline constexpr int kUnitsImperial = 1201;
+inline constexpr int kHemisphereNorth = 1210;
+inline constexpr int kHemisphereSouth = 1211;
+
+// Questions and refusals of the project commands.
+inline constexpr int kAskResetSurvey = 2005;
+inline constexpr int kAskOpenWithoutSaving = 2007;
+inline constexpr int kZoneNotValid = 2008;
+inline constexpr int kAskSaveBeforeExit = 2011;
+
+// Progress captions and texts.
+inline constexpr int kWaitLoading = 2200;
+inline constexpr int kLoading = 2202;
+inline constexpr int kSaveProject = 2203;
+inline constexpr int kLoadProject = 2204;
+inline constexpr int kLoadSRTM3 = 2210;
+inline constexpr int kAskTileCount = 2211; ///< "%d" blocks
+inline constexpr int kBuildingModel = 2220;
+inline constexpr int kVertices = 2221;
+inline constexpr int kCreateEdges = 2224;
+inline constexpr int kCalculateNormals = 2225;
+inline constexpr int kBuildingContours = 2226;
+inline constexpr int kDownloadImage = 2350;
+
+// The survey report.
+inline constexpr int kReportBoundingBox = 2400;
+inline constexpr int kReportWidth = 2401;
+inline constexpr int kReportHeight = 2402;
+inline constexpr int kReportNotDefined = 2403;
+inline constexpr int kReportGeographicInfo = 2404;
+inline constexpr int kReportPointsAcquired = 2405;
+inline constexpr int kReportElevationMin = 2406;
+inline constexpr int kReportElevationMax = 2407;
+inline constexpr int kReportElevationDelta = 2408;
+inline constexpr int kReportNotYetAcquired = 2409;
+inline constexpr int kReportContoursProcessed = 2410;
+inline constexpr int kReportImage = 2412;
+inline constexpr int kReportSurveyInfo = 2413;
+inline constexpr int kReportPlanarArea = 2414;
+inline constexpr int kReportPerimeter = 2415;
+inline constexpr int kReportCentre = 2416;
+inline constexpr int kReportLatitude = 2417;
+inline constexpr int kReportLongitude = 2418;
+
+// Questions before replacing or deleting survey data, and refusals of the survey commands.
+inline constexpr int kAskDeleteModel = 2500;
+inline constexpr int kAskDeleteImage = 2501;
+inline constexpr int kAskDeleteZone = 2502;
+inline constexpr int kAskReplaceModel = 2503;
+inline constexpr int kAskReplaceImage = 2504;
+inline constexpr int kModelNeededForContours = 2505;
+inline constexpr int kImageNeeded = 2506;
+inline constexpr int kKeyNeeded = 2507;
+inline constexpr int kKeyChangedRestart = 2508;
+inline constexpr int kInvalidFileFormat = 2509;
+inline constexpr int kAskAbortImages = 2510;
+inline constexpr int kAskAbortModel = 2511;
+
+// The elevation service's model.
+inline constexpr int kAskElevationCalls = 2610; ///< "%d" calls
+inline constexpr int kElevationModelCaption = 2611;
+
+// The About box.
+inline constexpr int kVersionLine = 2713; ///< "%s" version, "%s" release date
+
+} // namespace varnolt::msg
