@@ -16,7 +16,8 @@ static_assert(kTileNames[kSRTM3LastEurasia - 1] == "S13E096.hgt.zip" && kTileNam
 static_assert(kTileNames[kSRTM3LastAfrica - 1] == "S35E025.hgt.zip" && kTileNames[kSRTM3LastAfrica] == "S11E119.hgt.zip");
 static_assert(kTileNames[kSRTM3LastAustralia - 1] == "S44E148.hgt.zip" && kTileNames[kSRTM3LastAustralia] == "N16W170.hgt.zip");
 static_assert(kTileNames[kSRTM3LastIslands - 1] == "S56W035.hgt.zip" && kTileNames[kSRTM3LastIslands] == "N10W110.hgt.zip");
-static_assert(kTileNames[kSRTM3LastNorthAmerica - 1] == "N60W174hgt.zip" && kTileNames[kSRTM3LastNorthAmerica] == "N00W050.hgt.zip");
+static_assert(kTileNames[kSRTM3LastNorthAmerica - 1] == "N60W174hgt.zip" &&
+              kTileNames[kSRTM3LastNorthAmerica] == "N00W050.hgt.zip");
 
 } // namespace
 

@@ -29,19 +29,16 @@ TStaticImageResult DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, b
 
     const double dScale = TGoogleStaticMapManager::kScale;
     const std::int32_t dSize = TGoogleStaticMapManager::kImageSize;
-    const std::int32_t zoom =
-        TGoogleStaticMapManager::CalcZoomLevel(ptCenterLL, SWPointLL, NEPointLL, dScale, dSize, dSize);
+    const std::int32_t zoom = TGoogleStaticMapManager::CalcZoomLevel(ptCenterLL, SWPointLL, NEPointLL, dScale, dSize, dSize);
 
     std::int32_t imgWidth = dSize;
     std::int32_t imgHeight = dSize;
     if (bSingleImage || zoom > 18) {
-        result.image = manager.DownloadSingleImage(mapType, ptCenterLL, dScale, zoom, SWPointLL, NEPointLL, imgWidth,
-                                                   imgHeight);
+        result.image = manager.DownloadSingleImage(mapType, ptCenterLL, dScale, zoom, SWPointLL, NEPointLL, imgWidth, imgHeight);
         if (result.image) result.dImagesRead = 1;
     } else {
         std::int32_t imgRead = 0;
-        result.image = manager.DownloadImageGrid(mapType, SWPointLL, NEPointLL, dScale, imgMaxSize, imgWidth,
-                                                 imgHeight, imgRead);
+        result.image = manager.DownloadImageGrid(mapType, SWPointLL, NEPointLL, dScale, imgMaxSize, imgWidth, imgHeight, imgRead);
         if (result.image) result.dImagesRead = imgRead;
     }
     if (result.image) {

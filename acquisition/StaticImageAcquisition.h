@@ -13,10 +13,10 @@ namespace varnolt {
 
 /// What an image acquisition brought.
 struct TStaticImageResult {
-    std::unique_ptr<TPMImageObject> image;  ///< nullptr when no image arrived
-    std::int32_t dImagesRead = 0;           ///< static-map images downloaded (for the map host's counter)
-    TGeoPoint ptNW;                         ///< the picture's north-west corner
-    TGeoPoint ptSE;                         ///< the picture's south-east corner
+    std::unique_ptr<TPMImageObject> image; ///< nullptr when no image arrived
+    std::int32_t dImagesRead = 0;          ///< static-map images downloaded (for the map host's counter)
+    TGeoPoint ptNW;                        ///< the picture's north-west corner
+    TGeoPoint ptSE;                        ///< the picture's south-east corner
 };
 
 /// The body of the survey's image acquisition: the zone's box and centre in degrees, the zoom

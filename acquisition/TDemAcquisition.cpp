@@ -26,10 +26,10 @@ constexpr int kMsgAskPoints = 2212;
 constexpr int kMsgLoadTerrain = 2213;
 constexpr int kMsgAskAbort = 2511;
 
-constexpr int kOutlineSteps = 8;     // points per side of the zone's box mapped to degrees
-constexpr int kProbesPerSide = 48;   // coverage is measured on this many points per side of the box
+constexpr int kOutlineSteps = 8;   // points per side of the zone's box mapped to degrees
+constexpr int kProbesPerSide = 48; // coverage is measured on this many points per side of the box
 constexpr double kMetresPerDegree = 111320.0;
-constexpr int kStripRows = 128;      // rows read at a time while the rows before are converted
+constexpr int kStripRows = 128; // rows read at a time while the rows before are converted
 
 std::string Hemisphere(int value, char positive, char negative, int width)
 {
@@ -85,8 +85,9 @@ public:
         const TPoint2D lo = zone.GetBoundsMin(), hi = zone.GetBoundsMax();
         for (int k = 0; k <= kOutlineSteps; ++k) {
             const double t = static_cast<double>(k) / kOutlineSteps;
-            for (const TPoint2D p : {TPoint2D{lo.fX + (hi.fX - lo.fX) * t, lo.fY}, TPoint2D{lo.fX + (hi.fX - lo.fX) * t, hi.fY},
-                                     TPoint2D{lo.fX, lo.fY + (hi.fY - lo.fY) * t}, TPoint2D{hi.fX, lo.fY + (hi.fY - lo.fY) * t}}) {
+            for (const TPoint2D p :
+                 {TPoint2D{lo.fX + (hi.fX - lo.fX) * t, lo.fY}, TPoint2D{lo.fX + (hi.fX - lo.fX) * t, hi.fY},
+                  TPoint2D{lo.fX, lo.fY + (hi.fY - lo.fY) * t}, TPoint2D{hi.fX, lo.fY + (hi.fY - lo.fY) * t}}) {
                 FOutline.push_back(ct.FromPointToLatLng(p));
             }
         }
@@ -142,8 +143,8 @@ public:
     /// between rows; when the sink asks to stop, stopConfirmed decides (true: stop). False when
     /// the read failed (sError) or the user stopped (sError ""); the points of the rows done
     /// by then have reached the sink.
-    bool Sample(const TGdalRaster& raster, IPointSink* sink, IProgressSink& progress,
-                const std::function<bool()>& stopConfirmed, std::string& sError)
+    bool Sample(const TGdalRaster& raster, IPointSink* sink, IProgressSink& progress, const std::function<bool()>& stopConfirmed,
+                std::string& sError)
     {
         std::vector<double> gx, gy;
         for (const TPoint2D& g : FOutline) {
@@ -176,8 +177,9 @@ public:
             for (int done = 0; done < h;) {
                 const int rows = std::min(kStripRows, h - done);
                 std::string sStripError;
-                const bool bRead = raster.ReadRows(x0, y0 + done, w, rows,
-                                                   FWindow.data() + static_cast<std::size_t>(done) * static_cast<std::size_t>(w), sStripError);
+                const bool bRead =
+                    raster.ReadRows(x0, y0 + done, w, rows,
+                                    FWindow.data() + static_cast<std::size_t>(done) * static_cast<std::size_t>(w), sStripError);
                 const std::lock_guard<std::mutex> guard(lock);
                 if (!bRead) {
                     bReadFailed = true;
@@ -247,8 +249,8 @@ public:
             const auto parallel = TCoordinateTransformation::PrepareParallel(lat.front());
             const float* row = FWindow.data() + static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(w);
             for (std::size_t k = 0; k < lon.size(); ++k) {
-                const TPoint2D p = bOneParallel ? FCt.FromLatLngOnParallel(parallel, lon[k])
-                                                : FCt.FromLatLngToPoint(TPoint2D{lon[k], lat[k]});
+                const TPoint2D p =
+                    bOneParallel ? FCt.FromLatLngOnParallel(parallel, lon[k]) : FCt.FromLatLngToPoint(TPoint2D{lon[k], lat[k]});
                 if (p.fX < lo.fX || p.fX > hi.fX || p.fY < lo.fY || p.fY > hi.fY || !FZone.IsInnerPoint(p)) continue;
                 const double v = row[static_cast<std::size_t>(c0 - x0) + k * static_cast<std::size_t>(FStep)];
                 if (raster.IsVoid(v)) {
@@ -288,8 +290,7 @@ public:
     double CoveredShare() const
     {
         if (FProbes.empty()) return 0.0;
-        return static_cast<double>(std::count(FCovered.begin(), FCovered.end(), true)) /
-               static_cast<double>(FProbes.size());
+        return static_cast<double>(std::count(FCovered.begin(), FCovered.end(), true)) / static_cast<double>(FProbes.size());
     }
     std::vector<TPoint3D>& Border() { return FBorder; }
 
@@ -390,7 +391,7 @@ std::string DemTileUrl(TDemSource eSource, const std::string& sBase, int lat, in
     const std::string sName = TileName(eSource, lat, lon);
     const std::string sBaseTrim = TrimSlash(sBase);
     if (eSource == TDemSource::Srtm1) return sBaseTrim + "/" + sName.substr(0, 3) + "/" + sName;
-    const std::string sFolder = sName.substr(0, sName.size() - 4);  // without ".tif"
+    const std::string sFolder = sName.substr(0, sName.size() - 4); // without ".tif"
     return sBaseTrim + "/" + sFolder + "/" + sName;
 }
 
@@ -420,8 +421,8 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
             return false;
         }
         if (fEstimate > static_cast<double>(kAskPoints) &&
-            prompt.AskYesNo(kMsgAskPoints, FormatMessageInt(MessageText(kMsgAskPoints),
-                                                            static_cast<long long>(fEstimate))) != TAnswer::Yes) {
+            prompt.AskYesNo(kMsgAskPoints, FormatMessageInt(MessageText(kMsgAskPoints), static_cast<long long>(fEstimate))) !=
+                TAnswer::Yes) {
             return false;
         }
         return true;
@@ -472,10 +473,8 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
             return TDemResult::TempDirError;
         }
         bool bStop = false;
-        for (int lat = static_cast<int>(std::floor(minLat)); lat <= static_cast<int>(std::floor(maxLat)) && !bStop;
-             ++lat) {
-            for (int lon = static_cast<int>(std::floor(minLon)); lon <= static_cast<int>(std::floor(maxLon)) && !bStop;
-                 ++lon) {
+        for (int lat = static_cast<int>(std::floor(minLat)); lat <= static_cast<int>(std::floor(maxLat)) && !bStop; ++lat) {
+            for (int lon = static_cast<int>(std::floor(minLon)); lon <= static_cast<int>(std::floor(maxLon)) && !bStop; ++lon) {
                 const std::string sName = TileName(request.eSource, lat, lon);
                 const std::string sUrl = DemTileUrl(request.eSource, request.sBase, lat, lon);
                 progress.Start(MessageText(kMsgLoadTerrain), MessageText(kMsgWaitLoading));
@@ -487,8 +486,10 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
                     const TDownloadResult got = downloader.DownloadToFile(sUrl, sLocal, progress);
                     if (got == TDownloadResult::Aborted) {
                         bStop = stopConfirmed();
-                        if (bStop) result = TDemResult::Refused;
-                        else result = TDemResult::Failed;
+                        if (bStop)
+                            result = TDemResult::Refused;
+                        else
+                            result = TDemResult::Failed;
                         progress.Stop();
                         continue;
                     }
@@ -540,8 +541,7 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
     FQuality.fCoveredShare = sampler.CoveredShare();
     if (result != TDemResult::Ok) return result;
     if (FQuality.dPoints == 0 && FQuality.fCoveredShare == 0.0) {
-        FLastError = bFile ? request.sBase + ": the file's extent misses the zone"
-                           : "The source has no data for the zone";
+        FLastError = bFile ? request.sBase + ": the file's extent misses the zone" : "The source has no data for the zone";
         return TDemResult::NotCovered;
     }
     if (FillBorderHeights(sampler.Border()) && sink != nullptr) sink->SetZoneBoundary(sampler.Border());

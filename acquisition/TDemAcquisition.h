@@ -15,29 +15,29 @@ namespace varnolt {
 
 /// Raster terrain sources read through the raster library.
 enum class TDemSource : std::uint8_t {
-    Srtm1,         ///< 1″ tiles, gzip-compressed HGT: <base>/N44/N44W072.hgt.gz (EGM96 heights)
-    Copernicus30,  ///< 1″ Cloud-Optimized GeoTIFFs, read by ranges (EGM2008 heights, surface model)
-    Copernicus90,  ///< 3″ Cloud-Optimized GeoTIFFs, read by ranges
-    File           ///< a raster file of the user's in any coordinate system
+    Srtm1,        ///< 1″ tiles, gzip-compressed HGT: <base>/N44/N44W072.hgt.gz (EGM96 heights)
+    Copernicus30, ///< 1″ Cloud-Optimized GeoTIFFs, read by ranges (EGM2008 heights, surface model)
+    Copernicus90, ///< 3″ Cloud-Optimized GeoTIFFs, read by ranges
+    File          ///< a raster file of the user's in any coordinate system
 };
 
 /// Outcome of a raster acquisition.
 enum class TDemResult {
-    Ok,              ///< every tile or file that exists was sampled
-    BoundInvalid,    ///< the zone has no valid bounds (or no transformation)
-    NotCovered,      ///< no sample of the source lies in the zone (the file's extent misses it)
-    Failed,          ///< a tile could not be fetched or read (see LastError)
-    Refused,         ///< the user declined, stopped, or the model would not fit in memory
-    TempDirError     ///< the working folder could not be made
+    Ok,           ///< every tile or file that exists was sampled
+    BoundInvalid, ///< the zone has no valid bounds (or no transformation)
+    NotCovered,   ///< no sample of the source lies in the zone (the file's extent misses it)
+    Failed,       ///< a tile could not be fetched or read (see LastError)
+    Refused,      ///< the user declined, stopped, or the model would not fit in memory
+    TempDirError  ///< the working folder could not be made
 };
 
 /// What is known of the acquired model's data: for the report and the project file.
 struct TDemQuality {
-    std::string sDatum;              ///< vertical datum of the heights
-    std::int64_t dPoints = 0;        ///< points handed to the receiver
-    std::int64_t dVoids = 0;         ///< samples inside the zone without a height (skipped)
-    double fCoveredShare = 0.0;      ///< share of the zone's area the source has data for, 0..1
-    std::vector<std::string> MissingTiles;  ///< tiles the source does not have (404)
+    std::string sDatum;                    ///< vertical datum of the heights
+    std::int64_t dPoints = 0;              ///< points handed to the receiver
+    std::int64_t dVoids = 0;               ///< samples inside the zone without a height (skipped)
+    double fCoveredShare = 0.0;            ///< share of the zone's area the source has data for, 0..1
+    std::vector<std::string> MissingTiles; ///< tiles the source does not have (404)
 
     /// Share of the zone's samples that were voids, 0..1.
     double VoidShare() const
@@ -87,8 +87,8 @@ public:
 
     explicit TDemAcquisition(TCoordinateTransformation* const& pTransformation) : PCoorTrans(pTransformation) {}
 
-    TDemResult Acquire(const TDemRequest& request, const TMissionPerimeter& zone, IPointSink* sink,
-                       IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt);
+    TDemResult Acquire(const TDemRequest& request, const TMissionPerimeter& zone, IPointSink* sink, IDownloader& downloader,
+                       IProgressSink& progress, IUserPrompt& prompt);
 
     const TDemQuality& Quality() const { return FQuality; }
     /// Why the last Acquire did not end with Ok, in words for the user ("" when it did).

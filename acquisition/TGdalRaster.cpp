@@ -186,8 +186,7 @@ bool TGdalRaster::GridToLonLat(std::vector<double>& x, std::vector<double>& y) c
     if (FToLonLat == nullptr || x.empty()) return true;
     std::vector<int> ok(x.size(), 0);
     const int n = static_cast<int>(x.size());
-    if (OCTTransformEx(static_cast<OGRCoordinateTransformationH>(FToLonLat), n, x.data(), y.data(), nullptr,
-                       ok.data()) == 0) {
+    if (OCTTransformEx(static_cast<OGRCoordinateTransformationH>(FToLonLat), n, x.data(), y.data(), nullptr, ok.data()) == 0) {
         return false;
     }
     return std::all_of(ok.begin(), ok.end(), [](int b) { return b != 0; });
@@ -198,8 +197,8 @@ bool TGdalRaster::LonLatToGrid(std::vector<double>& x, std::vector<double>& y) c
     if (FFromLonLat != nullptr && !x.empty()) {
         std::vector<int> ok(x.size(), 0);
         const int n = static_cast<int>(x.size());
-        if (OCTTransformEx(static_cast<OGRCoordinateTransformationH>(FFromLonLat), n, x.data(), y.data(), nullptr,
-                           ok.data()) == 0 ||
+        if (OCTTransformEx(static_cast<OGRCoordinateTransformationH>(FFromLonLat), n, x.data(), y.data(), nullptr, ok.data()) ==
+                0 ||
             !std::all_of(ok.begin(), ok.end(), [](int b) { return b != 0; })) {
             return false;
         }
@@ -215,8 +214,7 @@ bool TGdalRaster::LonLatToGrid(std::vector<double>& x, std::vector<double>& y) c
 bool TGdalRaster::ReadRows(int x0, int y0, int w, int h, float* dst, std::string& sError) const
 {
     const TErrorCollector errors;
-    if (GDALRasterIO(static_cast<GDALRasterBandH>(FBand), GF_Read, x0, y0, w, h, dst, w, h, GDT_Float32, 0, 0) !=
-        CE_None) {
+    if (GDALRasterIO(static_cast<GDALRasterBandH>(FBand), GF_Read, x0, y0, w, h, dst, w, h, GDT_Float32, 0, 0) != CE_None) {
         sError = errors.First("the raster could not be read");
         return false;
     }

@@ -48,11 +48,11 @@ private:
 
     void* FDataset = nullptr;  // GDALDatasetH
     void* FBand = nullptr;     // GDALRasterBandH
-    void* FToLonLat = nullptr;    // OGRCoordinateTransformationH, null for geographic files
+    void* FToLonLat = nullptr; // OGRCoordinateTransformationH, null for geographic files
     void* FFromLonLat = nullptr;
     int FWidth = 0, FHeight = 0;
-    double FGeo[6] = {};     // pixel-centre grid → file coordinates
-    double FInvGeo[6] = {};  // file coordinates → pixel-centre grid
+    double FGeo[6] = {};    // pixel-centre grid → file coordinates
+    double FInvGeo[6] = {}; // file coordinates → pixel-centre grid
     bool FHasNoData = false;
     double FNoData = 0.0;
     bool FHgtVoids = false;

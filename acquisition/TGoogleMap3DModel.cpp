@@ -50,7 +50,7 @@ void TGoogleMap3DModel::CleanUp()
 
 std::chrono::milliseconds TGoogleMap3DModel::EstimatedPauseTime(std::int64_t nCalls, std::chrono::milliseconds step)
 {
-    constexpr std::int64_t kStepsPerPause = 10;  // 9 to 11, evenly drawn
+    constexpr std::int64_t kStepsPerPause = 10; // 9 to 11, evenly drawn
     const std::int64_t dPauses = nCalls + nCalls / 21;
     return step * (dPauses * kStepsPerPause);
 }
@@ -76,8 +76,8 @@ void TGoogleMap3DModel::Pause()
 
 bool TGoogleMap3DModel::BlockTouchesZone(double x0, double y0, double x1, double y1) const
 {
-    return PerimeterObj.IsInnerPoint({x0, y0}) || PerimeterObj.IsInnerPoint({x1, y1}) ||
-           PerimeterObj.IsInnerPoint({x1, y0}) || PerimeterObj.IsInnerPoint({x0, y1});
+    return PerimeterObj.IsInnerPoint({x0, y0}) || PerimeterObj.IsInnerPoint({x1, y1}) || PerimeterObj.IsInnerPoint({x1, y0}) ||
+           PerimeterObj.IsInnerPoint({x0, y1});
 }
 
 void TGoogleMap3DModel::AddZoneBoundary(double fSpacing, const std::vector<double>& x, const std::vector<double>& y,
@@ -102,8 +102,8 @@ void TGoogleMap3DModel::AddZoneBoundary(double fSpacing, const std::vector<doubl
 }
 
 TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMapHost& gmapObj,
-                                            const TMissionPerimeter& perimeter, IPointSink* MeshObj,
-                                            IProgressSink& progress, IUserPrompt& prompt)
+                                            const TMissionPerimeter& perimeter, IPointSink* MeshObj, IProgressSink& progress,
+                                            IUserPrompt& prompt)
 {
     GoogleMapObject = &gmapObj;
     PerimeterObj.Assign(perimeter);
@@ -128,7 +128,7 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     progress.Start(MessageText(msg::kElevationModelCaption), "");
     std::int64_t c = 0;
     FPauseCounter = 0;
-    std::vector<double> receivedX, receivedY, receivedZ;  // every sample, for the zone's border
+    std::vector<double> receivedX, receivedY, receivedZ; // every sample, for the zone's border
     for (std::int64_t i = 1; i <= grid.nx; ++i) {
         for (std::int64_t j = 1; j <= grid.ny; ++j) {
             if (progress.Progress(static_cast<int>(c * 100 / grid.nCalls), TileProgressText(c, grid.nCalls))) {

@@ -17,21 +17,21 @@ namespace varnolt {
 
 /// Outcome of an elevation-service acquisition.
 enum class TGMM_Result {
-    TGMM_OK = 0,            ///< all blocks processed
-    TGMM_BOUNDINVALID = 1,  ///< the zone has no valid bounds, or its box has no width or height
-    TGMM_ERROR = 2,         ///< not produced by this sampler
-    TGMM_ABORT = 3          ///< the user declined the call count or pressed abort
+    TGMM_OK = 0,           ///< all blocks processed
+    TGMM_BOUNDINVALID = 1, ///< the zone has no valid bounds, or its box has no width or height
+    TGMM_ERROR = 2,        ///< not produced by this sampler
+    TGMM_ABORT = 3         ///< the user declined the call count or pressed abort
 };
 
 /// The block grid of an acquisition, in UTM metres.
 struct TElevationBlockGrid {
-    std::int32_t dAcc = 1;       ///< spacing of the sampling lines, 1..30 m
-    double fBlockWidth = 0.0;    ///< bw
-    double fBlockHeight = 0.0;   ///< bh
-    std::int32_t nLines = 0;     ///< lines per block
-    std::int64_t nx = 0;         ///< blocks west to east
-    std::int64_t ny = 0;         ///< blocks south to north
-    std::int64_t nCalls = 0;     ///< nx * ny, the calls announced
+    std::int32_t dAcc = 1;     ///< spacing of the sampling lines, 1..30 m
+    double fBlockWidth = 0.0;  ///< bw
+    double fBlockHeight = 0.0; ///< bh
+    std::int32_t nLines = 0;   ///< lines per block
+    std::int64_t nx = 0;       ///< blocks west to east
+    std::int64_t ny = 0;       ///< blocks south to north
+    std::int64_t nCalls = 0;   ///< nx * ny, the calls announced
 };
 
 /// Terrain model from the map service's elevation service, asked through the map page.

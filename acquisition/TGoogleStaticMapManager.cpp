@@ -21,12 +21,9 @@ namespace {
 std::string MapTypeParameter(std::uint8_t mapType)
 {
     switch (mapType) {
-    case 0:
-        return "&maptype=terrain";
-    case 1:
-        return "&maptype=satellite";
-    default:
-        return "";  // the service's road map
+    case 0: return "&maptype=terrain";
+    case 1: return "&maptype=satellite";
+    default: return ""; // the service's road map
     }
 }
 
@@ -48,14 +45,10 @@ std::unique_ptr<TPMImageObject> NewWhiteCanvas(std::int32_t dWidth, std::int32_t
 
 } // namespace
 
-TGoogleStaticMapManager::TGoogleStaticMapManager(const std::string& gKey, IDownloader& downloader,
-                                                 IProgressSink& progress, IUserPrompt& prompt,
-                                                 const std::string& sWorkingFolder, const std::string& sStaticMapBase)
-    : sGoogleKey(gKey),
-      FDownloader(downloader),
-      FProgress(progress),
-      FPrompt(prompt),
-      FWorkingFolder(sWorkingFolder),
+TGoogleStaticMapManager::TGoogleStaticMapManager(const std::string& gKey, IDownloader& downloader, IProgressSink& progress,
+                                                 IUserPrompt& prompt, const std::string& sWorkingFolder,
+                                                 const std::string& sStaticMapBase)
+    : sGoogleKey(gKey), FDownloader(downloader), FProgress(progress), FPrompt(prompt), FWorkingFolder(sWorkingFolder),
       FStaticMapBase(sStaticMapBase)
 {
 }
@@ -104,9 +97,8 @@ bool TGoogleStaticMapManager::CalcStaticMapBounds(const TPoint2D& ptCenterLL, st
     return true;
 }
 
-TStaticMapGrid TGoogleStaticMapManager::LayoutImageGrid(const TPoint2D& SWPointLL, const TPoint2D& NEPointLL,
-                                                        double dScale, std::int32_t imgMaxSize, std::int32_t imgWidth,
-                                                        std::int32_t imgHeight)
+TStaticMapGrid TGoogleStaticMapManager::LayoutImageGrid(const TPoint2D& SWPointLL, const TPoint2D& NEPointLL, double dScale,
+                                                        std::int32_t imgMaxSize, std::int32_t imgWidth, std::int32_t imgHeight)
 {
     const TMercatorProjection mercator;
     const TPoint2D sw = mercator.ConvertLatLngToPoint(SWPointLL);
@@ -116,7 +108,7 @@ TStaticMapGrid TGoogleStaticMapManager::LayoutImageGrid(const TPoint2D& SWPointL
     const double dy = std::isfinite(ne.fY - sw.fY) ? std::abs(ne.fY - sw.fY) : 0.0;
 
     TStaticMapGrid grid;
-    if (imgWidth <= kStripHeight || imgHeight <= kStripHeight || !(dScale > 0.0)) return grid;  // no cells
+    if (imgWidth <= kStripHeight || imgHeight <= kStripHeight || !(dScale > 0.0)) return grid; // no cells
     grid.ptWorldNW = {std::min(sw.fX, ne.fX), std::min(sw.fY, ne.fY)};
     // No picture can be at most zero pixels wide: a size of zero or less goes straight to zoom 0.
     const std::int32_t dFirstZoom = imgMaxSize > 0 ? kHighestZoom : 0;
@@ -160,14 +152,11 @@ std::string TGoogleStaticMapManager::ImageProgressText(std::int32_t n, std::int3
     return "Image ( " + std::to_string(n) + " / " + std::to_string(total) + " )";
 }
 
-bool TGoogleStaticMapManager::EnsureWorkingFolder()
-{
-    return MakePrivateFolder(FWorkingFolder, FLastError);
-}
+bool TGoogleStaticMapManager::EnsureWorkingFolder() { return MakePrivateFolder(FWorkingFolder, FLastError); }
 
 bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressInfoText, std::uint8_t mapType,
-                                                  const TPoint2D& ptCenterLL, std::int32_t zoomLevel,
-                                                  std::int32_t imageID, std::string& fileName)
+                                                  const TPoint2D& ptCenterLL, std::int32_t zoomLevel, std::int32_t imageID,
+                                                  std::string& fileName)
 {
     fileName.clear();
     FLastError.clear();
@@ -194,12 +183,10 @@ bool TGoogleStaticMapManager::DownloadStaticImage(const std::string& sProgressIn
     return bOk;
 }
 
-std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadSingleImage(std::uint8_t mapType,
-                                                                             const TPoint2D& ptCenterLL, double dScale,
-                                                                             std::int32_t zoomLevel,
+std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadSingleImage(std::uint8_t mapType, const TPoint2D& ptCenterLL,
+                                                                             double dScale, std::int32_t zoomLevel,
                                                                              TPoint2D& SWPointLL, TPoint2D& NEPointLL,
-                                                                             std::int32_t& imgWidth,
-                                                                             std::int32_t& imgHeight)
+                                                                             std::int32_t& imgWidth, std::int32_t& imgHeight)
 {
     std::string sFile;
     if (!DownloadStaticImage("", mapType, ptCenterLL, zoomLevel, 1, sFile)) return nullptr;
@@ -230,10 +217,8 @@ std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadSingleImage(std
 
 std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadImageGrid(std::uint8_t mapType, TPoint2D& SWPointLL,
                                                                            TPoint2D& NEPointLL, double dScale,
-                                                                           std::int32_t imgMaxSize,
-                                                                           std::int32_t& imgWidth,
-                                                                           std::int32_t& imgHeight,
-                                                                           std::int32_t& imgRead)
+                                                                           std::int32_t imgMaxSize, std::int32_t& imgWidth,
+                                                                           std::int32_t& imgHeight, std::int32_t& imgRead)
 {
     imgRead = 0;
     const TStaticMapGrid grid = LayoutImageGrid(SWPointLL, NEPointLL, dScale, imgMaxSize, imgWidth, imgHeight);
@@ -252,7 +237,7 @@ std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadImageGrid(std::
                 TPMImageObject scratch;
                 const bool bLoaded = scratch.LoadImage(sFile) != nullptr;
                 RemoveFile(sFile);
-                if (!bLoaded) continue;  // not a picture: the cell stays white
+                if (!bLoaded) continue; // not a picture: the cell stays white
                 if (!mosaic) {
                     mosaic = NewWhiteCanvas(grid.dCanvasWidth, grid.dCanvasHeight);
                     if (!mosaic) return nullptr;
@@ -281,24 +266,21 @@ std::unique_ptr<TPMImageObject> TGoogleStaticMapManager::DownloadImageGrid(std::
     return mosaic;
 }
 
-void TGoogleStaticMapManager::AssignWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM,
-                                              std::int32_t imgWidth, std::int32_t imgHeight,
-                                              TPMImageObject* imagePtr)
+void TGoogleStaticMapManager::AssignWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth,
+                                              std::int32_t imgHeight, TPMImageObject* imagePtr)
 {
     if (imagePtr == nullptr || imgWidth <= 0 || imgHeight <= 0) return;
     imagePtr->GetWorldFileObject().SetWParams(std::abs(ptLT_UTM.fX - ptRB_UTM.fX) / imgWidth, 0.0, 0.0,
-                                              -std::abs(ptLT_UTM.fY - ptRB_UTM.fY) / imgHeight, ptLT_UTM.fX,
-                                              ptLT_UTM.fY);
+                                              -std::abs(ptLT_UTM.fY - ptRB_UTM.fY) / imgHeight, ptLT_UTM.fX, ptLT_UTM.fY);
 }
 
-bool TGoogleStaticMapManager::WriteWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM,
-                                             std::int32_t imgWidth, std::int32_t imgHeight,
-                                             const std::string& sImageFileName)
+bool TGoogleStaticMapManager::WriteWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth,
+                                             std::int32_t imgHeight, const std::string& sImageFileName)
 {
     if (imgWidth <= 0 || imgHeight <= 0) return false;
     TWorldFileObject world;
-    world.SetWParams(std::abs(ptLT_UTM.fX - ptRB_UTM.fX) / imgWidth, 0.0, 0.0,
-                     -std::abs(ptLT_UTM.fY - ptRB_UTM.fY) / imgHeight, ptLT_UTM.fX, ptLT_UTM.fY);
+    world.SetWParams(std::abs(ptLT_UTM.fX - ptRB_UTM.fX) / imgWidth, 0.0, 0.0, -std::abs(ptLT_UTM.fY - ptRB_UTM.fY) / imgHeight,
+                     ptLT_UTM.fX, ptLT_UTM.fY);
     return world.WriteWorldFile(sImageFileName);
 }
 

@@ -16,17 +16,17 @@ namespace varnolt {
 /// scale dScale; world units are those of TMercatorProjection.
 struct TStaticMapGrid {
     std::int32_t dZoom = 0;
-    double fPixelsPerWorldUnit = 0.0;   ///< c = 2^zoom * scale
-    std::int32_t dZoneWidthPx = 0;      ///< the zone box in pixels at that zoom (nearest integer)
+    double fPixelsPerWorldUnit = 0.0; ///< c = 2^zoom * scale
+    std::int32_t dZoneWidthPx = 0;    ///< the zone box in pixels at that zoom (nearest integer)
     std::int32_t dZoneHeightPx = 0;
     std::int32_t nCols = 0;
     std::int32_t nRows = 0;
-    TPoint2D ptWorldNW;                 ///< north-west corner of the zone box (world)
-    TPoint2D ptFirstCentre;             ///< centre of the image in row 1, column 1 (world)
-    double fStepX = 0.0;                ///< world distance between the centres of two columns
-    double fStepY = 0.0;                ///< world distance between two rows (they overlap by the strip)
-    std::int32_t dCanvasWidth = 0;      ///< nCols * image width
-    std::int32_t dCanvasHeight = 0;     ///< nRows * image height (before the strips are cut)
+    TPoint2D ptWorldNW;             ///< north-west corner of the zone box (world)
+    TPoint2D ptFirstCentre;         ///< centre of the image in row 1, column 1 (world)
+    double fStepX = 0.0;            ///< world distance between the centres of two columns
+    double fStepY = 0.0;            ///< world distance between two rows (they overlap by the strip)
+    std::int32_t dCanvasWidth = 0;  ///< nCols * image width
+    std::int32_t dCanvasHeight = 0; ///< nRows * image height (before the strips are cut)
 
     std::int32_t Total() const { return nCols * nRows; }
     /// Centre of the image in row r and column k (both from 1), world.
@@ -55,17 +55,16 @@ class TGoogleStaticMapManager {
 public:
     static constexpr const char* kDefaultStaticMapBase = "https://maps.googleapis.com";
     static constexpr const char* kRequestPath = "/maps/api/staticmap";
-    static constexpr std::int32_t kImageSize = 1280;     ///< pixels per side of a delivered image
-    static constexpr std::int32_t kStripHeight = 50;      ///< attribution strip at the bottom
+    static constexpr std::int32_t kImageSize = 1280; ///< pixels per side of a delivered image
+    static constexpr std::int32_t kStripHeight = 50; ///< attribution strip at the bottom
     static constexpr std::int32_t kHighestZoom = 19;
     static constexpr double kScale = 2.0;
 
     /// sGoogleKey: the map service key sent with every request. sWorkingFolder: where the
     /// downloads go. sStaticMapBase: scheme and host of the static-map service, no trailing
     /// slash ("https://maps.googleapis.com"; tests give the local service's address).
-    TGoogleStaticMapManager(const std::string& gKey, IDownloader& downloader, IProgressSink& progress,
-                            IUserPrompt& prompt, const std::string& sWorkingFolder,
-                            const std::string& sStaticMapBase = kDefaultStaticMapBase);
+    TGoogleStaticMapManager(const std::string& gKey, IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt,
+                            const std::string& sWorkingFolder, const std::string& sStaticMapBase = kDefaultStaticMapBase);
 
     /// The request for one image: base, path, then center, zoom, scale, size, map type, the two
     /// styles and format with the key, in this order.
@@ -79,9 +78,8 @@ public:
 
     /// The geographic corners of an image centred on ptCenterLL: SWPointLL south-west,
     /// NEPointLL north-east. Always true.
-    static bool CalcStaticMapBounds(const TPoint2D& ptCenterLL, std::int32_t zoomLevel, double dScale,
-                                    std::int32_t imgWidth, std::int32_t imgHeight, TPoint2D& SWPointLL,
-                                    TPoint2D& NEPointLL);
+    static bool CalcStaticMapBounds(const TPoint2D& ptCenterLL, std::int32_t zoomLevel, double dScale, std::int32_t imgWidth,
+                                    std::int32_t imgHeight, TPoint2D& SWPointLL, TPoint2D& NEPointLL);
 
     /// The mosaic layout for the zone box with corners SWPointLL and NEPointLL: the highest zoom
     /// (19 down to 0) at which the box measures at most imgMaxSize pixels each way, the columns
@@ -112,17 +110,16 @@ public:
     /// nullptr when the download failed (the corners are then untouched). A file that cannot
     /// be decoded gives an image object without pixels.
     std::unique_ptr<TPMImageObject> DownloadSingleImage(std::uint8_t mapType, const TPoint2D& ptCenterLL, double dScale,
-                                                        std::int32_t zoomLevel, TPoint2D& SWPointLL,
-                                                        TPoint2D& NEPointLL, std::int32_t& imgWidth,
-                                                        std::int32_t& imgHeight);
+                                                        std::int32_t zoomLevel, TPoint2D& SWPointLL, TPoint2D& NEPointLL,
+                                                        std::int32_t& imgWidth, std::int32_t& imgHeight);
 
     /// The mosaic of the zone box SWPointLL..NEPointLL (see LayoutImageGrid). Images are fetched
     /// column by column, row by row within a column, numbered r * 100 + k; each is placed
     /// without its strip at ((k - 1) * imgWidth, (r - 1) * (imgHeight - 50)) on a white 24-bit
     /// canvas, so rows join seamlessly. A failed image asks message 2510: Yes
-    /// ends with nullptr, No clears the abort request and leaves the cell white. On return with an image: imgWidth x imgHeight is its
-    /// size, SWPointLL its north-west and NEPointLL its south-east corner; imgRead counts the
-    /// images that arrived. nullptr (corners untouched) when no image arrived.
+    /// ends with nullptr, No clears the abort request and leaves the cell white. On return with an image: imgWidth x imgHeight is
+    /// its size, SWPointLL its north-west and NEPointLL its south-east corner; imgRead counts the images that arrived. nullptr
+    /// (corners untouched) when no image arrived.
     std::unique_ptr<TPMImageObject> DownloadImageGrid(std::uint8_t mapType, TPoint2D& SWPointLL, TPoint2D& NEPointLL,
                                                       double dScale, std::int32_t imgMaxSize, std::int32_t& imgWidth,
                                                       std::int32_t& imgHeight, std::int32_t& imgRead);
@@ -130,12 +127,12 @@ public:
     /// North-up world file from the UTM positions of the image's north-west (ptLT_UTM) and
     /// south-east (ptRB_UTM) corners: pixel sizes from the two corners, no rotation terms,
     /// origin at the north-west corner. Nothing happens without an image or a size.
-    static void AssignWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth,
-                                std::int32_t imgHeight, TPMImageObject* imagePtr);
+    static void AssignWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth, std::int32_t imgHeight,
+                                TPMImageObject* imagePtr);
     /// The same parameters written as the world file of an image file. False when nothing
     /// could be written.
-    static bool WriteWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth,
-                               std::int32_t imgHeight, const std::string& sImageFileName);
+    static bool WriteWorldFile(const TPoint2D& ptLT_UTM, const TPoint2D& ptRB_UTM, std::int32_t imgWidth, std::int32_t imgHeight,
+                               const std::string& sImageFileName);
 
     const std::string& GetWorkingFolder() const { return FWorkingFolder; }
     /// Why the last DownloadStaticImage failed: the working folder's problem or the

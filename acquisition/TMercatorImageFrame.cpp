@@ -15,8 +15,7 @@ void TWorldParams::AssignTo(TPMImageObject* imagePtr) const
     imagePtr->GetWorldFileObject().SetWParams(fPSX, fR1, fR2, fPSY, fOX, fOY);
 }
 
-TMercatorImageFrame::TMercatorImageFrame(const TGeoPoint& ptNW, const TGeoPoint& ptSE, std::int32_t dWidth,
-                                         std::int32_t dHeight)
+TMercatorImageFrame::TMercatorImageFrame(const TGeoPoint& ptNW, const TGeoPoint& ptSE, std::int32_t dWidth, std::int32_t dHeight)
     : FWidth(dWidth), FHeight(dHeight)
 {
     const TMercatorProjection mercator;

@@ -20,10 +20,7 @@ struct TWorldParams {
     double fOX = 0.0;
     double fOY = 0.0;
 
-    TPoint2D PixelToMap(double col, double row) const
-    {
-        return {fPSX * col + fR2 * row + fOX, fR1 * col + fPSY * row + fOY};
-    }
+    TPoint2D PixelToMap(double col, double row) const { return {fPSX * col + fR2 * row + fOX, fR1 * col + fPSY * row + fOY}; }
     /// Stores the parameters as the image's world file; nothing without an image object.
     void AssignTo(TPMImageObject* imagePtr) const;
 };

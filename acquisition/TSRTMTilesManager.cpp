@@ -41,8 +41,7 @@ std::string TSRTMTilesManager::ResolveArchiveHost(const std::string& sSetting)
     return kDefaultArchiveHost;
 }
 
-bool TSRTMTilesManager::FindTilesByBounds(double Bounds_SWLat, double Bounds_NELat, double Bounds_SWLon,
-                                          double Bounds_NELon)
+bool TSRTMTilesManager::FindTilesByBounds(double Bounds_SWLat, double Bounds_NELat, double Bounds_SWLon, double Bounds_NELon)
 {
     TilesToUseCount = 0;
     const auto meets = [&](const TPoint2D& sw, const TPoint2D& ne) {
@@ -77,10 +76,7 @@ int TSRTMTilesManager::GetTileIndexRef(int idx) const
     return IsValidIdx(idx) ? TilesToUseList[static_cast<std::size_t>(idx - 1)].TileIndex : 0;
 }
 
-std::string TSRTMTilesManager::GetTilesToUseName(int idx) const
-{
-    return std::string(SRTM3TileName(GetTileIndexRef(idx)));
-}
+std::string TSRTMTilesManager::GetTilesToUseName(int idx) const { return std::string(SRTM3TileName(GetTileIndexRef(idx))); }
 
 std::string TSRTMTilesManager::GetTilesToUseDownloadURL(int idx) const
 {

@@ -21,8 +21,8 @@
 namespace varnolt {
 namespace {
 
-constexpr double kSampleDeg = 1.0 / 1200.0;  // 3 arc-seconds
-constexpr double kFalseEasting = 500000.0;   // easting of every UTM zone's central meridian
+constexpr double kSampleDeg = 1.0 / 1200.0; // 3 arc-seconds
+constexpr double kFalseEasting = 500000.0;  // easting of every UTM zone's central meridian
 // Inverse-then-forward conversion must return a boundary point to within this distance
 // (metres) for the sampling window to be trusted.
 constexpr double kRoundTripToleranceM = 0.01;
@@ -130,8 +130,7 @@ void TSRTManager::ComputeZoneWindow()
         maxLon = std::max(maxLon, g.fX);
         if (bReliable) {
             const TPoint2D back = probe.FromLatLngToPoint(g);
-            bReliable = std::isfinite(back.fX) && std::isfinite(back.fY) &&
-                        Distance2D(back, p) <= kRoundTripToleranceM;
+            bReliable = std::isfinite(back.fX) && std::isfinite(back.fY) && Distance2D(back, p) <= kRoundTripToleranceM;
         }
     }
     FExtentMinLat = minLat;
@@ -182,13 +181,12 @@ void TSRTManager::PrepareBoundary()
 void TSRTManager::SampleBoundaryHeights(const TGeoPoint& corner)
 {
     // Row r lies at corner.fLat − r/1200, column c at corner.fLon + (c − 1)/1200 (as sampled).
-    constexpr double kEdgeSlack = 1e-6;  // samples: positions this close to the tile's edge count as on it
+    constexpr double kEdgeSlack = 1e-6; // samples: positions this close to the tile's edge count as on it
     for (std::size_t i = 0; i < FBoundary.size(); ++i) {
         if (!std::isnan(FBoundary[i].fZ)) continue;
         const double r = (corner.fLat - FBoundaryGeo[i].fLat) / kSampleDeg;
         const double c = (FBoundaryGeo[i].fLon - corner.fLon) / kSampleDeg + 1.0;
-        if (!(r >= 1.0 - kEdgeSlack && r <= kTileSize + kEdgeSlack && c >= 1.0 - kEdgeSlack &&
-              c <= kTileSize + kEdgeSlack)) {
+        if (!(r >= 1.0 - kEdgeSlack && r <= kTileSize + kEdgeSlack && c >= 1.0 - kEdgeSlack && c <= kTileSize + kEdgeSlack)) {
             continue;
         }
         const double rc = std::clamp(r, 1.0, static_cast<double>(kTileSize));
@@ -269,8 +267,8 @@ bool TSRTManager::LoadTilePoints(IPointSink* MeshObj, const TPoint2D& corner, co
     return true;
 }
 
-TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPointSink* MeshObj,
-                                       IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt)
+TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPointSink* MeshObj, IDownloader& downloader,
+                                       IProgressSink& progress, IUserPrompt& prompt)
 {
     FLastError.clear();
     SetPerimeter(perimeter);
@@ -341,8 +339,8 @@ TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, IPoin
     return result;
 }
 
-TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj,
-                                       IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt)
+TSRTM_Result TSRTManager::DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj, IDownloader& downloader,
+                                       IProgressSink& progress, IUserPrompt& prompt)
 {
     TMeshBuilderPointSink sink(MeshObj);
     return DownloadData(perimeter, MeshObj != nullptr ? &sink : nullptr, downloader, progress, prompt);

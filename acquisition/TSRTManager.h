@@ -18,11 +18,11 @@ namespace varnolt {
 
 /// Outcome of an SRTM3 acquisition.
 enum class TSRTM_Result {
-    SRTMR_OK = 0,               ///< every selected tile was downloaded and sampled
-    SRTMR_BOUNDINVALID = 1,     ///< the zone has no valid bounds
-    SRTMR_TEMPDIRERROR = 2,     ///< the working folder could not be made
-    SRTMR_TILES_NOTFOUND = 3,   ///< no catalogue tile meets the zone (or the zone meets too many)
-    SRTMR_DOWNLOAD_FAILED = 4   ///< a tile failed to download, or the user stopped the acquisition
+    SRTMR_OK = 0,             ///< every selected tile was downloaded and sampled
+    SRTMR_BOUNDINVALID = 1,   ///< the zone has no valid bounds
+    SRTMR_TEMPDIRERROR = 2,   ///< the working folder could not be made
+    SRTMR_TILES_NOTFOUND = 3, ///< no catalogue tile meets the zone (or the zone meets too many)
+    SRTMR_DOWNLOAD_FAILED = 4 ///< a tile failed to download, or the user stopped the acquisition
 };
 
 /// Acquires a terrain model from the SRTM3 archive: finds the tiles meeting the survey zone,
@@ -53,9 +53,9 @@ enum class TSRTM_Result {
 /// height is not handed over.
 class TSRTManager {
 public:
-    static constexpr int kTileSize = 1201;                          ///< samples per row and column
-    static constexpr std::int64_t kTileBytes = 2LL * 1201 * 1201;   ///< 2884802
-    static constexpr int kVoidLimit = 30000;                         ///< |h| ≥ this is no height
+    static constexpr int kTileSize = 1201;                        ///< samples per row and column
+    static constexpr std::int64_t kTileBytes = 2LL * 1201 * 1201; ///< 2884802
+    static constexpr int kVoidLimit = 30000;                      ///< |h| ≥ this is no height
 
     /// PCoorTrans: the slot holding the document's transformation, read at each use (the
     /// document may replace the object). sWorkingFolder: the private folder downloads go to,
@@ -95,8 +95,8 @@ public:
 
     /// DownloadData into the TIN builder held in the document's slot MeshObj, read at each
     /// point (an empty slot receives nothing, as with a null receiver above).
-    TSRTM_Result DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj,
-                              IDownloader& downloader, IProgressSink& progress, IUserPrompt& prompt);
+    TSRTM_Result DownloadData(const TMissionPerimeter& perimeter, TMeshBuilder* const& MeshObj, IDownloader& downloader,
+                              IProgressSink& progress, IUserPrompt& prompt);
 
     /// Samples one tile file into MeshObj: every valid sample whose UTM position lies inside
     /// the zone held by the last DownloadData (or SetPerimeter). corner is the tile's north-west
@@ -143,9 +143,9 @@ private:
     std::string FArchiveHost;
     std::string FLastError;
     bool FUseWindow = true;
-    std::vector<TCoordinateTransformation::TParallel> FRowParallels;  // by row, 1..1201
-    std::vector<TPoint3D> FBoundary;        // the zone's border, heights NaN until sampled
-    std::vector<TGeoPoint> FBoundaryGeo;    // its points in degrees
+    std::vector<TCoordinateTransformation::TParallel> FRowParallels; // by row, 1..1201
+    std::vector<TPoint3D> FBoundary;                                 // the zone's border, heights NaN until sampled
+    std::vector<TGeoPoint> FBoundaryGeo;                             // its points in degrees
     // Geographic extent of the zone's bounding box (degrees), when it could be computed; the
     // sampling window is drawn from it only when FWindowValid (the extent is trustworthy).
     bool FExtentValid = false;

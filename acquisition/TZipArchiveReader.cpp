@@ -73,8 +73,7 @@ std::int64_t TZipArchiveReader::LocateEntry(const std::string& sEntryName) const
     return -1;
 }
 
-std::string TZipArchiveReader::ExtractEntry(const std::string& sEntryName, const std::string& sFolder,
-                                            std::int64_t dMaxBytes)
+std::string TZipArchiveReader::ExtractEntry(const std::string& sEntryName, const std::string& sFolder, std::int64_t dMaxBytes)
 {
     if (FArchive == nullptr) throw TAcquisitionError("no archive is open");
     if (!IsPlainFileName(sEntryName)) throw TAcquisitionError(FPath + ": refused entry name '" + sEntryName + "'");

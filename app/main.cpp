@@ -47,12 +47,13 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption servicesOption(
-        "services", "Every outside service at one base address (e.g. the local service).", "URL");
+    const QCommandLineOption servicesOption("services", "Every outside service at one base address (e.g. the local service).",
+                                            "URL");
     const QCommandLineOption settingsOption("settings", "Keep the settings in DIR/settings.ini.", "DIR");
-    const QCommandLineOption demoOption(
-        "demo", "Run the demonstration survey through the window without a user, writing into OUTDIR "
-                "(needs --services).", "OUTDIR");
+    const QCommandLineOption demoOption("demo",
+                                        "Run the demonstration survey through the window without a user, writing into OUTDIR "
+                                        "(needs --services).",
+                                        "OUTDIR");
     parser.addOption(servicesOption);
     parser.addOption(settingsOption);
     parser.addOption(demoOption);

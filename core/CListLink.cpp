@@ -14,8 +14,10 @@ bool CListLink::AddInTail(PCListLinkObject pNew)
 {
     pNew->SetNext(nullptr);
     pNew->SetPrev(pLast);
-    if (pLast) pLast->SetNext(pNew);
-    else pFirst = pNew;
+    if (pLast)
+        pLast->SetNext(pNew);
+    else
+        pFirst = pNew;
     pLast = pNew;
     ++dCount;
     return true;
@@ -25,8 +27,10 @@ bool CListLink::AddInHead(PCListLinkObject pNew)
 {
     pNew->SetPrev(nullptr);
     pNew->SetNext(pFirst);
-    if (pFirst) pFirst->SetPrev(pNew);
-    else pLast = pNew;
+    if (pFirst)
+        pFirst->SetPrev(pNew);
+    else
+        pLast = pNew;
     pFirst = pNew;
     ++dCount;
     return true;
@@ -94,14 +98,14 @@ void CListLink::Swap(PCListLinkObject pA, PCListLinkObject pB)
     const PCListLinkObject bPrev = pB->GetPrev();
     const PCListLinkObject bNext = pB->GetNext();
 
-    if (aNext == pB) {  // ... A- A B B+ ...
+    if (aNext == pB) { // ... A- A B B+ ...
         pA->SetPrev(pB);
         pA->SetNext(bNext);
         pB->SetPrev(aPrev);
         pB->SetNext(pA);
         if (aPrev) aPrev->SetNext(pB);
         if (bNext) bNext->SetPrev(pA);
-    } else if (bNext == pA) {  // ... B- B A A+ ...
+    } else if (bNext == pA) { // ... B- B A A+ ...
         pA->SetPrev(bPrev);
         pA->SetNext(pB);
         pB->SetPrev(pA);
@@ -119,10 +123,14 @@ void CListLink::Swap(PCListLinkObject pA, PCListLinkObject pB)
         if (aNext) aNext->SetPrev(pB);
     }
 
-    if (pFirst == pA) pFirst = pB;
-    else if (pFirst == pB) pFirst = pA;
-    if (pLast == pA) pLast = pB;
-    else if (pLast == pB) pLast = pA;
+    if (pFirst == pA)
+        pFirst = pB;
+    else if (pFirst == pB)
+        pFirst = pA;
+    if (pLast == pA)
+        pLast = pB;
+    else if (pLast == pB)
+        pLast = pA;
 }
 
 void CListLink::Sort(bool bIncreasing, std::int32_t dField)
@@ -142,7 +150,7 @@ void CListLink::Sort(bool bIncreasing, std::int32_t dField)
 
 void CListLink::InvertInsertOrder()
 {
-    for (PCListLinkObject p = pFirst; p; p = p->GetPrev()) {  // GetPrev: links already swapped
+    for (PCListLinkObject p = pFirst; p; p = p->GetPrev()) { // GetPrev: links already swapped
         p->Swap_NextPrev();
     }
     std::swap(pFirst, pLast);

@@ -126,8 +126,8 @@ std::string ReplaceFirst(const std::string& sPattern, std::string_view sToken, c
 
 std::string EnglishMessageText(int dMsgId)
 {
-    const auto it = std::lower_bound(kEnglish.begin(), kEnglish.end(), dMsgId,
-                                     [](const TMessageEntry& e, int id) { return e.dId < id; });
+    const auto it =
+        std::lower_bound(kEnglish.begin(), kEnglish.end(), dMsgId, [](const TMessageEntry& e, int id) { return e.dId < id; });
     if (it == kEnglish.end() || it->dId != dMsgId) return {};
     return it->sText;
 }

@@ -62,7 +62,7 @@ std::string FormatFixed(double x, int decimals)
 
     // Number of leading digits that stay: the integer digits plus the decimals.
     const long keep = static_cast<long>(exp10) + 1 + decimals;
-    int intDigits = exp10 + 1;  // may be <= 0 for values below 1
+    int intDigits = exp10 + 1; // may be <= 0 for values below 1
     if (keep < 0) {
         digits.clear();
     } else if (keep < static_cast<long>(digits.size())) {
@@ -78,7 +78,7 @@ std::string FormatFixed(double x, int decimals)
                     break;
                 }
             }
-            if (i < 0) {  // carry out of the first digit: 99.96 -> 100.0
+            if (i < 0) { // carry out of the first digit: 99.96 -> 100.0
                 digits.insert(digits.begin(), '1');
                 ++intDigits;
             }
@@ -91,8 +91,7 @@ std::string FormatFixed(double x, int decimals)
         sInt.push_back(pos < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(pos)] : '0');
     }
     for (long pos = intDigits; pos < intDigits + decimals; ++pos) {
-        sFrac.push_back(pos >= 0 && pos < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(pos)]
-                                                                           : '0');
+        sFrac.push_back(pos >= 0 && pos < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(pos)] : '0');
     }
     const auto firstNonZero = sInt.find_first_not_of('0');
     sInt = firstNonZero == std::string::npos ? "0" : sInt.substr(firstNonZero);
@@ -113,10 +112,7 @@ std::string FormatValue3(double x, std::uint8_t kind) { return FormatFixed(ToDis
 std::string FormatValue7(double x, std::uint8_t kind) { return FormatFixed(ToDisplayUnits(x, kind), 7); }
 std::string FormatValue11(double x, std::uint8_t kind) { return FormatFixed(ToDisplayUnits(x, kind), 11); }
 
-std::string FormatValueWithUnit(double x, std::uint8_t kind)
-{
-    return FormatValue3(x, kind) + " " + UnitLabel(kind);
-}
+std::string FormatValueWithUnit(double x, std::uint8_t kind) { return FormatValue3(x, kind) + " " + UnitLabel(kind); }
 
 double ParseValue(std::string_view sText, std::uint8_t kind)
 {
@@ -136,8 +132,10 @@ double ParseDigits(std::string_view sText)
 {
     std::string s;
     for (char c : sText) {
-        if (c >= '0' && c <= '9') s.push_back(c);
-        else if (c == '.' || c == ',') s.push_back('.');
+        if (c >= '0' && c <= '9')
+            s.push_back(c);
+        else if (c == '.' || c == ',')
+            s.push_back('.');
     }
     double f = 0.0;
     return ParseWholeDouble(s, f) ? f : 0.0;
@@ -168,9 +166,6 @@ std::int32_t ParseInt(std::string_view sText)
     return d;
 }
 
-std::string FormatPercent(double fShare)
-{
-    return FormatFixed(std::floor(fShare * 1000.0) / 10.0, 1) + " %";
-}
+std::string FormatPercent(double fShare) { return FormatFixed(std::floor(fShare * 1000.0) / 10.0, 1) + " %"; }
 
 } // namespace varnolt

@@ -41,7 +41,7 @@ bool MakePrivateFolder(const std::string& sFolder, std::string& sError)
     if (fd < 0) {
         const int dErrno = errno;
         sError = sPath + (dErrno == ELOOP || dErrno == ENOTDIR ? ": not a folder (a link or a file is in its place)"
-                                                              : ": cannot open the folder (" + Reason(dErrno) + ")");
+                                                               : ": cannot open the folder (" + Reason(dErrno) + ")");
         return false;
     }
     struct stat st {};

@@ -37,7 +37,7 @@ bool SyncPath(const std::string& sPath, int dFlags)
 }
 
 constexpr const char* kPartialInfix = ".partial-";
-constexpr std::size_t kPartialSuffixChars = 6;  // the XXXXXX of mkstemp
+constexpr std::size_t kPartialSuffixChars = 6; // the XXXXXX of mkstemp
 
 // The file a chain of symbolic links ends at (the path itself when it is no link). A link
 // that points nowhere yet still names where the file is to be created.
@@ -188,7 +188,7 @@ bool TAtomicFileWriter::Commit()
     FCommitted = true;
     FOpen = false;
     ReleaseLock();
-    SyncPath(FolderOf(FTarget), O_RDONLY | O_DIRECTORY);  // make the rename itself durable
+    SyncPath(FolderOf(FTarget), O_RDONLY | O_DIRECTORY); // make the rename itself durable
     return true;
 }
 

@@ -50,9 +50,9 @@ private:
     std::string FError;
     bool FOpen = false;
     bool FRefusedReadOnly = false;
-    unsigned FMode = 0644;  // permission bits the file gets at the commit
+    unsigned FMode = 0644; // permission bits the file gets at the commit
     bool FCommitted = false;
-    int FLockFd = -1;  // the partial file, locked while this save runs
+    int FLockFd = -1; // the partial file, locked while this save runs
 };
 
 } // namespace varnolt

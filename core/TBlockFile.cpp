@@ -140,7 +140,7 @@ std::string TBlockReader::ReadUStrMax(std::int32_t dMax)
     std::int32_t n = ReadInt32();
     if (n < 0) throw TBlockFileError("a text in the file has a negative length");
     if (n > dMax) n = dMax;
-    Need(std::int64_t{n} * 2);  // checked before anything is allocated
+    Need(std::int64_t{n} * 2); // checked before anything is allocated
     std::u16string units(static_cast<std::size_t>(n), u'\0');
     ReadBlock(units.data(), units.size() * sizeof(char16_t));
     return Utf16ToUtf8(units);

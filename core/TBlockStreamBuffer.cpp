@@ -6,7 +6,7 @@ namespace varnolt {
 namespace {
 // Large blocks go through in pieces of this many bytes, so the progress bar moves during them.
 constexpr std::streamsize kChunk = std::streamsize{1} << 22;
-}
+} // namespace
 
 TBlockWriterBuffer::int_type TBlockWriterBuffer::overflow(int_type c)
 {
@@ -38,7 +38,7 @@ TBlockReaderBuffer::int_type TBlockReaderBuffer::underflow()
 std::streamsize TBlockReaderBuffer::xsgetn(char* s, std::streamsize n)
 {
     std::streamsize done = 0;
-    if (n > 0 && gptr() < egptr()) {  // a character underflow already took from the reader
+    if (n > 0 && gptr() < egptr()) { // a character underflow already took from the reader
         *s = *gptr();
         gbump(1);
         done = 1;

@@ -8,7 +8,7 @@ namespace {
 struct TUnitKindInfo {
     const char* sMetric;
     const char* sImperial;
-    double fToImperial;  // metric value × factor = imperial value
+    double fToImperial; // metric value × factor = imperial value
 };
 
 constexpr std::array<TUnitKindInfo, 7> kKinds{{

@@ -14,13 +14,13 @@ enum TUnitSystem : std::uint8_t {
 
 /// Kinds of quantity, passed as small numbers (0 to 6). Kind 0 is a plain number.
 enum TUnitKind : std::uint8_t {
-    UK_NONE = 0,        ///< no unit, no conversion
-    UK_MILLIMETRE = 1,  ///< mm / in
-    UK_CENTIMETRE = 2,  ///< cm / in
-    UK_METRE = 3,       ///< m / ft
-    UK_KILOMETRE = 4,   ///< km / mi
-    UK_HECTARE = 5,     ///< ha / acre
-    UK_SPEED = 6,       ///< m/s / ft/s
+    UK_NONE = 0,       ///< no unit, no conversion
+    UK_MILLIMETRE = 1, ///< mm / in
+    UK_CENTIMETRE = 2, ///< cm / in
+    UK_METRE = 3,      ///< m / ft
+    UK_KILOMETRE = 4,  ///< km / mi
+    UK_HECTARE = 5,    ///< ha / acre
+    UK_SPEED = 6,      ///< m/s / ft/s
 };
 
 /// Sets the process-wide unit system (1 metric, 2 imperial). The program starts metric.

@@ -21,8 +21,7 @@ std::string Number(double v)
 
 bool PlaneOk(double x, double y)
 {
-    return std::isfinite(x) && std::isfinite(y) && x >= kMinEasting && x <= kMaxEasting && y >= kMinNorthing &&
-           y <= kMaxNorthing;
+    return std::isfinite(x) && std::isfinite(y) && x >= kMinEasting && x <= kMaxEasting && y >= kMinNorthing && y <= kMaxNorthing;
 }
 
 bool HeightOk(double z) { return std::isfinite(z) && z >= kMinHeight && z <= kMaxHeight; }
@@ -43,7 +42,8 @@ std::string CheckPointList(const TWaypointManager& list, const char* szName)
     for (int i = 0; i < list.WPCount; ++i) {
         const TWaypointRec& r = list.WPList[static_cast<std::size_t>(i)];
         if (!PlaneOk(r.Pt.fX, r.Pt.fY)) return BadPoint(std::string(szName) + " point", i + 1, r.Pt.fX, r.Pt.fY);
-        if (!LengthOk(r.Pt.fZ) || !LengthOk(r.fProg)) return std::string(szName) + " point " + std::to_string(i + 1) + " holds a length out of range";
+        if (!LengthOk(r.Pt.fZ) || !LengthOk(r.fProg))
+            return std::string(szName) + " point " + std::to_string(i + 1) + " holds a length out of range";
     }
     return {};
 }
@@ -136,8 +136,8 @@ std::string CheckLoadedSurvey(const TMissionObject& m, std::vector<std::string>&
     for (const auto& l : lists) {
         if (std::string s = CheckPointList(*l.pList, l.szName); !s.empty()) return s + sIn;
     }
-    for (std::string s : {CheckModelParameters(m.FModelParameters), CheckContours(*m.CLManagerObj),
-                          CheckModel(*m.MeshBuilderObj), CheckPicture(*m.ImageObj)}) {
+    for (std::string s : {CheckModelParameters(m.FModelParameters), CheckContours(*m.CLManagerObj), CheckModel(*m.MeshBuilderObj),
+                          CheckPicture(*m.ImageObj)}) {
         if (!s.empty()) return s + sIn;
     }
     double zMin = 0.0, zMax = 0.0;

@@ -10,10 +10,10 @@ namespace varnolt {
 namespace {
 
 // Marks as people type them; the text is UTF-8, so the typographic forms are byte sequences.
-constexpr std::array<std::string_view, 2> kDegreeMarks = {"\xC2\xB0", "\xC2\xBA"};  // ° º
-constexpr std::array<std::string_view, 3> kMinuteMarks = {"'", "\xE2\x80\xB2", "\xE2\x80\x99"};  // ' ′ ’
-constexpr std::array<std::string_view, 4> kSecondMarks = {"\"", "''", "\xE2\x80\xB3", "\xE2\x80\x9D"};  // " '' ″ ”
-constexpr std::array<std::string_view, 2> kMinusSigns = {"-", "\xE2\x88\x92"};  // - −
+constexpr std::array<std::string_view, 2> kDegreeMarks = {"\xC2\xB0", "\xC2\xBA"};                     // ° º
+constexpr std::array<std::string_view, 3> kMinuteMarks = {"'", "\xE2\x80\xB2", "\xE2\x80\x99"};        // ' ′ ’
+constexpr std::array<std::string_view, 4> kSecondMarks = {"\"", "''", "\xE2\x80\xB3", "\xE2\x80\x9D"}; // " '' ″ ”
+constexpr std::array<std::string_view, 2> kMinusSigns = {"-", "\xE2\x88\x92"};                         // - −
 
 // The hemisphere letters of one coordinate: the first makes it positive, the second negative.
 struct THemispheres {
@@ -122,7 +122,7 @@ private:
 
 struct TCoordinate {
     double fDegrees = 0.0;
-    bool bLettered = false;  // given with a hemisphere letter
+    bool bLettered = false; // given with a hemisphere letter
 };
 
 // Degrees, or degrees-minutes-seconds, magnitude only.
@@ -176,7 +176,7 @@ bool ReadCoordinate(TScanner& scan, THemispheres h, TCoordinate& out)
         }
     }
     out.bLettered = bPrefix || (dSign != 0 && !bSigned);
-    out.fDegrees = (dSign < 0 ? -fMagnitude : fMagnitude) + 0.0;  // + 0.0: no negative zero
+    out.fDegrees = (dSign < 0 ? -fMagnitude : fMagnitude) + 0.0; // + 0.0: no negative zero
     return true;
 }
 

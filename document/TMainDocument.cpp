@@ -57,7 +57,7 @@ void CheckTerrainModelFits(TBlockReader& f)
 {
     constexpr std::int64_t kHeaderBytes = 4 * 4;
     if (f.Remaining() < kHeaderBytes) throw TBlockFileError("the file ends inside the terrain model (truncated or damaged)");
-    f.ReadInt32();  // the version; the model's reader judges it
+    f.ReadInt32(); // the version; the model's reader judges it
     const std::int32_t nPoints = f.ReadCount(TMeshBuilder::kMaxPoints, sizeof(TMeshVertex));
     const std::int32_t nTriangles = f.ReadCount(TMeshBuilder::kMaxTriangles, sizeof(STriangle));
     const std::int32_t nEdges = f.ReadCount(TMeshBuilder::kMaxUniqueEdges, sizeof(SEdgeIndex));
@@ -83,8 +83,8 @@ std::int32_t PeekZoneCount(TBlockReader& f)
 
 // What the trailer at the end of a file says about the bytes before it.
 struct TTrailerCheck {
-    bool bPresent = false;  // the file ends with the tag and a checksum
-    bool bMatches = false;  // ... and the checksum is that of the bytes before it
+    bool bPresent = false; // the file ends with the tag and a checksum
+    bool bMatches = false; // ... and the checksum is that of the bytes before it
 };
 
 TTrailerCheck CheckTrailer(std::istream& in, std::int64_t dSize, std::string_view sTag, std::int64_t dTrailerSize)
@@ -99,7 +99,8 @@ TTrailerCheck CheckTrailer(std::istream& in, std::int64_t dSize, std::string_vie
     if (in.gcount() == static_cast<std::streamsize>(trailer.size()) && trailer.compare(0, sTag.size(), sTag) == 0) {
         result.bPresent = true;
         std::uint32_t dStored = 0;
-        for (std::size_t i = 0; i < 4; ++i) dStored |= std::uint32_t{static_cast<unsigned char>(trailer[sTag.size() + i])} << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i)
+            dStored |= std::uint32_t{static_cast<unsigned char>(trailer[sTag.size() + i])} << (8 * i);
         in.seekg(start);
         TCrc32c crc;
         std::vector<char> chunk(1 << 20);
@@ -166,7 +167,7 @@ TMainDocument::~TMainDocument()
 {
     TempImageObj.reset();
     ImgViewObj.reset();
-    SRTManager.reset();  // the samplers hold the transformation's slot; they go first
+    SRTManager.reset(); // the samplers hold the transformation's slot; they go first
     GMap3DModel.reset();
     delete CoordinateTransformationObj;
     CoordinateTransformationObj = nullptr;
@@ -246,10 +247,19 @@ PPhotosManager* TMainDocument::GetPhotosObjSel() { return MissionSelPtr ? &Missi
 P3DModelParameters TMainDocument::GetModelParametersPtr() { return MissionSelPtr ? &MissionSelPtr->FModelParameters : nullptr; }
 PMissionCalcParams TMainDocument::GetLastParamsSel() { return MissionSelPtr ? &MissionSelPtr->MissionParams : nullptr; }
 
-TMissionPerimeter* TMainDocument::GetMissionPerimeter() { return MissionSelPtr ? MissionSelPtr->MissionPerimeter.get() : nullptr; }
+TMissionPerimeter* TMainDocument::GetMissionPerimeter()
+{
+    return MissionSelPtr ? MissionSelPtr->MissionPerimeter.get() : nullptr;
+}
 TWaypointManager* TMainDocument::GetMarkersManager() { return MissionSelPtr ? MissionSelPtr->MarkersManager.get() : nullptr; }
-TWaypointManager* TMainDocument::GetWaypointBaseManager() { return MissionSelPtr ? MissionSelPtr->WaypointManager.get() : nullptr; }
-TWaypointManager* TMainDocument::GetWaypoint3DManager() { return MissionSelPtr ? MissionSelPtr->Waypoint3DManager.get() : nullptr; }
+TWaypointManager* TMainDocument::GetWaypointBaseManager()
+{
+    return MissionSelPtr ? MissionSelPtr->WaypointManager.get() : nullptr;
+}
+TWaypointManager* TMainDocument::GetWaypoint3DManager()
+{
+    return MissionSelPtr ? MissionSelPtr->Waypoint3DManager.get() : nullptr;
+}
 TWaypointManager* TMainDocument::GetTerrainAwareManager()
 {
     return MissionSelPtr ? MissionSelPtr->WaypointAwareManager.get() : nullptr;
@@ -326,9 +336,8 @@ bool TMainDocument::DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, 
     const T3DModelParameters defaults;
     const T3DModelParameters* params = GetModelParametersPtr();
     const T3DModelParameters& p = params ? *params : defaults;
-    TStaticImageResult result =
-        varnolt::DownloadGoogleStaticImage(manager, bSingleImage, PerimeterObj, *CoordinateTransformationObj, p.ImageType,
-                                           p.dImageSizeLimit);
+    TStaticImageResult result = varnolt::DownloadGoogleStaticImage(manager, bSingleImage, PerimeterObj,
+                                                                   *CoordinateTransformationObj, p.ImageType, p.dImageSizeLimit);
     if (!result.image) return false;
     if (GoogleMapObject) GoogleMapObject->IncGoogleAPICount(0, 0, result.dImagesRead);
     AssignImageObjectSel(std::move(result.image));
@@ -444,7 +453,7 @@ bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& prog
     } catch (const std::bad_alloc&) {
         FLastFileError = "not enough memory to save the project";
         return false;
-    } catch (const std::exception& e) {  // a stream or library error: the old file still stands
+    } catch (const std::exception& e) { // a stream or library error: the old file still stands
         FLastFileError = e.what();
         return false;
     }
@@ -459,11 +468,9 @@ bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
     if (!LoadMissionCalcParams(f, m.MissionParams)) return false;
     if (const std::int32_t dZone = PeekZoneCount(f); dZone > TMissionPerimeter::kCapacity) {
         FLoadRemarks.push_back("Survey \"" + m.GetName() + "\": the zone holds " + std::to_string(dZone) +
-                               " vertices; only the first " + std::to_string(TMissionPerimeter::kCapacity) +
-                               " were loaded.");
+                               " vertices; only the first " + std::to_string(TMissionPerimeter::kCapacity) + " were loaded.");
     }
-    if (!m.MissionPerimeter->LoadFromFile(f) ||
-        !m.MarkersManager->LoadFromFile(f) || !m.WaypointManager->LoadFromFile(f) ||
+    if (!m.MissionPerimeter->LoadFromFile(f) || !m.MarkersManager->LoadFromFile(f) || !m.WaypointManager->LoadFromFile(f) ||
         !m.Waypoint3DManager->LoadFromFile(f) || !m.WaypointAwareManager->LoadFromFile(f) ||
         !LoadModelParameters(f, m.FModelParameters) || !LoadThroughStream(f, *m.CLManagerObj)) {
         return false;
@@ -472,8 +479,7 @@ bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
     return LoadThroughStream(f, *m.MeshBuilderObj) && m.ImageObj->LoadFromFile(f);
 }
 
-bool TMainDocument::ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected,
-                                TCoordinateTransformation& header)
+bool TMainDocument::ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected, TCoordinateTransformation& header)
 {
     const std::string sMagic = f.ReadUStrMax(kMaxMagicLength);
     const std::int32_t dVersion = f.ReadInt32();
@@ -536,8 +542,7 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
                 if (bOk && f.Remaining() != 0 && !bOpenDamaged) {
                     bOk = false;
                     bLoadFoundDamage = true;
-                    FLastFileError = "the file is damaged: " + std::to_string(f.Remaining()) +
-                                     " bytes follow its last survey";
+                    FLastFileError = "the file is damaged: " + std::to_string(f.Remaining()) + " bytes follow its last survey";
                 }
             }
         } catch (const TBlockFileError& e) {
@@ -546,7 +551,7 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
         } catch (const std::bad_alloc&) {
             bOk = false;
             FLastFileError = "not enough memory to load the project";
-        } catch (const std::exception& e) {  // a stream or library error: the file is refused like any other fault
+        } catch (const std::exception& e) { // a stream or library error: the file is refused like any other fault
             bOk = false;
             FLastFileError = e.what();
         }

@@ -213,7 +213,7 @@ public:
 
     // ---- Members --------------------------------------------------------------------------------
     std::unique_ptr<TImageViewObject> ImgViewObj;
-    TGoogleMapObject* GoogleMapObject = nullptr;  ///< not owned
+    TGoogleMapObject* GoogleMapObject = nullptr; ///< not owned
     std::unique_ptr<TMissionCalculatorObject> MissionCalculator;
     std::unique_ptr<TGPSManager> GPSManager;
     CListLink ListMissions;

@@ -23,11 +23,11 @@ public:
 /// One camera preset: a name and the sensor and lens figures of flight planning.
 struct TCameraPreset {
     std::string sName;
-    double fSensorWidth = 0.0;   ///< millimetres
-    double fSensorHeight = 0.0;  ///< millimetres
-    double fFocalLength = 0.0;   ///< millimetres
-    int dImageWidth = 0;         ///< pixels
-    int dImageHeight = 0;        ///< pixels
+    double fSensorWidth = 0.0;  ///< millimetres
+    double fSensorHeight = 0.0; ///< millimetres
+    double fFocalLength = 0.0;  ///< millimetres
+    int dImageWidth = 0;        ///< pixels
+    int dImageHeight = 0;       ///< pixels
 };
 
 /// The camera presets of flight planning.

@@ -63,8 +63,7 @@ bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p)
     p.fVoidShare = f.ReadDouble();
     p.fCoveredShare = f.ReadDouble();
     // Shares outside 0..1 (NaN included) or a negative count come from no acquisition.
-    return p.dVoidCount >= 0 && p.fVoidShare >= 0.0 && p.fVoidShare <= 1.0 && p.fCoveredShare >= 0.0 &&
-           p.fCoveredShare <= 1.0;
+    return p.dVoidCount >= 0 && p.fVoidShare >= 0.0 && p.fVoidShare <= 1.0 && p.fCoveredShare >= 0.0 && p.fCoveredShare <= 1.0;
 }
 
 void SaveMissionCalcParams(TBlockWriter& f, const TMissionCalcParams& p)
@@ -112,7 +111,7 @@ bool LoadMissionCalcParams(TBlockReader& f, TMissionCalcParams& p)
     p.fLateralOverlapPercent = f.ReadDouble();
     p.fFrontalOverlap = f.ReadDouble();
     p.fLateralOverlap = f.ReadDouble();
-    if (version == 2) f.Skip(8);  // a field that only the older layout has
+    if (version == 2) f.Skip(8); // a field that only the older layout has
     p.fAngolo = f.ReadDouble();
     p.fDistanzaPresa = f.ReadDouble();
     p.fExtraWide = f.ReadDouble();

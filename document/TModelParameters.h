@@ -15,10 +15,10 @@ class TBlockWriter;
 enum TModelSourceTypes : std::uint8_t {
     MST_SRTM3 = 0,
     MST_GOOGLEAPI = 1,
-    MST_SRTM1 = 2,         ///< 1″ (30 m) gzip HGT tiles
-    MST_COPERNICUS30 = 3,  ///< Copernicus DEM 30 m COGs
-    MST_COPERNICUS90 = 4,  ///< Copernicus DEM 90 m COGs
-    MST_DEMFILE = 5        ///< the user's own DEM file (sDemFile)
+    MST_SRTM1 = 2,        ///< 1″ (30 m) gzip HGT tiles
+    MST_COPERNICUS30 = 3, ///< Copernicus DEM 30 m COGs
+    MST_COPERNICUS90 = 4, ///< Copernicus DEM 90 m COGs
+    MST_DEMFILE = 5       ///< the user's own DEM file (sDemFile)
 };
 inline constexpr std::uint8_t kModelSourceCount = 6;
 
@@ -33,17 +33,17 @@ struct T3DModelParameters {
     std::uint8_t ModelSource = MST_SRTM1;
     std::uint8_t ModelAccuracy = MAT_MILD;
     std::uint8_t ImageType = GIT_SATELLITE;
-    std::int32_t dImageSizeLimit = 4096;  ///< largest side of the acquired image, pixels
+    std::int32_t dImageSizeLimit = 4096; ///< largest side of the acquired image, pixels
     bool bMultiImageMosaic = true;
-    double fContourLineStep = 10.0;       ///< metres between contour lines
-    std::int32_t dHighlightEvery = 10;    ///< every how many contour lines one is a master line
-    bool bLocalCoordinates = true;        ///< export plane coordinates relative to the survey's local origin
-    std::string sDemFile;                 ///< the raster file of the MST_DEMFILE source
+    double fContourLineStep = 10.0;    ///< metres between contour lines
+    std::int32_t dHighlightEvery = 10; ///< every how many contour lines one is a master line
+    bool bLocalCoordinates = true;     ///< export plane coordinates relative to the survey's local origin
+    std::string sDemFile;              ///< the raster file of the MST_DEMFILE source
     // What the last raster acquisition found about its data (kept with the survey for the report).
-    std::string sVerticalDatum;           ///< of the model's heights; "" when not known
-    std::int32_t dVoidCount = 0;          ///< samples in the zone without a height, skipped
-    double fVoidShare = 0.0;              ///< their share of the zone's samples, 0..1
-    double fCoveredShare = 1.0;           ///< share of the zone the source has data for, 0..1
+    std::string sVerticalDatum;  ///< of the model's heights; "" when not known
+    std::int32_t dVoidCount = 0; ///< samples in the zone without a height, skipped
+    double fVoidShare = 0.0;     ///< their share of the zone's samples, 0..1
+    double fCoveredShare = 1.0;  ///< share of the zone the source has data for, 0..1
 };
 
 /// Flight-planning parameters a survey carries and stores; the survey commands do not use them.

@@ -51,8 +51,8 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         lines.push_back(Plain("   " + MessageText(msg::kReportLongitude) + " : " + FormatValueWithUnit(centre.fX, UK_NONE)));
         lines.push_back(Plain(MessageText(msg::kReportElevationMin) + " : " + FormatValueWithUnit(facts.fZMin, UK_METRE)));
         lines.push_back(Plain(MessageText(msg::kReportElevationMax) + " : " + FormatValueWithUnit(facts.fZMax, UK_METRE)));
-        lines.push_back(
-            Plain(MessageText(msg::kReportElevationDelta) + " : " + FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
+        lines.push_back(Plain(MessageText(msg::kReportElevationDelta) + " : " +
+                              FormatValueWithUnit(std::fabs(facts.fZMax - facts.fZMin), UK_METRE)));
         if (!facts.sVerticalDatum.empty()) {
             lines.push_back(Plain(MessageText(2424) + " : " + facts.sVerticalDatum));
             lines.push_back(Plain(MessageText(2425) + " : " + std::to_string(facts.dVoidCount) + " (" +
@@ -72,8 +72,10 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
 
     lines.push_back(Bold(MessageText(msg::kReportImage)));
     if (facts.bHasImage) {
-        lines.push_back(Plain(MessageText(msg::kReportWidth) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
-        lines.push_back(Plain(MessageText(msg::kReportHeight) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
+        lines.push_back(
+            Plain(MessageText(msg::kReportWidth) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
+        lines.push_back(
+            Plain(MessageText(msg::kReportHeight) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
     } else {
         lines.push_back(Italic(MessageText(msg::kReportNotYetAcquired)));
     }

@@ -24,20 +24,20 @@ struct TReportLine {
 struct TReportFacts {
     const TMissionPerimeter* pZone = nullptr;              ///< the zone in UTM metres
     const TCoordinateTransformation* pTransform = nullptr; ///< to show the centre in degrees
-    std::int32_t dPointCount = 0;      ///< points of the terrain model
-    bool bHasElevationLimits = false;  ///< the model reported its height range
+    std::int32_t dPointCount = 0;                          ///< points of the terrain model
+    bool bHasElevationLimits = false;                      ///< the model reported its height range
     double fZMin = 0.0;
     double fZMax = 0.0;
-    std::string sVerticalDatum;        ///< of the heights; "" when the source does not say (no quality lines)
-    std::int32_t dVoidCount = 0;       ///< samples in the zone without a height
-    double fVoidShare = 0.0;           ///< their share, 0..1
-    double fCoveredShare = 1.0;        ///< share of the zone the source has data for, 0..1
-    std::int32_t dContourCount = 0;    ///< contour polylines
+    std::string sVerticalDatum;     ///< of the heights; "" when the source does not say (no quality lines)
+    std::int32_t dVoidCount = 0;    ///< samples in the zone without a height
+    double fVoidShare = 0.0;        ///< their share, 0..1
+    double fCoveredShare = 1.0;     ///< share of the zone the source has data for, 0..1
+    std::int32_t dContourCount = 0; ///< contour polylines
     bool bHasImage = false;
-    std::int32_t dImageWidth = 0;      ///< pixels
+    std::int32_t dImageWidth = 0; ///< pixels
     std::int32_t dImageHeight = 0;
-    double fZoneAreaM2 = 0.0;          ///< area computed by the map page, square metres
-    std::int32_t dGeocoderCount = 0;   ///< requests made to the map services
+    double fZoneAreaM2 = 0.0;        ///< area computed by the map page, square metres
+    std::int32_t dGeocoderCount = 0; ///< requests made to the map services
     std::int32_t dElevationCount = 0;
     std::int32_t dStaticMapCount = 0;
 };

@@ -56,7 +56,7 @@ char* AppendFixedScaled(char* out, double x, int decimals)
     const double y = std::fabs(x) * static_cast<double>(kPow10[decimals]);
     if (!(y < 1e15)) return nullptr;
     const double whole = std::floor(y);
-    const double frac = y - whole;  // exact below 2^52
+    const double frac = y - whole; // exact below 2^52
     if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return nullptr;
     const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1U : 0U);
 
@@ -96,12 +96,12 @@ char* AppendFixed(char* out, double x, int decimals)
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (*p != '.') d[k++] = *p;
     }
-    ++p;  // the 'e'
+    ++p; // the 'e'
     if (*p == '+') ++p;
     int exp10 = 0;
     std::from_chars(p, res.ptr, exp10);
 
-    int intDigits = exp10 + 1;  // zero or negative for values below 1
+    int intDigits = exp10 + 1; // zero or negative for values below 1
     const int keep = intDigits + decimals;
     if (keep < 0) {
         k = 0;
@@ -113,7 +113,7 @@ char* AppendFixed(char* out, double x, int decimals)
             for (; i >= 0 && d[i] == '9'; --i) d[i] = '0';
             if (i >= 0) {
                 ++d[i];
-            } else {  // carry out of the first digit: 99.96 -> 100.0
+            } else { // carry out of the first digit: 99.96 -> 100.0
                 std::memmove(d + 1, d, static_cast<std::size_t>(k));
                 d[0] = '1';
                 ++k;
@@ -150,7 +150,6 @@ TBufferedOutput::~TBufferedOutput()
     }
     Abandon();
 }
-
 
 void TBufferedOutput::OpenFile(const std::string& sPathFileName)
 {

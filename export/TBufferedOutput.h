@@ -88,9 +88,9 @@ private:
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;
     std::ostream* FStream = nullptr;
-    int FFd = -1;               // an own file being written
-    std::string FTempPath;      // its temporary name; empty when written in place
-    bool FCompleted = false;    // written and closed, waiting for Commit
+    int FFd = -1;            // an own file being written
+    std::string FTempPath;   // its temporary name; empty when written in place
+    bool FCompleted = false; // written and closed, waiting for Commit
     std::string FName;
 };
 

@@ -67,8 +67,8 @@ public:
     }
     // The opening records of a table entry or an object: type, handle, extension dictionary,
     // reactors, owner.
-    TRecords& Head(std::string_view sType, std::string_view sHandle, std::string_view sOwner,
-                   std::string_view sXDict = {}, bool bReactorToOwner = false, int dHandleCode = 5)
+    TRecords& Head(std::string_view sType, std::string_view sHandle, std::string_view sOwner, std::string_view sXDict = {},
+                   bool bReactorToOwner = false, int dHandleCode = 5)
     {
         (*this)(0, sType)(dHandleCode, sHandle);
         if (!sXDict.empty()) (*this)(102, "{ACAD_XDICTIONARY")(360, sXDict)(102, "}");
@@ -87,12 +87,12 @@ std::string Hex(std::int64_t d) { return TDXFWriter::HandleText(d); }
 // numbered families below are free choices, all far below the first entity handle.
 // ---------------------------------------------------------------------------------------------
 
-constexpr std::int64_t kVisualStyleBase = 0x400;   // 24 visual styles
-constexpr std::int64_t kDictVarBase = 0x420;       // 16 drawing variables
-constexpr std::int64_t kExtDictBase = 0x440;       // 31 per-object extension dictionaries
-constexpr std::int64_t kRoundTripBase = 0x460;     // their round-trip records
-constexpr std::int64_t kDataRecordBase = 0x480;    // 6 records of the data store
-constexpr std::int64_t kSchemaBase = 0xC12;        // 5 schema records of the data store
+constexpr std::int64_t kVisualStyleBase = 0x400; // 24 visual styles
+constexpr std::int64_t kDictVarBase = 0x420;     // 16 drawing variables
+constexpr std::int64_t kExtDictBase = 0x440;     // 31 per-object extension dictionaries
+constexpr std::int64_t kRoundTripBase = 0x460;   // their round-trip records
+constexpr std::int64_t kDataRecordBase = 0x480;  // 6 records of the data store
+constexpr std::int64_t kSchemaBase = 0xC12;      // 5 schema records of the data store
 
 // ---------------------------------------------------------------------------------------------
 // Header variables, in file order. "@" marks a computed value.
@@ -402,29 +402,38 @@ struct TScale {
 };
 
 constexpr TScale kScales[] = {
-    {"A0", "1:1", 1, 1},      {"A1", "1:2", 1, 2},      {"A2", "1:4", 1, 4},     {"A3", "1:5", 1, 5},
-    {"A4", "1:8", 1, 8},      {"A5", "1:10", 1, 10},    {"A6", "1:16", 1, 16},   {"A7", "1:20", 1, 20},
-    {"A8", "1:30", 1, 30},    {"A9", "1:40", 1, 40},    {"B0", "1:50", 1, 50},   {"B1", "1:100", 1, 100},
-    {"B2", "2:1", 2, 1},      {"B3", "4:1", 4, 1},      {"B4", "8:1", 8, 1},     {"B5", "10:1", 10, 1},
-    {"B6", "100:1", 100, 1},
+    {"A0", "1:1", 1, 1},   {"A1", "1:2", 1, 2},     {"A2", "1:4", 1, 4},   {"A3", "1:5", 1, 5},   {"A4", "1:8", 1, 8},
+    {"A5", "1:10", 1, 10}, {"A6", "1:16", 1, 16},   {"A7", "1:20", 1, 20}, {"A8", "1:30", 1, 30}, {"A9", "1:40", 1, 40},
+    {"B0", "1:50", 1, 50}, {"B1", "1:100", 1, 100}, {"B2", "2:1", 2, 1},   {"B3", "4:1", 4, 1},   {"B4", "8:1", 8, 1},
+    {"B5", "10:1", 10, 1}, {"B6", "100:1", 100, 1},
 };
 static_assert(std::size(kScales) == 17);
 
 constexpr const char* kVisualStyles[] = {
-    "2dWireframe", "3D Hidden",   "3dWireframe",  "Basic",      "Brighten",   "ColorChange",
-    "Conceptual",  "Dim",         "EdgeColorOff", "Facepattern", "Flat",      "FlatWithEdges",
-    "Gouraud",     "GouraudWithEdges", "JitterOff", "Linepattern", "OverhangOff", "Realistic",
-    "Shaded",      "Shaded with edges", "Shades of Gray", "Sketchy", "Thicken", "X-Ray",
+    "2dWireframe", "3D Hidden",    "3dWireframe", "Basic",     "Brighten",      "ColorChange",       "Conceptual",
+    "Dim",         "EdgeColorOff", "Facepattern", "Flat",      "FlatWithEdges", "Gouraud",           "GouraudWithEdges",
+    "JitterOff",   "Linepattern",  "OverhangOff", "Realistic", "Shaded",        "Shaded with edges", "Shades of Gray",
+    "Sketchy",     "Thicken",      "X-Ray",
 };
 static_assert(std::size(kVisualStyles) == 24);
 
 // Drawing variables kept in the variable dictionary: name and value.
 constexpr TNamedHandle kDictVars[] = {
-    {"CANNOSCALE", "1:1"},     {"CMLEADERSTYLE", "Standard"}, {"CTABLESTYLE", "Standard"},
-    {"CVIEWDETAILSTYLE", "Metric50"}, {"CVIEWSECTIONSTYLE", "Metric50"}, {"DIMASSOC", "2"},
-    {"HIDETEXT", "1"},         {"LAYEREVAL", "0"},        {"LAYERNOTIFY", "0"},
-    {"LIGHTINGUNITS", "2"},    {"MSLTSCALE", "1"},        {"MSOLESCALE", "1.0"},
-    {"OBSCUREDCOLOR", "257"},  {"SORTENTS", "127"},       {"XCLIPFRAME", "0"},
+    {"CANNOSCALE", "1:1"},
+    {"CMLEADERSTYLE", "Standard"},
+    {"CTABLESTYLE", "Standard"},
+    {"CVIEWDETAILSTYLE", "Metric50"},
+    {"CVIEWSECTIONSTYLE", "Metric50"},
+    {"DIMASSOC", "2"},
+    {"HIDETEXT", "1"},
+    {"LAYEREVAL", "0"},
+    {"LAYERNOTIFY", "0"},
+    {"LIGHTINGUNITS", "2"},
+    {"MSLTSCALE", "1"},
+    {"MSOLESCALE", "1.0"},
+    {"OBSCUREDCOLOR", "257"},
+    {"SORTENTS", "127"},
+    {"XCLIPFRAME", "0"},
     {"PLQUIET", "0"},
 };
 static_assert(std::size(kDictVars) == 16);
@@ -461,8 +470,7 @@ void WriteClassesSection(TRecords& r)
     r(0, "ENDSEC");
 }
 
-void TableHead(TRecords& r, std::string_view sName, std::string_view sHandle, int dCount,
-               std::string_view sXDict = {})
+void TableHead(TRecords& r, std::string_view sName, std::string_view sHandle, int dCount, std::string_view sXDict = {})
 {
     r(0, "TABLE")(2, sName)(5, sHandle);
     if (!sXDict.empty()) r(102, "{ACAD_XDICTIONARY")(360, sXDict)(102, "}");
@@ -596,8 +604,8 @@ void WriteTablesSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMa
     r(0, "ENDSEC");
 }
 
-void WriteBlock(TRecords& r, std::string_view sName, std::string_view sBegin, std::string_view sEnd,
-                std::string_view sRecord, bool bPaperSpace)
+void WriteBlock(TRecords& r, std::string_view sName, std::string_view sBegin, std::string_view sEnd, std::string_view sRecord,
+                bool bPaperSpace)
 {
     r.Head("BLOCK", sBegin, sRecord)(100, "AcDbEntity");
     if (bPaperSpace) r.Int(67, 1);
@@ -658,8 +666,7 @@ void ExtensionDictionary(TRecords& r, std::string_view sDict, std::string_view s
     r.Head("XRECORD", sRecord, sDict, {}, true)(100, "AcDbXrecord").Int(280, 1)(1, "ROUNDTRIP").Int(70, 0);
 }
 
-void WriteLayout(TRecords& r, std::string_view sHandle, std::string_view sName, int dFlags, int dTab,
-                 std::string_view sRecord)
+void WriteLayout(TRecords& r, std::string_view sHandle, std::string_view sName, int dFlags, int dTab, std::string_view sRecord)
 {
     r.Head("LAYOUT", sHandle, "1A", {}, true)(100, "AcDbPlotSettings")(1, "")(2, "none_device");
     r.Pairs("4:ISO_A3_(420.00_x_297.00_MM)|6:|40:7.5|41:20.0|42:7.5|43:20.0|44:420.0|45:297.0|46:0.0|47:0.0");
@@ -804,8 +811,7 @@ void WriteDataObjects(TRecords& r)
 
 } // namespace
 
-void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax,
-                                         std::string_view sHandSeed)
+void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed)
 {
     TRecords r(w);
     WriteHeaderSection(r, ptMin, ptMax, sHandSeed);

@@ -25,9 +25,8 @@ constexpr std::string_view kImageReactorHandle = "744";
 
 // Unicode code points of the Windows-1252 bytes 0x80 to 0x9F (0 where the byte is unused).
 constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
 // The Windows-1252 byte of a code point, or -1.
 int Cp1252Byte(char32_t cp)
@@ -130,8 +129,8 @@ void TDXFWriter::WriteGroup(int dCode, std::string_view sValue)
 void TDXFWriter::WriteGroupInt(int dCode, std::int64_t dValue)
 {
     // 32-bit integer codes take nine characters, the 16-bit and 8-bit ones six.
-    const bool bLong = (dCode >= 90 && dCode <= 99) || dCode == 1071 || (dCode >= 420 && dCode <= 429) ||
-                       (dCode >= 440 && dCode <= 449);
+    const bool bLong =
+        (dCode >= 90 && dCode <= 99) || dCode == 1071 || (dCode >= 420 && dCode <= 429) || (dCode >= 440 && dCode <= 449);
     const std::size_t width = bLong ? 9 : 6;
     char text[24];
     const auto res = std::to_chars(text, text + sizeof text, dValue);
@@ -161,7 +160,7 @@ std::string TDXFWriter::EncodeText(std::string_view sUtf8)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         }
-        if (cp == 0xFFFD) {  // what the decoder makes of bytes that are not UTF-8
+        if (cp == 0xFFFD) { // what the decoder makes of bytes that are not UTF-8
             sOut.push_back('?');
             continue;
         }
@@ -279,7 +278,7 @@ void TDXFWriter::WriteZoneOutline(std::span<const TPoint2D> vertices)
     WriteGroup(8, kLayerZone);
     WriteGroup(100, "AcDbPolyline");
     WriteGroupInt(90, static_cast<std::int64_t>(vertices.size()));
-    WriteGroupInt(70, 1);  // closed: the last vertex joins the first
+    WriteGroupInt(70, 1); // closed: the last vertex joins the first
     WriteGroup(43, "0.0");
     for (const TPoint2D& pt : vertices) {
         WriteGroupFixed(10, pt.fX - ptMinCoords.fX, kCoordDecimals);
@@ -346,10 +345,7 @@ void TDXFWriter::ClosePolyLine()
     WriteGroup(8, LayerName(LastPLineLayerID));
 }
 
-void TDXFWriter::EndEntity()
-{
-    WriteGroup(0, "ENDSEC");
-}
+void TDXFWriter::EndEntity() { WriteGroup(0, "ENDSEC"); }
 
 void TDXFWriter::WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName, const TPoint2D& pixelSize)
 {

@@ -86,8 +86,7 @@ public:
     /// The closing block. With an image, its size, its file name relative to the drawing and
     /// its pixel size in metres go into the image definition; an empty sRelFileName means a
     /// drawing without image, whose image dictionary stays empty.
-    void WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName,
-                     const TPoint2D& pixelSize = {1.0, 1.0});
+    void WriteFooter(const TImageSize& imgSize, const std::string& sRelFileName, const TPoint2D& pixelSize = {1.0, 1.0});
 
     /// The next entity handle as upper-case hexadecimal; advances the counter.
     std::string NewHandle();
@@ -125,7 +124,7 @@ private:
     std::int32_t LastPLineLayerID = 1;
     bool bFileOpen = false;
     TPoint3D ptMinCoords;
-    std::int64_t dHandleSeed = 0;  ///< 0: the counter's value when the header is written
+    std::int64_t dHandleSeed = 0; ///< 0: the counter's value when the header is written
 };
 
 } // namespace varnolt

@@ -33,7 +33,7 @@ void TExportFileSet::Commit() const
     std::vector<fs::path> created;
     const auto removeCreated = [&created] {
         std::error_code ec;
-        for (auto it = created.rbegin(); it != created.rend(); ++it) fs::remove(*it, ec);  // only if empty
+        for (auto it = created.rbegin(); it != created.rend(); ++it) fs::remove(*it, ec); // only if empty
     };
     for (const std::string& sFolder : FFolders) {
         // Only the folder itself: a missing folder above it is the user's mistake, not ours
@@ -60,7 +60,7 @@ void TExportFileSet::Commit() const
         }
         for (; dCommitted < outputs.size(); ++dCommitted) outputs[dCommitted]->Commit();
     } catch (const TExportError&) {
-        outputs.clear();  // removes what was not committed
+        outputs.clear(); // removes what was not committed
         std::error_code ec;
         for (std::size_t i = 0; i < dCommitted; ++i) fs::remove(FFiles[i].first, ec);
         removeCreated();

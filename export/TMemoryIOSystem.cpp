@@ -60,8 +60,8 @@ private:
 
 bool IsWriteMode(const char* pMode)
 {
-    return pMode != nullptr && (std::strchr(pMode, 'w') != nullptr || std::strchr(pMode, 'a') != nullptr ||
-                                std::strchr(pMode, '+') != nullptr);
+    return pMode != nullptr &&
+           (std::strchr(pMode, 'w') != nullptr || std::strchr(pMode, 'a') != nullptr || std::strchr(pMode, '+') != nullptr);
 }
 
 } // namespace

@@ -156,8 +156,7 @@ std::string EncodeImage(const TPMImageObject& image, int dFreeImageFormat, const
     std::string bytes;
     if (!image.EncodeBitmap(dFreeImageFormat, bytes)) {
         throw TExportError("Cannot write \"" + sFileName + "\": the image (" + std::to_string(image.GetWidth()) + " x " +
-                           std::to_string(image.GetHeight()) + " pixels) cannot be stored as " +
-                           FormatName(dFreeImageFormat));
+                           std::to_string(image.GetHeight()) + " pixels) cannot be stored as " + FormatName(dFreeImageFormat));
     }
     return bytes;
 }
@@ -207,7 +206,7 @@ void RenderScene(aiScene& scene, const TFormatData& format, const std::string& s
 {
     Assimp::Exporter exporter;
     auto* io = new TMemoryIOSystem();
-    exporter.SetIOHandler(io);  // the exporter owns it
+    exporter.SetIOHandler(io); // the exporter owns it
     std::unique_ptr<TScratchFolder> folder;
     std::string sTarget = sFileName;
     if (WritesPastTheFileSystem(format.sId)) {
@@ -246,8 +245,7 @@ void RenderScene(aiScene& scene, const TFormatData& format, const std::string& s
         std::string bytes(std::istreambuf_iterator<char>(in), {});
         if (!IsCompleteZip(bytes)) {
             throw TExportError("The 3D library could not complete \"" + sFileName + "\" as " + format.sDescription +
-                               ": its archive in \"" + folder->Path() +
-                               "\" was cut short (disk full or file size limit?)");
+                               ": its archive in \"" + folder->Path() + "\" was cut short (disk full or file size limit?)");
         }
         files.Add(sFileName, std::move(bytes));
     }
@@ -341,16 +339,13 @@ const TPMImageObject* TMeshExport::Picture() const
     return image;
 }
 
-const TMissionPerimeter* TMeshExport::Zone() const
-{
-    return ZonePtr != nullptr && ZonePtr->GetCount() >= 3 ? ZonePtr : nullptr;
-}
+const TMissionPerimeter* TMeshExport::Zone() const { return ZonePtr != nullptr && ZonePtr->GetCount() >= 3 ? ZonePtr : nullptr; }
 
 TPoint3D TMeshExport::LocalOrigin() const
 {
     TPoint3D origin;
     if (!bLocalCoordinates) return origin;
-    const TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{};  // zero when empty
+    const TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{}; // zero when empty
     if (const TMissionPerimeter* zone = Zone()) {
         // The zone is what the user drew: it does not move when the model is acquired again.
         TPoint2D zoneMin = zone->GetPointAt(0);
@@ -449,8 +444,8 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     for (const TPoint2D& pt : outline) extent.Add(pt.fX, pt.fY, 0.0);
     if (image != nullptr) {
         const double w = image->GetWidth(), h = image->GetHeight();
-        for (const TPoint2D& corner : {TPoint2D{-0.5, -0.5}, TPoint2D{w - 0.5, -0.5}, TPoint2D{-0.5, h - 0.5},
-                                       TPoint2D{w - 0.5, h - 0.5}}) {
+        for (const TPoint2D& corner :
+             {TPoint2D{-0.5, -0.5}, TPoint2D{w - 0.5, -0.5}, TPoint2D{-0.5, h - 0.5}, TPoint2D{w - 0.5, h - 0.5}}) {
             TPoint2D pt;
             if (image->GetWorldFileObject().PixelToRealEx(corner, pt)) extent.Add(pt.fX, pt.fY, 0.0);
         }
@@ -477,8 +472,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
         sRelFileName = std::filesystem::path(sImagePath).filename().string();
         imgSize = {image->GetWidth(), image->GetHeight()};
         pixelSize = {std::hypot(wf.fSizePixelX, wf.fRotazione1), std::hypot(wf.fRotazione2, wf.fSizePixelY)};
-        writer.WriteImage(wf.GetInsertPoint(), wf.GetPixelSize(), imgSize, sRelFileName,
-                          {wf.fRotazione2, wf.fRotazione1});
+        writer.WriteImage(wf.GetInsertPoint(), wf.GetPixelSize(), imgSize, sRelFileName, {wf.fRotazione2, wf.fRotazione1});
     }
 
     if (MeshPtr != nullptr) {

@@ -116,8 +116,7 @@ private:
     TPoint3D PlanOrigin() const;
     bool ExportScene(const TFormatData& format, const std::string& sFileName);
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
-    void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription,
-                   ExportFormatType type);
+    void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription, ExportFormatType type);
 
     TSceneBuilder::TScenePtr MainScenePtr;
     std::string sTextureImagePath;

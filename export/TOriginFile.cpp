@@ -41,8 +41,7 @@ std::int32_t TOriginFile::EpsgCode(std::int32_t dZone, bool bSouthHemisphere)
     return (bSouthHemisphere ? 32700 : 32600) + dZone;
 }
 
-std::string TOriginFile::Text(const std::string& sExportPath, const TPoint3D& ptOrigin,
-                              const TCoordinateTransformation& ctrans)
+std::string TOriginFile::Text(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans)
 {
     const std::int32_t dEpsg = EpsgCode(ctrans.dFusoUTM, ctrans.bSouthHemisphere);
     const std::string sEpsg = dEpsg != 0 ? std::to_string(dEpsg) : "null";

@@ -36,8 +36,7 @@ public:
     /// a zone outside 1..60.
     static std::int32_t EpsgCode(std::int32_t dZone, bool bSouthHemisphere);
     /// The file's text.
-    static std::string Text(const std::string& sExportPath, const TPoint3D& ptOrigin,
-                            const TCoordinateTransformation& ctrans);
+    static std::string Text(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans);
     /// Writes the file beside sExportPath; throws TExportError when it cannot be written.
     static void Write(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans);
 };

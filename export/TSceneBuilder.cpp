@@ -41,8 +41,7 @@ aiMesh* BuildMesh(const TMeshBuilder& mesh, const TPoint3D& ptOrigin)
         // The model's normals follow its clockwise triangles and point down; the file's point up.
         m->mNormals[i] = aiVector3D(static_cast<float>(-v.nx), static_cast<float>(-v.ny), static_cast<float>(-v.nz));
         if (bTexture) {
-            m->mTextureCoords[0][i] =
-                aiVector3D(static_cast<float>(v.tx), static_cast<float>(v.ty), static_cast<float>(v.tz));
+            m->mTextureCoords[0][i] = aiVector3D(static_cast<float>(v.tx), static_cast<float>(v.ty), static_cast<float>(v.tz));
         }
     }
 
@@ -83,8 +82,7 @@ aiMaterial* BuildMaterial(bool bTexture, const std::string& sTexturePath)
 
 void TSceneBuilder::TDeleter::operator()(aiScene* scene) const { delete scene; }
 
-TSceneBuilder::TScenePtr TSceneBuilder::Build(const TMeshBuilder& mesh, const TPoint3D& ptOrigin,
-                                              const std::string& sTexturePath)
+TSceneBuilder::TScenePtr TSceneBuilder::Build(const TMeshBuilder& mesh, const TPoint3D& ptOrigin, const std::string& sTexturePath)
 {
     TScenePtr scene(new aiScene());
     scene->mFlags = 0;
@@ -98,10 +96,10 @@ TSceneBuilder::TScenePtr TSceneBuilder::Build(const TMeshBuilder& mesh, const TP
     scene->mRootNode->addChildren(1, &child);
 
     scene->mNumMeshes = 1;
-    scene->mMeshes = new aiMesh*[1]{BuildMesh(mesh, ptOrigin)};
+    scene->mMeshes = new aiMesh* [1] { BuildMesh(mesh, ptOrigin) };
 
     scene->mNumMaterials = 1;
-    scene->mMaterials = new aiMaterial*[1]{BuildMaterial(mesh.IsTextureCoordValid(), sTexturePath)};
+    scene->mMaterials = new aiMaterial* [1] { BuildMaterial(mesh.IsTextureCoordValid(), sTexturePath) };
 
     // An empty metadata container rather than none: some of the library's exporters (pbrt)
     // read the scene's metadata without testing for its presence.

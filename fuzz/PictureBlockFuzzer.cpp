@@ -40,7 +40,7 @@ std::uint32_t BigEndian32(const std::uint8_t* p)
 // Rewrites the CRC of every whole chunk of the PNG stream that starts after the flag byte.
 void FixChunkCrcs(std::uint8_t* data, std::size_t size)
 {
-    std::size_t at = 1 + 8;  // the flag, the PNG signature
+    std::size_t at = 1 + 8; // the flag, the PNG signature
     while (at + 12 <= size) {
         const std::uint32_t length = BigEndian32(data + at);
         if (length > size - at - 12) return;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         image.SaveToFile(writer);
     } catch (const TBlockFileError&) {
-        return 0;  // a picture the encoder refuses is not the reader's fault
+        return 0; // a picture the encoder refuses is not the reader's fault
     }
     TPMImageObject again;
     if (!ReadPicture(out.str(), again)) __builtin_trap();

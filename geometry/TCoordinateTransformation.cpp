@@ -11,7 +11,7 @@ namespace {
 constexpr double kA = 6378137.0;
 constexpr double kB = 6356752.314;
 constexpr double kN = 0.0016792204056686158;
-constexpr double kMeanRadius = 6367444.657;  // (a + b) / 2
+constexpr double kMeanRadius = 6367444.657; // (a + b) / 2
 constexpr double kEp2 = (kA * kA - kB * kB) / (kB * kB);
 constexpr double kK0 = 0.9996;
 constexpr double kFalseEasting = 500000.0;
@@ -45,8 +45,8 @@ double MeridianArc(double phi)
     const double gamma = 15.0 * n2 / 16.0 - 15.0 * n4 / 32.0;
     const double delta = -35.0 * n3 / 48.0 + 105.0 * n5 / 256.0;
     const double epsilon = 315.0 * n4 / 512.0;
-    return ArcScale() * (phi + beta * std::sin(2.0 * phi) + gamma * std::sin(4.0 * phi) +
-                         delta * std::sin(6.0 * phi) + epsilon * std::sin(8.0 * phi));
+    return ArcScale() * (phi + beta * std::sin(2.0 * phi) + gamma * std::sin(4.0 * phi) + delta * std::sin(6.0 * phi) +
+                         epsilon * std::sin(8.0 * phi));
 }
 
 // Latitude (radians) whose meridian arc is y metres.
@@ -147,8 +147,8 @@ double TCoordinateTransformation::NormalizeLongitude(double lonDeg)
 std::int32_t TCoordinateTransformation::ZoneOfLongitude(double lonDeg)
 {
     const double lon = NormalizeLongitude(lonDeg);
-    if (!std::isfinite(lon)) return 0;  // no zone: an invalid number, never a wrapped cast
-    if (lon >= 180.0) return 60;  // the 180th meridian closes zone 60
+    if (!std::isfinite(lon)) return 0; // no zone: an invalid number, never a wrapped cast
+    if (lon >= 180.0) return 60;       // the 180th meridian closes zone 60
     return static_cast<std::int32_t>(std::floor((lon + 180.0) / 6.0)) + 1;
 }
 
@@ -188,8 +188,8 @@ TPoint2D TCoordinateTransformation::FromPointToLatLng(const TPoint2D& point) con
 
 std::string TCoordinateTransformation::CrsLabel() const
 {
-    return "UTM " + std::to_string(dFusoUTM) + (bSouthHemisphere ? "S" : "N") + ", WGS 84 (EPSG:" +
-           std::to_string(EpsgCode()) + ")";
+    return "UTM " + std::to_string(dFusoUTM) + (bSouthHemisphere ? "S" : "N") + ", WGS 84 (EPSG:" + std::to_string(EpsgCode()) +
+           ")";
 }
 
 } // namespace varnolt

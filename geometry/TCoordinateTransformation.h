@@ -71,10 +71,10 @@ public:
     /// The same meridian as lonDeg in (−180, 180] (−180 itself is kept).
     static double NormalizeLongitude(double lonDeg);
 
-    std::int32_t dFusoUTM = 32;      ///< UTM zone, 1..60 when valid
-    bool bUTMAuto = true;            ///< zone and hemisphere come from the data
-    bool bCalcUTMParams = true;      ///< the next forward conversion fixes the zone (automatic mode)
-    bool bSouthHemisphere = false;   ///< inverse conversion removes the southern false northing
+    std::int32_t dFusoUTM = 32;    ///< UTM zone, 1..60 when valid
+    bool bUTMAuto = true;          ///< zone and hemisphere come from the data
+    bool bCalcUTMParams = true;    ///< the next forward conversion fixes the zone (automatic mode)
+    bool bSouthHemisphere = false; ///< inverse conversion removes the southern false northing
 };
 
 } // namespace varnolt

@@ -27,8 +27,7 @@ TPoint2D TMercatorProjection::ConvertPointToLatLng(const TPoint2D& ptWorld) cons
 {
     TPoint2D pt;
     pt.fX = (ptWorld.fX - pixelOrigin.fX) / pixelsPerLonRadian / kDegToRad;
-    pt.fY = (2.0 * std::atan(std::exp((ptWorld.fY - pixelOrigin.fY) / -pixelsPerLonRadian)) - std::numbers::pi / 2.0) /
-            kDegToRad;
+    pt.fY = (2.0 * std::atan(std::exp((ptWorld.fY - pixelOrigin.fY) / -pixelsPerLonRadian)) - std::numbers::pi / 2.0) / kDegToRad;
     return pt;
 }
 

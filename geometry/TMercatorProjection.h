@@ -12,7 +12,7 @@ namespace varnolt {
 /// Geographic points hold the longitude in fX and the latitude in fY, decimal degrees.
 class TMercatorProjection {
 public:
-    TPoint2D pixelOrigin{128.0, 128.0};           ///< world point of latitude 0, longitude 0
+    TPoint2D pixelOrigin{128.0, 128.0};            ///< world point of latitude 0, longitude 0
     double pixelsPerLonDegree = 256.0 / 360.0;     ///< world units per degree of longitude
     double pixelsPerLonRadian = 40.74366543152521; ///< 256 / (2 pi): world units per radian
 

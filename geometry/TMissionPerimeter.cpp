@@ -89,8 +89,7 @@ bool TMissionPerimeter::IsInnerPoint(const TPoint2D& ptChk) const
     for (int i = 0; i < n; ++i) {
         const TPoint2D& p1 = PolygonPerimeter[static_cast<std::size_t>(i)];
         const TPoint2D& p2 = PolygonPerimeter[static_cast<std::size_t>(i + 1 == n ? 0 : i + 1)];
-        if (y > std::min(p1.fY, p2.fY) && y <= std::max(p1.fY, p2.fY) && x <= std::max(p1.fX, p2.fX) &&
-            p1.fY != p2.fY) {
+        if (y > std::min(p1.fY, p2.fY) && y <= std::max(p1.fY, p2.fY) && x <= std::max(p1.fX, p2.fX) && p1.fY != p2.fY) {
             if (p1.fX == p2.fX || x <= (y - p1.fY) * (p2.fX - p1.fX) / (p2.fY - p1.fY) + p1.fX) {
                 bInside = !bInside;
             }

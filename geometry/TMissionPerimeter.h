@@ -8,7 +8,7 @@ class IPainter;
 class TBlockReader;
 class TBlockWriter;
 class TCoordinateTransformation;
-}
+} // namespace varnolt
 
 #include <array>
 #include <cstdint>

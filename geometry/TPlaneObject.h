@@ -15,11 +15,11 @@ public:
     /// or the plane is vertical.
     bool ElevationAt(const TPoint2D& ptAt, double& fZ) const;
 
-    TPoint3D ptO1;  ///< kept for the record layout; never filled
+    TPoint3D ptO1; ///< kept for the record layout; never filled
     TPoint3D ptO2;
     TPoint3D ptO3;
-    TPoint3D ptNormal;         ///< normal components in fX, fY, fZ
-    double fElevation = 0.0;   ///< the plane constant d
+    TPoint3D ptNormal;       ///< normal components in fX, fY, fZ
+    double fElevation = 0.0; ///< the plane constant d
     bool bValid = false;
 };
 

@@ -102,7 +102,7 @@ void TWaypointManager::SaveToFile(TBlockWriter& f) const
     f.WriteInt32(WPCount);
     for (int i = 0; i < WPCount; ++i) {
         const TWaypointRec& rec = Rec(i);
-        unsigned char raw[sizeof(TWaypointRec)] = {};  // padding bytes stay zero
+        unsigned char raw[sizeof(TWaypointRec)] = {}; // padding bytes stay zero
         std::memcpy(raw + offsetof(TPoint3D, fZ), &rec.Pt.fZ, sizeof(double));
         raw[offsetof(TPoint3D, T)] = rec.Pt.T ? 1 : 0;
         std::memcpy(raw + offsetof(TPoint3D, fX), &rec.Pt.fX, sizeof(double));

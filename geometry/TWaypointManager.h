@@ -5,7 +5,7 @@
 namespace varnolt {
 class TBlockReader;
 class TBlockWriter;
-}
+} // namespace varnolt
 
 #include <array>
 #include <cstddef>
@@ -15,8 +15,8 @@ namespace varnolt {
 
 /// One record of a waypoint list; stored whole as a 48-byte block in project files.
 struct TWaypointRec {
-    TPoint3D Pt;               ///< elevation, tag, easting, northing
-    double fProg = 0.0;        ///< progressive distance along the list (metres)
+    TPoint3D Pt;        ///< elevation, tag, easting, northing
+    double fProg = 0.0; ///< progressive distance along the list (metres)
     bool bLocked = false;
     std::int32_t dLevel = 0;
 };

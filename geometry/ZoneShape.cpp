@@ -57,7 +57,7 @@ TZoneShapeCheck CheckZoneShape(const std::vector<TPoint2D>& vertices, bool bGeog
 {
     TZoneShapeCheck check;
     std::vector<TPoint2D> v;
-    std::vector<int> from;  // the caller's index of each vertex kept
+    std::vector<int> from; // the caller's index of each vertex kept
     for (std::size_t k = 0; k < vertices.size(); ++k) {
         TPoint2D p = vertices[k];
         if (bGeographic && !v.empty()) {

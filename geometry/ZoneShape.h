@@ -17,7 +17,7 @@ struct TZoneShapeCheck {
     bool bSelfIntersecting = false;
     int dEdgeA = 0;
     int dEdgeB = 0;
-    TPoint2D ptMeet;  ///< a point where the two edges meet, in the vertices' coordinates
+    TPoint2D ptMeet; ///< a point where the two edges meet, in the vertices' coordinates
 
     explicit operator bool() const { return !bZeroArea && !bSelfIntersecting; }
 };

@@ -79,7 +79,7 @@ std::ios::seekdir SeekDir(int origin)
 int DLL_CALLCONV StreamSeekIn(fi_handle handle, long offset, int origin)
 {
     auto& in = *static_cast<std::istream*>(handle);
-    in.clear();  // a read that hit the end must not block seeking back
+    in.clear(); // a read that hit the end must not block seeking back
     in.seekg(offset, SeekDir(origin));
     return in ? 0 : -1;
 }
@@ -98,10 +98,7 @@ int DLL_CALLCONV StreamSeekOut(fi_handle handle, long offset, int origin)
     return out ? 0 : -1;
 }
 
-long DLL_CALLCONV StreamTellOut(fi_handle handle)
-{
-    return static_cast<long>(static_cast<std::ostream*>(handle)->tellp());
-}
+long DLL_CALLCONV StreamTellOut(fi_handle handle) { return static_cast<long>(static_cast<std::ostream*>(handle)->tellp()); }
 
 // The bitmap encoded in memory, where every write succeeds or the encoder says so.
 bool EncodeInMemory(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, int dFlag, std::string& bytes)
@@ -126,7 +123,7 @@ bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& sPathN
 {
     std::error_code ec;
     const auto status = std::filesystem::status(sPathName, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;  // a folder, a device
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false; // a folder, a device
     std::string bytes;
     if (!EncodeInMemory(fif, dib, dFlag, bytes)) return false;
     TAtomicFileWriter file(sPathName);
@@ -147,10 +144,7 @@ RGBQUAD ToRGBQuad(const TPMImageObject::TColor& color)
 
 } // namespace
 
-TPMImageObject::TPMImageObject() : WorldFileObject(std::make_unique<TWorldFileObject>())
-{
-    EnsureFreeImage();
-}
+TPMImageObject::TPMImageObject() : WorldFileObject(std::make_unique<TWorldFileObject>()) { EnsureFreeImage(); }
 
 TPMImageObject::~TPMImageObject() { FreeImages(); }
 
@@ -318,9 +312,9 @@ bool TPMImageObject::ReadBitmapFromStream(std::istream& in)
 std::int32_t TPMImageObject::GetImageFileSize() const
 {
     if (FDib == nullptr) return 0;
-    const double fBytes = static_cast<double>(GetWidth()) * static_cast<double>(GetHeight()) *
-                          static_cast<double>(FreeImage_GetBPP(FDib) / 8);
-    const double fEstimate = std::nearbyint(fBytes * 0.58);  // default mode: ties to even
+    const double fBytes =
+        static_cast<double>(GetWidth()) * static_cast<double>(GetHeight()) * static_cast<double>(FreeImage_GetBPP(FDib) / 8);
+    const double fEstimate = std::nearbyint(fBytes * 0.58); // default mode: ties to even
     return static_cast<std::int32_t>(std::min(fEstimate, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
@@ -470,11 +464,11 @@ bool PngHeadPlausible(const std::array<std::uint8_t, kPngHeadBytes>& head, std::
     const std::uint64_t dDepth = head[24];
     std::uint64_t dChannels = 0;
     switch (head[25]) {
-    case 0: dChannels = 1; break;  // grey
-    case 2: dChannels = 3; break;  // RGB
-    case 3: dChannels = 1; break;  // palette
-    case 4: dChannels = 2; break;  // grey and alpha
-    case 6: dChannels = 4; break;  // RGBA
+    case 0: dChannels = 1; break; // grey
+    case 2: dChannels = 3; break; // RGB
+    case 3: dChannels = 1; break; // palette
+    case 4: dChannels = 2; break; // grey and alpha
+    case 6: dChannels = 4; break; // RGBA
     default: return false;
     }
     if (w == 0 || h == 0 || w > 0x7fffffffU || h > 0x7fffffffU) return false;
@@ -564,8 +558,8 @@ void TPMImageObject::Draw(IPainter& DC, const TRect& WinRect, const TRect& ImgRe
     };
     if (fits(srcLeft) && fits(srcTop) && fits(srcWidth) && fits(srcHeight) && fits(dstWidth) && fits(dstHeight)) {
         DC.StretchBitmap(bitmap, static_cast<std::int32_t>(srcLeft), static_cast<std::int32_t>(srcTop),
-                         static_cast<std::int32_t>(srcWidth), static_cast<std::int32_t>(srcHeight), WinRect.Left,
-                         WinRect.Top, static_cast<std::int32_t>(dstWidth), static_cast<std::int32_t>(dstHeight));
+                         static_cast<std::int32_t>(srcWidth), static_cast<std::int32_t>(srcHeight), WinRect.Left, WinRect.Top,
+                         static_cast<std::int32_t>(dstWidth), static_cast<std::int32_t>(dstHeight));
     }
     if (converted != nullptr) FreeImage_Unload(converted);
 }

@@ -9,7 +9,7 @@
 #include "imagery/TRect.h"
 #include "imagery/TWorldFileObject.h"
 
-struct FIBITMAP;  // FreeImage's bitmap; this header keeps FreeImage's macros out of its users
+struct FIBITMAP; // FreeImage's bitmap; this header keeps FreeImage's macros out of its users
 
 namespace varnolt {
 

@@ -37,8 +37,10 @@ bool ReadBoundedLine(std::istream& in, std::string& sLine)
     for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
         bAny = true;
         if (c == '\n') break;
-        if (sLine.size() < kMaxWorldFileLine) sLine.push_back(static_cast<char>(c));
-        else bTooLong = true;
+        if (sLine.size() < kMaxWorldFileLine)
+            sLine.push_back(static_cast<char>(c));
+        else
+            bTooLong = true;
     }
     if (bTooLong) sLine.clear();
     return bAny;
@@ -48,7 +50,7 @@ bool ReadBoundedLine(std::istream& in, std::string& sLine)
 // fit a 32-bit integer.
 bool RoundHalfEven(float f, std::int32_t& dOut)
 {
-    const double r = std::nearbyint(static_cast<double>(f));  // default mode: nearest, ties to even
+    const double r = std::nearbyint(static_cast<double>(f)); // default mode: nearest, ties to even
     if (!(r >= static_cast<double>(INT32_MIN) && r <= static_cast<double>(INT32_MAX))) return false;
     dOut = static_cast<std::int32_t>(r);
     return true;
@@ -183,7 +185,7 @@ bool TWorldFileObject::WriteWorldFile(const std::string& sImageFilePath) const
     bool bOk = false;
     {
         std::ofstream out(sName, std::ios::binary | std::ios::trunc);
-        if (!out) return false;  // nothing was created
+        if (!out) return false; // nothing was created
         out.write(sText.data(), static_cast<std::streamsize>(sText.size()));
         out.flush();
         bOk = static_cast<bool>(out);
@@ -216,7 +218,7 @@ bool TWorldFileObject::ReadWorldFile(const std::string& sImageFilePath)
     std::array<double, 6> params{};
     std::string sLine;
     for (double& f : params) {
-        if (!ReadBoundedLine(in, sLine)) break;  // missing lines give 0
+        if (!ReadBoundedLine(in, sLine)) break; // missing lines give 0
         f = ParseValue(sLine, UK_NONE);
     }
     fSizePixelX = params[0];

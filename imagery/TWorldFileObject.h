@@ -23,16 +23,16 @@ class TBlockWriter;
 /// are listed in world-file line order, which is also the order of the project-file record.
 class TWorldFileObject {
 public:
-    double fSizePixelX = 0.0;  ///< A: map x per pixel column (pixel width)
-    double fRotazione1 = 0.0;  ///< D: map y per pixel column (rotation term)
-    double fRotazione2 = 0.0;  ///< B: map x per pixel row (rotation term)
-    double fSizePixelY = 0.0;  ///< E: map y per pixel row (negative for north-up images)
-    double fXOrigin = 0.0;     ///< C: map x of the centre of the upper-left pixel
-    double fYOrigin = 0.0;     ///< F: map y of the centre of the upper-left pixel
-    bool bValid = false;       ///< the parameters have been set or read
-    bool bInvertY = false;     ///< pixel rows are counted from the bottom of the image
-    std::int32_t dImageHeight = 0;  ///< image height in pixels (used by bInvertY)
-    std::int32_t dImageWidth = 0;   ///< image width in pixels
+    double fSizePixelX = 0.0;      ///< A: map x per pixel column (pixel width)
+    double fRotazione1 = 0.0;      ///< D: map y per pixel column (rotation term)
+    double fRotazione2 = 0.0;      ///< B: map x per pixel row (rotation term)
+    double fSizePixelY = 0.0;      ///< E: map y per pixel row (negative for north-up images)
+    double fXOrigin = 0.0;         ///< C: map x of the centre of the upper-left pixel
+    double fYOrigin = 0.0;         ///< F: map y of the centre of the upper-left pixel
+    bool bValid = false;           ///< the parameters have been set or read
+    bool bInvertY = false;         ///< pixel rows are counted from the bottom of the image
+    std::int32_t dImageHeight = 0; ///< image height in pixels (used by bInvertY)
+    std::int32_t dImageWidth = 0;  ///< image width in pixels
 
     /// The six parameters to 0 and bValid false; bInvertY and the image size stay.
     void Clear();

@@ -20,7 +20,7 @@ struct TServiceReply {
 /// archive without the expected entry). sKind is "" when none applies to the request.
 struct TDataFault {
     std::string sKind;
-    long dValue = -1;  ///< the fault's number, -1 when it was given none
+    long dValue = -1; ///< the fault's number, -1 when it was given none
 };
 
 /// One outside service imitated by the local service. Each handler answers every GET whose

@@ -40,7 +40,8 @@ void PutChunk(std::string& png, const char* type, const std::string& data)
     std::string body(type, 4);
     body += data;
     png += body;
-    PutU32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    PutU32(png,
+           static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 // ---- tiles ----------------------------------------------------------------------------------
@@ -54,11 +55,8 @@ TRgb Mix(const TRgb& a, const TRgb& b, double t) { return {a.r + (b.r - a.r) * t
 // Colour relief: valley green, forest, rock brown, summit grey-white (heights in metres).
 TRgb Relief(double h)
 {
-    static const std::array<std::pair<double, TRgb>, 5> ramp = {{{100, {70, 120, 60}},
-                                                                  {500, {60, 100, 45}},
-                                                                  {900, {120, 110, 70}},
-                                                                  {1300, {140, 120, 95}},
-                                                                  {1900, {225, 225, 220}}}};
+    static const std::array<std::pair<double, TRgb>, 5> ramp = {
+        {{100, {70, 120, 60}}, {500, {60, 100, 45}}, {900, {120, 110, 70}}, {1300, {140, 120, 95}}, {1900, {225, 225, 220}}}};
     if (h <= ramp.front().first) return ramp.front().second;
     for (std::size_t i = 1; i < ramp.size(); ++i) {
         if (h <= ramp[i].first) {
@@ -305,9 +303,6 @@ std::string RequestDeniedAnswer()
     return "{\"error_message\":\"The provided API key is invalid.\",\"results\":[],\"status\":\"REQUEST_DENIED\"}";
 }
 
-std::string GeoInfoAnswer()
-{
-    return "OK;;127.0.0.1;US;United States;New Hampshire;Gorham;03581;44.270489;-71.303246;-05:00";
-}
+std::string GeoInfoAnswer() { return "OK;;127.0.0.1;US;United States;New Hampshire;Gorham;03581;44.270489;-71.303246;-05:00"; }
 
 } // namespace varnolt::localservice

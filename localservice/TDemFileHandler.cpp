@@ -9,8 +9,7 @@ void TDemFileHandler::Handle(const httplib::Request& request, const TDataFault& 
 {
     static_cast<void>(fault);
     const std::string sRelative = request.path.substr(Prefix().size());
-    if (sRelative.empty() || sRelative.find("..") != std::string::npos ||
-        sRelative.find('\\') != std::string::npos) {
+    if (sRelative.empty() || sRelative.find("..") != std::string::npos || sRelative.find('\\') != std::string::npos) {
         return;
     }
     const std::string sPath = FFolder + "/" + sRelative;

@@ -14,8 +14,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 
 bool IsTransportFault(const std::string& sKind)
 {
-    return sKind == "delay" || sKind == "stall" || sKind == "cut" || sKind == "fail" || sKind == "trickle" ||
-           sKind == "announce";
+    return sKind == "delay" || sKind == "stall" || sKind == "cut" || sKind == "fail" || sKind == "trickle" || sKind == "announce";
 }
 
 } // namespace

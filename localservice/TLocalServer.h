@@ -60,12 +60,12 @@ private:
     TFaultPlan FFaults;
     std::chrono::milliseconds FStallLimit;
 
-    std::mutex FLock;  // guards FRequestPaths, FBytesSent and FStopping
+    std::mutex FLock; // guards FRequestPaths, FBytesSent and FStopping
     std::condition_variable FStopSignal;
     bool FStopping = false;
     std::atomic<bool> FRunEnded{false};
     std::vector<std::string> FRequestPaths;
-    std::map<std::string, unsigned long long> FBytesSent;  // by request path, guarded by FLock
+    std::map<std::string, unsigned long long> FBytesSent; // by request path, guarded by FLock
 };
 
 } // namespace varnolt::localservice

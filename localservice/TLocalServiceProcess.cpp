@@ -112,7 +112,7 @@ TLocalServiceProcess::TLocalServiceProcess(const std::vector<std::string>& extra
         if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
             dErrno = errno;
         } else if (getppid() != parent) {
-            dErrno = ESRCH;  // the parent is already gone
+            dErrno = ESRCH; // the parent is already gone
         } else if (dup2(out[1], STDOUT_FILENO) < 0) {
             dErrno = errno;
         } else {

@@ -18,8 +18,7 @@ void Json(TServiceReply& reply, std::string sBody)
 
 } // namespace
 
-TMapServiceHandler::TMapServiceHandler(TKind kind, std::shared_ptr<const THeightGrid> grid)
-    : FKind(kind), FGrid(std::move(grid))
+TMapServiceHandler::TMapServiceHandler(TKind kind, std::shared_ptr<const THeightGrid> grid) : FKind(kind), FGrid(std::move(grid))
 {
 }
 
@@ -48,9 +47,7 @@ void TMapServiceHandler::Handle(const httplib::Request& request, const TDataFaul
         return;
     }
     switch (FKind) {
-    case TKind::Tiles:
-        Tile(request, reply);
-        return;
+    case TKind::Tiles: Tile(request, reply); return;
     case TKind::Geocode:
         if (request.path != "/maps/api/geocode/json") return;
         Json(reply, GeocodeAnswer(request.get_param_value("address")));

@@ -12,8 +12,7 @@
 namespace varnolt::localservice {
 namespace {
 
-constexpr std::array<const char*, 6> kFolders = {"Eurasia", "Africa", "Australia", "Islands", "North_America",
-                                                 "South_America"};
+constexpr std::array<const char*, 6> kFolders = {"Eurasia", "Africa", "Australia", "Islands", "North_America", "South_America"};
 
 bool ReadFile(const std::string& sPath, std::string& sData)
 {
@@ -49,7 +48,7 @@ std::string TSRTMArchiveHandler::BuildZip(const std::string& sEntryName, const s
         zip_error_fini(&error);
         return {};
     }
-    zip_source_keep(archiveSource);  // read back after the archive is closed
+    zip_source_keep(archiveSource); // read back after the archive is closed
     zip_source_t* entry = zip_source_buffer(archive, sData.data(), sData.size(), 0);
     bool bOk = entry != nullptr && zip_file_add(archive, sEntryName.c_str(), entry, ZIP_FL_ENC_UTF_8) >= 0;
     if (!bOk && entry != nullptr) zip_source_free(entry);

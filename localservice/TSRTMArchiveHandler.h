@@ -29,7 +29,7 @@ public:
 private:
     std::string FTileFolder;
     std::mutex FLock;
-    std::map<std::string, std::string> FZipCache;  // entry name -> zip bytes
+    std::map<std::string, std::string> FZipCache; // entry name -> zip bytes
 };
 
 } // namespace varnolt::localservice

@@ -49,7 +49,7 @@ bool TStaticMapHandler::ParseRequest(const httplib::Request& request, TStaticMap
 
 void TStaticMapHandler::Handle(const httplib::Request& request, const TDataFault& /*fault*/, TServiceReply& reply)
 {
-    if (request.path != "/maps/api/staticmap") return;  // 404 as preset
+    if (request.path != "/maps/api/staticmap") return; // 404 as preset
     if (request.get_param_value("key").empty()) {
         reply = {403, "text/plain", "key missing\n", {}};
         return;

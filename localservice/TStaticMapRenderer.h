@@ -14,7 +14,7 @@ struct TStaticMapRequest {
     double fLon = 0.0;
     int dZoom = 0;
     int dScale = 1;
-    int dWidth = 640;   ///< points; the picture is dWidth * dScale pixels wide
+    int dWidth = 640; ///< points; the picture is dWidth * dScale pixels wide
     int dHeight = 640;
 };
 

@@ -41,10 +41,7 @@ void Usage()
 }
 
 // The service imitates outside services for this machine only: it never listens beyond loopback.
-bool IsLoopback(const std::string& sHost)
-{
-    return sHost == "localhost" || sHost == "::1" || sHost.rfind("127.", 0) == 0;
-}
+bool IsLoopback(const std::string& sHost) { return sHost == "localhost" || sHost == "::1" || sHost.rfind("127.", 0) == 0; }
 
 bool ParsePositive(const char* text, long& value)
 {
@@ -58,7 +55,7 @@ bool ParsePositive(const char* text, long& value)
 int main(int argc, char** argv)
 {
     using namespace varnolt::localservice;
-    std::string sHost = "127.0.0.1";  // loopback addresses only
+    std::string sHost = "127.0.0.1"; // loopback addresses only
     long dPort = 0;
     long dStallLimitMs = 60000;
     std::string sData = VARNOLT_LOCALSERVICE_DATA;

@@ -12,10 +12,9 @@ std::string GeoInfoRequestUrl(const TGeoInfoService& service)
 void ParseGeoInfo(std::string_view sAnswer, TGeoInfo& info)
 {
     // Field order of the answer line.
-    const std::array<std::string*, 11> fields = {&info.Status,      &info.Isdst,      &info.IP,
-                                                  &info.CountryCode, &info.CountryName, &info.RegionCode,
-                                                  &info.City,        &info.ZipPostalCode, &info.Latitude,
-                                                  &info.Longitude,   &info.Gmtoffset};
+    const std::array<std::string*, 11> fields = {&info.Status,      &info.Isdst,      &info.IP,       &info.CountryCode,
+                                                 &info.CountryName, &info.RegionCode, &info.City,     &info.ZipPostalCode,
+                                                 &info.Latitude,    &info.Longitude,  &info.Gmtoffset};
     std::size_t dField = 0;
     std::string sCurrent;
     for (const char c : sAnswer) {

@@ -20,10 +20,7 @@ std::string_view TrimKey(std::string_view s)
     return s;
 }
 
-std::string LatLng(double fLat, double fLng, const char* sep)
-{
-    return FloatToText(fLat) + sep + FloatToText(fLng);
-}
+std::string LatLng(double fLat, double fLng, const char* sep) { return FloatToText(fLat) + sep + FloatToText(fLng); }
 
 // A double-quoted script string; the page gets the text as it was.
 std::string Quoted(const std::string& s) { return "\"" + ScriptStringBody(s, '"') + "\""; }
@@ -86,8 +83,7 @@ std::string TGoogleMapObject::BuildPage(std::string_view sKey, std::string_view 
     return ReplaceAll(s, "#LONGITUDE", sLon);
 }
 
-void TGoogleMapObject::INIT(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon,
-                            IScriptHost* pWebBrowser)
+void TGoogleMapObject::INIT(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon, IScriptHost* pWebBrowser)
 {
     bDefaultKey = false;
     MainGoogleKey = std::string(TrimKey(GoogleKey));
@@ -177,10 +173,7 @@ void TGoogleMapObject::AddZoneVertex(double fLat, double fLng) { Call("addZoneLa
 
 void TGoogleMapObject::DeleteAllZoneVertex() { Call("deleteAllZoneVertex()"); }
 
-int TGoogleMapObject::GetZoneVertexCount()
-{
-    return Call("getZoneVertexCount()") ? ReadCount("VertexCount") : 0;
-}
+int TGoogleMapObject::GetZoneVertexCount() { return Call("getZoneVertexCount()") ? ReadCount("VertexCount") : 0; }
 
 TPoint2D TGoogleMapObject::GetZoneVertex(int index)
 {
@@ -217,7 +210,10 @@ void TGoogleMapObject::SetSurveyOverlay(const std::string& sJsonOverlay) { Call(
 
 void TGoogleMapObject::ClearSurveyOverlay() { Call("clearSurveyOverlay()"); }
 
-void TGoogleMapObject::ShowSurveyOverlay(bool bShow) { Call(std::string("showSurveyOverlay(") + (bShow ? "true" : "false") + ")"); }
+void TGoogleMapObject::ShowSurveyOverlay(bool bShow)
+{
+    Call(std::string("showSurveyOverlay(") + (bShow ? "true" : "false") + ")");
+}
 
 std::pair<int, int> TGoogleMapObject::GetSurveyOverlaySize()
 {
@@ -339,7 +335,8 @@ int TGoogleMapObject::InsertImage(double fLat1, double fLng1, double fLat2, doub
     for (char& c : sName) {
         if (c == '\\') c = '/';
     }
-    if (!Call("InsertImage(" + LatLng(fLat1, fLng1, ", ") + ", " + LatLng(fLat2, fLng2, ", ") + ", " + Quoted(sName) + ")")) return 0;
+    if (!Call("InsertImage(" + LatLng(fLat1, fLng1, ", ") + ", " + LatLng(fLat2, fLng2, ", ") + ", " + Quoted(sName) + ")"))
+        return 0;
     return ReadCount("INT_Result");
 }
 

@@ -39,8 +39,8 @@ public:
     /// the page is not loaded. sLat, sLon: initial map centre in decimal degrees as texts; an
     /// empty text, or one that is not a number within range, gives the default centre. Runs
     /// INIT.
-    TGoogleMapObject(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon,
-                     IScriptHost* pWebBrowser, bool bInternetAvailable);
+    TGoogleMapObject(std::string_view GoogleKey, std::string_view sLat, std::string_view sLon, IScriptHost* pWebBrowser,
+                     bool bInternetAvailable);
 
     TGoogleMapObject(const TGoogleMapObject&) = delete;
     TGoogleMapObject& operator=(const TGoogleMapObject&) = delete;

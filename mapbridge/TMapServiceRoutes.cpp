@@ -52,9 +52,12 @@ std::string TMapServiceRoutes::Resolve(std::string_view sPath, std::string_view 
     if (y.size() > 4 && y.substr(y.size() - 4) == ".png") y.remove_suffix(4);
     if (!IsTileNumber(parts[2]) || !IsTileNumber(parts[3]) || !IsTileNumber(y)) return {};
     const std::string* pTemplate = nullptr;
-    if (parts[1] == "terrain") pTemplate = &Endpoints.sTerrainTiles;
-    else if (parts[1] == "satellite") pTemplate = &Endpoints.sSatelliteTiles;
-    else if (parts[1] == "roadmap") pTemplate = &Endpoints.sRoadmapTiles;
+    if (parts[1] == "terrain")
+        pTemplate = &Endpoints.sTerrainTiles;
+    else if (parts[1] == "satellite")
+        pTemplate = &Endpoints.sSatelliteTiles;
+    else if (parts[1] == "roadmap")
+        pTemplate = &Endpoints.sRoadmapTiles;
     if (pTemplate == nullptr || pTemplate->empty()) return {};
     std::string s = ReplaceAll(*pTemplate, "{z}", parts[2]);
     s = ReplaceAll(s, "{x}", parts[3]);

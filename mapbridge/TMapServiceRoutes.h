@@ -11,8 +11,7 @@ namespace varnolt {
 /// locations/path and samples, and the key).
 struct TMapServiceEndpoints {
     std::string sTerrainTiles = "https://tile.opentopomap.org/{z}/{x}/{y}.png";
-    std::string sSatelliteTiles =
-        "https://tiles.maps.eox.at/wmts/1.0.0/s2cloudless-2020_3857/default/g/{z}/{y}/{x}.jpg";
+    std::string sSatelliteTiles = "https://tiles.maps.eox.at/wmts/1.0.0/s2cloudless-2020_3857/default/g/{z}/{y}/{x}.jpg";
     std::string sRoadmapTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
     std::string sGeocode = "https://maps.googleapis.com/maps/api/geocode/json";
     std::string sElevation = "https://maps.googleapis.com/maps/api/elevation/json";

@@ -59,7 +59,7 @@ struct TBodySink {
     std::string* text = nullptr;
     std::int64_t dReceived = 0;
     std::int64_t dMaxBytes = 0;
-    std::int64_t dAnnounced = -1;  // Content-Length of the last response, -1 when none
+    std::int64_t dAnnounced = -1; // Content-Length of the last response, -1 when none
     bool bTooLarge = false;
 };
 
@@ -91,7 +91,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     sink->dReceived += static_cast<std::int64_t>(n);
     if (sink->dReceived > sink->dMaxBytes) {
         sink->bTooLarge = true;
-        return 0;  // makes libcurl fail the transfer with a write error
+        return 0; // makes libcurl fail the transfer with a write error
     }
     if (sink->file != nullptr) return std::fwrite(data, 1, n, sink->file);
     sink->text->append(data, n);
@@ -106,8 +106,8 @@ int ReportProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
     return callback->OnProgress(now, total) ? 1 : 0;
 }
 
-TCurlHandle MakeTransfer(const std::string& sUrl, const TDownloadOptions& options, const std::string& sNoProxy,
-                         TBodySink& body, char* errorBuffer)
+TCurlHandle MakeTransfer(const std::string& sUrl, const TDownloadOptions& options, const std::string& sNoProxy, TBodySink& body,
+                         char* errorBuffer)
 {
     InitCurlOnce();
     TCurlHandle curl(curl_easy_init());
@@ -138,8 +138,7 @@ TCurlHandle MakeTransfer(const std::string& sUrl, const TDownloadOptions& option
 }
 
 // The reason a transfer failed, as the user is told it.
-std::string DescribeFailure(CURL* h, CURLcode code, const TBodySink& body, const char* errorBuffer,
-                            std::int64_t dMaxBytes)
+std::string DescribeFailure(CURL* h, CURLcode code, const TBodySink& body, const char* errorBuffer, std::int64_t dMaxBytes)
 {
     const std::string sLimit = std::to_string(dMaxBytes) + " bytes";
     if (body.bTooLarge) return "the response is larger than the download limit of " + sLimit;
@@ -148,8 +147,8 @@ std::string DescribeFailure(CURL* h, CURLcode code, const TBodySink& body, const
         return "the server announces " + sAnnounced + ", more than the download limit of " + sLimit;
     }
     long dStatus = 0;
-    if (h != nullptr && code == CURLE_HTTP_RETURNED_ERROR &&
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &dStatus) == CURLE_OK && dStatus >= 400) {
+    if (h != nullptr && code == CURLE_HTTP_RETURNED_ERROR && curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &dStatus) == CURLE_OK &&
+        dStatus >= 400) {
         return "HTTP " + std::to_string(dStatus);
     }
     std::string sWhy = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
@@ -171,8 +170,7 @@ void RemoveQuietly(const std::string& sPath)
 
 TCurlDownloader::TCurlDownloader(const TDownloadOptions& options) : FOptions(options) {}
 
-TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const std::string& sPath,
-                                                IProgressSink& progress)
+TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress)
 {
     FLastError.clear();
     std::unique_ptr<std::FILE, TFileCloser> file(CreateFreshFile(sPath, FLastError));
@@ -195,8 +193,8 @@ TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const s
     const bool bClosed = std::fclose(file.release()) == 0;
 
     if (code == CURLE_OK && bClosed) return TDownloadResult::Ok;
-    FLastError = code == CURLE_OK ? "cannot write " + sPath
-                                  : DescribeFailure(curl.get(), code, body, errorBuffer, FOptions.dMaxBytes);
+    FLastError =
+        code == CURLE_OK ? "cannot write " + sPath : DescribeFailure(curl.get(), code, body, errorBuffer, FOptions.dMaxBytes);
     RemoveQuietly(sPath);
     return code == CURLE_ABORTED_BY_CALLBACK ? TDownloadResult::Aborted : TDownloadResult::Failed;
 }

@@ -73,7 +73,9 @@ TStepResult FromRaster(TDemResult result, const std::string& sWhy)
     switch (result) {
     case TDemResult::Ok: break;
     case TDemResult::BoundInvalid: r = TStepResult::Fail(TStepFailure::BadInput, "the zone has no valid bounds"); break;
-    case TDemResult::NotCovered: r = TStepResult::Fail(TStepFailure::NoData, sWhy.empty() ? "no elevation data for this area" : sWhy); break;
+    case TDemResult::NotCovered:
+        r = TStepResult::Fail(TStepFailure::NoData, sWhy.empty() ? "no elevation data for this area" : sWhy);
+        break;
     case TDemResult::Failed: r = TStepResult::Fail(TStepFailure::Network, sWhy); break;
     case TDemResult::Refused: r = TStepResult::Fail(TStepFailure::Declined, sWhy); break;
     case TDemResult::TempDirError: r = TStepResult::Fail(TStepFailure::Write, sWhy); break;
@@ -100,8 +102,7 @@ TStepResult SampleRaster(TMainDocument& doc, TMeshBuilder* const& mesh, const TM
     request.sWorkingFolder = ports.sWorkingFolder.empty() ? DefaultWorkingFolder() : ports.sWorkingFolder;
     TMeshBuilderPointSink sink(mesh);
     TDemAcquisition acquisition(doc.CoordinateTransformationObj);
-    const TDemResult result =
-        acquisition.Acquire(request, zone, &sink, ports.downloader, ports.progress, ports.prompt);
+    const TDemResult result = acquisition.Acquire(request, zone, &sink, ports.downloader, ports.progress, ports.prompt);
     const TDemQuality& q = acquisition.Quality();
     if (P3DModelParameters used = doc.GetModelParametersPtr()) {
         used->sVerticalDatum = result == TDemResult::Ok ? q.sDatum : "";
@@ -278,16 +279,14 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     return result;
 }
 
-TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
-                            bool bReplaceReadOnly)
+TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress, bool bReplaceReadOnly)
 {
     if (doc.SaveProject(sFileName, progress, bReplaceReadOnly)) return {};
     return TStepResult::Fail(TStepFailure::Write,
                              "The project could not be saved to \"" + sFileName + "\": " + doc.GetLastFileError());
 }
 
-TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
-                            bool bOpenDamaged)
+TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress, bool bOpenDamaged)
 {
     if (doc.LoadProject(sFileName, progress, bOpenDamaged)) return {};
     return TStepResult::Fail(TStepFailure::BadInput,

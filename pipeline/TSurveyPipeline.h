@@ -124,8 +124,7 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
 TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
                             bool bReplaceReadOnly = false);
 /// Reads a project file into the document (BadInput when the file is refused).
-TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
-                            bool bOpenDamaged = false);
+TStepResult LoadProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress, bool bOpenDamaged = false);
 
 /// The file's size for a person: "812 B", "34.5 KB", "1.8 MB" (1 KB = 1024 bytes).
 std::string FileSizeText(const std::string& sFileName);

@@ -44,7 +44,7 @@ TConstrainedTriangulation::TConstrainedTriangulation(const std::vector<double>& 
         for (int i = 0; i < 3; ++i) ++start[static_cast<std::size_t>(tr.v[i]) + 1];
     }
     for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    std::vector<std::pair<std::int32_t, std::int32_t>> outgoing(start.back());  // (to, triangle)
+    std::vector<std::pair<std::int32_t, std::int32_t>> outgoing(start.back()); // (to, triangle)
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::size_t t = 0; t < tris.size(); ++t) {
         const TTri& tr = tris[t];
@@ -137,9 +137,8 @@ bool TConstrainedTriangulation::HasEdge(std::int32_t a, std::int32_t b) const
     return false;
 }
 
-void TConstrainedTriangulation::TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain, std::size_t lo,
-                                                          std::size_t hi, bool bLeft,
-                                                          std::vector<TTriangle>& out) const
+void TConstrainedTriangulation::TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain, std::size_t lo, std::size_t hi,
+                                                         bool bLeft, std::vector<TTriangle>& out) const
 {
     if (hi - lo < 2) return;
     const std::int32_t a = chain[lo];
@@ -152,8 +151,8 @@ void TConstrainedTriangulation::TriangulatePseudoPolygon(const std::vector<std::
         // (a, b, c) runs counter-clockwise on the left side, (a, c, b) on the right side.
         const std::int32_t p1 = bLeft ? b : cv;
         const std::int32_t p2 = bLeft ? cv : b;
-        const auto ia = static_cast<std::size_t>(a), i1 = static_cast<std::size_t>(p1),
-                   i2 = static_cast<std::size_t>(p2), ik = static_cast<std::size_t>(kv);
+        const auto ia = static_cast<std::size_t>(a), i1 = static_cast<std::size_t>(p1), i2 = static_cast<std::size_t>(p2),
+                   ik = static_cast<std::size_t>(kv);
         if (InCircleSign(px[ia], py[ia], px[i1], py[i1], px[i2], py[i2], px[ik], py[ik]) > 0) c = k;
     }
     TriangulatePseudoPolygon(chain, lo, c, bLeft, out);
@@ -161,8 +160,7 @@ void TConstrainedTriangulation::TriangulatePseudoPolygon(const std::vector<std::
     out.push_back(bLeft ? TTriangle{a, b, chain[c]} : TTriangle{a, chain[c], b});
 }
 
-void TConstrainedTriangulation::ReplaceTriangles(const std::vector<std::int32_t>& removed,
-                                                 const std::vector<TTriangle>& added)
+void TConstrainedTriangulation::ReplaceTriangles(const std::vector<std::int32_t>& removed, const std::vector<TTriangle>& added)
 {
     // The cavity's rim: every edge of a removed triangle whose neighbour stays.
     struct TRim {
@@ -306,8 +304,8 @@ bool TConstrainedTriangulation::InsertSegment(std::int32_t a, std::int32_t b)
         std::vector<std::int32_t> left{s}, right{s};
         std::int32_t cur = tStart;
         int ci = CornerOf(tris[static_cast<std::size_t>(cur)], s);
-        std::int32_t p = tris[static_cast<std::size_t>(cur)].v[Ccw(ci)];  // right of s→e
-        std::int32_t q = tris[static_cast<std::size_t>(cur)].v[Cw(ci)];   // left of s→e
+        std::int32_t p = tris[static_cast<std::size_t>(cur)].v[Ccw(ci)]; // right of s→e
+        std::int32_t q = tris[static_cast<std::size_t>(cur)].v[Cw(ci)];  // left of s→e
         right.push_back(p);
         left.push_back(q);
         std::int32_t end = e;
@@ -315,7 +313,7 @@ bool TConstrainedTriangulation::InsertSegment(std::int32_t a, std::int32_t b)
             const TTri& tr = tris[static_cast<std::size_t>(cur)];
             if (tr.c[ci] > 0) bClean = false;
             const std::int32_t next = tr.n[ci];
-            if (next < 0) {  // cannot happen inside the convex hull; leave the segment out
+            if (next < 0) { // cannot happen inside the convex hull; leave the segment out
                 removed.clear();
                 break;
             }
@@ -402,8 +400,7 @@ std::vector<TConstrainedTriangulation::TTriangle> TConstrainedTriangulation::Kee
         for (int i = 0; i < 3; ++i) {
             const std::int32_t nb = tr.n[i];
             if (nb < 0 || parity[static_cast<std::size_t>(nb)] >= 0) continue;
-            parity[static_cast<std::size_t>(nb)] =
-                static_cast<std::int8_t>(parity[static_cast<std::size_t>(t)] ^ (tr.c[i] & 1));
+            parity[static_cast<std::size_t>(nb)] = static_cast<std::int8_t>(parity[static_cast<std::size_t>(t)] ^ (tr.c[i] & 1));
             queue.push_back(nb);
         }
     }

@@ -53,9 +53,9 @@ public:
 
 private:
     struct TTri {
-        std::int32_t v[3];  ///< counter-clockwise
-        std::int32_t n[3];  ///< n[i]: triangle across the edge opposite v[i]; −1 outside the hull
-        std::uint8_t c[3];  ///< c[i]: how many segments were forced onto the edge opposite v[i]
+        std::int32_t v[3]; ///< counter-clockwise
+        std::int32_t n[3]; ///< n[i]: triangle across the edge opposite v[i]; −1 outside the hull
+        std::uint8_t c[3]; ///< c[i]: how many segments were forced onto the edge opposite v[i]
         bool bLive;
     };
 
@@ -65,8 +65,8 @@ private:
     void MarkEdge(std::int32_t t, int i);
     /// Re-triangulates the polygon chain[0] … chain[last] (chain[0] and chain[last] are the
     /// segment ends, the rest lying on one side), appending counter-clockwise triangles.
-    void TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain, std::size_t lo, std::size_t hi,
-                                  bool bLeft, std::vector<TTriangle>& out) const;
+    void TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain, std::size_t lo, std::size_t hi, bool bLeft,
+                                  std::vector<TTriangle>& out) const;
     /// Replaces the triangles in `removed` by `added`, linking them to each other and to the
     /// triangles around the cavity.
     void ReplaceTriangles(const std::vector<std::int32_t>& removed, const std::vector<TTriangle>& added);
@@ -74,8 +74,8 @@ private:
     const std::vector<double>& px;
     const std::vector<double>& py;
     std::vector<TTri> tris;
-    std::vector<std::int32_t> vertexTri;  ///< per point: a live triangle using it, or −1
-    std::vector<std::int32_t> standIn;    ///< per point: itself, or the used point at its position
+    std::vector<std::int32_t> vertexTri; ///< per point: a live triangle using it, or −1
+    std::vector<std::int32_t> standIn;   ///< per point: itself, or the used point at its position
     std::vector<std::int32_t> freeSlots;
 };
 

@@ -40,8 +40,7 @@ std::int32_t TContourChainer::NextAttachable(std::int64_t id, std::int32_t after
     return best;
 }
 
-void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool bHighlight,
-                            TPolylineManager& PLManager)
+void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool bHighlight, TPolylineManager& PLManager)
 {
     const auto m = static_cast<std::int32_t>(segments.size());
     if (m == 0) return;
@@ -76,7 +75,7 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
     alive.assign(static_cast<std::size_t>(m), 1);
 
     // Ends in chain order: segment index times two, plus one for its B point.
-    std::vector<std::int32_t> headPart;  // prepended ends, last prepended last
+    std::vector<std::int32_t> headPart; // prepended ends, last prepended last
     std::vector<std::int32_t> tailPart;
     std::int32_t first = 0;
     while (first < m) {
@@ -132,8 +131,10 @@ void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool b
         pl->bHighlight = bHighlight;
         auto add = [&](std::int32_t end) {
             const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
-            if (end % 2 == 0) pl->AddVertexEx(s.ptA, s.dIdA);
-            else pl->AddVertexEx(s.ptB, s.dIdB);
+            if (end % 2 == 0)
+                pl->AddVertexEx(s.ptA, s.dIdA);
+            else
+                pl->AddVertexEx(s.ptB, s.dIdB);
         };
         std::reverse(headPart.begin(), headPart.end());
         headPart.insert(headPart.end(), tailPart.begin(), tailPart.end());

@@ -32,11 +32,11 @@ private:
         std::int64_t a, b;
     };
 
-    std::vector<TIds> ids;                ///< identities of both ends, per segment
-    std::vector<std::int64_t> slotKey;    ///< open-addressing table: identity per slot
-    std::vector<std::int32_t> slotHead;   ///< first occurrence of the slot's identity
-    std::vector<std::int32_t> occSeg;     ///< occurrence: segment index
-    std::vector<std::int32_t> occNext;    ///< occurrence: next of the same identity, −1 at the end
+    std::vector<TIds> ids;              ///< identities of both ends, per segment
+    std::vector<std::int64_t> slotKey;  ///< open-addressing table: identity per slot
+    std::vector<std::int32_t> slotHead; ///< first occurrence of the slot's identity
+    std::vector<std::int32_t> occSeg;   ///< occurrence: segment index
+    std::vector<std::int32_t> occNext;  ///< occurrence: next of the same identity, −1 at the end
     std::vector<std::uint8_t> alive;
     std::uint64_t dMask = 0;
 };

@@ -86,8 +86,9 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     std::vector<std::uint32_t> vertexReach(static_cast<std::size_t>(mesh.GetPointCount()));
     for (std::size_t i = 0; i < vertexReach.size(); ++i) {
         const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
-        vertexReach[i] = std::isnan(z) ? kNoReach
-                                       : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
+        vertexReach[i] = std::isnan(z)
+                             ? kNoReach
+                             : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
     }
 
     const std::int32_t nTrg = mesh.GetTriangleCount();
@@ -112,13 +113,12 @@ void TContourSlicer::SliceLevel(std::size_t k, std::vector<TContourSegment>& seg
     segments.swap(out[0]);
 }
 
-void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd,
-                                 std::vector<std::vector<TContourSegment>>& out) const
+void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const
 {
     out.assign(kEnd - kBegin, {});
     for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
 
-    constexpr std::size_t kAhead = 8;  // vertices of the triangles a few steps ahead are fetched early
+    constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < reaching.size(); ++e) {
         if (e + kAhead < reaching.size()) {
             const STriangleIndex& ahead = mesh.TriangleAt(reaching[e + kAhead].t);

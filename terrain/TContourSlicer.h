@@ -66,7 +66,7 @@ private:
     const TMeshBuilder& mesh;
     std::vector<double> levels;
     std::vector<std::size_t> reachCount;
-    std::vector<TReach> reaching;  ///< in triangle order
+    std::vector<TReach> reaching; ///< in triangle order
 };
 
 } // namespace varnolt

@@ -70,8 +70,8 @@ std::uint64_t HilbertIndex(std::uint32_t x, std::uint32_t y, unsigned bits)
     std::uint64_t d = 0;
     std::uint32_t state = 0;
     for (int shift = static_cast<int>(bits - kStepBits); shift >= 0; shift -= static_cast<int>(kStepBits)) {
-        const std::uint32_t step = kHilbertSteps[(state << (2 * kStepBits)) | (((x >> shift) & kStepMask) << kStepBits) |
-                                                 ((y >> shift) & kStepMask)];
+        const std::uint32_t step =
+            kHilbertSteps[(state << (2 * kStepBits)) | (((x >> shift) & kStepMask) << kStepBits) | ((y >> shift) & kStepMask)];
         d = (d << (2 * kStepBits)) | (step & kDigitsMask);
         state = step >> (2 * kStepBits);
     }
@@ -204,10 +204,10 @@ bool TDelaunayTriangulator::MakeSeed()
     // left of b→a, which is the outside of the real edge a→b.
     const std::int32_t g = dGhost;
     tris.clear();
-    tris.push_back({{0, 1, 2}, {1, 2, 3}, kNoStamp});  // 0: real; across edge 1-2 is ghost 1, etc.
-    tris.push_back({{2, 1, g}, {3, 2, 0}, kNoStamp});  // 1: ghost of edge 1→2
-    tris.push_back({{0, 2, g}, {1, 3, 0}, kNoStamp});  // 2: ghost of edge 2→0
-    tris.push_back({{1, 0, g}, {2, 1, 0}, kNoStamp});  // 3: ghost of edge 0→1
+    tris.push_back({{0, 1, 2}, {1, 2, 3}, kNoStamp}); // 0: real; across edge 1-2 is ghost 1, etc.
+    tris.push_back({{2, 1, g}, {3, 2, 0}, kNoStamp}); // 1: ghost of edge 1→2
+    tris.push_back({{0, 2, g}, {1, 3, 0}, kNoStamp}); // 2: ghost of edge 2→0
+    tris.push_back({{1, 0, g}, {2, 1, 0}, kNoStamp}); // 3: ghost of edge 0→1
     dLast = 0;
     return true;
 }
@@ -336,8 +336,7 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
 }
 
 bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std::vector<double>& y,
-                                        std::vector<std::array<std::int32_t, 3>>& triangles,
-                                        const TProgressFn& progress)
+                                        std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress)
 {
     triangles.clear();
     // Points without a finite position stay out of the triangulation.

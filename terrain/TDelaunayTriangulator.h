@@ -45,16 +45,16 @@ public:
 private:
     static constexpr std::uint32_t kNoStamp = 0xFFFFFFFFU;
     struct TTri {
-        std::int32_t v[3];  ///< vertices, counter-clockwise; the ghost vertex stands for infinity
-        std::int32_t n[3];  ///< n[i]: the triangle across the edge opposite v[i]
+        std::int32_t v[3]; ///< vertices, counter-clockwise; the ghost vertex stands for infinity
+        std::int32_t n[3]; ///< n[i]: the triangle across the edge opposite v[i]
         /// 2k: conflicts with point k, 2k+1: does not (kept beside the links, which the cavity
         /// search reads with it, to save a cache miss per triangle visited)
         std::uint32_t stamp;
     };
     struct TBoundaryEdge {
-        std::int32_t a, b;        ///< the edge, in the orientation of the removed triangle
-        std::int32_t dOutside;    ///< the kept triangle across it
-        std::int32_t dBackIndex;  ///< which neighbour slot of dOutside points into the cavity
+        std::int32_t a, b;       ///< the edge, in the orientation of the removed triangle
+        std::int32_t dOutside;   ///< the kept triangle across it
+        std::int32_t dBackIndex; ///< which neighbour slot of dOutside points into the cavity
     };
 
     void InsertionOrder(const std::vector<double>& x, const std::vector<double>& y);
@@ -64,18 +64,18 @@ private:
     void Insert(std::int32_t p, std::int32_t tStart);
     std::uint32_t NextRandom();
 
-    std::vector<std::int32_t> order;  ///< input index of each point, in insertion order
+    std::vector<std::int32_t> order; ///< input index of each point, in insertion order
     struct TXY {
         double x, y;
     };
-    std::vector<TXY> pt;              ///< coordinates in insertion order (slot n: the ghost)
+    std::vector<TXY> pt; ///< coordinates in insertion order (slot n: the ghost)
     std::int32_t dGhost = 0;
     std::vector<TTri> tris;
     std::vector<std::int32_t> startAt; ///< per vertex: the new triangle whose boundary edge starts there
     std::vector<std::int32_t> cavity;
     std::vector<std::int32_t> stack;
     std::vector<TBoundaryEdge> boundary;
-    std::int32_t dLast = 0;            ///< a real triangle near the last inserted point
+    std::int32_t dLast = 0; ///< a real triangle near the last inserted point
     std::uint32_t dRandom = 0x9E3779B9U;
 };
 

@@ -48,7 +48,8 @@ void SortVerticesByXY(std::vector<TMeshVertex>& vertices)
         std::int32_t idx;
     };
     std::vector<TKey> keys(vertices.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {vertices[i].x, vertices[i].y, vertices[i].z, static_cast<std::int32_t>(i)};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = {vertices[i].x, vertices[i].y, vertices[i].z, static_cast<std::int32_t>(i)};
     std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
         if (a.x != b.x) return a.x < b.x;
         if (a.y != b.y) return a.y < b.y;
@@ -88,10 +89,7 @@ void TMeshBuilder::Clear()
     std::vector<TPoint3D>().swap(ZoneBoundary);
 }
 
-void TMeshBuilder::SetZoneBoundary(std::vector<TPoint3D> ring)
-{
-    ZoneBoundary = std::move(ring);
-}
+void TMeshBuilder::SetZoneBoundary(std::vector<TPoint3D> ring) { ZoneBoundary = std::move(ring); }
 
 std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
 {
@@ -145,10 +143,11 @@ void TMeshBuilder::RemoveDuplicateVertices()
             bFound = close(v, Vertex[k]);
         }
         for (std::size_t r = runEnd[i]; r < n && Vertex[r].x - v.x < kDuplicateDistance && !bFound; r = runEnd[r]) {
-            auto k = static_cast<std::size_t>(
-                std::lower_bound(Vertex.begin() + static_cast<std::ptrdiff_t>(r), Vertex.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
-                                 v.y - kDuplicateDistance, [](const TMeshVertex& a, double y) { return a.y < y; }) -
-                Vertex.begin());
+            auto k = static_cast<std::size_t>(std::lower_bound(Vertex.begin() + static_cast<std::ptrdiff_t>(r),
+                                                               Vertex.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
+                                                               v.y - kDuplicateDistance,
+                                                               [](const TMeshVertex& a, double y) { return a.y < y; }) -
+                                              Vertex.begin());
             for (; k < runEnd[r] && Vertex[k].y < v.y + kDuplicateDistance && !bFound; ++k) bFound = close(v, Vertex[k]);
         }
         if (bFound) {
@@ -169,11 +168,11 @@ void TMeshBuilder::RemoveDuplicateVertices()
 
 void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
 {
-    dPixelCacheFor = -1;  // duplicate removal and sorting move the vertices
+    dPixelCacheFor = -1; // duplicate removal and sorting move the vertices
     RemoveDuplicateVertices();
     const std::vector<std::int32_t> ring = MergeZoneVertices();
     if (dPointCount <= 3) {
-        if (!ring.empty()) SortVerticesByXY(Vertex);  // the ring's points came last
+        if (!ring.empty()) SortVerticesByXY(Vertex); // the ring's points came last
         return;
     }
     dUniqueEdgeCount = 0;
@@ -229,8 +228,8 @@ std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
     return ring;
 }
 
-void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys,
-                              const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw)
+void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<std::int32_t>& ring,
+                              std::vector<std::array<std::int32_t, 3>>& ccw)
 {
     {
         TConstrainedTriangulation cdt(xs, ys, ccw);
@@ -469,8 +468,8 @@ void TMeshBuilder::ComputeNormals(IProgressSink& progress)
     progress.Stop();
 }
 
-bool TMeshBuilder::ComputeTextureCoordinates(
-    std::int32_t w, std::int32_t h, const std::function<bool(const TPoint2D&, double&, double&)>& realToPixel)
+bool TMeshBuilder::ComputeTextureCoordinates(std::int32_t w, std::int32_t h,
+                                             const std::function<bool(const TPoint2D&, double&, double&)>& realToPixel)
 {
     bTextureCoordValid = false;
     if (!realToPixel) return false;
@@ -616,8 +615,8 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     Clear();
     std::int32_t version = 0, nPoints = 0, nTrg = 0, nEdges = 0;
     bool bTexture = false;
-    if (!ReadInt32(in, version) || version != 1 || !ReadInt32(in, nPoints) || !ReadInt32(in, nTrg) ||
-        !ReadInt32(in, nEdges) || !ReadBool(in, bTexture)) {
+    if (!ReadInt32(in, version) || version != 1 || !ReadInt32(in, nPoints) || !ReadInt32(in, nTrg) || !ReadInt32(in, nEdges) ||
+        !ReadBool(in, bTexture)) {
         return false;
     }
     if (nPoints < 0 || nPoints > kMaxPoints || nTrg < 0 || nTrg > kMaxTriangles || nEdges < 0 || nEdges > kMaxUniqueEdges) {
@@ -698,8 +697,7 @@ bool TMeshBuilder::GetPixelEdge(std::int32_t idx, TFloatPoint2D& pt1, TFloatPoin
     return true;
 }
 
-void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
-                        const IOverlayView* imageView) const
+void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const
 {
     if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     if (dUniqueEdgeCount <= 0 || dPixelCacheFor != dPointCount) return;
@@ -716,8 +714,9 @@ void TMeshBuilder::Draw(IPainter& DC, const TCoordinateTransformation* coordTran
         const TFloatPoint2D& p1 = PixelVertex[static_cast<std::size_t>(e.dIdx1 - 1)];
         const TFloatPoint2D& p2 = PixelVertex[static_cast<std::size_t>(e.dIdx2 - 1)];
         TPaintSegment s;
-        if (!imageView->ImagePixelToWindow(p1.fX, p1.fY, s.X1, s.Y1) || !imageView->ImagePixelToWindow(p2.fX, p2.fY, s.X2, s.Y2)) {
-            continue;  // a damaged vertex: its edges are left out
+        if (!imageView->ImagePixelToWindow(p1.fX, p1.fY, s.X1, s.Y1) ||
+            !imageView->ImagePixelToWindow(p2.fX, p2.fY, s.X2, s.Y2)) {
+            continue; // a damaged vertex: its edges are left out
         }
         batch.push_back(s);
         if (batch.size() == kBatch) {

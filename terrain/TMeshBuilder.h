@@ -121,8 +121,7 @@ public:
     /// request ends the build between two levels, keeping the finished ones. A step that
     /// CheckContourParameters refuses builds nothing (answer 0); callers check it first so as
     /// to tell the user why.
-    std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
-                          IProgressSink& progress) const;
+    std::int32_t BuildCDL(double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager, IProgressSink& progress) const;
 
     /// The survey view's cache of vertex positions in image pixels (column, row from the top):
     /// for every vertex its plane position placed in the view's image, (0, 0) where that
@@ -165,18 +164,18 @@ private:
     std::vector<std::int32_t> MergeZoneVertices();
     /// Keeps the triangles (counter-clockwise, 0-based) inside the ring and renumbers the
     /// vertices they use in x order, dropping the others.
-    void ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys,
-                    const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw);
+    void ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<std::int32_t>& ring,
+                    std::vector<std::array<std::int32_t, 3>>& ccw);
     /// False when the user confirmed an abort. ring: the zone as 0-based vertex indices, or
     /// empty.
     bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring);
     void BuildUniqueEdgeList(IProgressSink& progress);
 
-    std::vector<TMeshVertex> Vertex;       ///< Vertex[i − 1] is vertex i
-    std::vector<STriangleIndex> Triangle;  ///< Triangle[i − 1] is triangle i
-    std::vector<SEdgeIndex> UniqueEdges;   ///< UniqueEdges[i − 1] is edge i
-    std::vector<TFloatPoint2D> PixelVertex;  ///< PixelVertex[i − 1] caches vertex i in image pixels
-    std::vector<TPoint3D> ZoneBoundary;      ///< the zone ring the next Build is bounded by
+    std::vector<TMeshVertex> Vertex;        ///< Vertex[i − 1] is vertex i
+    std::vector<STriangleIndex> Triangle;   ///< Triangle[i − 1] is triangle i
+    std::vector<SEdgeIndex> UniqueEdges;    ///< UniqueEdges[i − 1] is edge i
+    std::vector<TFloatPoint2D> PixelVertex; ///< PixelVertex[i − 1] caches vertex i in image pixels
+    std::vector<TPoint3D> ZoneBoundary;     ///< the zone ring the next Build is bounded by
     std::int32_t dPointCount = 0;
     std::int32_t dTrgCount = 0;
     std::int32_t dUniqueEdgeCount = 0;

@@ -75,8 +75,7 @@ void TPolylineManager::CalcPixelCoords(const TCoordinateTransformation* coordTra
     }
 }
 
-void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr,
-                            const IOverlayView* imageView) const
+void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const
 {
     if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     const TPaintPen masterPen{{255, 0, 0}, 1};
@@ -121,7 +120,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
         }
     }
     flush();
-    if (bMoved) DC.MoveTo(x, y);  // the pen ends where the last polyline ended
+    if (bMoved) DC.MoveTo(x, y); // the pen ends where the last polyline ended
     DC.SetPen(oldPen);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 // Machine epsilon of round-to-nearest doubles (half an ulp of 1) and the splitter of Dekker's
 // product, 2^ceil(53/2) + 1.
-constexpr double kEpsilon = 1.0 / 9007199254740992.0;  // 2^-53
-constexpr double kSplitter = 134217729.0;               // 2^27 + 1
+constexpr double kEpsilon = 1.0 / 9007199254740992.0; // 2^-53
+constexpr double kSplitter = 134217729.0;             // 2^27 + 1
 
 // Forward error bounds (Shewchuk 1997, section 4.2): A of the plain evaluation, B of the
 // evaluation that is exact in the rounded coordinate differences.
@@ -176,8 +176,8 @@ TExpansion<2 * M * N> operator*(const TExpansion<M>& e, const TExpansion<N>& f)
 {
     TExpansion<2 * M * N> acc;
     TExpansion<2 * M * N> spare;
-    TExpansion<2 * M * N>* cur = &acc;
-    TExpansion<2 * M * N>* other = &spare;
+    TExpansion<2 * M* N>* cur = &acc;
+    TExpansion<2 * M* N>* other = &spare;
     for (std::size_t i = 0; i < f.n; ++i) {
         const TExpansion<2 * M> scaled = e * f.c[i];
         other->n = SumInto(cur->c.data(), cur->n, scaled.c.data(), scaled.n, other->c.data());
@@ -277,7 +277,7 @@ bool ScaleToIntegers(const std::array<double, N>& d, std::array<std::int64_t, N>
     // The binary exponent e with 2^(e−1) <= maxAbs < 2^e, read from the bits; the scale is
     // 2^(kIntegerBits − e), kept well inside the normal range.
     const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(maxAbs) >> 52) & 0x7FF);
-    if (biased == 0) {  // all zero (or subnormal)
+    if (biased == 0) { // all zero (or subnormal)
         out.fill(0);
         return maxAbs == 0.0;
     }
@@ -306,7 +306,7 @@ int OrientAdapt(double ax, double ay, double bx, double by, double cx, double cy
                                    TwoDiffTail(ay, cy, acy) == 0.0 && TwoDiffTail(by, cy, bcy) == 0.0;
     std::array<std::int64_t, 4> v;
     if (bExactDifferences && ScaleToIntegers<4>({acx, acy, bcx, bcy}, v)) {
-        const std::int64_t det = v[0] * v[3] - v[1] * v[2];  // below 2^53
+        const std::int64_t det = v[0] * v[3] - v[1] * v[2]; // below 2^53
         return det > 0 ? 1 : (det < 0 ? -1 : 0);
     }
     const TExpansion<4> b = Product(acx, bcy) - Product(acy, bcx);
@@ -325,8 +325,8 @@ struct TInCircleDiffs {
     double adx, ady, bdx, bdy, cdx, cdy;
 };
 
-int InCircleAdapt(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy,
-                  const TInCircleDiffs& d, double permanent)
+int InCircleAdapt(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy, const TInCircleDiffs& d,
+                  double permanent)
 {
     const auto [adx, ady, bdx, bdy, cdx, cdy] = d;
     const bool bExactDifferences = TwoDiffTail(ax, dx, adx) == 0.0 && TwoDiffTail(bx, dx, bdx) == 0.0 &&
@@ -386,8 +386,7 @@ int InCircleSign(double ax, double ay, double bx, double by, double cx, double c
     const double cLift = cdx * cdx + cdy * cdy;
 
     const double det = aLift * (bdxcdy - cdxbdy) + bLift * (cdxady - adxcdy) + cLift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift + (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
                              (std::fabs(adxbdy) + std::fabs(bdxady)) * cLift;
     const double errBound = kInCircleErrBoundA * permanent;
     if (det > errBound) return 1;

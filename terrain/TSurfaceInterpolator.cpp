@@ -75,9 +75,10 @@ bool TSurfaceInterpolator::HeightAt(double qx, double qy, double& z) const
         const auto b = static_cast<std::size_t>(cy * nx + cx);
         for (std::uint32_t k = cellStart[b]; k < cellStart[b + 1]; ++k) {
             const auto& t = tris[static_cast<std::size_t>(cellTris[k])];
-            const auto a = static_cast<std::size_t>(t[0]), bb = static_cast<std::size_t>(t[1]), c = static_cast<std::size_t>(t[2]);
-            if (Orient2DSign(px[a], py[a], px[bb], py[bb], qx, qy) < 0 || Orient2DSign(px[bb], py[bb], px[c], py[c], qx, qy) < 0 ||
-                Orient2DSign(px[c], py[c], px[a], py[a], qx, qy) < 0) {
+            const auto a = static_cast<std::size_t>(t[0]), bb = static_cast<std::size_t>(t[1]),
+                       c = static_cast<std::size_t>(t[2]);
+            if (Orient2DSign(px[a], py[a], px[bb], py[bb], qx, qy) < 0 ||
+                Orient2DSign(px[bb], py[bb], px[c], py[c], qx, qy) < 0 || Orient2DSign(px[c], py[c], px[a], py[a], qx, qy) < 0) {
                 continue;
             }
             // Barycentric weights of the counter-clockwise triangle.

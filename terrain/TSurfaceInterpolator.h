@@ -27,7 +27,7 @@ private:
     std::vector<std::array<std::int32_t, 3>> tris;
     double xMin = 0.0, yMin = 0.0, cellSize = 1.0;
     std::int64_t nx = 0, ny = 0;
-    std::vector<std::uint32_t> cellStart;   ///< bucket b holds cellTris[cellStart[b] .. cellStart[b + 1])
+    std::vector<std::uint32_t> cellStart; ///< bucket b holds cellTris[cellStart[b] .. cellStart[b + 1])
     std::vector<std::int32_t> cellTris;
 };
 

@@ -17,8 +17,8 @@ bool TVertex::LoadFromFile(std::istream& in)
 {
     std::int32_t version = 0;
     double x = 0.0, y = 0.0, z = 0.0;
-    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadDouble(in, x) ||
-        !terrainio::ReadDouble(in, y) || !terrainio::ReadDouble(in, z)) {
+    if (!terrainio::ReadInt32(in, version) || version != 1 || !terrainio::ReadDouble(in, x) || !terrainio::ReadDouble(in, y) ||
+        !terrainio::ReadDouble(in, z)) {
         return false;
     }
     ptCoords = TPoint3D{};

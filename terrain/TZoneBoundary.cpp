@@ -11,7 +11,7 @@ namespace {
 struct TEdgePoint {
     double t;
     TPoint2D pt;
-    bool bFixed;  ///< a crossing with another edge: always kept
+    bool bFixed; ///< a crossing with another edge: always kept
 };
 
 double Dist(const TPoint2D& a, const TPoint2D& b) { return std::hypot(a.fX - b.fX, a.fY - b.fY); }
@@ -36,7 +36,7 @@ std::vector<TPoint2D> TZoneBoundary::Densify(const std::vector<TPoint2D>& zone, 
         const TPoint2D& a = at(i);
         const TPoint2D& b = at(i + 1);
         for (std::size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours across the closing vertex
+            if (i == 0 && j == n - 1) continue; // neighbours across the closing vertex
             const TPoint2D& c = at(j);
             const TPoint2D& d = at(j + 1);
             if (std::max(a.fX, b.fX) < std::min(c.fX, d.fX) || std::max(c.fX, d.fX) < std::min(a.fX, b.fX) ||

@@ -12,7 +12,10 @@ namespace varnolt::terrainio {
 // is only right on a little-endian machine.
 static_assert(std::endian::native == std::endian::little, "project records are stored little-endian");
 
-inline void WriteRaw(std::ostream& out, const void* p, std::size_t n) { out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); }
+inline void WriteRaw(std::ostream& out, const void* p, std::size_t n)
+{
+    out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+}
 inline bool ReadRaw(std::istream& in, void* p, std::size_t n)
 {
     in.read(static_cast<char*>(p), static_cast<std::streamsize>(n));

@@ -45,8 +45,8 @@ void TImageViewObject::SetImageParams(const PPMImageObject* pImageSlot)
 
 void TImageViewObject::SetSurveyExtent(const TPoint2D& ptMin, const TPoint2D& ptMax)
 {
-    bHasExtent = std::isfinite(ptMin.fX) && std::isfinite(ptMin.fY) && std::isfinite(ptMax.fX) &&
-                 std::isfinite(ptMax.fY) && ptMin.fX <= ptMax.fX && ptMin.fY <= ptMax.fY;
+    bHasExtent = std::isfinite(ptMin.fX) && std::isfinite(ptMin.fY) && std::isfinite(ptMax.fX) && std::isfinite(ptMax.fY) &&
+                 ptMin.fX <= ptMax.fX && ptMin.fY <= ptMax.fY;
     FExtentMin = ptMin;
     FExtentMax = ptMax;
 }
@@ -99,9 +99,9 @@ void TImageViewObject::ZoomBy(double fFactor, std::int32_t x, std::int32_t y)
 {
     const TPoint a = GetImgPixelCoord(x, y);
     fZoomFactor *= fFactor;
-    UpdateRects();  // this recentres the image ...
+    UpdateRects(); // this recentres the image ...
     const TPoint b = GetImgPixelCoord(x, y);
-    FOffset = {a.X - b.X, b.Y - a.Y};  // ... and this brings pixel a back under the mouse
+    FOffset = {a.X - b.X, b.Y - a.Y}; // ... and this brings pixel a back under the mouse
     ConfirmOffset();
 }
 

@@ -88,7 +88,7 @@ private:
     TPoint2D FExtentMin;
     TPoint2D FExtentMax;
     bool bGrid = false;
-    TPoint2D FGridOrigin;  // map point of the grid's top-left corner
+    TPoint2D FGridOrigin; // map point of the grid's top-left corner
     double fGridPixelSize = 1.0;
 
     TPoint FOffset;
@@ -97,7 +97,7 @@ private:
     std::int32_t dImgWidth = 0;
     std::int32_t dImgHeight = 0;
     double fZoomFactor = 1.0;
-    double fImgAspectRatio = 0.0;  // kept for the record; never used
+    double fImgAspectRatio = 0.0; // kept for the record; never used
     TRect FWinRect;
     TRect FImgRect;
     const PPMImageObject* FImageObjectPtr = nullptr;

@@ -8,14 +8,17 @@ TQtMapPage::TQtMapPage(QWebEngineProfile* profile, QObject* parent) : QWebEngine
 
 void TQtMapPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
 {
-    if (OnAlert) OnAlert(msg.toStdString());
-    else QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+    if (OnAlert)
+        OnAlert(msg.toStdString());
+    else
+        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
 }
 
 void TQtMapPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int lineNumber,
                                           const QString& sourceID)
 {
-    if (OnConsoleMessage) OnConsoleMessage(sourceID.toStdString() + ":" + std::to_string(lineNumber) + ": " + message.toStdString());
+    if (OnConsoleMessage)
+        OnConsoleMessage(sourceID.toStdString() + ":" + std::to_string(lineNumber) + ": " + message.toStdString());
 }
 
 // The page stays where it was loaded: no link or script may navigate the map's frame away.

@@ -43,8 +43,7 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->reply("text/plain;charset=utf-8", body);
         return;
     }
-    const std::string target =
-        FRoutes.Resolve(path.toStdString(), url.query(QUrl::FullyEncoded).toStdString());
+    const std::string target = FRoutes.Resolve(path.toStdString(), url.query(QUrl::FullyEncoded).toStdString());
     if (target.empty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
@@ -55,8 +54,10 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = FNetwork.get(request);
     TServiceFailure::TService service = TServiceFailure::TService::Tiles;
-    if (path.contains("/geocode/")) service = TServiceFailure::TService::Geocoder;
-    else if (path.contains("/elevation/")) service = TServiceFailure::TService::Elevation;
+    if (path.contains("/geocode/"))
+        service = TServiceFailure::TService::Geocoder;
+    else if (path.contains("/elevation/"))
+        service = TServiceFailure::TService::Elevation;
     // The page may go away (or be reloaded) before the answer arrives.
     QPointer<QWebEngineUrlRequestJob> guardedJob(job);
     connect(reply, &QNetworkReply::finished, this, [this, reply, guardedJob, service]() {
@@ -89,11 +90,8 @@ void TQtMapSchemeHandler::ReportFailure(TServiceFailure::TService service, const
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-        failure.bNoConnection = dStatus == 0;
-        break;
-    default:
-        break;
+    case QNetworkReply::UnknownNetworkError: failure.bNoConnection = dStatus == 0; break;
+    default: break;
     }
     if (dStatus == 0) failure.sError = reply.errorString().toStdString();
     OnServiceFailure(failure);

@@ -43,10 +43,10 @@ public:
     struct TServiceFailure {
         enum class TService { Tiles, Geocoder, Elevation };
         TService Service = TService::Tiles;
-        std::string sServer;      ///< host and port of the server asked
-        int dHttpStatus = 0;      ///< the status it answered; 0 when none came
-        bool bNoConnection = false;  ///< the server could not be reached (no network, no such host)
-        std::string sError;       ///< the transfer's own words when no status came
+        std::string sServer;        ///< host and port of the server asked
+        int dHttpStatus = 0;        ///< the status it answered; 0 when none came
+        bool bNoConnection = false; ///< the server could not be reached (no network, no such host)
+        std::string sError;         ///< the transfer's own words when no status came
     };
     /// Told of every failed forwarded request, on the user-interface thread.
     std::function<void(const TServiceFailure&)> OnServiceFailure;

@@ -27,7 +27,7 @@ void TQtPainter::SetPen(const TPaintPen& pen)
 {
     FPen = pen;
     QPen qpen(ToQColor(pen.Color), std::max<std::int32_t>(pen.dWidth, 1), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (pen.dWidth <= 1) qpen.setWidth(0);  // a one-pixel line at any transformation
+    if (pen.dWidth <= 1) qpen.setWidth(0); // a one-pixel line at any transformation
     FPainter.setPen(qpen);
 }
 
@@ -58,15 +58,15 @@ void TQtPainter::FillHatch(std::int32_t dLeft, std::int32_t dTop, std::int32_t d
     FPainter.fillRect(rect, QBrush(ToQColor(color), Qt::BDiagPattern));
 }
 
-void TQtPainter::StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop,
-                               std::int32_t dSrcWidth, std::int32_t dSrcHeight, std::int32_t dDstLeft,
-                               std::int32_t dDstTop, std::int32_t dDstWidth, std::int32_t dDstHeight)
+void TQtPainter::StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop, std::int32_t dSrcWidth,
+                               std::int32_t dSrcHeight, std::int32_t dDstLeft, std::int32_t dDstTop, std::int32_t dDstWidth,
+                               std::int32_t dDstHeight)
 {
     if (bitmap.pBits == nullptr || bitmap.dWidth <= 0 || bitmap.dHeight <= 0) return;
     if (dSrcWidth <= 0 || dSrcHeight <= 0 || dDstWidth <= 0 || dDstHeight <= 0) return;
     QImage::Format format;
     if (bitmap.dBitsPerPixel == 32) {
-        format = QImage::Format_RGB32;  // blue, green, red, unused in memory on little-endian machines
+        format = QImage::Format_RGB32; // blue, green, red, unused in memory on little-endian machines
     } else if (bitmap.dBitsPerPixel == 24) {
         format = QImage::Format_BGR888;
     } else {

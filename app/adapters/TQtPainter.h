@@ -32,7 +32,7 @@ private:
     QPainter& FPainter;
     TPaintPen FPen;
     QPoint FPos;
-    std::vector<QLine> FLines;  // reused conversion buffer for batches
+    std::vector<QLine> FLines; // reused conversion buffer for batches
 };
 
 } // namespace varnolt

@@ -92,10 +92,9 @@ void TQtScriptHost::Execute(const std::string& sScript)
 
 std::string TQtScriptHost::ReadField(const std::string& sId)
 {
-    const std::string sScript =
-        "(function(id){var r='';var l=document.getElementsByTagName('input');id=id.toLowerCase();"
-        "for(var i=0;i<l.length;i++){if(l[i].id.toLowerCase()===id)r=String(l[i].value);}return r;})(\"" +
-        ScriptStringBody(sId, '"') + "\")";
+    const std::string sScript = "(function(id){var r='';var l=document.getElementsByTagName('input');id=id.toLowerCase();"
+                                "for(var i=0;i<l.length;i++){if(l[i].id.toLowerCase()===id)r=String(l[i].value);}return r;})(\"" +
+                                ScriptStringBody(sId, '"') + "\")";
     return RunScript(sScript).toString().toStdString();
 }
 

@@ -112,10 +112,7 @@ private:
 // File dialogs answered with the names the run chose before each command.
 class TDemoFiles final : public IFileChooser {
 public:
-    std::optional<std::string> RunOpenDialog(const std::string&, const std::string&) override
-    {
-        return Take(OpenAnswers);
-    }
+    std::optional<std::string> RunOpenDialog(const std::string&, const std::string&) override { return Take(OpenAnswers); }
     std::optional<TSaveDialogResult> RunSaveDialog(const std::string&, const std::string&, const std::string&) override
     {
         return Take(SaveAnswers);
@@ -172,8 +169,7 @@ TSurveyFigures FiguresOf(TMainDocument& document)
     if (PPolylineManager* contours = document.GetCLManagerObjSel(); contours != nullptr && *contours) {
         f.dContours = (*contours)->GetPolylineCount();
     }
-    if (PPMImageObject* image = document.GetImageObjSel();
-        image != nullptr && *image && (*image)->GetFIBitmapPtr() != nullptr) {
+    if (PPMImageObject* image = document.GetImageObjSel(); image != nullptr && *image && (*image)->GetFIBitmapPtr() != nullptr) {
         f.dImageWidth = (*image)->GetWidth();
         f.dImageHeight = (*image)->GetHeight();
     }
@@ -225,7 +221,7 @@ bool TDemonstration::Step(const std::string& sTitle, const std::function<bool()>
 
 bool TDemonstration::Screenshot(QWidget& widget, const std::string& sName)
 {
-    Pump(1500);  // let the page draw its tiles
+    Pump(1500); // let the page draw its tiles
     const std::string sPath = Out(sName);
     if (!widget.grab().save(QString::fromStdString(sPath), "PNG")) return false;
     FOut << "    screenshot " << sPath << "\n";
@@ -235,8 +231,7 @@ bool TDemonstration::Screenshot(QWidget& widget, const std::string& sName)
 
 bool TDemonstration::Export(const std::string& sFormatId, const std::string& sFileName)
 {
-    const std::int32_t dIndex =
-        ExportFilterIndex(*FWindow->Document().GetCoordinateTransformationSlot(), sFormatId);
+    const std::int32_t dIndex = ExportFilterIndex(*FWindow->Document().GetCoordinateTransformationSlot(), sFormatId);
     if (dIndex == 0) {
         FOut << "    the format " << sFormatId << " is not offered\n";
         return false;
@@ -320,7 +315,7 @@ int TDemonstration::Run()
 
     TSurveyFigures srtm;
     Step("Acquire 3D model from SRTM3", [&] {
-        w.cxModelSource->setCurrentIndex(0);  // asks whether to drop the model: Yes
+        w.cxModelSource->setCurrentIndex(0); // asks whether to drop the model: Yes
         w.ActionDownload3DModelExecute();
         srtm = FiguresOf(document);
         FOut << "    points " << srtm.dPoints << ", triangles " << srtm.dTriangles << "\n";
@@ -330,7 +325,7 @@ int TDemonstration::Run()
     // The keyless 30 m source, the default of a new survey: the contour lines below follow it.
     TSurveyFigures srtm1;
     Step("Acquire 3D model from SRTM 1\u2033 (30 m) tiles, points density \"Highest\"", [&] {
-        w.cxModelSource->setCurrentIndex(MST_SRTM1);  // asks whether to drop the model: Yes
+        w.cxModelSource->setCurrentIndex(MST_SRTM1); // asks whether to drop the model: Yes
         w.cbModelAccuracy->setCurrentIndex(MAT_HIGEST);
         w.ActionDownload3DModelExecute();
         srtm1 = FiguresOf(document);
@@ -391,7 +386,7 @@ int TDemonstration::Run()
     const std::string sProject = Out("demo-survey.cvf");
     Step("Save Project as demo-survey.cvf", [&] {
         fs::remove(sProject, ec);
-        FFiles.SaveAnswers.push_back(TSaveDialogResult{Out("demo-survey"), 1});  // no extension typed
+        FFiles.SaveAnswers.push_back(TSaveDialogResult{Out("demo-survey"), 1}); // no extension typed
         w.ActionSaveAsExecute();
         if (!fs::is_regular_file(sProject)) return false;
         FOut << "    " << sProject << " (" << fs::file_size(sProject) << " bytes)\n";
@@ -406,8 +401,8 @@ int TDemonstration::Run()
         w.ActionOpenExecute();
         const TSurveyFigures loaded = FiguresOf(document);
         FOut << "    after New Project: points " << empty.dPoints << "; after opening: points " << loaded.dPoints
-             << ", triangles " << loaded.dTriangles << ", contour lines " << loaded.dContours << ", image "
-             << loaded.dImageWidth << " x " << loaded.dImageHeight << "\n";
+             << ", triangles " << loaded.dTriangles << ", contour lines " << loaded.dContours << ", image " << loaded.dImageWidth
+             << " x " << loaded.dImageHeight << "\n";
         return empty.dPoints == 0 && loaded.dPoints == contours.dPoints && loaded.dTriangles == contours.dTriangles &&
                loaded.dContours == contours.dContours && loaded.dImageWidth == image.dImageWidth &&
                loaded.dImageHeight == image.dImageHeight;
@@ -443,7 +438,7 @@ int TDemonstration::Run()
 
 int RunDemonstration(const TDemoOptions& options, std::ostream& out)
 {
-    out << std::unitbuf;  // every line as it happens: steps can take a while
+    out << std::unitbuf; // every line as it happens: steps can take a while
     TDemonstration demo(options, out);
     return demo.Run();
 }

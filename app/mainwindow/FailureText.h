@@ -8,10 +8,10 @@ namespace varnolt {
 /// it could not be reached at all, answered an HTTP error status, or failed otherwise. Each
 /// text says what to do next and comes from the message table, so it follows the language.
 struct TServiceFailureFacts {
-    std::string sServer;         ///< host[:port] of the server asked
-    int dHttpStatus = 0;         ///< the error status it answered; 0 when none came
-    bool bNoConnection = false;  ///< the server could not be reached
-    std::string sError;          ///< the transfer's own words when no status came
+    std::string sServer;        ///< host[:port] of the server asked
+    int dHttpStatus = 0;        ///< the error status it answered; 0 when none came
+    bool bNoConnection = false; ///< the server could not be reached
+    std::string sError;         ///< the transfer's own words when no status came
 };
 
 /// The reason, in the user's language ("No internet connection: ... could not be reached...").

@@ -17,9 +17,9 @@ namespace varnolt {
 namespace {
 
 struct TOverlayLine {
-    std::vector<TPoint2D> points;  // plan coordinates
+    std::vector<TPoint2D> points; // plan coordinates
     bool bMajor = false;
-    bool bRing = false;  // the model's outline
+    bool bRing = false; // the model's outline
 };
 
 double DistanceToSegment(const TPoint2D& p, const TPoint2D& a, const TPoint2D& b)
@@ -31,8 +31,7 @@ double DistanceToSegment(const TPoint2D& p, const TPoint2D& a, const TPoint2D& b
     return std::hypot(p.fX - (a.fX + t * dx), p.fY - (a.fY + t * dy));
 }
 
-void Simplify(const std::vector<TPoint2D>& line, std::size_t first, std::size_t last, double fTolerance,
-              std::vector<bool>& keep)
+void Simplify(const std::vector<TPoint2D>& line, std::size_t first, std::size_t last, double fTolerance, std::vector<bool>& keep)
 {
     // An explicit stack: long contour lines would make the recursion deep.
     std::vector<std::pair<std::size_t, std::size_t>> todo{{first, last}};

@@ -20,10 +20,9 @@ namespace {
 QString Msg(int id) { return QString::fromStdString(MessageText(id)); }
 } // namespace
 
-TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl,
-                                       QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      FOpener(opener), FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
+TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FOpener(opener),
+      FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
 {
     setObjectName("FormZorvikOptions");
     setFixedSize(380, 451);
@@ -116,8 +115,7 @@ void TFormZorvikOptions::RetranslateUi()
     gbGeneral->setTitle(tr("General"));
     lbSystem->setText(tr("System"));
     lbLanguages->setText(tr("Languages"));
-    const QString names[] = {tr("English"), tr("Spanish"), tr("French"), tr("German"),
-                             tr("Italian"), tr("Dutch"),   tr("Czech")};
+    const QString names[] = {tr("English"), tr("Spanish"), tr("French"), tr("German"), tr("Italian"), tr("Dutch"), tr("Czech")};
     for (int i = 0; i < 7; ++i) cbLanguages->setItemText(i, names[i]);
     gbCoordinates->setTitle(tr("Coordinate system"));
     lbProjection->setText(tr("UTM projection"));

@@ -22,8 +22,7 @@ class TFormZorvikOptions final : public QDialog {
     Q_OBJECT
 public:
     /// sGetKeyUrl, sKeyHowToUrl: the pages the two key buttons open through opener.
-    TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl,
-                       QWidget* parent = nullptr);
+    TFormZorvikOptions(IWebPageOpener& opener, std::string sGetKeyUrl, std::string sKeyHowToUrl, QWidget* parent = nullptr);
 
     /// Fills the unit system list ("Metric", "Imperial") and the hemisphere list ("North",
     /// "south") from the message table.

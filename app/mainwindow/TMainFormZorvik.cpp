@@ -61,8 +61,8 @@ namespace varnolt {
 
 namespace {
 
-constexpr int kTimerInterval = 1000;  // milliseconds between two polls of the zone
-constexpr int kPollProbeMs = 250;     // longest the poll waits for the page to answer at all
+constexpr int kTimerInterval = 1000; // milliseconds between two polls of the zone
+constexpr int kPollProbeMs = 250;    // longest the poll waits for the page to answer at all
 
 } // namespace
 
@@ -133,8 +133,8 @@ void TMainFormZorvik::FormCreate()
     ShowMapPage();
 
     // 2. Settings and language.
-    RegEditObj = std::make_unique<TRegEditManager>(
-        FServices.sSettingsFile.empty() ? TRegEditManager::DefaultFilePath() : FServices.sSettingsFile);
+    RegEditObj = std::make_unique<TRegEditManager>(FServices.sSettingsFile.empty() ? TRegEditManager::DefaultFilePath()
+                                                                                   : FServices.sSettingsFile);
     std::string s;
     RegEditObj->RegReadString("LangIndex", s);
     std::int32_t dLang = 0;
@@ -154,8 +154,7 @@ void TMainFormZorvik::FormCreate()
     // 5., 6. Map page, then the document that draws on it.
     CreateMapBrowser(info.Latitude, info.Longitude);
     MainDocument = std::make_unique<TMainDocument>(
-        MissionGoogleMapObject.get(),
-        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder);
+        MissionGoogleMapObject.get(), FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder);
     MainDocument->SRTManager->SetArchiveHost(TSRTMTilesManager::ResolveArchiveHost(FAddresses.SRTMArchive()));
     // The pause between elevation requests keeps the public service's rate limit; one server
     // standing in for every service (the local service) has none, and a survey of a few
@@ -282,9 +281,10 @@ void TMainFormZorvik::MapCursorMoved(const QPoint& pos)
     // enough (the latest position is asked next).
     bMapCursorAsked = true;
     const QPoint asked = pos;
-    const QString script = QStringLiteral(
-        "(function(){var l=map&&map.leaflet&&map.leaflet();if(!l)return null;"
-        "var p=l.containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()").arg(pos.x()).arg(pos.y());
+    const QString script = QStringLiteral("(function(){var l=map&&map.leaflet&&map.leaflet();if(!l)return null;"
+                                          "var p=l.containerPointToLatLng([%1,%2]);return [p.lat,p.lng];})()")
+                               .arg(pos.x())
+                               .arg(pos.y());
     QPointer<TMainFormZorvik> self(this);
     FScriptHost->Page()->runJavaScript(script, 0, [self, asked](const QVariant& v) {
         if (!self) return;
@@ -310,8 +310,7 @@ void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
 
 bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && MissionWebBrowser != nullptr && watched->isWidgetType() &&
-        MapPageActive()) {
+    if (event->type() == QEvent::MouseMove && MissionWebBrowser != nullptr && watched->isWidgetType() && MapPageActive()) {
         auto* w = static_cast<QWidget*>(watched);
         if (w == MissionWebBrowser || MissionWebBrowser->isAncestorOf(w)) {
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -443,7 +442,7 @@ void TMainFormZorvik::cxModelSourcePropertiesChange()
                 RefreshSurvey();
             } else {
                 LastModelSourceUndoFlag = true;
-                cxModelSource->setCurrentIndex(LastModelSourceItemIndex);  // runs this handler again
+                cxModelSource->setCurrentIndex(LastModelSourceItemIndex); // runs this handler again
             }
         }
     });
@@ -466,7 +465,7 @@ void TMainFormZorvik::cbImageTypePropertiesChange()
             } else {
                 LastImageTypeUndoFlag = true;
                 bUndone = true;
-                cbImageType->setCurrentIndex(LastImageTypeItemIndex);  // runs this handler again
+                cbImageType->setCurrentIndex(LastImageTypeItemIndex); // runs this handler again
             }
         }
         if (!bUndone && cbImageType->currentIndex() >= 0) MissionGoogleMapObject->SetMapType(cbImageType->currentIndex());
@@ -540,13 +539,12 @@ void TMainFormZorvik::BindSurveyView()
 {
     TMissionObject* survey = Survey();
     if (survey == nullptr) {
-        FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, nullptr,
-                                 nullptr, nullptr, nullptr);
+        FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, nullptr, nullptr,
+                                 nullptr, nullptr);
         return;
     }
-    FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj,
-                             &survey->ImageObj, survey->MissionPerimeter.get(), survey->MeshBuilderObj.get(),
-                             survey->CLManagerObj.get());
+    FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, &survey->ImageObj,
+                             survey->MissionPerimeter.get(), survey->MeshBuilderObj.get(), survey->CLManagerObj.get());
 }
 
 void TMainFormZorvik::SyncZoneChangeCount()
@@ -705,8 +703,7 @@ void TMainFormZorvik::ModelParametersToPanel()
         HighlightEvery->setText(QString::number(p->dHighlightEvery));
         ContourLineStep->setText(QString::fromStdString(FormatValue3(p->fContourLineStep, UK_METRE)));
         ContourLineStep_UM->setText(QString::fromStdString(UnitLabel(UK_METRE)));
-        HighlightCLStep->setText(
-            QString::fromStdString(FormatValue3(p->fContourLineStep * p->dHighlightEvery, UK_METRE)));
+        HighlightCLStep->setText(QString::fromStdString(FormatValue3(p->fContourLineStep * p->dHighlightEvery, UK_METRE)));
         HighlightCLStep_UM->setText(QString::fromStdString(UnitLabel(UK_METRE)));
         ckMultiImageMosaic->setChecked(p->bMultiImageMosaic);
         ckLocalCoordinates->setChecked(p->bLocalCoordinates);
@@ -777,8 +774,7 @@ void TMainFormZorvik::Guarded(const std::function<void()>& body)
 
 void TMainFormZorvik::ShowConversionError(const QString& sText)
 {
-    FServices.Prompt.ShowError(kConversionErrorId,
-                               tr("'%1' is not a valid integer value.").arg(sText).toStdString());
+    FServices.Prompt.ShowError(kConversionErrorId, tr("'%1' is not a valid integer value.").arg(sText).toStdString());
 }
 
 TAnswer TMainFormZorvik::Ask(int dMsgId) { return FServices.Prompt.AskYesNo(dMsgId, MessageText(dMsgId)); }

@@ -302,7 +302,7 @@ private:
     std::unique_ptr<TMainDocument> MainDocument;
     std::unique_ptr<TRegEditManager> RegEditObj;
     std::unique_ptr<TGoogleMapObject> MissionGoogleMapObject;
-    TQtScriptHost* FScriptHost = nullptr;  // owned by the window (Qt parent)
+    TQtScriptHost* FScriptHost = nullptr; // owned by the window (Qt parent)
     bool bStopEvents = false;
     bool bMissionBrowserDocComplete = false;
     int LangInUse = 0;
@@ -315,12 +315,12 @@ private:
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
     QPoint FMapCursor;
-    bool bMapCursorAsked = false;  // a cursor position is being converted by the page
+    bool bMapCursorAsked = false; // a cursor position is being converted by the page
     bool bInTimer = false;
-    std::optional<TServiceFailureFacts> FElevationFailure;  // since the last model acquisition
-    std::optional<TServiceFailureFacts> FGeocoderFailure;   // since the last place search
-    std::string sLastSearch;                                 // the text of the last place search
-    bool bSaveFailed = false;  // the last project save reported an error
+    std::optional<TServiceFailureFacts> FElevationFailure; // since the last model acquisition
+    std::optional<TServiceFailureFacts> FGeocoderFailure;  // since the last place search
+    std::string sLastSearch;                               // the text of the last place search
+    bool bSaveFailed = false;                              // the last project save reported an error
     bool bCreated = false;
     QWidget* FLeftPanel = nullptr;
     QWidget* FRibbonPage = nullptr;

@@ -47,10 +47,7 @@ constexpr const char* kRecentProjectsKey = "RecentProjects";
 // Separates the recent projects in their one setting (no file name holds it).
 constexpr char kRecentSeparator = '\n';
 
-bool HasExtension(const std::string& sFileName)
-{
-    return !std::filesystem::path(sFileName).extension().empty();
-}
+bool HasExtension(const std::string& sFileName) { return !std::filesystem::path(sFileName).extension().empty(); }
 
 // The map's zone is refused, with the reason shown, when it encloses no area or its edges
 // cross: no model or image of such a zone is what the user wants.
@@ -240,10 +237,10 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     }
     if (!saved.Ok()) {
         bSaveFailed = true;
-        FServices.Prompt.ShowError(kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
-                                                        .arg(QString::fromStdString(sFileName),
-                                                             QString::fromStdString(MainDocument->GetLastFileError()))
-                                                        .toStdString());
+        FServices.Prompt.ShowError(
+            kGeneralErrorId, tr("The project could not be saved to \"%1\": %2")
+                                 .arg(QString::fromStdString(sFileName), QString::fromStdString(MainDocument->GetLastFileError()))
+                                 .toStdString());
         return;
     }
     RememberRecentProject(sFileName, true);
@@ -414,19 +411,16 @@ void TMainFormZorvik::ActionImportZoneExecute()
         if (!file || file->empty()) return;
         const TZoneFile read = ReadZoneFile(*file);
         if (!read.sError.empty()) {
-            FServices.Prompt.ShowError(kGeneralErrorId, tr("The zone could not be imported: %1")
-                                                            .arg(QString::fromStdString(read.sError))
-                                                            .toStdString());
+            FServices.Prompt.ShowError(
+                kGeneralErrorId, tr("The zone could not be imported: %1").arg(QString::fromStdString(read.sError)).toStdString());
             return;
         }
         std::size_t dChosen = 0;
         if (read.polygons.size() > 1) {
             std::vector<std::string> names;
             for (const TZonePolygon& polygon : read.polygons) {
-                names.push_back(tr("%1 (%2 vertices)")
-                                    .arg(QString::fromStdString(polygon.sName))
-                                    .arg(polygon.vertices.size())
-                                    .toStdString());
+                names.push_back(
+                    tr("%1 (%2 vertices)").arg(QString::fromStdString(polygon.sName)).arg(polygon.vertices.size()).toStdString());
             }
             const std::optional<int> choice = ChooseZonePolygon(names);
             if (!choice || *choice < 0 || static_cast<std::size_t>(*choice) >= names.size()) return;
@@ -454,8 +448,8 @@ std::optional<int> TMainFormZorvik::ChooseZonePolygon(const std::vector<std::str
     QStringList items;
     for (const std::string& s : names) items << QString::fromStdString(s);
     bool bOk = false;
-    const QString picked = QInputDialog::getItem(this, tr("Import zone"), tr("The file holds several polygons. Zone:"),
-                                                 items, 0, false, &bOk);
+    const QString picked =
+        QInputDialog::getItem(this, tr("Import zone"), tr("The file holds several polygons. Zone:"), items, 0, false, &bOk);
     if (!bOk) return std::nullopt;
     return static_cast<int>(items.indexOf(picked));
 }
@@ -553,8 +547,7 @@ void TMainFormZorvik::ActionDownloadImageExecute()
         if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
             ReadZoneFromMap(&perimeter);
             const TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(),
-                                        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder()
-                                                                         : FServices.sWorkingFolder};
+                                        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder};
             TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader};
             if (const TStepResult result = AcquireImage(*MainDocument, perimeter, *p, service, ports); !result.Ok()) {
                 ExplainImageFailure(result.sMessage);
@@ -632,13 +625,12 @@ void TMainFormZorvik::ActionExportExecute()
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         if (survey == nullptr || p == nullptr || !survey->MeshBuilderObj) return;
         std::string sWritten;
-        const TStepResult result = ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates,
-                                                FServices.Progress, &sWritten);
+        const TStepResult result =
+            ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates, FServices.Progress, &sWritten);
         if (result.Ok()) {
-            statusBar()->showMessage(tr("written: %1, %2")
-                                         .arg(QString::fromStdString(sWritten),
-                                              QString::fromStdString(FileSizeText(sWritten))),
-                                     kConfirmationMs);
+            statusBar()->showMessage(
+                tr("written: %1, %2").arg(QString::fromStdString(sWritten), QString::fromStdString(FileSizeText(sWritten))),
+                kConfirmationMs);
         } else if (result.failure == TStepFailure::NoData) {
             // A writer that reports failure must not look like a written file to the user.
             FServices.Prompt.ShowError(kGeneralErrorId,

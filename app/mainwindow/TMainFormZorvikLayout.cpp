@@ -91,8 +91,7 @@ void TMainFormZorvik::BuildRibbon()
     action(ActionExit, "ActionExit", "exit", &TMainFormZorvik::ActionExitExecute);
     action(ActionClearZone, "ActionClearZone", "delete-survey", &TMainFormZorvik::ActionClearZoneExecute);
     action(ActionImportZone, "ActionImportZone", "import-zone", &TMainFormZorvik::ActionImportZoneExecute);
-    action(ActionDownload3DModel, "ActionDownload3DModel", "acquire-model",
-           &TMainFormZorvik::ActionDownload3DModelExecute);
+    action(ActionDownload3DModel, "ActionDownload3DModel", "acquire-model", &TMainFormZorvik::ActionDownload3DModelExecute);
     action(ActionDownloadImage, "ActionDownloadImage", "acquire-image", &TMainFormZorvik::ActionDownloadImageExecute);
     action(ActionContourLines, "ActionContourLines", "contour-lines", &TMainFormZorvik::ActionContourLinesExecute);
     action(ActionImageCAD, "ActionImageCAD", "show-survey", &TMainFormZorvik::ActionImageCADExecute);
@@ -159,8 +158,8 @@ void TMainFormZorvik::BuildRibbon()
         row->addWidget(frame);
     };
     group(lbGroupFile, {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit});
-    group(lbGroupActions, {ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage,
-                           ActionContourLines, ActionImageCAD, ActionExport});
+    group(lbGroupActions, {ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines,
+                           ActionImageCAD, ActionExport});
     {
         auto* frame = new QFrame(FRibbonPage);
         frame->setFrameShape(QFrame::StyledPanel);
@@ -322,7 +321,7 @@ void TMainFormZorvik::BuildPages()
 void TMainFormZorvik::BuildStatusBar()
 {
     StatusPanel0 = new QLabel(this);
-    StatusPanel0->setMinimumWidth(560);  // the cursor read-out whole
+    StatusPanel0->setMinimumWidth(560); // the cursor read-out whole
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setFixedWidth(200);
     StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -350,9 +349,9 @@ void TMainFormZorvik::RetranslateUi()
     ActionExport->setText(tr("Export Data"));
     ActionSupport->setText(tr("Support"));
     ActionAbout->setText(tr("About"));
-    for (QAction* a : {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit,
-                       ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage,
-                       ActionContourLines, ActionImageCAD, ActionExport, ActionSupport, ActionAbout}) {
+    for (QAction* a : {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit, ActionClearZone,
+                       ActionImportZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines, ActionImageCAD,
+                       ActionExport, ActionSupport, ActionAbout}) {
         a->setIconText(RibbonCaption(a->text()));
     }
     lbGroupFile->setText(tr("File"));

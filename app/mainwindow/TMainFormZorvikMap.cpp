@@ -95,7 +95,7 @@ void TMainFormZorvik::ExplainSrtmFailure(int dResult, const std::string& sSample
         ShowMessageError(kMsgNoElevationData);
         return;
     }
-    if (sSamplerError.empty()) return;  // stopped by the user, or nothing more to tell
+    if (sSamplerError.empty()) return; // stopped by the user, or nothing more to tell
     // "<tile>: <why>" from the sampler; the why says whether the server was reached.
     const auto colon = sSamplerError.find(": ");
     const std::string sWhy = colon == std::string::npos ? sSamplerError : sSamplerError.substr(colon + 2);
@@ -133,8 +133,7 @@ void TMainFormZorvik::ExplainImageFailure(const std::string& sManagerError)
 {
     if (sManagerError.empty()) return;
     const TServiceFailureFacts facts = DownloadFailureFacts(FAddresses.StaticMapBase(), sManagerError);
-    ShowFailure(kMsgImageFailed, facts.bNoConnection || facts.dHttpStatus > 0 ? DescribeServiceFailure(facts)
-                                                                              : sManagerError);
+    ShowFailure(kMsgImageFailed, facts.bNoConnection || facts.dHttpStatus > 0 ? DescribeServiceFailure(facts) : sManagerError);
 }
 
 // ---- Drawing and the zone's history ----------------------------------------------------------
@@ -183,10 +182,10 @@ void TMainFormZorvik::RefreshSurveyOverlay()
 {
     if (!bMissionBrowserDocComplete || !MissionGoogleMapObject) return;
     TMissionObject* survey = Survey();
-    const std::string sJson =
-        survey == nullptr ? std::string()
-                          : SurveyOverlayJson(survey->MeshBuilderObj.get(), survey->CLManagerObj.get(),
-                                              *MainDocument->CoordinateTransformationObj, kOverlayPointLimit);
+    const std::string sJson = survey == nullptr
+                                  ? std::string()
+                                  : SurveyOverlayJson(survey->MeshBuilderObj.get(), survey->CLManagerObj.get(),
+                                                      *MainDocument->CoordinateTransformationObj, kOverlayPointLimit);
     if (sJson.empty()) {
         MissionGoogleMapObject->ClearSurveyOverlay();
     } else {
@@ -215,9 +214,7 @@ void TMainFormZorvik::TranslateMapControls()
     texts["roadmap"] = cbImageType->itemText(2);
     texts["zoomIn"] = tr("Zoom in");
     texts["zoomOut"] = tr("Zoom out");
-    Guarded([&] {
-        MissionGoogleMapObject->SetControlTexts(QJsonDocument(texts).toJson(QJsonDocument::Compact).toStdString());
-    });
+    Guarded([&] { MissionGoogleMapObject->SetControlTexts(QJsonDocument(texts).toJson(QJsonDocument::Compact).toStdString()); });
 }
 
 } // namespace varnolt

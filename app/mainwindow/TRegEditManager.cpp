@@ -34,7 +34,7 @@ std::string TRegEditManager::DefaultFilePath()
 void TRegEditManager::RegReadString(const std::string& key, std::string& valueTxt) const
 {
     valueTxt.clear();
-    reg->sync();  // another object (or program run) may have written since
+    reg->sync(); // another object (or program run) may have written since
     const QVariant v = reg->value(QString(kGroup) + "/" + QString::fromStdString(key));
     if (v.isValid()) valueTxt = v.toString().toStdString();
 }

@@ -47,8 +47,7 @@ private:
     std::string FBase;
     TMapServiceEndpoints FEndpoints;
     std::string FSRTMArchive;
-    std::string FDemBases[3] = {DemSourceDefaultBase(TDemSource::Srtm1),
-                                DemSourceDefaultBase(TDemSource::Copernicus30),
+    std::string FDemBases[3] = {DemSourceDefaultBase(TDemSource::Srtm1), DemSourceDefaultBase(TDemSource::Copernicus30),
                                 DemSourceDefaultBase(TDemSource::Copernicus90)};
     std::string FStaticMapBase;
     TGeoInfoService FGeoInfo;

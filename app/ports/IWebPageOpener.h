@@ -18,8 +18,10 @@ inline void OpenWebPage(IWebPageOpener& opener, const std::string& sAddress)
     std::string sSafe;
     sSafe.reserve(sAddress.size());
     for (const char c : sAddress) {
-        if (c == '"') sSafe += "%22";
-        else sSafe += c;
+        if (c == '"')
+            sSafe += "%22";
+        else
+            sSafe += c;
     }
     opener.OpenUrl(sSafe);
 }

@@ -42,8 +42,7 @@ TFormAbout::TFormAbout(IWebPageOpener& opener, QWidget* parent) : TCentredDialog
 {
     InitAppResources();
     setObjectName("FormAbout");
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
     setFixedSize(kClientWidth, kClientHeight);
     FWebAddress = QString::fromStdString(MakersWebSiteUrl());
@@ -56,10 +55,8 @@ TFormAbout::TFormAbout(IWebPageOpener& opener, QWidget* parent) : TCentredDialog
     // The program's icon, drawn inactive, balances the logo at the top right.
     imgBadge = new QLabel(this);
     imgBadge->setObjectName("imgBadge");
-    imgBadge->setGeometry(kClientWidth - 6 - kBadgeSide - 8, 6 + (kLogoHeight - kBadgeSide) / 2, kBadgeSide,
-                          kBadgeSide);
-    imgBadge->setPixmap(
-        QIcon(QStringLiteral(":/icons/varnolt.svg")).pixmap(QSize(kBadgeSide, kBadgeSide), QIcon::Disabled));
+    imgBadge->setGeometry(kClientWidth - 6 - kBadgeSide - 8, 6 + (kLogoHeight - kBadgeSide) / 2, kBadgeSide, kBadgeSide);
+    imgBadge->setPixmap(QIcon(QStringLiteral(":/icons/varnolt.svg")).pixmap(QSize(kBadgeSide, kBadgeSide), QIcon::Disabled));
     imgBadge->setEnabled(false);
 
     lbVersion = LinkLabel("lbVersion", this);

@@ -1,6 +1,5 @@
 #include "app/shell/TFormProgressBar.h"
 
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>

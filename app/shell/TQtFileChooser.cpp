@@ -40,8 +40,8 @@ QString OneFilter(QString description, const QString& patternField)
     return description + QStringLiteral(" (") + list + QLatin1Char(')');
 }
 
-QFileDialog* MakeDialog(QWidget* parent, const QString& sFolder, const std::string& sFilter,
-                        const std::string& sDefaultExt, QFileDialog::AcceptMode mode)
+QFileDialog* MakeDialog(QWidget* parent, const QString& sFolder, const std::string& sFilter, const std::string& sDefaultExt,
+                        QFileDialog::AcceptMode mode)
 {
     auto* dialog = new QFileDialog(parent);
     if (!sFolder.isEmpty() && QFileInfo(sFolder).isDir()) dialog->setDirectory(sFolder);
@@ -92,8 +92,7 @@ std::optional<std::string> TQtFileChooser::RunOpenDialog(const std::string& sFil
     return dialog->selectedFiles().constFirst().toStdString();
 }
 
-std::optional<TSaveDialogResult> TQtFileChooser::RunSaveDialog(const std::string& sFilter,
-                                                               const std::string& sDefaultExt,
+std::optional<TSaveDialogResult> TQtFileChooser::RunSaveDialog(const std::string& sFilter, const std::string& sDefaultExt,
                                                                const std::string& sProposedName)
 {
     std::unique_ptr<QFileDialog> dialog(MakeDialog(FParent, FStartFolder, sFilter, sDefaultExt, QFileDialog::AcceptSave));

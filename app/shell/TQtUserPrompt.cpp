@@ -36,8 +36,8 @@ TAnswer TQtUserPrompt::AskYesNo(int, const std::string& sText)
 
 TAnswer TQtUserPrompt::AskYesNoCancel(int, const std::string& sText)
 {
-    return ToAnswer(RunBox(FParent, QMessageBox::Question, sText,
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel));
+    return ToAnswer(RunBox(FParent, QMessageBox::Question, sText, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                           QMessageBox::Cancel));
 }
 
 void TQtUserPrompt::ShowError(int, const std::string& sText)

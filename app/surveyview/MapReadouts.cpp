@@ -27,8 +27,8 @@ QString PlaneReadout(const char* label, double fMetres)
 QString CursorReadout(const TCoordinateTransformation& utm, const TPoint2D& ptUtm)
 {
     return GeographicReadout(utm.FromPointToLatLng(ptUtm)) +
-           QStringLiteral("   UTM %1%2  ").arg(utm.dFusoUTM).arg(utm.bSouthHemisphere ? 'S' : 'N') +
-           PlaneReadout("E", ptUtm.fX) + QStringLiteral("  ") + PlaneReadout("N", ptUtm.fY);
+           QStringLiteral("   UTM %1%2  ").arg(utm.dFusoUTM).arg(utm.bSouthHemisphere ? 'S' : 'N') + PlaneReadout("E", ptUtm.fX) +
+           QStringLiteral("  ") + PlaneReadout("N", ptUtm.fY);
 }
 
 TScaleBar ChooseScaleBar(double fMetresPerPixel, double fMaxPixels)
@@ -44,7 +44,7 @@ TScaleBar ChooseScaleBar(double fMetresPerPixel, double fMaxPixels)
             break;
         }
     }
-    if (bar.fDisplayLength == 0.0) bar.fDisplayLength = fPower;  // rounding at an exact power of ten
+    if (bar.fDisplayLength == 0.0) bar.fDisplayLength = fPower; // rounding at an exact power of ten
     bar.fPixels = bar.fDisplayLength / fUnitsPerPixel;
     bar.sLabel = QString::number(bar.fDisplayLength, 'g', 12) + QLatin1Char(' ') + QString::fromStdString(UnitLabel(UK_METRE));
     return bar;

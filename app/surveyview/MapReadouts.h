@@ -21,9 +21,9 @@ QString PlaneReadout(const char* label, double fMetres);
 /// A scale bar: a round length in the user's unit (1, 2 or 5 times a power of ten) that spans
 /// at most the given width in window pixels, as wide as that allows.
 struct TScaleBar {
-    double fDisplayLength = 0.0;  ///< in the user's length unit
-    double fPixels = 0.0;         ///< its width in window pixels
-    QString sLabel;               ///< "200 m", "0.5 ft"
+    double fDisplayLength = 0.0; ///< in the user's length unit
+    double fPixels = 0.0;        ///< its width in window pixels
+    QString sLabel;              ///< "200 m", "0.5 ft"
 };
 /// fMetresPerPixel: map metres across one window pixel. An empty bar (0 pixels) when the scale
 /// is unknown (not a positive finite number).

@@ -31,7 +31,7 @@ TImagePanelView::TImagePanelView(TFrameImageCAD& frame, QWidget* parent) : QWidg
     setObjectName("ImagePanelView");
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // the background hatch covers every pixel
+    setAttribute(Qt::WA_OpaquePaintEvent); // the background hatch covers every pixel
 }
 
 void TImagePanelView::paintEvent(QPaintEvent*)
@@ -200,10 +200,12 @@ void TFrameImageCAD::RefreshView()
             hi = {std::max(hi.fX, x), std::max(hi.fY, y)};
         };
         if (FPainter.Zone != nullptr) {
-            for (std::int32_t i = 0; i < FPainter.Zone->GetCount(); ++i) take(FPainter.Zone->GetPointAt(i).fX, FPainter.Zone->GetPointAt(i).fY);
+            for (std::int32_t i = 0; i < FPainter.Zone->GetCount(); ++i)
+                take(FPainter.Zone->GetPointAt(i).fX, FPainter.Zone->GetPointAt(i).fY);
         }
         if (FPainter.Mesh != nullptr) {
-            for (std::int32_t i = 1; i <= FPainter.Mesh->GetPointCount(); ++i) take(FPainter.Mesh->VertexAt(i).x, FPainter.Mesh->VertexAt(i).y);
+            for (std::int32_t i = 1; i <= FPainter.Mesh->GetPointCount(); ++i)
+                take(FPainter.Mesh->VertexAt(i).x, FPainter.Mesh->VertexAt(i).y);
         }
         FView->SetSurveyExtent(lo, hi);
         FView->SetImageParams(FImageSlot);
@@ -285,8 +287,8 @@ void TFrameImageCAD::ImagePaintBoxViewMouseMove(int X, int Y)
     lbImagePixelY_UTM->setText(PlaneReadout("N", ptReal.fY));
     if (FPainter.CoordTrans == nullptr) return;
     const TPoint2D lonLat = FPainter.CoordTrans->FromPointToLatLng(ptReal);
-    lbImagePixelX_WGS->setText(QStringLiteral("Lon %1°").arg(QString::fromStdString(
-        FormatFixed(TCoordinateTransformation::NormalizeLongitude(lonLat.fX), 7))));
+    lbImagePixelX_WGS->setText(QStringLiteral("Lon %1°").arg(
+        QString::fromStdString(FormatFixed(TCoordinateTransformation::NormalizeLongitude(lonLat.fX), 7))));
     lbImagePixelY_WGS->setText(QStringLiteral("Lat %1°").arg(QString::fromStdString(FormatFixed(lonLat.fY, 7))));
     if (OnCursorAt) OnCursorAt(ptReal);
 }

@@ -24,8 +24,8 @@ class TFrameImageCAD;
 
 /// Where the survey view draws its scale bar and what it says.
 struct TScaleBarInfo {
-    QRect Bar;       ///< the bar in panel pixels; empty when there is none
-    QString sLabel;  ///< "200 m"
+    QRect Bar;      ///< the bar in panel pixels; empty when there is none
+    QString sLabel; ///< "200 m"
 };
 
 /// The drawing area of the survey view: paints the survey and hands mouse, wheel and size

@@ -56,8 +56,8 @@ public:
         for (std::size_t i = 0; i < n; ++i) Add(p[i]);
     }
     void FillHatch(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const TPaintColor&) override {}
-    void StretchBitmap(const TPaintBitmap&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, std::int32_t, std::int32_t) override
+    void StretchBitmap(const TPaintBitmap&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, std::int32_t) override
     {
     }
 

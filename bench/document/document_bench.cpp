@@ -169,8 +169,8 @@ int main(int argc, char** argv)
     auto ratio = [&](const char* a, const char* b) {
         const auto ia = best.find(a), ib = best.find(b);
         if (ia == best.end() || ib == best.end()) return;
-        std::printf("%-18s %8.3f s   %-10s %8.3f s   speed ratio %.2f (1.00 = as fast as %s)\n", a, ia->second, b,
-                    ib->second, ib->second / ia->second, b);
+        std::printf("%-18s %8.3f s   %-10s %8.3f s   speed ratio %.2f (1.00 = as fast as %s)\n", a, ia->second, b, ib->second,
+                    ib->second / ia->second, b);
     };
     std::printf("\nBest times, side by side:\n");
     ratio("save", "cp");

@@ -138,7 +138,7 @@ void PlainWrite(const fs::path& file, std::uintmax_t dBytes)
 void BM_ExportDxf(benchmark::State& state)
 {
     const fs::path file = BenchFolder() / "survey.dxf";
-    ExportOnce(1, file);  // warm the page cache and the survey
+    ExportOnce(1, file); // warm the page cache and the survey
     TimeRuns(state, "dxf", file, [&] { ExportOnce(1, file); });
     state.counters["triangles"] = Survey().mesh.GetTriangleCount();
     state.counters["contour_vertices"] = static_cast<double>(Survey().dContourVertices);
@@ -184,8 +184,7 @@ void PrintSummary()
         const double fPlain = static_cast<double>(p.dBytes) / p.fSeconds / 1e6;
         std::printf("  %-4s %9.1f MB, fastest run %7.3f s = %7.1f MB/s; plain loop %7.3f s = %7.1f MB/s; ratio %.2f "
                     "(goal >= 0.50)\n",
-                    sWriter, static_cast<double>(w.dBytes) / 1e6, w.fSeconds, fWriter, p.fSeconds, fPlain,
-                    fWriter / fPlain);
+                    sWriter, static_cast<double>(w.dBytes) / 1e6, w.fSeconds, fWriter, p.fSeconds, fPlain, fWriter / fPlain);
     }
     for (const char* szName : {"survey.dxf", "survey.ply", "survey.png", "survey.PGW", "plain_dxf.bin", "plain_ply.bin"}) {
         std::error_code ec;

@@ -55,8 +55,8 @@ void BM_ProjUtmForward(benchmark::State& state)
             y[i] = proj_torad(pts[i].fY);
         }
         state.ResumeTiming();
-        proj_trans_generic(pj, PJ_FWD, x.data(), sizeof(double), x.size(), y.data(), sizeof(double), y.size(), nullptr,
-                           0, 0, nullptr, 0, 0);
+        proj_trans_generic(pj, PJ_FWD, x.data(), sizeof(double), x.size(), y.data(), sizeof(double), y.size(), nullptr, 0, 0,
+                           nullptr, 0, 0);
         benchmark::DoNotOptimize(x.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pts.size()));

@@ -194,11 +194,13 @@ void RunCgal(benchmark::State& state, const std::vector<TXYZ>& src)
     std::size_t faces = 0;
     for (auto _ : state) {
         TCgalDelaunay dt;
-        dt.insert(pts.begin(), pts.end());  // spatially sorted insertion
+        dt.insert(pts.begin(), pts.end()); // spatially sorted insertion
         faces = dt.number_of_faces();
         benchmark::DoNotOptimize(faces);
         state.PauseTiming();
-        { TCgalDelaunay released(std::move(dt)); }
+        {
+            TCgalDelaunay released(std::move(dt));
+        }
         state.ResumeTiming();
     }
     state.counters["triangles"] = static_cast<double>(faces);
@@ -247,7 +249,8 @@ void BM_GdalContour_Tile(benchmark::State& state)
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "varnolt-bench-contour";
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "contours.shp").string();
-    const std::string cmd = "gdal_contour -q -a elev -i " + std::to_string(state.range(0)) + " '" + TilePath() + "' '" + out + "'";
+    const std::string cmd =
+        "gdal_contour -q -a elev -i " + std::to_string(state.range(0)) + " '" + TilePath() + "' '" + out + "'";
     auto childCpuSeconds = [] {
         rusage ru{};
         getrusage(RUSAGE_CHILDREN, &ru);

@@ -8,9 +8,9 @@ namespace varnolt {
 
 /// How a download ended.
 enum class TDownloadResult {
-    Ok,       ///< the whole resource is in the file
-    Aborted,  ///< the user asked to stop through the progress sink; no file is left
-    Failed    ///< network error, time-out, HTTP error status or local write error; no file is left
+    Ok,      ///< the whole resource is in the file
+    Aborted, ///< the user asked to stop through the progress sink; no file is left
+    Failed   ///< network error, time-out, HTTP error status or local write error; no file is left
 };
 
 /// Fetching resources from the web, as the core sees it.
@@ -27,8 +27,7 @@ public:
     /// progress sink's bar follows the downloaded percentage (0 while the size is unknown), with
     /// an empty text so the caller's text stays. Once the sink reports an abort request the
     /// transfer stops and the result is Aborted. The sink is neither started nor stopped here.
-    virtual TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath,
-                                           IProgressSink& progress) = 0;
+    virtual TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress) = 0;
 
     /// Fetches sUrl as text. True with the body in sOut; false (sOut emptied) on any failure.
     virtual bool GetText(const std::string& sUrl, std::string& sOut) = 0;

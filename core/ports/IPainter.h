@@ -33,8 +33,8 @@ struct TPaintBitmap {
     const std::uint8_t* pBits = nullptr;
     std::int32_t dWidth = 0;
     std::int32_t dHeight = 0;
-    std::int32_t dPitch = 0;         ///< bytes from one row to the next
-    std::int32_t dBitsPerPixel = 0;  ///< 24 or 32
+    std::int32_t dPitch = 0;        ///< bytes from one row to the next
+    std::int32_t dBitsPerPixel = 0; ///< 24 or 32
     bool bBottomUp = true;
 };
 
@@ -66,9 +66,9 @@ public:
     /// smoothing: every destination pixel takes the colour of one source pixel. The parts of
     /// the source rectangle that lie outside the picture copy nothing and leave the surface
     /// behind them as it was.
-    virtual void StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop,
-                               std::int32_t dSrcWidth, std::int32_t dSrcHeight, std::int32_t dDstLeft,
-                               std::int32_t dDstTop, std::int32_t dDstWidth, std::int32_t dDstHeight) = 0;
+    virtual void StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop, std::int32_t dSrcWidth,
+                               std::int32_t dSrcHeight, std::int32_t dDstLeft, std::int32_t dDstTop, std::int32_t dDstWidth,
+                               std::int32_t dDstHeight) = 0;
 };
 
 } // namespace varnolt

@@ -66,13 +66,13 @@ public:
     struct TRectangle {
         TPoint2D ptLT, ptRB;
     };
-    std::vector<TPoint2D> Path;                   ///< the flight path on the map now
-    std::vector<std::vector<TPoint2D>> Requests;  ///< the path of every elevation request
-    std::vector<TPoint3D> Samples;                ///< the page's stored samples now
-    std::vector<TRectangle> Rectangles;           ///< every rectangle drawn
-    std::vector<int> PauseSteps;                  ///< event-pumping steps after each request
+    std::vector<TPoint2D> Path;                  ///< the flight path on the map now
+    std::vector<std::vector<TPoint2D>> Requests; ///< the path of every elevation request
+    std::vector<TPoint3D> Samples;               ///< the page's stored samples now
+    std::vector<TRectangle> Rectangles;          ///< every rectangle drawn
+    std::vector<int> PauseSteps;                 ///< event-pumping steps after each request
     bool bRectangleShown = false;
-    bool bWrapLongitudes = false;                 ///< answer longitudes beyond 180° as negative
+    bool bWrapLongitudes = false; ///< answer longitudes beyond 180° as negative
 
 private:
     THeight FHeight;

@@ -45,8 +45,8 @@ protected:
     {
         ASSERT_TRUE(Service->IsRunning()) << Service->Error();
         folder = (varnolt::testing::FreshScratchFolder() / "Varnolt").string() + "/";
-        manager = std::make_unique<TGoogleStaticMapManager>("LoopbackKey", downloader, progress, prompt, folder,
-                                                            Service->BaseUrl());
+        manager =
+            std::make_unique<TGoogleStaticMapManager>("LoopbackKey", downloader, progress, prompt, folder, Service->BaseUrl());
     }
 
     TMissionPerimeter Zone(const std::vector<TPoint2D>& lonLat)
@@ -95,8 +95,8 @@ protected:
                 if (px.fX < 3 || px.fX > w - 3 || row < 0 || row >= h) continue;
                 if (SameRGB(ColorAt(image, static_cast<int>(px.fX), row), kParallel)) continue;
                 const std::optional<double> found = NearestLine(image, true, row, px.fX, kMeridian);
-                EXPECT_TRUE(found.has_value()) << "no meridian " << k * kGraticuleStep << " near column " << px.fX
-                                               << " in row " << row;
+                EXPECT_TRUE(found.has_value())
+                    << "no meridian " << k * kGraticuleStep << " near column " << px.fX << " in row " << row;
                 if (found) fWorst = std::max(fWorst, std::abs(*found - px.fX));
                 ++dChecked;
             }
@@ -107,10 +107,10 @@ protected:
                 const TPoint2D px = PixelOf(image, {lon, k * kGraticuleStep});
                 const int col = static_cast<int>(px.fX);
                 if (px.fY < 3 || px.fY > h - 3 || col < 0 || col >= w) continue;
-                if (NearestLine(image, true, static_cast<int>(px.fY), px.fX, kMeridian, 1)) continue;  // a crossing
+                if (NearestLine(image, true, static_cast<int>(px.fY), px.fX, kMeridian, 1)) continue; // a crossing
                 const std::optional<double> found = NearestLine(image, false, col, px.fY, kParallel);
-                EXPECT_TRUE(found.has_value()) << "no parallel " << k * kGraticuleStep << " near row " << px.fY
-                                               << " in column " << col;
+                EXPECT_TRUE(found.has_value())
+                    << "no parallel " << k * kGraticuleStep << " near row " << px.fY << " in column " << col;
                 if (found) fWorst = std::max(fWorst, std::abs(*found - px.fY));
                 ++dChecked;
             }
@@ -228,12 +228,12 @@ TEST_F(StaticMapAcquisition, LocalServiceAnswersWellFormedRequestsOnly)
     EXPECT_TRUE(SameRGB(ColorAt(small, 50, 59), testing::kStripGrey));
     EXPECT_FALSE(SameRGB(ColorAt(small, 50, 9), testing::kStripGrey));
 
-    for (const char* szQuery : {"center=44.3,-71.9&zoom=15&scale=2&size=640x640",          // no key
-                                "center=44.3&zoom=15&scale=2&size=640x640&key=K",          // no longitude
-                                "center=44.3,-71.9&zoom=15.5&scale=2&size=640x640&key=K",  // zoom not whole
-                                "center=44.3,-71.9&zoom=15&scale=3&size=640x640&key=K",
-                                "center=44.3,-71.9&zoom=15&scale=2&size=641x640&key=K",
-                                "center=44.3,-71.9&zoom=15&scale=2&size=0x640&key=K"}) {
+    for (const char* szQuery :
+         {"center=44.3,-71.9&zoom=15&scale=2&size=640x640",         // no key
+          "center=44.3&zoom=15&scale=2&size=640x640&key=K",         // no longitude
+          "center=44.3,-71.9&zoom=15.5&scale=2&size=640x640&key=K", // zoom not whole
+          "center=44.3,-71.9&zoom=15&scale=3&size=640x640&key=K", "center=44.3,-71.9&zoom=15&scale=2&size=641x640&key=K",
+          "center=44.3,-71.9&zoom=15&scale=2&size=0x640&key=K"}) {
         EXPECT_FALSE(downloader.GetText(sBase + szQuery, sBody)) << szQuery;
     }
     EXPECT_FALSE(downloader.GetText(Service->BaseUrl() + "/maps/api/other?key=K", sBody));

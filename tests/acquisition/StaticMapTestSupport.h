@@ -25,21 +25,15 @@ inline constexpr TColor kWhite{255, 255, 255, 255};
 inline constexpr TColor kStripGrey{128, 128, 128, 255};
 
 /// Picture colour of the n-th request (1-based): distinct for n up to 50.
-inline TColor RequestColor(int n)
-{
-    return {static_cast<std::uint8_t>(5 * n), static_cast<std::uint8_t>(250 - 5 * n), 40, 255};
-}
+inline TColor RequestColor(int n) { return {static_cast<std::uint8_t>(5 * n), static_cast<std::uint8_t>(250 - 5 * n), 40, 255}; }
 
-inline bool SameRGB(const TColor& a, const TColor& b)
-{
-    return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
-}
+inline bool SameRGB(const TColor& a, const TColor& b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; }
 
 inline TColor ColorAt(const TPMImageObject& image, int dCol, int dRowFromTop)
 {
     TColor c{1, 2, 3, 4};
-    EXPECT_TRUE(image.GetPixelColor(static_cast<std::uint32_t>(dCol),
-                                    static_cast<std::uint32_t>(image.GetHeight() - 1 - dRowFromTop), c))
+    EXPECT_TRUE(
+        image.GetPixelColor(static_cast<std::uint32_t>(dCol), static_cast<std::uint32_t>(image.GetHeight() - 1 - dRowFromTop), c))
         << dCol << "," << dRowFromTop;
     return c;
 }
@@ -49,7 +43,7 @@ inline bool WriteStripedPng(const std::string& sPath, int dSize, int dStrip, con
 {
     TPMImageObject image;
     if (!image.NewImage(dSize, dSize) || !image.ConvertTo24Bit()) return false;
-    for (int y = 0; y < dSize; ++y) {  // scan lines count from the bottom
+    for (int y = 0; y < dSize; ++y) { // scan lines count from the bottom
         const TColor& c = y < dStrip ? kStripGrey : picture;
         for (int x = 0; x < dSize; ++x) image.SetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), c);
     }

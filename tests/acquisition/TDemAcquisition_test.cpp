@@ -67,7 +67,7 @@ std::vector<double> ReferenceHeights(const std::string& sRaster, int dZone, cons
         for (const TSample& p : points) out << p.x << ' ' << p.y << '\n';
     }
     std::istringstream answer(RunCommand("gdallocationinfo -valonly -l_srs EPSG:" + std::to_string(32600 + dZone) + " '" +
-                                  sRaster + "' < '" + input.string() + "'"));
+                                         sRaster + "' < '" + input.string() + "'"));
     std::vector<double> heights;
     for (double h = 0.0; answer >> h;) heights.push_back(h);
     return heights;
@@ -84,7 +84,7 @@ protected:
         fs::create_directories(scratch);
         const std::string sTile = (fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt").string();
         RunCommand("gdalwarp -q -t_srs EPSG:32618 -tr 30 30 -r bilinear -te 790000 4902000 801000 4915000 -of GTiff '" + sTile +
-            "' '" + (scratch / "utm18.tif").string() + "'");
+                   "' '" + (scratch / "utm18.tif").string() + "'");
     }
     static void TearDownTestSuite() { service.reset(); }
 
@@ -108,9 +108,8 @@ protected:
         request.eSource = eSource;
         request.dStep = dStep;
         request.sWorkingFolder = (fs::path(Env("VARNOLT_TEST_SCRATCH")) / "work").string() + "/";
-        request.sBase = eSource == TDemSource::File
-                            ? (scratch / "utm18.tif").string()
-                            : service->BaseUrl() + "/dem/" + kFolders[static_cast<int>(eSource)];
+        request.sBase = eSource == TDemSource::File ? (scratch / "utm18.tif").string()
+                                                    : service->BaseUrl() + "/dem/" + kFolders[static_cast<int>(eSource)];
         return request;
     }
     TDemResult Acquire(const TDemRequest& request, TRecordingPointSink& sink, TScriptedPrompt& prompt,
@@ -169,12 +168,12 @@ TEST_F(TDemAcquisitionTest, HeightsAreTheSourcesOwnSamplesAtTheirPositions)
     const std::string sDem = VARNOLT_TEST_DEM;
     struct TCase {
         TDemSource eSource;
-        std::string sReference;  // the file the service serves, as the reference reader opens it
-        double fCellM2;          // area of one grid cell at 44.27° N, square metres
+        std::string sReference; // the file the service serves, as the reference reader opens it
+        double fCellM2;         // area of one grid cell at 44.27° N, square metres
         const char* sDatum;
     };
     const double fLatCos = std::cos(44.27 * M_PI / 180.0);
-    const double f1 = 30.87;  // metres per arc-second of latitude
+    const double f1 = 30.87; // metres per arc-second of latitude
     const TCase cases[] = {
         {TDemSource::Srtm1, "/vsigzip/" + sDem + "/skadi/N44/N44W072.hgt.gz", f1 * f1 * fLatCos, "EGM96 geoid"},
         {TDemSource::Copernicus30, sDem + "/cop30/" + kCop30 + "/" + kCop30 + ".tif", f1 * f1 * fLatCos,
@@ -301,10 +300,8 @@ TEST_F(TDemAcquisitionTest, MissingTilesAndServiceFaults)
         const char* sReason;
     };
     const TCase cases[] = {
-        {TDemSource::Srtm1, "fail=500@N44W072", "500"},
-        {TDemSource::Srtm1, "cut@N44W072", ""},
-        {TDemSource::Srtm1, "stall@N44W072", ""},
-        {TDemSource::Copernicus30, "fail=500@" + kCop30, "500"},
+        {TDemSource::Srtm1, "fail=500@N44W072", "500"},  {TDemSource::Srtm1, "cut@N44W072", ""},
+        {TDemSource::Srtm1, "stall@N44W072", ""},        {TDemSource::Copernicus30, "fail=500@" + kCop30, "500"},
         {TDemSource::Copernicus90, "cut@" + kCop90, ""},
     };
     for (const TCase& c : cases) {
@@ -323,7 +320,7 @@ TEST_F(TDemAcquisitionTest, ATooLargeModelIsAskedAboutOrRefusedBeforeAnyDownload
 {
     zone = ZoneFromDegrees(*ct, {{-71.99, 44.01}, {-71.01, 44.01}, {-71.01, 44.99}, {-71.99, 44.99}});
     TRecordingPointSink sink;
-    TScriptedPrompt prompt;  // answers No
+    TScriptedPrompt prompt; // answers No
     TScriptedProgress progress;
     EXPECT_EQ(Acquire(Request(TDemSource::Srtm1), sink, prompt, progress), TDemResult::Refused);
     ASSERT_EQ(prompt.AskedIds, std::vector<int>{2212});

@@ -76,12 +76,9 @@ TEST(TGoogleMap3DModel, BlockGridFollowsTheZoneBoxAndTheSpacing)
         long nx, ny;
     };
     const TCase cases[] = {
-        {1000, 500, 10, 10, 200, 100, 21, 5, 5},
-        {150, 80, 10, 10, 200, 200.0 / (150.0 / 80.0), 21, 1, 1},
-        {450, 450, 10, 10, 225, 225, 23, 2, 2},
-        {1000, 500, 0, 1, 20, 10, 21, 50, 50},
-        {1000, 500, -4, 1, 20, 10, 21, 50, 50},
-        {3000, 1500, 50, 30, 600, 300, 21, 5, 5},
+        {1000, 500, 10, 10, 200, 100, 21, 5, 5},        {150, 80, 10, 10, 200, 200.0 / (150.0 / 80.0), 21, 1, 1},
+        {450, 450, 10, 10, 225, 225, 23, 2, 2},         {1000, 500, 0, 1, 20, 10, 21, 50, 50},
+        {1000, 500, -4, 1, 20, 10, 21, 50, 50},         {3000, 1500, 50, 30, 600, 300, 21, 5, 5},
         {1190, 500, 10, 10, 1190.0 / 5, 100, 24, 5, 5},
     };
     for (const TCase& t : cases) {
@@ -107,9 +104,8 @@ TEST(TGoogleMap3DModel, EstimatedTimeFollowsThePauseStep)
         milliseconds step;
         const char* szText;
     } cases[] = {
-        {1, milliseconds(400), "4 s"},          {25, milliseconds(400), "1 min 44 s"},
-        {1000, milliseconds(400), "1 h 09 min"}, {1000, milliseconds(0), "0 s"},
-        {3, milliseconds(33), "1 s"},
+        {1, milliseconds(400), "4 s"},  {25, milliseconds(400), "1 min 44 s"}, {1000, milliseconds(400), "1 h 09 min"},
+        {1000, milliseconds(0), "0 s"}, {3, milliseconds(33), "1 s"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TGoogleMap3DModel::DurationText(TGoogleMap3DModel::EstimatedPauseTime(c.nCalls, c.step)), c.szText)
@@ -217,8 +213,8 @@ TEST(TGoogleMap3DModel, ZonesAcrossTheEquatorOrThe180thMeridianGetTheSamplesOfBo
 {
     struct TCase {
         const char* sWhat;
-        TPoint2D centre;  // lon, lat
-        bool bLatitudeLine;  // the line the zone straddles: the equator, else 180°
+        TPoint2D centre;    // lon, lat
+        bool bLatitudeLine; // the line the zone straddles: the equator, else 180°
     };
     const TCase cases[] = {{"equator", {32.5, 0.0}, true}, {"180th meridian", {180.0, -16.8}, false}};
     for (const TCase& c : cases) {
@@ -232,14 +228,15 @@ TEST(TGoogleMap3DModel, ZonesAcrossTheEquatorOrThe180thMeridianGetTheSamplesOfBo
         TScriptedProgress progress;
         TScriptedPrompt prompt({TAnswer::Yes});
         TRecordingPoints points;
-        const double d = 0.002;  // about 220 m
-        const TMissionPerimeter zone = testing::ZoneFromDegrees(
-            ct, {{c.centre.fX - d, c.centre.fY + d}, {c.centre.fX + d, c.centre.fY + d}, {c.centre.fX + d, c.centre.fY - d},
-                 {c.centre.fX - d, c.centre.fY - d}});
+        const double d = 0.002; // about 220 m
+        const TMissionPerimeter zone = testing::ZoneFromDegrees(ct, {{c.centre.fX - d, c.centre.fY + d},
+                                                                     {c.centre.fX + d, c.centre.fY + d},
+                                                                     {c.centre.fX + d, c.centre.fY - d},
+                                                                     {c.centre.fX - d, c.centre.fY - d}});
         ASSERT_EQ(model.DownloadData(20, host, zone, &points, progress, prompt), TGMM_Result::TGMM_OK);
         ASSERT_FALSE(host.Requests.empty());
 
-        int dBeyond = 0;  // south of the equator, east of 180°
+        int dBeyond = 0; // south of the equator, east of 180°
         for (const TPointRecord& p : points.Points) {
             ASSERT_TRUE(zone.IsInnerPoint({p.x, p.y})) << p.x << "," << p.y;
             const TPoint2D ll = ct.FromPointToLatLng({p.x, p.y});
@@ -258,7 +255,7 @@ TEST(TGoogleMap3DModel, TheZonesBorderGoesToTheReceiverWithHeightsFromTheReturne
     const TMissionPerimeter zone = Zone({{0, 0}, {1000, 0}, {1000, 150}, {150, 150}, {150, 500}, {0, 500}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
     const std::vector<TPoint3D>& border = f.points.Boundary;
-    ASSERT_EQ(border.size(), 300U);  // 3000 m of outline, a point every 10 m
+    ASSERT_EQ(border.size(), 300U); // 3000 m of outline, a point every 10 m
     // It starts at the zone's first vertex, passes every vertex in order, and its points lie
     // on the outline at most the sampling distance apart.
     EXPECT_EQ(border[0].fX, kX0);
@@ -316,9 +313,9 @@ TEST(TGoogleMap3DModel, AbortIsSeenAtTheNextBlockAndKeepsThePoints)
 TEST(TGoogleMap3DModel, ZoneWithoutWidthOrHeightHasNoValidBounds)
 {
     const std::vector<TMissionPerimeter> zones{
-        Zone({{0, 0}, {100, 0}, {300, 0}}),  // one east-west line
-        Zone({{0, 0}, {0, 100}, {0, 50}}),   // one north-south line
-        Zone({{5, 5}}),                      // one vertex
+        Zone({{0, 0}, {100, 0}, {300, 0}}), // one east-west line
+        Zone({{0, 0}, {0, 100}, {0, 50}}),  // one north-south line
+        Zone({{5, 5}}),                     // one vertex
         Zone({}),
     };
     for (const TMissionPerimeter& zone : zones) {

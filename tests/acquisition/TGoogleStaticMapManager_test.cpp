@@ -64,7 +64,7 @@ struct TManagerFixture {
     TScriptedPrompt prompt;
     std::string folder;
     TGoogleStaticMapManager manager;
-    TPoint2D nw, se;  ///< the box corners in, the picture's north-west and south-east corners out
+    TPoint2D nw, se; ///< the box corners in, the picture's north-west and south-east corners out
     std::int32_t w = 1280, h = 1280, read = 0;
 };
 
@@ -81,10 +81,8 @@ TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour)
 TEST(TGoogleStaticMapManager, RequestCarriesEveryQueryPartInOrder)
 {
     TManagerFixture f;
-    const std::string sBase =
-        "http://127.0.0.1:9/maps/api/staticmap?center=44.3,-71.95&zoom=15&scale=2&size=640x640";
-    const std::string sTail =
-        "&style=element:labels|visibility:off&style=feature:road|visibility:off&format=png&key=KEY123";
+    const std::string sBase = "http://127.0.0.1:9/maps/api/staticmap?center=44.3,-71.95&zoom=15&scale=2&size=640x640";
+    const std::string sTail = "&style=element:labels|visibility:off&style=feature:road|visibility:off&format=png&key=KEY123";
     EXPECT_EQ(f.manager.BuildRequestUrl(0, {-71.95, 44.3}, 15), sBase + "&maptype=terrain" + sTail);
     EXPECT_EQ(f.manager.BuildRequestUrl(1, {-71.95, 44.3}, 15), sBase + "&maptype=satellite" + sTail);
     EXPECT_EQ(f.manager.BuildRequestUrl(2, {-71.95, 44.3}, 15), sBase + sTail);
@@ -93,8 +91,8 @@ TEST(TGoogleStaticMapManager, RequestCarriesEveryQueryPartInOrder)
     TScriptedProgress p;
     TScriptedPrompt q;
     const TGoogleStaticMapManager official("K", d, p, q, f.folder);
-    EXPECT_EQ(official.BuildRequestUrl(2, {9.007865, 39.582643}, 19).rfind(
-                  "https://maps.googleapis.com/maps/api/staticmap?center=39.582643,9.007865&zoom=19&", 0),
+    EXPECT_EQ(official.BuildRequestUrl(2, {9.007865, 39.582643}, 19)
+                  .rfind("https://maps.googleapis.com/maps/api/staticmap?center=39.582643,9.007865&zoom=19&", 0),
               0u);
 }
 
@@ -141,7 +139,7 @@ TEST(TGoogleStaticMapManager, GridLayoutCoversTheZoneBox)
     // 2000 / 1280 gives 2 columns, 1000 + the strip fits one row; 1920 (1.5 images) goes to 2;
     // 3200 (2.5 images) goes to 2 and then 3; 2500 high rounds to 2 rows of 1230 visible
     // pixels, which do not reach, so a third row is added.
-    const TCase cases[] = {{2000, 1000, 2, 1}, {1920, 500, 2, 1}, {3200, 500, 3, 1}, {500, 2400, 1, 2},
+    const TCase cases[] = {{2000, 1000, 2, 1}, {1920, 500, 2, 1},  {3200, 500, 3, 1},  {500, 2400, 1, 2},
                            {500, 2500, 1, 3},  {1280, 1230, 1, 1}, {1281, 1231, 2, 2}, {100, 17000, 1, 14}};
     for (const TCase& t : cases) {
         TPoint2D sw, ne;
@@ -435,13 +433,13 @@ TEST(TGoogleStaticMapManager, NorthUpWorldFileFromTwoCorners)
     EXPECT_EQ(wf.fRotazione2, 0.0);
     EXPECT_EQ(wf.fXOrigin, 500000.0);
     EXPECT_EQ(wf.fYOrigin, 4900000.0);
-    TGoogleStaticMapManager::AssignWorldFile({500000, 4900000}, {500400, 4899500}, 0, 100, &image);  // no size: unchanged
+    TGoogleStaticMapManager::AssignWorldFile({500000, 4900000}, {500400, 4899500}, 0, 100, &image); // no size: unchanged
     EXPECT_DOUBLE_EQ(wf.fSizePixelX, 2.0);
     TGoogleStaticMapManager::AssignWorldFile({500000, 4900000}, {500400, 4899500}, 200, 100, nullptr);
 
     const fs::path scratch = varnolt::testing::FreshScratchFolder();
-    ASSERT_TRUE(TGoogleStaticMapManager::WriteWorldFile({500000, 4900000}, {500400, 4899500}, 200, 100,
-                                                        (scratch / "m.png").string()));
+    ASSERT_TRUE(
+        TGoogleStaticMapManager::WriteWorldFile({500000, 4900000}, {500400, 4899500}, 200, 100, (scratch / "m.png").string()));
     EXPECT_EQ(varnolt::testing::ReadWholeFile(scratch / "m.PGW"),
               "2.0000000\r\n0.0000000\r\n0.0000000\r\n-5.0000000\r\n500000.0000000\r\n4900000.0000000\r\n");
 }
@@ -491,8 +489,7 @@ TEST(DownloadGoogleStaticImage, MosaicCoversTheZoneAndIsGeoreferencedInUTM)
     TManagerFixture f;
     TCoordinateTransformation ct;
     // About 2.4 x 1.7 km, 2.9 degrees west of zone 19's central meridian.
-    const TMissionPerimeter zone =
-        ZoneFromDegrees(ct, {{-71.93, 44.29}, {-71.90, 44.29}, {-71.90, 44.305}, {-71.93, 44.305}});
+    const TMissionPerimeter zone = ZoneFromDegrees(ct, {{-71.93, 44.29}, {-71.90, 44.29}, {-71.90, 44.305}, {-71.93, 44.305}});
     ASSERT_EQ(ct.dFusoUTM, 19);
     TStaticImageResult result = DownloadGoogleStaticImage(f.manager, false, &zone, ct, 2, 4096);
     ASSERT_NE(result.image, nullptr);

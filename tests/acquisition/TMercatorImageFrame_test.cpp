@@ -19,8 +19,8 @@ TMercatorImageFrame MosaicFrame(const TPoint2D& sw, const TPoint2D& ne)
     const TMercatorProjection mercator;
     const int w = g.nCols * 1280, h = g.nRows * 1230;
     const TGeoPoint nw = TGeoPoint::FromLonLat(mercator.ConvertPointToLatLng(g.ptWorldNW));
-    const TGeoPoint se = TGeoPoint::FromLonLat(mercator.ConvertPointToLatLng(
-        {g.ptWorldNW.fX + w / g.fPixelsPerWorldUnit, g.ptWorldNW.fY + h / g.fPixelsPerWorldUnit}));
+    const TGeoPoint se = TGeoPoint::FromLonLat(
+        mercator.ConvertPointToLatLng({g.ptWorldNW.fX + w / g.fPixelsPerWorldUnit, g.ptWorldNW.fY + h / g.fPixelsPerWorldUnit}));
     return TMercatorImageFrame(nw, se, w, h);
 }
 
@@ -63,8 +63,8 @@ TEST(TMercatorImageFrame, FittedWorldFilePlacesAMosaicFarFromTheCentralMeridianW
     const double fTwoCorner = frame.MaxMisplacement(twoCorner, ct);
     std::printf("mosaic %d x %d px, pixel %.3f m: two-corner north-up world file misplaces up to %.1f m "
                 "(%.0f px), fitted affine up to %.3f m (%.3f px); grid turned by %.3f deg\n",
-                frame.GetWidth(), frame.GetHeight(), fPixel, fTwoCorner, fTwoCorner / fPixel, fFitted,
-                fFitted / fPixel, std::atan2(fitted.fR1, fitted.fPSX) * 180 / M_PI);
+                frame.GetWidth(), frame.GetHeight(), fPixel, fTwoCorner, fTwoCorner / fPixel, fFitted, fFitted / fPixel,
+                std::atan2(fitted.fR1, fitted.fPSX) * 180 / M_PI);
 
     // The UTM grid is turned by the convergence, about (lon - lon0) sin(lat) = -2.05 deg here:
     // walking east along a pixel row, the northing falls.

@@ -22,13 +22,13 @@ TEST(SRTM3TileCatalogue, KeepsTheArchiveBlocksAndItsIrregularNames)
         const char* sFolder;
     };
     const TCase cases[] = {
-        {1, "N00E072.hgt.zip", "Eurasia"},          {5876, "S13E096.hgt.zip", "Eurasia"},
-        {5877, "N00E006.hgt.zip", "Africa"},        {7484, "N24e012.hgt.zip", "Africa"},
-        {9126, "S35E025.hgt.zip", "Africa"},        {9127, "S11E119.hgt.zip", "Australia"},
-        {10186, "S44E148.hgt.zip", "Australia"},    {10187, "N16W170.hgt.zip", "Islands"},
-        {10327, "S56W035.hgt.zip", "Islands"},      {10328, "N10W110.hgt.zip", "North_America"},
-        {12236, "N55W059hgt.zip", "North_America"}, {12397, "N56w107hgt.zip", "North_America"},
-        {12739, "N60W174hgt.zip", "North_America"}, {12740, "N00W050.hgt.zip", "South_America"},
+        {1, "N00E072.hgt.zip", "Eurasia"},           {5876, "S13E096.hgt.zip", "Eurasia"},
+        {5877, "N00E006.hgt.zip", "Africa"},         {7484, "N24e012.hgt.zip", "Africa"},
+        {9126, "S35E025.hgt.zip", "Africa"},         {9127, "S11E119.hgt.zip", "Australia"},
+        {10186, "S44E148.hgt.zip", "Australia"},     {10187, "N16W170.hgt.zip", "Islands"},
+        {10327, "S56W035.hgt.zip", "Islands"},       {10328, "N10W110.hgt.zip", "North_America"},
+        {12236, "N55W059hgt.zip", "North_America"},  {12397, "N56w107hgt.zip", "North_America"},
+        {12739, "N60W174hgt.zip", "North_America"},  {12740, "N00W050.hgt.zip", "South_America"},
         {14546, "S56W072.hgt.zip", "South_America"},
     };
     for (const TCase& c : cases) {
@@ -75,7 +75,11 @@ TEST(TSRTMTilesManager, ABoxInsideOneTileSelectsItAloneUnlessNearItsSouthOrWestE
         {"4″ from the south edge", 44.0 + 4.0 / 3600.0, 44.1, -71.4, -71.2, {"N44W072.hgt.zip"}},
         {"2″ from the west edge", 44.2, 44.3, -72.0 + 2.0 / 3600.0, -71.9, {"N44W072.hgt.zip", "N44W073.hgt.zip"}},
         {"touching the north edge's overlap", 44.9, 45.0 + k3, -71.4, -71.2, {"N44W072.hgt.zip", "N45W072.hgt.zip"}},
-        {"across a degree line", 44.9, 45.1, -72.1, -71.9,
+        {"across a degree line",
+         44.9,
+         45.1,
+         -72.1,
+         -71.9,
          {"N44W072.hgt.zip", "N44W073.hgt.zip", "N45W072.hgt.zip", "N45W073.hgt.zip"}},
     };
     for (const TCase& c : cases) {
@@ -101,7 +105,7 @@ TEST(TSRTMTilesManager, GivesCornersOfSouthernAndWesternTilesAndReadsLowerCaseNa
     EXPECT_DOUBLE_EQ(ne.fX, -59.0 + kSpan);
     EXPECT_DOUBLE_EQ(ne.fY, -34.0 + kSpan);
 
-    ASSERT_TRUE(tiles.FindTilesByBounds(24.5, 24.6, 12.5, 12.6));  // "N24e012.hgt.zip"
+    ASSERT_TRUE(tiles.FindTilesByBounds(24.5, 24.6, 12.5, 12.6)); // "N24e012.hgt.zip"
     ASSERT_EQ(tiles.GetTilesToUseCount(), 1);
     EXPECT_EQ(tiles.GetTileIndexRef(1), 7484);
     ASSERT_TRUE(tiles.GetTilesToUseBounds(1, sw, ne));
@@ -125,8 +129,7 @@ TEST(TSRTMTilesManager, ABoxAcrossTheEquatorOrThe180thMeridianMeetsTheTilesOnBot
     const TCase cases[] = {
         {"equator", -0.1, 0.1, 32.4, 32.6, {{"N00E032.hgt.zip", 32, 0}, {"S01E032.hgt.zip", 32, -1}}},
         {"180° from the west", -16.9, -16.7, 179.95, 180.15, {{"S17E179.hgt.zip", 179, -17}, {"S17W180.hgt.zip", 180, -17}}},
-        {"180° from the east", -16.9, -16.7, -180.05, -179.85,
-         {{"S17E179.hgt.zip", -181, -17}, {"S17W180.hgt.zip", -180, -17}}},
+        {"180° from the east", -16.9, -16.7, -180.05, -179.85, {{"S17E179.hgt.zip", -181, -17}, {"S17W180.hgt.zip", -180, -17}}},
         {"short of 180°", -16.9, -16.7, 179.5, 179.98, {{"S17E179.hgt.zip", 179, -17}}},
         {"only beyond 180°", 51.5, 51.6, 180.2, 180.4, {{"N51W180.hgt.zip", 180, 51}}},
     };
@@ -151,9 +154,9 @@ TEST(TSRTMTilesManager, ABoxOverTheSeaOrBeyondTheArchiveSelectsNothing)
 {
     TSRTMTilesManager tiles;
     ASSERT_TRUE(tiles.FindTilesByBounds(44.2, 44.3, -71.4, -71.2));
-    EXPECT_FALSE(tiles.FindTilesByBounds(40.1, 40.2, -40.2, -40.1));  // mid-Atlantic
-    EXPECT_EQ(tiles.GetTilesToUseCount(), 0);                          // the earlier result is gone
-    EXPECT_FALSE(tiles.FindTilesByBounds(70.1, 70.2, 20.1, 20.2));    // north of 61° N
+    EXPECT_FALSE(tiles.FindTilesByBounds(40.1, 40.2, -40.2, -40.1)); // mid-Atlantic
+    EXPECT_EQ(tiles.GetTilesToUseCount(), 0);                        // the earlier result is gone
+    EXPECT_FALSE(tiles.FindTilesByBounds(70.1, 70.2, 20.1, 20.2));   // north of 61° N
 }
 
 TEST(TSRTMTilesManager, RefusesABoxMeetingMoreTilesThanTheListHolds)

@@ -48,7 +48,7 @@ std::vector<std::uint8_t> WesternTile(const std::vector<std::uint8_t>& eastern)
 {
     return testing::MakeTile([&](int r, int c) {
         if (c < 1201) return 300 + r / 4 + c / 3;
-        const std::size_t at = 2 * static_cast<std::size_t>(r - 1) * 1201;  // row r, column 1
+        const std::size_t at = 2 * static_cast<std::size_t>(r - 1) * 1201; // row r, column 1
         return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(eastern[at] << 8 | eastern[at + 1])));
     });
 }
@@ -202,10 +202,10 @@ TEST_F(TSRTManagerDownloadTest, TwoTilesAreFetchedOnlyAfterTheQuestionIsAnswered
         TRecordingPointSink sink;
         TScriptedProgress progress;
         TScriptedPrompt prompt({TAnswer::No});
-        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
-                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
         EXPECT_EQ(prompt.AskedIds, std::vector<int>{msg::kAskTileCount});
-        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
+        EXPECT_EQ(prompt.Texts,
+                  std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_TRUE(progress.Log.empty());
         EXPECT_EQ(Requests(*both, "/srtm/"), 0);
@@ -247,8 +247,7 @@ TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheN
         TRecordingPointSink sink;
         TScriptedProgress progress(/*dAbortAtCall=*/2);
         TScriptedPrompt prompt({TAnswer::Yes, TAnswer::Yes});
-        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
-                  TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+        EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
         EXPECT_EQ(prompt.AskedIds, (std::vector<int>{msg::kAskTileCount, msg::kAskAbortModel}));
         EXPECT_EQ(prompt.Texts[1], "Are you sure you want to abort the download of the 3D model?");
         EXPECT_TRUE(sink.Points.empty());
@@ -260,8 +259,7 @@ TEST_F(TSRTManagerDownloadTest, AnAbortAnsweredYesStopsAtOnceAndNoGoesOnWithTheN
     TRecordingPointSink sink;
     TScriptedProgress progress(/*dAbortAtCall=*/2);
     TScriptedPrompt prompt({TAnswer::Yes, TAnswer::No});
-    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
+    EXPECT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_DOWNLOAD_FAILED);
     EXPECT_EQ(prompt.AskedIds, (std::vector<int>{msg::kAskTileCount, msg::kAskAbortModel}));
     // Nothing of the interrupted tile; the next one complete.
     EXPECT_TRUE(SamePoints(sink.Points, Expected(westernTile, -73, zone)));
@@ -298,8 +296,7 @@ TEST_F(TSRTManagerDownloadTest, ATruncatedTileOrAnArchiveWithoutTheTileIsAnError
         TScriptedProgress progress;
         TScriptedPrompt prompt;
         const auto sampler = Sampler(*both);
-        EXPECT_THROW(sampler->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
-                     TAcquisitionError);
+        EXPECT_THROW(sampler->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt), TAcquisitionError);
         EXPECT_TRUE(sink.Points.empty());
         EXPECT_FALSE(progress.bShown);
         EXPECT_TRUE(WorkingFolderIsEmpty());
@@ -312,8 +309,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneOverTheSeaFindsNoTileWithoutAnyRequest)
     TScriptedProgress progress;
     TScriptedPrompt prompt;
     const TMissionPerimeter sea = Zone({{-40.2, 40.1}, {-40.1, 40.1}, {-40.15, 40.2}});
-    EXPECT_EQ(Sampler(*both)->DownloadData(sea, &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_TILES_NOTFOUND);
+    EXPECT_EQ(Sampler(*both)->DownloadData(sea, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_TILES_NOTFOUND);
     EXPECT_EQ(Requests(*both, ""), 0);
     EXPECT_TRUE(progress.Log.empty());
     EXPECT_FALSE(fs::exists(work));
@@ -331,8 +327,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneWithoutBoundsOrAWorkingFolderThatCannotBeMa
     const fs::path blocker = work.parent_path() / "blocker";
     testing::WriteFile(blocker.string(), {1, 2, 3});
     TSRTManager blocked(pct, (blocker / "Varnolt").string() + "/", both->BaseUrl());
-    EXPECT_EQ(blocked.DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_EQ(blocked.DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_TEMPDIRERROR);
     EXPECT_NE(blocked.GetLastError().find("cannot create the folder"), std::string::npos) << blocked.GetLastError();
     EXPECT_EQ(Requests(*both, ""), 0);
     EXPECT_TRUE(sink.Points.empty());
@@ -354,16 +349,15 @@ TEST_F(TSRTManagerDownloadTest, LinksPlantedInTheWorkingFolderAreNeverWrittenThr
     TRecordingPointSink sink;
     TScriptedProgress progress;
     TScriptedPrompt prompt;
-    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
     EXPECT_GT(sink.Points.size(), 1000U);
     for (const char* sName : {"N44W072.hgt.zip", "N44W072.hgt"}) {
         EXPECT_EQ(testing::ReadBytes((victims / sName).string()), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'})) << sName;
     }
-    EXPECT_EQ(fs::status(work).permissions(), fs::perms::owner_all);  // nobody else may plant more
+    EXPECT_EQ(fs::status(work).permissions(), fs::perms::owner_all); // nobody else may plant more
     std::size_t dLeft = 0;
     for (const auto& entry : fs::directory_iterator(work)) dLeft += entry.is_symlink() ? 0 : 1;
-    EXPECT_EQ(dLeft, 0U);  // the acquisition's own folder is gone
+    EXPECT_EQ(dLeft, 0U); // the acquisition's own folder is gone
 }
 
 // A working folder that is a link, or that another user owns, is refused before any request.
@@ -376,8 +370,7 @@ TEST_F(TSRTManagerDownloadTest, AWorkingFolderThatIsALinkOrAnotherUsersIsRefused
     TScriptedProgress progress;
     TScriptedPrompt prompt;
     const auto linked = Sampler(*both);
-    EXPECT_EQ(linked->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_EQ(linked->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_TEMPDIRERROR);
     EXPECT_NE(linked->GetLastError().find("not a folder"), std::string::npos) << linked->GetLastError();
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_EQ(Requests(*both, ""), 0);
@@ -386,10 +379,9 @@ TEST_F(TSRTManagerDownloadTest, AWorkingFolderThatIsALinkOrAnotherUsersIsRefused
     fs::remove(work);
     fs::create_directories(work);
     fs::permissions(work, fs::perms::all);
-    ASSERT_EQ(chown(work.c_str(), 65534, 65534), 0);  // nobody
+    ASSERT_EQ(chown(work.c_str(), 65534, 65534), 0); // nobody
     const auto theirs = Sampler(*both);
-    EXPECT_EQ(theirs->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_TEMPDIRERROR);
+    EXPECT_EQ(theirs->DownloadData(Zone(kZoneInOneTile), &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_TEMPDIRERROR);
     EXPECT_NE(theirs->GetLastError().find("another user"), std::string::npos) << theirs->GetLastError();
     EXPECT_TRUE(fs::is_empty(work));
     EXPECT_EQ(Requests(*both, ""), 0);
@@ -406,7 +398,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsB
     const TPoint2D ne = ct->FromLatLngToPoint({-71.95, 44.40});
     for (const TPoint2D& p : {sw, TPoint2D{ne.fX, sw.fY}, ne, TPoint2D{sw.fX, ne.fY}}) zone.AddPoint(p);
     zone.CalcBounds();
-    ASSERT_LT(ct->FromPointToLatLng({sw.fX, ne.fY}).fX, -72.0);  // north-west corner west of 72° W
+    ASSERT_LT(ct->FromPointToLatLng({sw.fX, ne.fY}).fX, -72.0); // north-west corner west of 72° W
     TSRTMTilesManager twoCorners;
     ASSERT_TRUE(twoCorners.FindTilesByBounds(ct->FromPointToLatLng(sw).fY, ct->FromPointToLatLng(ne).fY,
                                              ct->FromPointToLatLng(sw).fX, ct->FromPointToLatLng(ne).fX));
@@ -428,7 +420,9 @@ TEST_F(TSRTManagerDownloadTest, AZoneWhoseNorthWestCornerCrossesADegreeLineGetsB
 std::vector<TPoint2D> SquareAround(double lon, double lat, double fWrapEast)
 {
     const auto wrap = [&](double x) { return x > fWrapEast ? x - 360.0 : x; };
-    return {{wrap(lon - 0.05), lat - 0.05}, {wrap(lon + 0.05), lat - 0.05}, {wrap(lon + 0.05), lat + 0.05},
+    return {{wrap(lon - 0.05), lat - 0.05},
+            {wrap(lon + 0.05), lat - 0.05},
+            {wrap(lon + 0.05), lat + 0.05},
             {wrap(lon - 0.05), lat + 0.05}};
 }
 
@@ -441,7 +435,7 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossTheEquatorGetsTheSamplesOfBothHemisph
         ResetServices();
         ct->ResetCalcUTMParams();
         std::vector<TPoint2D> square = SquareAround(32.5, 0.0, 360.0);
-        if (!bFirstVertexSouth) std::rotate(square.begin(), square.begin() + 2, square.end());  // north-east first
+        if (!bFirstVertexSouth) std::rotate(square.begin(), square.begin() + 2, square.end()); // north-east first
         const TMissionPerimeter zone = Zone(square);
         ASSERT_EQ(ct->dFusoUTM, 36);
         ASSERT_EQ(ct->bSouthHemisphere, bFirstVertexSouth);
@@ -449,7 +443,8 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossTheEquatorGetsTheSamplesOfBothHemisph
         TScriptedProgress progress;
         TScriptedPrompt prompt({TAnswer::Yes});
         ASSERT_EQ(Sampler(*both)->DownloadData(zone, &sink, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
-        EXPECT_EQ(prompt.Texts, std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
+        EXPECT_EQ(prompt.Texts,
+                  std::vector<std::string>{"The download of the 3D model consists of 2 blocks.\nDo you want to proceed?"});
         EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/N00E032.hgt.zip"), 1);
         EXPECT_EQ(Requests(*both, "/srtm/version2_1/SRTM3/Africa/S01E032.hgt.zip"), 1);
 
@@ -508,8 +503,8 @@ TEST_F(TSRTManagerDownloadTest, AZoneAcrossThe180thMeridianGetsTheSamplesOfTheTi
     // The square holds 120 × 120 samples, and one more column at 180° from the second tile.
     ct->ResetCalcUTMParams();
     const TMissionPerimeter square = Zone(SquareAround(180.0, -16.8, 180.0));
-    const std::size_t n = BruteForcePoints(realTile, -17, 179, square, *ct).size() +
-                          BruteForcePoints(eastOf180, -17, 180, square, *ct).size();
+    const std::size_t n =
+        BruteForcePoints(realTile, -17, 179, square, *ct).size() + BruteForcePoints(eastOf180, -17, 180, square, *ct).size();
     EXPECT_NEAR(static_cast<double>(n), 121 * 120, 240);
 }
 
@@ -577,8 +572,8 @@ TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItW
             }
             ASSERT_LT(testing::DistanceToOutline(zone, v.x, v.y), 1e-6) << "vertex " << i << " is neither sample nor border";
             const TPoint2D g = ct->FromPointToLatLng({v.x, v.y});
-            const double h = g.fX >= -72.0 ? BilinearHeight(realTile, 44, -72, g.fY, g.fX)
-                                           : BilinearHeight(westernTile, 44, -73, g.fY, g.fX);
+            const double h =
+                g.fX >= -72.0 ? BilinearHeight(realTile, 44, -72, g.fY, g.fX) : BilinearHeight(westernTile, 44, -73, g.fY, g.fX);
             worstHeight = std::max(worstHeight, std::abs(v.z - h));
             ++dBorder;
         }
@@ -606,8 +601,8 @@ TEST_F(TSRTManagerDownloadTest, AcquiresAZoneIntoTheTinBuilderAndTriangulatesItW
             bAllClockwise = bAllClockwise && fSigned < 0.0;
             fArea += std::abs(fSigned);
             if (!zone.IsInnerPoint({(a.x + b.x + v.x) / 3.0, (a.y + b.y + v.y) / 3.0})) ++dOutside;
-            fLongest = std::max({fLongest, std::hypot(a.x - b.x, a.y - b.y), std::hypot(b.x - v.x, b.y - v.y),
-                                 std::hypot(v.x - a.x, v.y - a.y)});
+            fLongest = std::max(
+                {fLongest, std::hypot(a.x - b.x, a.y - b.y), std::hypot(b.x - v.x, b.y - v.y), std::hypot(v.x - a.x, v.y - a.y)});
         }
         EXPECT_TRUE(bAllClockwise);
         EXPECT_EQ(dOutside, 0);
@@ -622,8 +617,7 @@ TEST_F(TSRTManagerDownloadTest, AnEmptyBuilderSlotReceivesNothingAndBreaksNothin
     TMeshBuilder* empty = nullptr;
     TScriptedProgress progress;
     TScriptedPrompt prompt;
-    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), empty, *downloader, progress, prompt),
-              TSRTM_Result::SRTMR_OK);
+    EXPECT_EQ(Sampler(*both)->DownloadData(Zone(kZoneInOneTile), empty, *downloader, progress, prompt), TSRTM_Result::SRTMR_OK);
     EXPECT_EQ(Requests(*both, "/srtm/"), 1);
     EXPECT_TRUE(WorkingFolderIsEmpty());
 }

@@ -103,15 +103,17 @@ void CheckZoneContours(const std::string& sReference)
     // several per cent, on the large zone it averages out. Held: every level within 15 %, five
     // levels in six within 2 %, the total within 1.2 %, the closed rings within 1 %.
     const testing::TContourAgreement a = testing::CompareLevels(ours, ref.levels, 0.15);
-    const auto dClose = std::count_if(a.deviations.begin(), a.deviations.end(), [](const auto& d) { return std::fabs(d.second) <= 0.02; });
-    EXPECT_GE(6 * dClose, 5 * static_cast<long>(a.deviations.size())) << dClose << " of " << a.deviations.size() << " levels within 2 %";
+    const auto dClose =
+        std::count_if(a.deviations.begin(), a.deviations.end(), [](const auto& d) { return std::fabs(d.second) <= 0.02; });
+    EXPECT_GE(6 * dClose, 5 * static_cast<long>(a.deviations.size()))
+        << dClose << " of " << a.deviations.size() << " levels within 2 %";
     EXPECT_NEAR(a.fOurTotal, a.fRefTotal, 0.012 * a.fRefTotal);
     EXPECT_NEAR(a.dOurRings, a.dRefRings, 0.01 * a.dRefRings);
     std::cout << "closed rings " << a.dOurRings << " (gdal_contour " << a.dRefRings << "); total length "
-              << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst
-              << " % at " << a.fWorstLevel << " m; " << dClose << " of " << a.deviations.size()
-              << " levels within 2 %; zone vertices within " << 1e3 * fWorstProjection << " mm of PROJ's; contour vertices at most "
-              << 1e3 * fWorstOutside << " mm outside the zone, open ends at most " << 1e3 * fWorstOpenEnd << " mm off its border\n";
+              << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst << " % at "
+              << a.fWorstLevel << " m; " << dClose << " of " << a.deviations.size() << " levels within 2 %; zone vertices within "
+              << 1e3 * fWorstProjection << " mm of PROJ's; contour vertices at most " << 1e3 * fWorstOutside
+              << " mm outside the zone, open ends at most " << 1e3 * fWorstOpenEnd << " mm off its border\n";
     for (const auto& [level, d] : a.deviations) {
         if (std::fabs(d) <= 0.02) continue;
         std::cout << "level " << level << ": length " << 100.0 * d << " % off, rings " << ours[level].dClosed << " ("

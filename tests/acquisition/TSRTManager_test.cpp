@@ -35,8 +35,8 @@ constexpr double kSpan = 3603.0 / 3600.0;
 // A surface with voids and heights below sea level, so that dropped and kept samples both occur.
 int SyntheticHeight(int r, int c)
 {
-    if ((r * 7 + c * 3) % 101 == 0) return -32768;  // void
-    if (r % 97 == 0) return -20;                     // below sea level
+    if ((r * 7 + c * 3) % 101 == 0) return -32768; // void
+    if (r % 97 == 0) return -20;                   // below sea level
     return 100 + r + 2 * c;
 }
 
@@ -147,8 +147,7 @@ TEST_F(TSRTManagerSamplingTest, AShortOrMissingTileIsAnErrorAndNoReceiverMeansNo
     EXPECT_THROW(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, tilePath), TAcquisitionError);
     testing::WriteFile(tilePath, {});
     EXPECT_THROW(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, tilePath), TAcquisitionError);
-    EXPECT_THROW(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, (folder / "none.hgt").string()),
-                 TAcquisitionError);
+    EXPECT_THROW(sampler->LoadTilePoints(&sink, {-72.0, 44.0 + kSpan}, (folder / "none.hgt").string()), TAcquisitionError);
     EXPECT_TRUE(sink.Points.empty());
 
     TCoordinateTransformation* noTransformation = nullptr;
@@ -179,7 +178,7 @@ TEST_F(TSRTManagerSamplingTest, TheZonesBorderGetsBilinearHeightsBetweenTheValid
     for (std::size_t i = 0; i < border.size(); ++i) {
         const TPoint3D& p = border[i];
         const TPoint3D& next = border[(i + 1) % border.size()];
-        EXPECT_LT(std::hypot(next.fX - p.fX, next.fY - p.fY), 115.0);  // a grid cell's diagonal
+        EXPECT_LT(std::hypot(next.fX - p.fX, next.fY - p.fY), 115.0); // a grid cell's diagonal
         const TPoint2D g = ct->FromPointToLatLng(p.P());
         const double rr = (45.0 - g.fY) * 1200.0 + 1.0, cc = (g.fX + 72.0) * 1200.0 + 1.0;
         const int r = static_cast<int>(std::floor(rr)), c = static_cast<int>(std::floor(cc));
@@ -214,8 +213,8 @@ TEST_F(TSRTManagerSamplingTest, TheZonesBorderGetsBilinearHeightsBetweenTheValid
         ++dFilled;
     }
     EXPECT_GT(dBilinear, 50);
-    EXPECT_GT(dPartial, 0);   // next to a void of the pattern or at the block's rim
-    EXPECT_GT(dFilled, 10);   // the west edge across the block
+    EXPECT_GT(dPartial, 0); // next to a void of the pattern or at the block's rim
+    EXPECT_GT(dFilled, 10); // the west edge across the block
 }
 
 TEST_F(TSRTManagerSamplingTest, OnTheRealTileAConcaveZonesModelAndContoursStayInsideIt)
@@ -228,8 +227,12 @@ TEST_F(TSRTManagerSamplingTest, OnTheRealTileAConcaveZonesModelAndContoursStayIn
     //   |      |
     //   +------+
     ct->ResetCalcUTMParams();
-    const TMissionPerimeter zone = ZoneFromDegrees(
-        *ct, {{-71.3150, 44.2620}, {-71.3030, 44.2620}, {-71.3030, 44.2720}, {-71.2850, 44.2720}, {-71.2850, 44.2800}, {-71.3150, 44.2800}});
+    const TMissionPerimeter zone = ZoneFromDegrees(*ct, {{-71.3150, 44.2620},
+                                                         {-71.3030, 44.2620},
+                                                         {-71.3030, 44.2720},
+                                                         {-71.2850, 44.2720},
+                                                         {-71.2850, 44.2800},
+                                                         {-71.3150, 44.2800}});
     sampler->SetPerimeter(zone);
     auto mesh = std::make_unique<TMeshBuilder>();
     TMeshBuilder* slot = mesh.get();
@@ -260,7 +263,8 @@ TEST_F(TSRTManagerSamplingTest, OnTheRealTileAConcaveZonesModelAndContoursStayIn
     for (TPolyline* pl = lines.GetFirstPolyline(); pl != nullptr; pl = lines.GetNextPolyline(pl)) {
         for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
             ++dVertices;
-            if (!zone.IsInnerPoint(v->ptCoords.P())) worst = std::max(worst, testing::DistanceToOutline(zone, v->ptCoords.fX, v->ptCoords.fY));
+            if (!zone.IsInnerPoint(v->ptCoords.P()))
+                worst = std::max(worst, testing::DistanceToOutline(zone, v->ptCoords.fX, v->ptCoords.fY));
         }
     }
     EXPECT_GT(dVertices, 1000U);

@@ -137,7 +137,7 @@ TEST_F(TZipArchiveReaderTest, ANonArchiveOrMissingFileCannotBeOpened)
         },
         TAcquisitionError);
     EXPECT_TRUE(OutputFiles().empty());
-    EXPECT_THROW(zip.ExtractEntry("N45E006.hgt", out, 1000000), TAcquisitionError);  // nothing open
+    EXPECT_THROW(zip.ExtractEntry("N45E006.hgt", out, 1000000), TAcquisitionError); // nothing open
 }
 
 } // namespace

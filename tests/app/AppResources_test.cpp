@@ -15,18 +15,17 @@ TEST(AppResources, EveryPictureIsCompiledInAndDrawsAtItsSize)
 {
     testing::EnsureApplication();
     InitAppResources();
-    InitAppResources();  // a second call changes nothing
+    InitAppResources(); // a second call changes nothing
 
     struct TPicture {
         const char* sName;
         QSize size;
     };
     const TPicture pictures[] = {
-        {"new-project", {48, 48}},   {"open-project", {48, 48}},  {"save-project", {48, 48}},
-        {"save-project-as", {48, 48}}, {"options", {48, 48}},     {"exit", {48, 48}},
-        {"delete-survey", {48, 48}}, {"import-zone", {48, 48}},   {"acquire-model", {48, 48}}, {"acquire-image", {48, 48}},
-        {"contour-lines", {48, 48}}, {"show-survey", {48, 48}},   {"export-data", {48, 48}},
-        {"support", {48, 48}},       {"about", {48, 48}},         {"varnolt", {48, 48}},
+        {"new-project", {48, 48}},   {"open-project", {48, 48}},  {"save-project", {48, 48}},  {"save-project-as", {48, 48}},
+        {"options", {48, 48}},       {"exit", {48, 48}},          {"delete-survey", {48, 48}}, {"import-zone", {48, 48}},
+        {"acquire-model", {48, 48}}, {"acquire-image", {48, 48}}, {"contour-lines", {48, 48}}, {"show-survey", {48, 48}},
+        {"export-data", {48, 48}},   {"support", {48, 48}},       {"about", {48, 48}},         {"varnolt", {48, 48}},
         {"logo", {353, 81}},
     };
     for (const TPicture& picture : pictures) {

@@ -72,7 +72,7 @@ struct TTsMessage {
     QString sContext;
     QString sSource;
     QString sTranslation;
-    QString sType;  ///< the translation's type attribute ("unfinished", "vanished", ...) or ""
+    QString sType; ///< the translation's type attribute ("unfinished", "vanished", ...) or ""
 };
 
 /// The language code and the entries of a .ts file; fails the running test when the file

@@ -119,11 +119,11 @@ struct TPorts {
     TCurlDownloader downloader;
     std::vector<int> languageLoads;
     std::set<int> availableLanguages{0, 1, 2};
-    std::function<bool(int)> realLanguages;  // set: the program's own language modules decide
+    std::function<bool(int)> realLanguages; // set: the program's own language modules decide
     int dOptionsRuns = 0;
-    std::function<bool(TFormZorvikOptions&)> options;  // empty: "Cancel"
+    std::function<bool(TFormZorvikOptions&)> options; // empty: "Cancel"
     int dAboutRuns = 0;
-    std::vector<std::vector<std::string>> zoneChoices;  // what the polygon chooser offered
+    std::vector<std::vector<std::string>> zoneChoices; // what the polygon chooser offered
     std::optional<int> zoneChoice;                     // its answer
 
     TMainWindowServices Services(const std::string& sServicesBase, const std::string& sKeyWhenNoneStored)
@@ -223,8 +223,8 @@ protected:
     {
         TRegEditManager settings(TRegEditManager::DefaultFilePath());
         settings.RegWriteString("GoogleKey", kUserKey);
-        gSession->window = std::make_unique<TMainFormZorvik>(
-            gSession->ports.Services(gSession->service.BaseUrl(), "local-service"));
+        gSession->window =
+            std::make_unique<TMainFormZorvik>(gSession->ports.Services(gSession->service.BaseUrl(), "local-service"));
         gSession->window->resize(1280, 800);
         gSession->window->show();
     }
@@ -258,7 +258,7 @@ TEST(SettingsStore, ReadsWhatWasWrittenAndEmptyForTheRest)
     EXPECT_EQ(s, "") << "a missing value reads empty";
     ASSERT_TRUE(a.RegWriteString("GoogleKey", "AIza key with = and ; and \"quotes\""));
     ASSERT_TRUE(a.RegWriteString("System", "I"));
-    TRegEditManager b(sFile);  // another run of the program
+    TRegEditManager b(sFile); // another run of the program
     b.RegReadString("GoogleKey", s);
     EXPECT_EQ(s, "AIza key with = and ; and \"quotes\"");
     b.RegReadString("System", s);
@@ -309,8 +309,11 @@ TEST(DownloadSettings, ElevationPauseFollowsTheServiceUnlessSet)
     const struct {
         const char* szValue;
         milliseconds expected;
-    } cases[] = {{"0", milliseconds(0)}, {"250", milliseconds(250)}, {"-1", TGoogleMap3DModel::kDefaultPauseStep},
-                 {"2.5", TGoogleMap3DModel::kDefaultPauseStep}, {"abc", TGoogleMap3DModel::kDefaultPauseStep},
+    } cases[] = {{"0", milliseconds(0)},
+                 {"250", milliseconds(250)},
+                 {"-1", TGoogleMap3DModel::kDefaultPauseStep},
+                 {"2.5", TGoogleMap3DModel::kDefaultPauseStep},
+                 {"abc", TGoogleMap3DModel::kDefaultPauseStep},
                  {"60001", TGoogleMap3DModel::kDefaultPauseStep}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szValue);
@@ -432,7 +435,7 @@ TEST_F(MainWindow, SurveyCommandsRefuseWhatTheyCannotWorkOn)
         p->prompt.Reset();
         const QString old = c.field->text();
         c.field->setText(c.text);
-        p->prompt.Reset();  // an edit of "Highlight every" reports at once; the command again
+        p->prompt.Reset(); // an edit of "Highlight every" reports at once; the command again
         w->ActionDownload3DModelExecute();
         w->ActionExportExecute();
         EXPECT_EQ(Asked(), (std::vector<int>{TMainFormZorvik::kConversionErrorId, TMainFormZorvik::kConversionErrorId}))
@@ -563,7 +566,7 @@ TEST_F(MainWindow, AcquiresModelsFromTheRasterSources)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.dSource);
         p->prompt.Reset();
-        p->prompt.Push({TAnswer::Yes, TAnswer::Yes});  // dropping the model before (2500, 2503)
+        p->prompt.Push({TAnswer::Yes, TAnswer::Yes}); // dropping the model before (2500, 2503)
         w->cxModelSource->setCurrentIndex(c.dSource);
         if (c.dSource == MST_DEMFILE) p->files.OpenAnswers.push_back(sTiff);
         w->ActionDownload3DModelExecute();
@@ -582,7 +585,7 @@ TEST_F(MainWindow, AcquiresModelsFromTheRasterSources)
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Yes, TAnswer::Yes});
     w->cxModelSource->setCurrentIndex(MST_SRTM1);
-    w->cbModelAccuracy->setCurrentIndex(MAT_HIGH);  // every 2nd sample each way
+    w->cbModelAccuracy->setCurrentIndex(MAT_HIGH); // every 2nd sample each way
     w->ActionDownload3DModelExecute();
     EXPECT_NEAR(Mesh().GetPointCount(), dSrtm1Points / 4.0, dSrtm1Points / 10.0);
 }
@@ -666,8 +669,10 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
         std::int32_t dFilter;
         std::string sName;
         std::string sExpected;
-    } exports[] = {{1, "survey", "survey.dxf"}, {3, "survey-image", "survey-image.png"},
-                   {8, "survey-mesh.ply", "survey-mesh.ply"}, {6, "survey-points", "survey-points.csv"}};
+    } exports[] = {{1, "survey", "survey.dxf"},
+                   {3, "survey-image", "survey-image.png"},
+                   {8, "survey-mesh.ply", "survey-mesh.ply"},
+                   {6, "survey-points", "survey-points.csv"}};
     p->prompt.Reset();
     const fs::path folder = ScratchPath("export");
     fs::remove_all(folder);
@@ -792,7 +797,8 @@ TEST_F(MainWindow, SurveyViewOpensForAModelWithoutAnImageAndReadsOutTheCursor)
     const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The zone in black over the hatch, the model's edges in their own colour.
     int zone = 0, hatch = 0, tin = 0;
-    const QRgb tinColour = QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue).rgb();
+    const QRgb tinColour =
+        QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue).rgb();
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const QRgb c = shot.pixel(x, y);
@@ -893,19 +899,22 @@ TEST_F(MainWindow, CommandsThatCannotRunAreDisabledAndSayWhy)
             }
         }
     };
-    check({{w->ActionDownload3DModel, false, "zone"}, {w->ActionDownloadImage, false, "zone"},
-           {w->ActionContourLines, false, "3D model"}, {w->ActionImageCAD, false, "3D model or an image"},
+    check({{w->ActionDownload3DModel, false, "zone"},
+           {w->ActionDownloadImage, false, "zone"},
+           {w->ActionContourLines, false, "3D model"},
+           {w->ActionImageCAD, false, "3D model or an image"},
            {w->ActionExport, false, "3D model or an image"}},
           "new project");
     DrawZone(*w, kZone);
     w->TimerRefreshTimer();
-    check({{w->ActionDownload3DModel, true, ""}, {w->ActionDownloadImage, true, ""},
-           {w->ActionContourLines, false, "3D model"}, {w->ActionImageCAD, false, "3D model or an image"}},
+    check({{w->ActionDownload3DModel, true, ""},
+           {w->ActionDownloadImage, true, ""},
+           {w->ActionContourLines, false, "3D model"},
+           {w->ActionImageCAD, false, "3D model or an image"}},
           "zone drawn");
     w->cxModelSource->setCurrentIndex(MST_SRTM3);
     w->ActionDownload3DModelExecute();
-    check({{w->ActionContourLines, true, ""}, {w->ActionImageCAD, true, ""}, {w->ActionExport, true, ""}},
-          "model acquired");
+    check({{w->ActionContourLines, true, ""}, {w->ActionImageCAD, true, ""}, {w->ActionExport, true, ""}}, "model acquired");
     // The tooltip of a disabled command, as the user sees it.
     p->prompt.Push({TAnswer::Yes});
     w->ActionNewDocumentExecute();
@@ -940,7 +949,11 @@ TEST_F(MainWindow, OnlyUnsavedChangesAreWorthAQuestion)
         {"local coordinates", [&] { w->ckLocalCoordinates->toggle(); }},
         {"model source", [&] { w->cxModelSource->setCurrentIndex(1 - w->cxModelSource->currentIndex()); }},
         {"points density", [&] { w->cbModelAccuracy->setCurrentIndex((w->cbModelAccuracy->currentIndex() + 1) % 5); }},
-        {"zone", [&] { DrawZone(*w, {kZone[0]}); w->TimerRefreshTimer(); }},
+        {"zone",
+         [&] {
+             DrawZone(*w, {kZone[0]});
+             w->TimerRefreshTimer();
+         }},
     };
     for (const TEdit& e : edits) {
         w->Document().ResetChangedFlag();
@@ -991,7 +1004,7 @@ TEST_F(MainWindow, FileCommandsHaveKeysRecentProjectsDropsAndRememberedFolders)
     QTest::keyClick(w->Ribbon, Qt::Key_F1);
     ASSERT_EQ(p->pages.Opened.size(), dPages + 1);
     EXPECT_EQ(p->pages.Opened.back(), "https://varnolt.example/support");
-    p->pages.Opened.pop_back();  // the other tests count the pages they open
+    p->pages.Opened.pop_back(); // the other tests count the pages they open
 
     // Saved projects lead the recent list, the latest first; each dialog reopens in its folder.
     DrawZone(*w, kZone);
@@ -1007,10 +1020,10 @@ TEST_F(MainWindow, FileCommandsHaveKeysRecentProjectsDropsAndRememberedFolders)
     const QList<QAction*> entries = w->MenuRecentProjects->actions();
     ASSERT_EQ(static_cast<std::size_t>(entries.size()), recent.size());
     EXPECT_TRUE(entries[0]->text().endsWith(QString::fromStdString(recent[0])));
-    w->ActionOpenExecute();  // cancelled
+    w->ActionOpenExecute(); // cancelled
     EXPECT_EQ(p->files.Requests.back().sStartFolder, folder.string());
     p->files.SaveAnswers.push_back(TSaveDialogResult{(other / "export").string(), 1});
-    w->ActionExportExecute();  // nothing to export: the dialog ran all the same
+    w->ActionExportExecute(); // nothing to export: the dialog ran all the same
     w->ActionExportExecute();
     EXPECT_EQ(p->files.Requests.back().sStartFolder, other.string()) << "the export dialog keeps its own folder";
     w->ActionSaveAsExecute();
@@ -1161,7 +1174,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_FALSE(w->Document().SomethingChanged());
 
     // A second save writes the same file without a dialog.
-    w->MapHost().AddZoneVertex(44.2700, -71.2960);  // no snapshot question: answered below
+    w->MapHost().AddZoneVertex(44.2700, -71.2960); // no snapshot question: answered below
     p->prompt.Push({TAnswer::No});
     w->TimerRefreshTimer();
     w->ActionSaveExecute();
@@ -1222,13 +1235,13 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_EQ(w->windowTitle(), "Varnolt (no_name.cvf)");
     EXPECT_EQ(w->Document().GetMissionCount(), 1);
     const std::size_t dDialogs = p->files.Requests.size();
-    w->ActionSaveExecute();  // the dialog is cancelled: no answer queued
+    w->ActionSaveExecute(); // the dialog is cancelled: no answer queued
     EXPECT_EQ(p->files.Requests.size(), dDialogs + 1);
     EXPECT_TRUE(p->files.Requests.back().bSave);
     EXPECT_EQ(fs::file_size(bogus), 5u);
 
     // A save that fails is reported, keeps the old file, and does not let "Exit" end the program.
-    w->ContourLineStep->setText("9");  // an unsaved change (the refused file left nothing to lose)
+    w->ContourLineStep->setText("9"); // an unsaved change (the refused file left nothing to lose)
     p->prompt.Reset();
     const fs::path unwritable = folder / "no-such-folder" / "survey.cvf";
     p->files.SaveAnswers.push_back(TSaveDialogResult{unwritable.string(), 1});
@@ -1245,7 +1258,7 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
 
     // Closing the window by its frame (or the window manager's close key) asks as "Exit" does;
     // Cancel keeps the program and the work.
-    w->ContourLineStep->setText("10");  // an unsaved change
+    w->ContourLineStep->setText("10"); // an unsaved change
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Cancel});
     EXPECT_FALSE(w->close());
@@ -1500,7 +1513,7 @@ TEST_F(MainWindow, LanguageSwitchRetranslatesEveryText)
     EXPECT_EQ(dlg.windowTitle(), "<Options>");
     EXPECT_EQ(dlg.btnGetGoogleKey->text(), "<Get Google API Key>");
     QCoreApplication::removeTranslator(&marking);
-    Pump(50);  // the language change arrives as an event
+    Pump(50); // the language change arrives as an event
     EXPECT_EQ(w->ActionDownload3DModel->text(), "Acquire 3D model") << "texts follow the removal too";
     p->options = [](TFormZorvikOptions& d) {
         d.cbLanguages->setCurrentIndex(0);
@@ -1564,8 +1577,10 @@ TEST_F(MainWindow, ReportShowsHeadingsBoldMissingPartsItalicAndWideZonesRed)
     struct TCase {
         const char* sLine;
         bool bBold, bItalic, bRed;
-    } cases[] = {{"Bounding Box", true, false, false}, {"Width : ", true, false, true},
-                 {"Height : ", false, false, false},   {"*not yet acquired*", false, true, false},
+    } cases[] = {{"Bounding Box", true, false, false},
+                 {"Width : ", true, false, true},
+                 {"Height : ", false, false, false},
+                 {"*not yet acquired*", false, true, false},
                  {"3D points acquired: 0", false, false, false}};
     for (const TCase& c : cases) {
         const std::optional<TStyle> st = styleOf(c.sLine);
@@ -1642,12 +1657,14 @@ TEST_F(MainWindow, GermanModuleTranslatesTheWindowAndTheMessages)
 // Waits until the map shows every tile it asked for.
 bool WaitForTiles(TMainFormZorvik& w)
 {
-    const bool bLoaded = WaitFor([&] {
-        return Eval(w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
-                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
-                       "return true;})()")
-            .toBool();
-    }, 20000);
+    const bool bLoaded = WaitFor(
+        [&] {
+            return Eval(w, "(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                           "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                           "return true;})()")
+                .toBool();
+        },
+        20000);
     Pump(500);
     return bLoaded;
 }
@@ -1765,7 +1782,7 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
     const std::string sServer = ServerOfAddress(gSession->service.BaseUrl());
     struct TCase {
         const char* sFault;
-        int dSource;  // -1: acquire the image
+        int dSource; // -1: acquire the image
         std::vector<std::pair<double, double>> zone;
         int dMsgId;
         const char* sWhy;
@@ -1786,7 +1803,7 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
         ASSERT_TRUE(Fault(c.sFault));
         if (c.dSource >= 0) {
             w->cxModelSource->setCurrentIndex(c.dSource);
-            p->prompt.Push({TAnswer::Yes});  // the elevation service's number of requests
+            p->prompt.Push({TAnswer::Yes}); // the elevation service's number of requests
             w->ActionDownload3DModelExecute();
             EXPECT_EQ(Mesh().GetPointCount(), 0);
         } else {
@@ -1844,10 +1861,10 @@ TEST_F(MainWindow, AcquiredOutlineAndContoursAreDrawnOnTheMapWithinABound)
     EXPECT_GT(dLines, Contours().GetPolylineCount() / 2) << "the outline and the contour lines";
     EXPECT_LE(dPoints, 20000 + dLines);
     // Every drawn point lies in the zone's box (a little slack for the outline's own points).
-    const QVariant box = Eval(*w,
-        "(function(){var b=[90,180,-90,-180];surveyOverlayLines.forEach(function(l){l.getPath().forEach(function(p){"
-        "b[0]=Math.min(b[0],p.lat());b[1]=Math.min(b[1],p.lng());b[2]=Math.max(b[2],p.lat());b[3]=Math.max(b[3],p.lng());"
-        "});});return b;})()");
+    const QVariant box = Eval(
+        *w, "(function(){var b=[90,180,-90,-180];surveyOverlayLines.forEach(function(l){l.getPath().forEach(function(p){"
+            "b[0]=Math.min(b[0],p.lat());b[1]=Math.min(b[1],p.lng());b[2]=Math.max(b[2],p.lat());b[3]=Math.max(b[3],p.lng());"
+            "});});return b;})()");
     const QVariantList v = box.toList();
     ASSERT_EQ(v.size(), 4);
     EXPECT_GT(v[0].toDouble(), 44.2680 - 1e-4);
@@ -1870,7 +1887,8 @@ TEST_F(MainWindow, MapTypeControlAndPanelStayInStep)
     EXPECT_EQ(w->MapHost().GetMapType(), GIT_TERRAIN);
     // The map's own control, clicked on the page.
     ASSERT_TRUE(Eval(*w, "(function(){var l=document.querySelectorAll('.leaflet-control-layers-base input');"
-                         "l[2].click();return l.length;})()").toInt() == 3);
+                         "l[2].click();return l.length;})()")
+                    .toInt() == 3);
     w->TimerRefreshTimer();
     EXPECT_EQ(w->cbImageType->currentIndex(), GIT_MAP);
     EXPECT_TRUE(Asked().empty());

@@ -140,10 +140,9 @@ struct TMapSession {
     // The position of a point in the view's pixels.
     QPoint PixelOf(double fLat, double fLng)
     {
-        const QVariantList p =
-            Eval("(function(){var p=map.leaflet().latLngToContainerPoint([" + std::to_string(fLat) + "," +
-                 std::to_string(fLng) + "]);return [p.x,p.y];})()")
-                .toList();
+        const QVariantList p = Eval("(function(){var p=map.leaflet().latLngToContainerPoint([" + std::to_string(fLat) + "," +
+                                    std::to_string(fLng) + "]);return [p.x,p.y];})()")
+                                   .toList();
         return p.size() == 2 ? QPoint(qRound(p[0].toDouble()), qRound(p[1].toDouble())) : QPoint(-1, -1);
     }
 
@@ -195,20 +194,23 @@ protected:
     // Every vertex of the zone has its handle on it, and every edge its handle in its middle.
     bool HandlesFollowTheZone()
     {
-        return s->Eval("(function(z){var a=z.getPath().getArray(),n=a.length;"
-                       "function near(h,lat,lng){var p=h.getLatLng();return Math.abs(p.lat-lat)<1e-12&&Math.abs(p.lng-lng)<1e-12;}"
-                       "if(z._vertices.length!==n||z._mids.length!==(n<2?0:n-1))return false;"
-                       "for(var i=0;i<n;i++){if(!near(z._vertices[i],a[i].lat(),a[i].lng()))return false;}"
-                       "for(var k=0;k+1<n;k++){if(!near(z._mids[k],(a[k].lat()+a[k+1].lat())/2,(a[k].lng()+a[k+1].lng())/2))return false;}"
-                       "return document.querySelectorAll('.ms-vertex').length===2*n-(n>0?1:0);})(polyZone)")
+        return s
+            ->Eval("(function(z){var a=z.getPath().getArray(),n=a.length;"
+                   "function near(h,lat,lng){var p=h.getLatLng();return Math.abs(p.lat-lat)<1e-12&&Math.abs(p.lng-lng)<1e-12;}"
+                   "if(z._vertices.length!==n||z._mids.length!==(n<2?0:n-1))return false;"
+                   "for(var i=0;i<n;i++){if(!near(z._vertices[i],a[i].lat(),a[i].lng()))return false;}"
+                   "for(var k=0;k+1<n;k++){if(!near(z._mids[k],(a[k].lat()+a[k+1].lat())/2,(a[k].lng()+a[k+1].lng())/2))return "
+                   "false;}"
+                   "return document.querySelectorAll('.ms-vertex').length===2*n-(n>0?1:0);})(polyZone)")
             .toBool();
     }
 
     // The closing edge's two ends as "lat,lng;lat,lng", or "" when there is none.
     std::string ClosingEdge()
     {
-        return s->Eval("polyZoneLastEdge===null?'':polyZoneLastEdge.getPath().getArray().map(function(p){"
-                       "return p.lat()+','+p.lng();}).join(';')")
+        return s
+            ->Eval("polyZoneLastEdge===null?'':polyZoneLastEdge.getPath().getArray().map(function(p){"
+                   "return p.lat()+','+p.lng();}).join(';')")
             .toString()
             .toStdString();
     }
@@ -225,7 +227,8 @@ TEST_F(MapPage, StartsWithTheGivenCentreAndTheSpecifiedView)
     EXPECT_EQ(s->Eval("map.getZoom()").toInt(), 14);
     EXPECT_EQ(s->Eval("typeof initMap").toString(), "function");
     EXPECT_EQ(s->Eval("document.title").toString(), "Complex Polylines");
-    EXPECT_TRUE(s->WaitFor([&] { return s->Eval("document.querySelector('.leaflet-control-attribution')!==null").toBool(); }, 5000));
+    EXPECT_TRUE(
+        s->WaitFor([&] { return s->Eval("document.querySelector('.leaflet-control-attribution')!==null").toBool(); }, 5000));
     EXPECT_EQ(s->Eval("document.querySelector('.leaflet-control-attribution').textContent").toString(),
               "Relief from SRTM3 N44W072 <local test service>")
         << "the credit line is shown as text";
@@ -316,7 +319,8 @@ TEST_F(MapPage, LargestZoneLoadsVertexByVertexWithItsEditHandles)
     EXPECT_EQ(m->GetZoneVertexCount(), 511);
     EXPECT_TRUE(HandlesFollowTheZone());
     s->Eval("polyZone.getPath().removeAt(200);polyZone.getPath().removeAt(0);polyZone.getPath().removeAt(508);"
-            "polyZone.getPath().insertAt(5,new google.maps.LatLng(44.3,-71.3));polyZone.getPath().setAt(7,new google.maps.LatLng(44.31,-71.31))");
+            "polyZone.getPath().insertAt(5,new google.maps.LatLng(44.3,-71.3));polyZone.getPath().setAt(7,new "
+            "google.maps.LatLng(44.31,-71.31))");
     EXPECT_EQ(m->GetZoneVertexCount(), 509);
     EXPECT_TRUE(HandlesFollowTheZone());
     m->DeleteAllZoneVertex();
@@ -360,7 +364,12 @@ TEST_F(MapPage, ClicksActByMouseMode)
     EXPECT_FALSE(m->GetDronePosition(d));
     const int c1 = m->GetChangeCount();
     QTest::mouseClick(s->Input(), Qt::LeftButton, Qt::NoModifier, p + QPoint(-50, -50));
-    ASSERT_TRUE(s->WaitFor([&] { TPoint2D q; return m->GetDronePosition(q); }, 5000));
+    ASSERT_TRUE(s->WaitFor(
+        [&] {
+            TPoint2D q;
+            return m->GetDronePosition(q);
+        },
+        5000));
     EXPECT_EQ(m->GetChangeCount(), c1 + 1);
 }
 
@@ -505,8 +514,7 @@ TEST_F(MapPage, RectangleAndOtherDrawingsFollowTheirStyles)
     EXPECT_TRUE(s->Eval("disableFlightPath.every(function(p){return p.getMap()===null;})").toBool());
 
     m->AddLabelMarkerPhoto(44.27, -71.3, "<b>7</b>");
-    EXPECT_EQ(s->Eval("document.querySelector('.ms-label').textContent").toString(), "<b>7</b>")
-        << "a label is text, not markup";
+    EXPECT_EQ(s->Eval("document.querySelector('.ms-label').textContent").toString(), "<b>7</b>") << "a label is text, not markup";
     m->ClearPhotos();
     EXPECT_EQ(s->Eval("markersArrayPhotos.length").toInt(), 0);
 }
@@ -669,7 +677,8 @@ TEST_F(MapPage, AlongPathSamplesAreEvenlySpacedAndReadFromTheTile)
     auto dist = [](const TPoint3D& a, const TPoint3D& b) {
         const double f1 = a.fY * kPi / 180, f2 = b.fY * kPi / 180, dl = (b.fX - a.fX) * kPi / 180;
         return 2 * kEarthRadius *
-               std::asin(std::sqrt(std::pow(std::sin((f2 - f1) / 2), 2) + std::cos(f1) * std::cos(f2) * std::pow(std::sin(dl / 2), 2)));
+               std::asin(
+                   std::sqrt(std::pow(std::sin((f2 - f1) / 2), 2) + std::cos(f1) * std::cos(f2) * std::pow(std::sin(dl / 2), 2)));
     };
     // Along-path spacing: straight steps are equal, except the one that cuts the corner at
     // the middle vertex, which is shorter.
@@ -723,9 +732,9 @@ TEST_F(MapPage, ElevationServiceAcquisitionSamplesTheZoneFromTheTile)
     ASSERT_TRUE(tile.Load(DataPath("srtm/N44W072.hgt")));
     TCoordinateTransformation ct;
     TCoordinateTransformation* slot = &ct;
-    TMissionPerimeter zone;  // a quadrilateral of about 800 x 600 m on the eastern slope
-    for (const TPoint2D g : {TPoint2D{-71.300, 44.260}, TPoint2D{-71.290, 44.261}, TPoint2D{-71.291, 44.2655},
-                             TPoint2D{-71.301, 44.2650}}) {
+    TMissionPerimeter zone; // a quadrilateral of about 800 x 600 m on the eastern slope
+    for (const TPoint2D g :
+         {TPoint2D{-71.300, 44.260}, TPoint2D{-71.290, 44.261}, TPoint2D{-71.291, 44.2655}, TPoint2D{-71.301, 44.2650}}) {
         zone.AddPoint(ct.FromLatLngToPoint(g));
     }
     zone.CalcBounds();
@@ -737,8 +746,8 @@ TEST_F(MapPage, ElevationServiceAcquisitionSamplesTheZoneFromTheTile)
     const int e0 = m->GoogleElevationAPICount();
 
     ASSERT_EQ(model.DownloadData(20, host, zone, &points, progress, prompt), TGMM_Result::TGMM_OK);
-    const TElevationBlockGrid grid = TGoogleMap3DModel::LayoutBlocks(
-        zone.GetBoundsMax().fX - zone.GetBoundsMin().fX, zone.GetBoundsMax().fY - zone.GetBoundsMin().fY, 20);
+    const TElevationBlockGrid grid = TGoogleMap3DModel::LayoutBlocks(zone.GetBoundsMax().fX - zone.GetBoundsMin().fX,
+                                                                     zone.GetBoundsMax().fY - zone.GetBoundsMin().fY, 20);
     EXPECT_EQ(m->GoogleElevationAPICount() - e0, grid.nCalls);
     ASSERT_GT(points.Points.size(), 500u);
     for (const TPoint3D& p : points.Points) {
@@ -820,12 +829,15 @@ TEST_F(MapPage, PositionLookupReadsTheServiceAnswer)
 // The view once every visible tile has loaded.
 QImage Shot()
 {
-    const bool bLoaded = gSession->WaitFor([] {
-        return gSession->Eval("(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
-                              "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
-                              "return true;})()")
-            .toBool();
-    }, 20000);
+    const bool bLoaded = gSession->WaitFor(
+        [] {
+            return gSession
+                ->Eval("(function(){var t=document.querySelectorAll('.leaflet-tile');if(t.length===0)return false;"
+                       "for(var i=0;i<t.length;i++){if(!t[i].classList.contains('leaflet-tile-loaded'))return false;}"
+                       "return true;})()")
+                .toBool();
+        },
+        20000);
     if (!bLoaded) return {};
     gSession->WaitFor([] { return false; }, 500);
     return gSession->view.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -60,8 +60,7 @@ TEST_F(TFormAboutTest, AFilesDateIsWrittenInTheUsersShortDateForm)
     ASSERT_TRUE(handle.setFileTime(QDateTime(QDate(2019, 3, 14), QTime(12, 0)), QFileDevice::FileModificationTime));
     handle.close();
 
-    EXPECT_EQ(GetFileDate(file.string()),
-              QLocale::system().toString(QDate(2019, 3, 14), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(GetFileDate(file.string()), QLocale::system().toString(QDate(2019, 3, 14), QLocale::ShortFormat).toStdString());
     EXPECT_NE(GetFileDate(file.string()).find("19"), std::string::npos);
     EXPECT_EQ(GetFileDate((file.parent_path() / "missing").string()), "");
     EXPECT_EQ(GetFileDate(""), "");
@@ -188,8 +187,7 @@ TEST_F(TFormAboutTest, TheDocumentationIsFoundInTheFirstFolderThatHoldsItsHomePa
     std::ofstream(root / "first" / "index.html") << "<html></html>";
     std::ofstream(root / "second" / "index.html") << "<html></html>";
     std::ofstream(root / "empty" / "support.html") << "<html></html>";
-    const std::string empty = (root / "empty").string(), first = (root / "first").string(),
-                      second = (root / "second").string();
+    const std::string empty = (root / "empty").string(), first = (root / "first").string(), second = (root / "second").string();
 
     EXPECT_EQ(FindDocumentationFolder({empty, first, second}), first);
     EXPECT_EQ(FindDocumentationFolder({"", second, first}), second);

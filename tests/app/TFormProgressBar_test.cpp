@@ -49,11 +49,8 @@ TEST_F(TFormProgressBarTest, ProgressKeepsTheTextWhenGivenNoneAndReplacesItOther
         const char* sShown;
     };
     const TStep steps[] = {
-        {50, "", 50, "Loading"},
-        {60, "Vertices", 60, "Vertices"},
-        {70, "", 70, "Vertices"},
-        {-5, "", 0, "Vertices"},
-        {140, "Create edges", 100, "Create edges"},
+        {50, "", 50, "Loading"}, {60, "Vertices", 60, "Vertices"},           {70, "", 70, "Vertices"},
+        {-5, "", 0, "Vertices"}, {140, "Create edges", 100, "Create edges"},
     };
     for (const TStep& step : steps) {
         EXPECT_FALSE(bar.Progress(step.dVal, step.sMsg));

@@ -47,7 +47,7 @@ protected:
     {
         // 30 × 30 samples of the real tile, about 70 m apart: a TIN whose edges stay apart
         // at the size of the view.
-        utm.FromLatLngToPoint({-71.5, 44.5});  // fixes the tile's UTM zone, as the survey's first vertex does
+        utm.FromLatLngToPoint({-71.5, 44.5}); // fixes the tile's UTM zone, as the survey's first vertex does
         const auto pts = testing::LoadTileWindow(300, 500, 30, 30);
         ASSERT_EQ(pts.size(), 900U) << "the SRTM fixture is missing";
         testing::BuildMesh(mesh, pts);
@@ -71,7 +71,7 @@ protected:
                 const QColor c = BlockColor(col / 150, row / 150);
                 TPMImageObject::TColor px{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                                           static_cast<std::uint8_t>(c.blue()), 255};
-                image->SetPixelColor(col, kImageSide - 1 - row, px);  // FreeImage rows run bottom-up
+                image->SetPixelColor(col, kImageSide - 1 - row, px); // FreeImage rows run bottom-up
             }
         }
         const double px = side / kImageSide;
@@ -132,7 +132,7 @@ protected:
     {
         dEdgesSeen = dEdgesInView = dCentresImage = dCentresInView = 0;
         const QRect inner = shot.rect().adjusted(2, 2, -2, -2);
-        const QRect scaleBar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);  // drawn over everything
+        const QRect scaleBar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8); // drawn over everything
         for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); i += 7) {
             TFloatPoint2D a, b;
             ASSERT_TRUE(mesh.GetPixelEdge(i, a, b));
@@ -140,7 +140,10 @@ protected:
             const QPoint mid((pa.x() + pb.x()) / 2, (pa.y() + pb.y()) / 2);
             if (!inner.contains(mid) || scaleBar.contains(mid)) continue;
             ++dEdgesInView;
-            if (Near(shot, mid, QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue)) || Near(shot, mid, Qt::black) || Near(shot, mid, Qt::red)) ++dEdgesSeen;
+            if (Near(shot, mid,
+                     QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue)) ||
+                Near(shot, mid, Qt::black) || Near(shot, mid, Qt::red))
+                ++dEdgesSeen;
         }
         for (std::int32_t t = 1; t <= mesh.GetTriangleCount(); t += 5) {
             const STriangleIndex& tri = mesh.TriangleAt(t);
@@ -219,7 +222,7 @@ TEST_F(TFrameImageCADTest, RendersTheRealSurveyWithImageTinContoursAndZoneWhereT
     EXPECT_GT(white, 0);
 
     const std::string scratch = testing::Env("VARNOLT_TEST_SCRATCH");
-    frame.ImagePaintBoxViewMouseMove(450, 350);  // the read-outs show a position in the picture
+    frame.ImagePaintBoxViewMouseMove(450, 350); // the read-outs show a position in the picture
     if (!scratch.empty()) frame.grab().save(QString::fromStdString(scratch + "/survey-view.png"));
 }
 
@@ -248,10 +251,10 @@ TEST_F(TFrameImageCADTest, ShowsTheImageUprightAndOnlyWhenShowImageIsTicked)
 
 TEST_F(TFrameImageCADTest, StaysInPlaceAfterWheelZoomAndMiddleButtonPan)
 {
-    frame.ImagePaintBoxViewWheel(120, 300, 200);  // magnify
+    frame.ImagePaintBoxViewWheel(120, 300, 200); // magnify
     frame.ImagePaintBoxViewMouseDown(Qt::MiddleButton, 400, 400);
-    frame.ImagePaintBoxViewMouseMove(430, 380);  // drag: right 30, up 20
-    QImage shot = Render();                      // pending pan drawn
+    frame.ImagePaintBoxViewMouseMove(430, 380); // drag: right 30, up 20
+    QImage shot = Render();                     // pending pan drawn
     int edgesSeen, edgesInView, centresImage, centresInView;
     CheckOverlays(shot, edgesSeen, edgesInView, centresImage, centresInView);
     EXPECT_GT(edgesInView, 100);
@@ -259,7 +262,7 @@ TEST_F(TFrameImageCADTest, StaysInPlaceAfterWheelZoomAndMiddleButtonPan)
     EXPECT_GT(centresImage, centresInView * 8 / 10);
 
     frame.ImagePaintBoxViewMouseUp();
-    frame.ImagePaintBoxViewWheel(-120, 100, 600);  // and back out a step
+    frame.ImagePaintBoxViewWheel(-120, 100, 600); // and back out a step
     shot = Render();
     CheckOverlays(shot, edgesSeen, edgesInView, centresImage, centresInView);
     EXPECT_GT(edgesInView, 100);
@@ -320,8 +323,7 @@ TEST_F(TFrameImageCADTest, WithoutAnImageShowsZoneModelAndContoursOverTheHatch)
     const QRect bar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);
     int others = 0;
     for (int y = 0; y < shot.height(); y += 3)
-        for (int x = 0; x < shot.width(); x += 3)
-            others += !bar.contains(x, y) && allowed.count(shot.pixel(x, y)) == 0;
+        for (int x = 0; x < shot.width(); x += 3) others += !bar.contains(x, y) && allowed.count(shot.pixel(x, y)) == 0;
     EXPECT_EQ(others, 0);
     // The read-outs work without a picture, and report where the mouse is.
     TPoint2D seen{};
@@ -341,7 +343,7 @@ TEST_F(TFrameImageCADTest, ContourLinesStayReadableOverTheMeshAtEveryZoom)
     frame.ckShowZone->setChecked(false);
     for (int notches : {0, 4, 8}) {
         frame.btnCADImageFitClick();
-        for (int i = 0; i < notches; ++i) frame.ImagePaintBoxViewWheel(-120, 450, 350);  // zoom out
+        for (int i = 0; i < notches; ++i) frame.ImagePaintBoxViewWheel(-120, 450, 350); // zoom out
         const QImage shot = Render();
         // Whatever the mesh covers stays far lighter than the contour lines drawn over it.
         const QRect bar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);
@@ -392,9 +394,12 @@ TEST(MapReadouts, ScaleBarsAreRoundLengthsInTheUsersUnit)
         const char* label;
         double fPixels;
     } cases[] = {
-        {US_METRIC, 1.0, 225, "200 m", 200},          {US_METRIC, 0.711, 225, "100 m", 100 / 0.711},
-        {US_METRIC, 0.003, 100, "0.2 m", 0.2 / 0.003}, {US_METRIC, 10.0, 50, "500 m", 50},
-        {US_IMPERIAL, 1.0, 225, "500 ft", 500 * 0.3048}, {US_METRIC, 0.0, 225, "", 0},
+        {US_METRIC, 1.0, 225, "200 m", 200},
+        {US_METRIC, 0.711, 225, "100 m", 100 / 0.711},
+        {US_METRIC, 0.003, 100, "0.2 m", 0.2 / 0.003},
+        {US_METRIC, 10.0, 50, "500 m", 50},
+        {US_IMPERIAL, 1.0, 225, "500 ft", 500 * 0.3048},
+        {US_METRIC, 0.0, 225, "", 0},
         {US_METRIC, std::numeric_limits<double>::quiet_NaN(), 225, "", 0},
     };
     for (const TCase& c : cases) {
@@ -413,20 +418,24 @@ TEST(MapReadouts, CursorReadoutsLabelEastingNorthingAndTheZone)
         TPoint2D lonLat;
         std::uint8_t system;
         const char* expected;
-        double fEasting, fNorthing;  // in the user's unit
+        double fEasting, fNorthing; // in the user's unit
         const char* unit;
     } cases[] = {
         // East of the 180th meridian in zone 60: the longitude reads within -180..180.
         {{179.95, -16.8}, US_METRIC, "Lat -16.8000000°  Lon 179.9500000°   UTM 60S", 0, 0, "m"},
         {{180.05, -16.8}, US_METRIC, "Lat -16.8000000°  Lon -179.9500000°   UTM 60S", 825123.0239, 8140066.8930, "m"},
         {{-71.3, 44.27}, US_METRIC, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062, 4904434.3906, "m"},
-        {{-71.3, 44.27}, US_IMPERIAL, "Lat 44.2700000°  Lon -71.3000000°   UTM 19N", 316436.5062 / 0.3048,
-         4904434.3906 / 0.3048, "ft"},
+        {{-71.3, 44.27},
+         US_IMPERIAL,
+         "Lat 44.2700000°  Lon -71.3000000°   UTM 19N",
+         316436.5062 / 0.3048,
+         4904434.3906 / 0.3048,
+         "ft"},
     };
     for (const TCase& c : cases) {
         SetUnitSystem(c.system);
         TCoordinateTransformation utm;
-        if (c.lonLat.fX > 0) utm.FromLatLngToPoint({179.95, -16.8});  // the survey's first vertex fixes zone 60
+        if (c.lonLat.fX > 0) utm.FromLatLngToPoint({179.95, -16.8}); // the survey's first vertex fixes zone 60
         const TPoint2D en = utm.FromLatLngToPoint(c.lonLat);
         const QString text = CursorReadout(utm, en);
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.expected))) << text.toStdString();

@@ -55,9 +55,8 @@ TEST_F(TLanguageModulesTest, KnowsTheSevenLanguagesInTheirOrder)
         const char* sSuffix;
     };
     const TRow rows[] = {
-        {0, "English", 2057, "ENG"}, {1, "Spanish", 3082, "ESN"}, {2, "French", 1036, "FRA"},
-        {3, "German", 1031, "DEU"},  {4, "Italian", 1040, "ITA"}, {5, "Dutch", 1043, "NLD"},
-        {6, "Czech", 5, "CSY"},
+        {0, "English", 2057, "ENG"}, {1, "Spanish", 3082, "ESN"}, {2, "French", 1036, "FRA"}, {3, "German", 1031, "DEU"},
+        {4, "Italian", 1040, "ITA"}, {5, "Dutch", 1043, "NLD"},   {6, "Czech", 5, "CSY"},
     };
     for (const TRow& row : rows) {
         ASSERT_NE(TLanguageModules::LanguageName(row.index), nullptr);
@@ -121,10 +120,10 @@ TEST_F(TLanguageModulesTest, AMissingOrUnreadableModuleChangesNothing)
 {
     CopyModule("varnolt.DEU", folder / "varnolt.DEU");
     std::ofstream(folder / "varnolt.ITA") << "not a translation module";
-    std::ofstream(folder / "varnolt.NLD");  // empty
+    std::ofstream(folder / "varnolt.NLD"); // empty
     const std::string sModule = testing::ReadAll(kBuiltModules / "varnolt.CSY");
     ASSERT_GT(sModule.size(), 100U);
-    std::ofstream(folder / "varnolt.CSY", std::ios::binary) << sModule.substr(0, sModule.size() / 2);  // cut short
+    std::ofstream(folder / "varnolt.CSY", std::ios::binary) << sModule.substr(0, sModule.size() / 2); // cut short
 
     TFormProgressBar openWindow;
     TLanguageModules languages((folder / "varnolt").string(), {(folder / "nothing-here").string()});
@@ -156,8 +155,8 @@ TEST_F(TLanguageModulesTest, FindsTheModuleUnderItsTwoLetterNameAndInTheDataFold
 {
     struct TCase {
         const char* sName;
-        std::vector<const char*> files;  ///< module copies, relative to the test's folder
-        const char* sExpected;           ///< the file that must load
+        std::vector<const char*> files; ///< module copies, relative to the test's folder
+        const char* sExpected;          ///< the file that must load
     };
     const TCase cases[] = {
         {"two-letter name", {"bin/prog.DE"}, "bin/prog.DE"},

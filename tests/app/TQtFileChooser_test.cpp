@@ -73,7 +73,7 @@ TEST_F(TQtFileChooserTest, SaveAnswersTheNameAsTypedAndTheOneBasedFilterIndex)
         bNative = !dialog.testOption(QFileDialog::DontUseNativeDialog);
         dialog.selectNameFilter(dialog.nameFilters().at(1));
         TypeFileName(dialog, (folder / "plan").string());
-        static_cast<QDialog&>(dialog).accept();  // the file dialog reads its name field here
+        static_cast<QDialog&>(dialog).accept(); // the file dialog reads its name field here
     });
 
     TQtFileChooser chooser(nullptr);
@@ -99,8 +99,7 @@ TEST_F(TQtFileChooserTest, VariantsOfOneExtensionAnswerTheirOwnIndex)
         static_cast<QDialog&>(dialog).accept();
     });
     TQtFileChooser chooser(nullptr);
-    const auto result =
-        chooser.RunSaveDialog("Stereolithography (ASCII)|stl|Stereolithography (binary)|stl", "", "no_name");
+    const auto result = chooser.RunSaveDialog("Stereolithography (ASCII)|stl|Stereolithography (binary)|stl", "", "no_name");
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->dFilterIndex, 2);
 }
@@ -113,7 +112,7 @@ TEST_F(TQtFileChooserTest, OpenAnswersTheChosenFileAndCancelAnswersNothing)
 
     testing::WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
         TypeFileName(dialog, file.string());
-        static_cast<QDialog&>(dialog).accept();  // the file dialog reads its name field here
+        static_cast<QDialog&>(dialog).accept(); // the file dialog reads its name field here
     });
     TQtFileChooser chooser(nullptr);
     EXPECT_EQ(chooser.RunOpenDialog("Varnolt project (*.cvf)|*.cvf", "cvf"), std::optional<std::string>(file.string()));

@@ -26,7 +26,7 @@ struct TSeen {
 struct TCase {
     const char* sName;
     TKind kind;
-    QMessageBox::StandardButton press;  ///< NoButton: press Escape
+    QMessageBox::StandardButton press; ///< NoButton: press Escape
     QMessageBox::StandardButtons expectedButtons;
     QMessageBox::Icon expectedIcon;
     std::optional<TAnswer> expectedAnswer;
@@ -96,10 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"QuestionEscape", TKind::YesNo, QMessageBox::NoButton, kYesNo, QMessageBox::Question, TAnswer::No},
         TCase{"ExitYes", TKind::YesNoCancel, QMessageBox::Yes, kYesNoCancel, QMessageBox::Question, TAnswer::Yes},
         TCase{"ExitNo", TKind::YesNoCancel, QMessageBox::No, kYesNoCancel, QMessageBox::Question, TAnswer::No},
-        TCase{"ExitCancel", TKind::YesNoCancel, QMessageBox::Cancel, kYesNoCancel, QMessageBox::Question,
-              TAnswer::Cancel},
-        TCase{"ExitEscape", TKind::YesNoCancel, QMessageBox::NoButton, kYesNoCancel, QMessageBox::Question,
-              TAnswer::Cancel},
+        TCase{"ExitCancel", TKind::YesNoCancel, QMessageBox::Cancel, kYesNoCancel, QMessageBox::Question, TAnswer::Cancel},
+        TCase{"ExitEscape", TKind::YesNoCancel, QMessageBox::NoButton, kYesNoCancel, QMessageBox::Question, TAnswer::Cancel},
         TCase{"Error", TKind::Error, QMessageBox::Ok, kOk, QMessageBox::Critical, std::nullopt}),
     [](const ::testing::TestParamInfo<TCase>& info) { return std::string(info.param.sName); });
 

@@ -53,8 +53,7 @@ TEST(Translations, EveryLanguageTranslatesTheWholeMessageTableAndTheSameInterfac
         for (int dId = 1000; dId <= 2801; ++dId) {
             const std::string sEnglish = EnglishMessageText(dId);
             if (sEnglish.empty()) continue;
-            EXPECT_TRUE(table.count({"MessageTable", QString::fromStdString(sEnglish)}))
-                << sLanguage << " lacks message " << dId;
+            EXPECT_TRUE(table.count({"MessageTable", QString::fromStdString(sEnglish)})) << sLanguage << " lacks message " << dId;
         }
         std::set<std::pair<QString, QString>> interface;
         for (const auto& entry : table) {

@@ -75,9 +75,9 @@ TEST_F(ListFixture, AddsAtBothEndsAndInserts)
     auto* d = new TItem(4, &destroyed);
     auto* e = new TItem(5, &destroyed);
     EXPECT_TRUE(list.AddInHead(b));
-    EXPECT_TRUE(list.Insert(d, nullptr));  // appends
-    EXPECT_TRUE(list.Insert(a, b));        // before the first: prepends
-    EXPECT_TRUE(list.Insert(c, d));        // in the middle
+    EXPECT_TRUE(list.Insert(d, nullptr)); // appends
+    EXPECT_TRUE(list.Insert(a, b));       // before the first: prepends
+    EXPECT_TRUE(list.Insert(c, d));       // in the middle
     EXPECT_TRUE(list.AddInTail(e));
     EXPECT_EQ(Keys(list), (std::vector<int>{1, 2, 3, 4, 5}));
 }
@@ -96,7 +96,7 @@ TEST_F(ListFixture, RemovingTheOnlyElementEmptiesTheListAndItCanGrowAgain)
 TEST_F(ListFixture, ExtractHandsOwnershipBackFromEveryPlace)
 {
     Fill(4);
-    for (int i : {0, 3, 1}) {  // first, last, middle
+    for (int i : {0, 3, 1}) { // first, last, middle
         EXPECT_TRUE(list.Extract(pos[static_cast<std::size_t>(i)]));
         EXPECT_EQ(pos[static_cast<std::size_t>(i)]->GetNext(), nullptr);
         EXPECT_EQ(pos[static_cast<std::size_t>(i)]->GetPrev(), nullptr);
@@ -110,17 +110,16 @@ TEST_F(ListFixture, ExtractHandsOwnershipBackFromEveryPlace)
 TEST_F(ListFixture, SwapKeepsBothChainsConsistent)
 {
     struct Row {
-        int a, b;  // 0-based places in a list of five
+        int a, b; // 0-based places in a list of five
         std::vector<int> expected;
     };
     const Row rows[] = {
-        {1, 2, {1, 3, 2, 4, 5}},  // adjacent, in order
-        {2, 1, {1, 3, 2, 4, 5}},  // adjacent, reversed
-        {0, 4, {5, 2, 3, 4, 1}},  // first with last
-        {4, 0, {5, 2, 3, 4, 1}},
-        {0, 1, {2, 1, 3, 4, 5}},  // adjacent at the head
-        {3, 4, {1, 2, 3, 5, 4}},  // adjacent at the tail
-        {1, 3, {1, 4, 3, 2, 5}},  // apart
+        {1, 2, {1, 3, 2, 4, 5}},                          // adjacent, in order
+        {2, 1, {1, 3, 2, 4, 5}},                          // adjacent, reversed
+        {0, 4, {5, 2, 3, 4, 1}},                          // first with last
+        {4, 0, {5, 2, 3, 4, 1}}, {0, 1, {2, 1, 3, 4, 5}}, // adjacent at the head
+        {3, 4, {1, 2, 3, 5, 4}},                          // adjacent at the tail
+        {1, 3, {1, 4, 3, 2, 5}},                          // apart
     };
     for (const Row& r : rows) {
         CListLink fresh;
@@ -147,7 +146,7 @@ TEST_F(ListFixture, SortExchangesOnlyWhatCompareOrders)
 {
     const int keys[] = {3, 1, 4, 1, 5, 9, 2, 6};
     for (int k : keys) list.AddInTail(new TItem(k, &destroyed));
-    list.Sort(true, 0);  // every element compares equal: nothing moves
+    list.Sort(true, 0); // every element compares equal: nothing moves
     EXPECT_EQ(Keys(list), (std::vector<int>{3, 1, 4, 1, 5, 9, 2, 6}));
     // The exchange sort swaps a pair whose COMPARE is negative when sorting "increasing",
     // so each element ends up comparing non-negative to everything after it.
@@ -164,7 +163,7 @@ TEST_F(ListFixture, RemoveAllDestroysEveryElement)
     list.RemoveAll();
     EXPECT_EQ(destroyed, 6);
     EXPECT_EQ(Keys(list), std::vector<int>{});
-    Fill(3);  // the destructor removes what is left
+    Fill(3); // the destructor removes what is left
     {
         CListLink scoped;
         scoped.AddInTail(new TItem(1, &destroyed));

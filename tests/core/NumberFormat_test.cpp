@@ -46,12 +46,12 @@ TEST_F(NumberFormatTest, FixedPatternsRoundHalfAwayFromZeroWithADecimalPoint)
         {0.5, 7, "0.5000000"},
         {12.3456, 3, "12.346"},
         {-12.3456, 1, "-12.3"},
-        {2.675, 2, "2.68"},          // binary value lies just below the tie: digits decide
+        {2.675, 2, "2.68"}, // binary value lies just below the tie: digits decide
         {0.125, 2, "0.13"},
         {-0.125, 2, "-0.13"},
-        {99.96, 1, "100.0"},         // carry into a new leading digit
+        {99.96, 1, "100.0"}, // carry into a new leading digit
         {0.0004, 3, "0.000"},
-        {-0.0004, 3, "0.000"},       // no "-0.000"
+        {-0.0004, 3, "0.000"}, // no "-0.000"
         {0.0005, 3, "0.001"},
         {0.00049, 1, "0.0"},
         {1e-300, 11, "0.00000000000"},
@@ -98,7 +98,7 @@ TEST_F(NumberFormatTest, UnitConversionsAndLabelsCoverEveryKind)
     EXPECT_EQ(ToDisplayUnits(5, UK_METRE), 5.0);
     EXPECT_EQ(UnitLabel(UK_HECTARE), "ha");
     EXPECT_EQ(ToDisplayUnits(5, 9), 0.0);
-    SetUnitSystem(3);  // not a unit system
+    SetUnitSystem(3); // not a unit system
     EXPECT_EQ(UnitLabel(UK_METRE), "");
 }
 
@@ -109,9 +109,8 @@ TEST_F(NumberFormatTest, ParsingIsTolerantAndNeverThrows)
         double fExpected;
     };
     const Row rows[] = {
-        {"1,5", 1.5},   {"1.5", 1.5},  {"  -2.25 ", -2.25}, {"+3", 3.0},   {"1e3", 1000.0},
-        {"", 0.0},      {"abc", 0.0},  {"1.2.3", 0.0},      {"12abc", 0.0}, {"nan", 0.0},
-        {"inf", 0.0},   {"1e999", 0.0}, {"+-1", 0.0},       {"-", 0.0},
+        {"1,5", 1.5},   {"1.5", 1.5},   {"  -2.25 ", -2.25}, {"+3", 3.0},  {"1e3", 1000.0}, {"", 0.0},    {"abc", 0.0},
+        {"1.2.3", 0.0}, {"12abc", 0.0}, {"nan", 0.0},        {"inf", 0.0}, {"1e999", 0.0},  {"+-1", 0.0}, {"-", 0.0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ParseValue(r.sText, UK_NONE), r.fExpected) << '"' << r.sText << '"';
@@ -127,9 +126,9 @@ TEST_F(NumberFormatTest, ParsingIsTolerantAndNeverThrows)
         double f = 7.0;
         EXPECT_TRUE(TryParseDouble(sText, f)) << sText;
     }
-    EXPECT_EQ(ParseDigits("approx. 1.234,5 m"), 0.0);  // two points after folding: not a number
+    EXPECT_EQ(ParseDigits("approx. 1.234,5 m"), 0.0); // two points after folding: not a number
     EXPECT_EQ(ParseDigits("lat: 45,25 N"), 45.25);
-    EXPECT_EQ(ParseDigits("-12"), 12.0);  // the sign is not a digit
+    EXPECT_EQ(ParseDigits("-12"), 12.0); // the sign is not a digit
     EXPECT_EQ(ParseDigits("none"), 0.0);
 }
 
@@ -152,15 +151,8 @@ TEST_F(NumberFormatTest, GeneralFormKeepsFifteenDigitsAndAPoint)
         const char* sExpected;
     };
     const Row rows[] = {
-        {45.5, "45.5"},
-        {-71.12345678901231, "-71.1234567890123"},
-        {9.0, "9"},
-        {0.0, "0"},
-        {-0.0, "0"},
-        {0.001, "0.001"},
-        {1e-7, "1e-07"},
-        {123456789012345.0, "123456789012345"},
-        {1e20, "1e+20"},
+        {45.5, "45.5"},  {-71.12345678901231, "-71.1234567890123"}, {9.0, "9"},      {0.0, "0"}, {-0.0, "0"}, {0.001, "0.001"},
+        {1e-7, "1e-07"}, {123456789012345.0, "123456789012345"},    {1e20, "1e+20"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(FloatToText(r.x), r.sExpected);

@@ -78,7 +78,7 @@ TEST(PrivateFolder, AFolderOfAnotherUserIsRefused)
     std::string sError;
     EXPECT_FALSE(MakePrivateFolder((dir / "theirs").string(), sError));
     EXPECT_NE(sError.find("another user"), std::string::npos) << sError;
-    EXPECT_EQ(ModeOf(dir / "theirs"), 0777U);  // not ours to change
+    EXPECT_EQ(ModeOf(dir / "theirs"), 0777U); // not ours to change
     const TScratchFolder scratch((dir / "theirs").string());
     EXPECT_FALSE(scratch.IsReady());
     EXPECT_TRUE(fs::is_empty(dir / "theirs"));

@@ -52,7 +52,7 @@ TEST(TAtomicFileWriter, CommitReplacesTheTargetAndLeavesNothingElse)
         TAtomicFileWriter w(target.string());
         ASSERT_TRUE(w.IsOpen()) << w.Error();
         w.Stream() << "new project";
-        EXPECT_EQ(ReadAll(target), "old project");  // untouched until the commit
+        EXPECT_EQ(ReadAll(target), "old project"); // untouched until the commit
         ASSERT_TRUE(w.Commit()) << w.Error();
     }
     EXPECT_EQ(ReadAll(target), "new project");
@@ -153,15 +153,15 @@ TEST(TAtomicFileWriter, NextSaveRemovesPartialsOfKilledSavesOfTheSameTargetOnly)
     struct TCase {
         const char* name;
         bool bOld;
-        bool bLocked;  // held by a save that is still running
+        bool bLocked; // held by a save that is still running
         bool bRemoved;
     };
     const TCase cases[] = {
-        {"site.cvf.partial-a1B2c3", true, false, true},    // left by a save killed long ago
-        {"site.cvf.partial-Qq1Ww2", false, false, true},   // ... or a moment ago
-        {"site.cvf.partial-Zz9yY8", false, true, false},   // a save still running beside this one
-        {"other.cvf.partial-a1B2c3", true, false, false},  // another target's
-        {"site.cvf.partial-notmine", true, false, false},  // not a name the writer makes
+        {"site.cvf.partial-a1B2c3", true, false, true},   // left by a save killed long ago
+        {"site.cvf.partial-Qq1Ww2", false, false, true},  // ... or a moment ago
+        {"site.cvf.partial-Zz9yY8", false, true, false},  // a save still running beside this one
+        {"other.cvf.partial-a1B2c3", true, false, false}, // another target's
+        {"site.cvf.partial-notmine", true, false, false}, // not a name the writer makes
     };
     std::vector<int> locks;
     for (const auto& c : cases) {
@@ -201,7 +201,7 @@ TEST(TAtomicFileWriter, FullDiskKeepsThePreviousFile)
         TAtomicFileWriter w(target.string());
         ASSERT_TRUE(w.IsOpen()) << w.Error();
         const std::string block(4096, 'x');
-        for (int i = 0; i < 64 && w.Stream(); ++i) w.Stream() << block;  // 256 KiB into 64 KiB
+        for (int i = 0; i < 64 && w.Stream(); ++i) w.Stream() << block; // 256 KiB into 64 KiB
         bCommitted = w.Commit();
         EXPECT_NE(w.Error().find("disk full"), std::string::npos) << w.Error();
     }

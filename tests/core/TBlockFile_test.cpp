@@ -17,14 +17,13 @@ public:
     bool Progress(int dVal, const std::string&) override
     {
         values.push_back(dVal);
-        return true;  // an abort request must not stop project file I/O
+        return true; // an abort request must not stop project file I/O
     }
     bool Aborted() const override { return true; }
     void ResetAbort() override {}
     void Stop() override {}
     std::vector<int> values;
 };
-
 
 TEST(TBlockFile, WritesLittleEndianFieldsAndUtf16Texts)
 {
@@ -33,7 +32,7 @@ TEST(TBlockFile, WritesLittleEndianFieldsAndUtf16Texts)
     w.WriteInt32(0x01020304);
     w.WriteBool(true);
     w.WriteByte(0xAB);
-    w.WriteUStr("Ab\xC3\xA9");  // "Abé"
+    w.WriteUStr("Ab\xC3\xA9"); // "Abé"
     w.WriteSingle(1.0F);
     w.WriteDouble(-2.0);
     const std::string expected("\x04\x03\x02\x01"
@@ -88,7 +87,7 @@ TEST(TBlockFile, EveryTruncationIsACleanError)
                 r.ReadUStr();
                 const std::int32_t n = r.ReadCount(10, 8);
                 for (int i = 0; i < n; ++i) r.ReadDouble();
-                if (r.Remaining() == 0) throw TBlockFileError("read whole");  // never reached when cut
+                if (r.Remaining() == 0) throw TBlockFileError("read whole"); // never reached when cut
             },
             TBlockFileError)
             << "cut at " << cut;
@@ -134,13 +133,13 @@ TEST(TBlockFile, ProgressFollowsTheBytesAndWrapsWhenTheEstimateFallsShort)
 {
     TRecordingProgress progress;
     std::ostringstream out;
-    TBlockWriter w(out, &progress, 400);  // step 4 bytes
-    for (int i = 0; i < 150; ++i) w.WriteInt32(i);  // 600 bytes against 400 expected
+    TBlockWriter w(out, &progress, 400);           // step 4 bytes
+    for (int i = 0; i < 150; ++i) w.WriteInt32(i); // 600 bytes against 400 expected
     ASSERT_FALSE(progress.values.empty());
     EXPECT_EQ(progress.values.front(), 1);
     EXPECT_EQ(*std::max_element(progress.values.begin(), progress.values.end()), 100);
-    EXPECT_EQ(progress.values.back(), 50);  // 200 bytes into the second round of 400
-    EXPECT_EQ(w.GetByteCount(), 600);       // the abort answer was ignored
+    EXPECT_EQ(progress.values.back(), 50); // 200 bytes into the second round of 400
+    EXPECT_EQ(w.GetByteCount(), 600);      // the abort answer was ignored
 
     TRecordingProgress readProgress;
     std::istringstream in(out.str());
@@ -149,7 +148,7 @@ TEST(TBlockFile, ProgressFollowsTheBytesAndWrapsWhenTheEstimateFallsShort)
     EXPECT_EQ(readProgress.values.back(), 100);
     EXPECT_TRUE(std::is_sorted(readProgress.values.begin(), readProgress.values.end()));
 
-    TRecordingProgress tiny;  // below 100 bytes the bar does not move
+    TRecordingProgress tiny; // below 100 bytes the bar does not move
     std::ostringstream small;
     TBlockWriter ws(small, &tiny, 50);
     ws.WriteDouble(1);
@@ -160,11 +159,11 @@ TEST(TextEncoding, RoundTripsAndReplacesWhatIsMalformed)
 {
     const std::string samples[] = {"", "plain", "Z\xC3\xBCrich", "\xE2\x82\xAC 5", "\xF0\x9F\x97\xBA map"};
     for (const std::string& s : samples) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(s)), s);
-    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x97\xBA").size(), 2U);  // a surrogate pair
+    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x97\xBA").size(), 2U); // a surrogate pair
     EXPECT_EQ(Utf8ToUtf16("a\xFFz"), u"a\uFFFDz");
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong "/"
-    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");  // cut short
-    EXPECT_EQ(Utf16ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");  // lone surrogate
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong "/"
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");   // cut short
+    EXPECT_EQ(Utf16ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy"); // lone surrogate
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(TBlockStreamBuffer, AWriteErrorReachesTheCallerAsABlockFileError)
 {
     std::ostringstream file(std::ios::binary);
     TBlockWriter writer(file, nullptr, 0);
-    file.setstate(std::ios::badbit);  // the device fails
+    file.setstate(std::ios::badbit); // the device fails
     TBlockWriterBuffer buffer(writer);
     std::ostream out(&buffer);
     out.exceptions(std::ios::badbit);
@@ -58,7 +58,7 @@ TEST(TBlockStreamBuffer, ReadsEndWhereTheReadersFileEndsAndThePositionFollows)
     EXPECT_EQ(std::string(got, 2), "cd");
     EXPECT_EQ(reader.Position(), 4);
 
-    in.read(got, 8);  // only two bytes are left in the file
+    in.read(got, 8); // only two bytes are left in the file
     EXPECT_EQ(in.gcount(), 2);
     EXPECT_EQ(std::string(got, 2), "ef");
     EXPECT_TRUE(in.fail());

@@ -61,7 +61,8 @@ inline std::string WithoutTrailer(const std::string& sBytes)
 inline std::string LeInt32(std::int32_t v)
 {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
     return s;
 }
 

@@ -73,7 +73,7 @@ protected:
 TEST_F(ProjectFileOnSmallDisk, ASaveThatRunsOutOfSpaceLeavesTheOldFileAndTheChangedFlag)
 {
     TMainDocument doc(nullptr);
-    AddManyTerrainPoints(doc, 20000);  // 1.4 MB of vertices
+    AddManyTerrainPoints(doc, 20000); // 1.4 MB of vertices
     TNullProgress progress;
     EXPECT_FALSE(doc.SaveProject(FFile.string(), progress));
     EXPECT_FALSE(doc.GetLastFileError().empty());

@@ -66,7 +66,8 @@ void FillSmallSurvey(TMainDocument& doc, const TSmallLayout& lay = {})
 {
     TMissionObject& m = *doc.GetMissionSel();
     m.SetName(lay.sName);
-    for (int i = 0; i < lay.dZone; ++i) m.MissionPerimeter->AddPoint(TPoint2D{300000.0 + 50.0 * (i % 2), 4900000.0 + 40.0 * (i / 2)});
+    for (int i = 0; i < lay.dZone; ++i)
+        m.MissionPerimeter->AddPoint(TPoint2D{300000.0 + 50.0 * (i % 2), 4900000.0 + 40.0 * (i / 2)});
     for (int i = 0; i < lay.dMarkers; ++i) m.MarkersManager->Add(TPoint2D{300010.0 + i, 4900010.0});
     for (int i = 0; i < lay.dWaypoints; ++i) m.WaypointManager->Add3DLevel(TPoint3D{}, 7);
     for (int i = 0; i < lay.dWaypoints3D; ++i) m.Waypoint3DManager->Add(TPoint2D{1.0 * i, 2.0 * i});
@@ -89,8 +90,8 @@ void FillSmallSurvey(TMainDocument& doc, const TSmallLayout& lay = {})
 
 // Where the blocks of a one-survey file made by FillSmallSurvey begin (byte offsets).
 struct TSmallOffsets {
-    std::size_t missionParams, zone, markers, waypoints, waypoints3D, aware, model, contours, polyline0, vertex0,
-        polyline1, mesh, image, worldFile;
+    std::size_t missionParams, zone, markers, waypoints, waypoints3D, aware, model, contours, polyline0, vertex0, polyline1, mesh,
+        image, worldFile;
 };
 
 TSmallOffsets FindBlocks(const TMainDocument& doc, const TSmallLayout& lay, std::size_t dFileSize)
@@ -98,7 +99,7 @@ TSmallOffsets FindBlocks(const TMainDocument& doc, const TSmallLayout& lay, std:
     const TMissionObject& m = *doc.GetFirstMission();
     TSmallOffsets o{};
     o.missionParams = 64 + 4 + 2 * lay.sName.size() + 1;
-    o.zone = o.missionParams + 4 + 4 + 4 + 120;  // two empty texts
+    o.zone = o.missionParams + 4 + 4 + 4 + 120; // two empty texts
     o.markers = o.zone + 8 + 16 * static_cast<std::size_t>(lay.dZone);
     o.waypoints = o.markers + 8 + 48 * static_cast<std::size_t>(lay.dMarkers);
     o.waypoints3D = o.waypoints + 8 + 48 * static_cast<std::size_t>(lay.dWaypoints);
@@ -138,10 +139,10 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
     const std::string bytes = SaveToBytes(doc);
 
     std::string header = LeUStr("QVFF-2019-BINARY-STREAM") + LeInt32(4);
-    header += '\1';              // automatic UTM zone
-    header += LeInt32(32);       // zone number of a new transformation
-    header += '\0';              // northern hemisphere
-    header += LeInt32(1);        // one survey
+    header += '\1';        // automatic UTM zone
+    header += LeInt32(32); // zone number of a new transformation
+    header += '\0';        // northern hemisphere
+    header += LeInt32(1);  // one survey
     ASSERT_EQ(header.size(), 64U);
     ASSERT_GE(bytes.size(), 64U);
     EXPECT_EQ(bytes.substr(0, 64), header);
@@ -154,12 +155,12 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
     std::string rest;
     for (int list = 0; list < 5; ++list) rest += LeInt32(2) + LeInt32(0);
     rest += LeInt32(3);
-    rest += std::string{'\2', '\2', '\1'};  // MST_SRTM1, MAT_MILD, GIT_SATELLITE
+    rest += std::string{'\2', '\2', '\1'}; // MST_SRTM1, MAT_MILD, GIT_SATELLITE
     rest += LeInt32(4096) + '\1' + LeDouble(10.0) + LeInt32(10) + '\1';
-    rest += LeUStr("") + LeUStr("") + LeInt32(0) + LeDouble(0.0) + LeDouble(1.0);  // no DEM file, no datum yet
-    rest += LeInt32(1) + LeInt32(0);                                      // contour lines
-    rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0';     // terrain model
-    rest += '\0';                                                         // image: no picture
+    rest += LeUStr("") + LeUStr("") + LeInt32(0) + LeDouble(0.0) + LeDouble(1.0); // no DEM file, no datum yet
+    rest += LeInt32(1) + LeInt32(0);                                              // contour lines
+    rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0';             // terrain model
+    rest += '\0';                                                                 // image: no picture
     // The trailer: tag and the CRC-32C of everything before it.
     const std::uint32_t dCrc = Crc32c(bytes.data(), bytes.size() - 12);
     rest += "VNLTCRC1" + LeInt32(static_cast<std::int32_t>(dCrc));
@@ -312,7 +313,8 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     ASSERT_TRUE(picture.ComputeTextureCoordinatesOf(mesh));
     ASSERT_GT(mesh.BuildCDL(10.0, 5, *first.CLManagerObj, quiet), 10);
     int dMasters = 0;
-    for (TPolyline* pl = first.CLManagerObj->GetFirstPolyline(); pl; pl = first.CLManagerObj->GetNextPolyline(pl)) dMasters += pl->bHighlight;
+    for (TPolyline* pl = first.CLManagerObj->GetFirstPolyline(); pl; pl = first.CLManagerObj->GetNextPolyline(pl))
+        dMasters += pl->bHighlight;
     ASSERT_GT(dMasters, 0);
     ASSERT_LT(dMasters, first.CLManagerObj->GetPolylineCount());
     for (const auto& p : {pts.front(), pts[49], pts.back(), pts[1950]}) first.MissionPerimeter->AddPoint(TPoint2D{p.x, p.y});
@@ -475,7 +477,8 @@ TEST(ProjectFile, AMagicLengthAbove128IsNotAProject)
     ExpectRefused(bytes, "length 129");
     // Even a file long enough to hold 129 units of the magic itself.
     std::string longMagic = LeInt32(129);
-    for (int i = 0; i < 129; ++i) longMagic += std::string("QVFF-2019-BINARY-STREAM").substr(static_cast<std::size_t>(i % 23), 1) + '\0';
+    for (int i = 0; i < 129; ++i)
+        longMagic += std::string("QVFF-2019-BINARY-STREAM").substr(static_cast<std::size_t>(i % 23), 1) + '\0';
     ExpectRefused(longMagic + bytes.substr(50), "long magic");
 }
 
@@ -521,7 +524,8 @@ TEST(ProjectFile, CountsBeyondCapacityOrFileAndForeignIndicesAreRefused)
     const TSmallFile small;
     const std::string& good = small.bytes;
     const TSmallOffsets& o = small.o;
-    const std::size_t triangles = o.mesh + 17 + 72 * static_cast<std::size_t>(small.doc.GetFirstMission()->MeshBuilderObj->GetPointCount());
+    const std::size_t triangles =
+        o.mesh + 17 + 72 * static_cast<std::size_t>(small.doc.GetFirstMission()->MeshBuilderObj->GetPointCount());
 
     const struct {
         const char* szWhat;
@@ -565,7 +569,7 @@ TEST(ProjectFile, ValuesNoSurveyCanHoldAreRefusedNamingTheValue)
         const char* szWhat;
         std::size_t at;
         std::string sBytes;
-        const char* szSaid;  // part of the reason
+        const char* szSaid; // part of the reason
     } cases[] = {
         {"UTM zone 0", 55, LeInt32(0), "UTM zone number 0"},
         {"UTM zone 61", 55, LeInt32(61), "UTM zone number 61"},
@@ -631,11 +635,11 @@ TEST(ProjectFile, ADamagedFileIsReportedAndOpensOnlyWhenTheUserAgrees)
     TMainDocument doc(nullptr);
     FillSmallSurvey(doc);
     const std::string good = SaveToBytes(doc);
-    const std::size_t name = 64 + 4;  // the first UTF-16 unit of the survey's name "S"
+    const std::size_t name = 64 + 4; // the first UTF-16 unit of the survey's name "S"
     ASSERT_EQ(good[name], 'S');
 
     std::string renamed = good;
-    renamed[name] = static_cast<char>(good[name] ^ 0x02);  // "Q": a change no range check can see
+    renamed[name] = static_cast<char>(good[name] ^ 0x02); // "Q": a change no range check can see
     std::string badSum = good;
     badSum[good.size() - 1] = static_cast<char>(good.back() ^ 0x80);
     std::string badTag = good;

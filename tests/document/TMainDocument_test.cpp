@@ -158,7 +158,8 @@ TEST(TMainDocument, TheUtmSettersMarkTheDocumentChanged)
     };
     const TCase cases[] = {
         {"zone", [](TMainDocument& d) { d.SetFusoUTM(19); }, [](const TMainDocument& d) { return d.GetFusoUTM() == 19; }},
-        {"hemisphere", [](TMainDocument& d) { d.SetSouthHemisphere(true); }, [](const TMainDocument& d) { return d.GetSouthHemisphere(); }},
+        {"hemisphere", [](TMainDocument& d) { d.SetSouthHemisphere(true); },
+         [](const TMainDocument& d) { return d.GetSouthHemisphere(); }},
         {"automatic", [](TMainDocument& d) { d.SetUTMAuto(false); }, [](const TMainDocument& d) { return !d.GetUTMAuto(); }},
     };
     for (const TCase& c : cases) {

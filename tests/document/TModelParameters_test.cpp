@@ -139,7 +139,7 @@ TEST(TMissionCalcParams, Version3Has120BytesAfterTheNamesAndVersion2ReadsOlderFi
         w.WriteSingle(5.0F);
         w.WriteInt32(0);
         for (double d : {80.0, 70.0, 1.0, 2.0}) w.WriteDouble(d);
-        w.WriteDouble(999);  // the older layout's extra field
+        w.WriteDouble(999); // the older layout's extra field
         for (double d : {30.0, 90.0, 0.5}) w.WriteDouble(d);
         w.WriteInt32(6);
         w.WriteDouble(1500);

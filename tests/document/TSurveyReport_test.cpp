@@ -36,7 +36,7 @@ TMissionPerimeter Rectangle(double e, double n, double w, double h)
 TEST(TSurveyReport, ListsEveryFigureWithItsStyle)
 {
     SetUnitSystem(US_METRIC);
-    TCoordinateTransformation ct;  // the expected centre comes from PROJ's invproj
+    TCoordinateTransformation ct; // the expected centre comes from PROJ's invproj
     ct.bUTMAuto = false;
     ct.dFusoUTM = 32;
     const TMissionPerimeter zone = Rectangle(514000, 4996000, 512.345, 498);
@@ -55,14 +55,33 @@ TEST(TSurveyReport, ListsEveryFigureWithItsStyle)
     f.dElevationCount = 12;
     f.dStaticMapCount = 4;
     const std::vector<TReportLine> lines = BuildSurveyReport(f, true);
-    const std::vector<std::string> expected = {
-        "Bounding Box", "Width : 512.345 m", "Height : 498.000 m", "UTM 32N, WGS 84 (EPSG:32632)", "",
-        "Geographic information", "Center coordinates", "   Latitude : 45.120 ", "   Longitude : 9.181 ",
-        "Elevation min : 120.000 m", "Elevation max : 250.500 m", "Delta elevation : 130.500 m", "",
-        "Survey Information", "3D points acquired: 1234", "Contour lines processed: 15", "Planar Area: 25.123 ha",
-        "Perimeter: 2020.690 m", "",
-        "Image", "Width : 2048 Pixel", "Height : 1536 Pixel", "",
-        "Google API", "Geocoder: 0", "Elevation: 12", "StaticMap: 4"};
+    const std::vector<std::string> expected = {"Bounding Box",
+                                               "Width : 512.345 m",
+                                               "Height : 498.000 m",
+                                               "UTM 32N, WGS 84 (EPSG:32632)",
+                                               "",
+                                               "Geographic information",
+                                               "Center coordinates",
+                                               "   Latitude : 45.120 ",
+                                               "   Longitude : 9.181 ",
+                                               "Elevation min : 120.000 m",
+                                               "Elevation max : 250.500 m",
+                                               "Delta elevation : 130.500 m",
+                                               "",
+                                               "Survey Information",
+                                               "3D points acquired: 1234",
+                                               "Contour lines processed: 15",
+                                               "Planar Area: 25.123 ha",
+                                               "Perimeter: 2020.690 m",
+                                               "",
+                                               "Image",
+                                               "Width : 2048 Pixel",
+                                               "Height : 1536 Pixel",
+                                               "",
+                                               "Google API",
+                                               "Geocoder: 0",
+                                               "Elevation: 12",
+                                               "StaticMap: 4"};
     EXPECT_EQ(Texts(lines), expected);
     EXPECT_TRUE(lines[0].bBold);
     EXPECT_FALSE(lines[1].bBold);
@@ -151,7 +170,7 @@ TEST(TSurveyReport, ImperialUnitsConvertLengthsAndAreaButNotDegrees)
     const std::vector<std::string> t = Texts(BuildSurveyReport(f, true));
     SetUnitSystem(US_METRIC);
     EXPECT_EQ(t[1], "Width : 328.084 ft");
-    EXPECT_EQ(t[7], "   Latitude : 45.001 ");  // PROJ: 45.000897
+    EXPECT_EQ(t[7], "   Latitude : 45.001 "); // PROJ: 45.000897
     EXPECT_EQ(t[9], "Elevation min : 328.084 ft");
     EXPECT_EQ(t[11], "Delta elevation : 0.000 ft");
     EXPECT_EQ(t[16], "Planar Area: 4.942 acre");
@@ -165,8 +184,8 @@ TEST(TSurveyReport, AZoneAcrossThe180thMeridianMeasuresItself)
     SetUnitSystem(US_METRIC);
     TCoordinateTransformation ct;
     TMissionPerimeter zone;
-    for (const TPoint2D& g : {TPoint2D{179.95, -16.9}, TPoint2D{-179.85, -16.9}, TPoint2D{-179.85, -16.7},
-                              TPoint2D{179.95, -16.7}}) {
+    for (const TPoint2D& g :
+         {TPoint2D{179.95, -16.9}, TPoint2D{-179.85, -16.9}, TPoint2D{-179.85, -16.7}, TPoint2D{179.95, -16.7}}) {
         zone.AddPoint(ct.FromLatLngToPoint(g));
     }
     ASSERT_EQ(ct.dFusoUTM, 60);
@@ -182,7 +201,7 @@ TEST(TSurveyReport, AZoneAcrossThe180thMeridianMeasuresItself)
     EXPECT_NEAR(figure(t[2]), 22479.498, 0.01);
     EXPECT_EQ(t[3], "UTM 60S, WGS 84 (EPSG:32760)");
     EXPECT_EQ(t[7], "   Latitude : -16.800 ");
-    EXPECT_EQ(t[8], "   Longitude : -179.950 ");  // 180.05° east of Greenwich
+    EXPECT_EQ(t[8], "   Longitude : -179.950 "); // 180.05° east of Greenwich
     ASSERT_EQ(t[17].rfind("Perimeter: ", 0), 0U);
     EXPECT_NEAR(figure(t[17]), 86984.958, 0.02);
 }

@@ -41,7 +41,7 @@ inline bool BuildRealSurvey(TTestSurvey& s, int rows = 40, int cols = 50, double
 {
     const std::vector<TXYZ> pts = LoadTileWindow(500, 500, rows, cols);
     if (pts.empty()) return false;
-    s.ctrans.FromLatLngToPoint({-72.0 + 500 / 1200.0, 45.0 - 500 / 1200.0});  // fixes the zone
+    s.ctrans.FromLatLngToPoint({-72.0 + 500 / 1200.0, 45.0 - 500 / 1200.0}); // fixes the zone
     BuildMesh(s.mesh, pts);
     TNullProgress progress;
     s.mesh.ComputeNormals(progress);

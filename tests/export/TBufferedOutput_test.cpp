@@ -29,11 +29,34 @@ std::string Fixed(double x, int decimals)
 
 TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForTrickyValues)
 {
-    const double values[] = {0.0, -0.0, 0.5, -0.5, 2.675, -2.675, 1e-8, -1e-8, 4.99999995e-8, 0.00000005,
-                             99.99999995, 99.999999949, 9.5, 0.95, 0.096, 123456789.123456789,
-                             5000000.00000005, 4999999.99999995, 1e15, 1e20, 1.7976931348623157e308,
-                             -1e-300, 4.9e-324, std::nextafter(1.0, 2.0), 0.1 + 0.2, 328.0839895013123,
-                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             2.675,
+                             -2.675,
+                             1e-8,
+                             -1e-8,
+                             4.99999995e-8,
+                             0.00000005,
+                             99.99999995,
+                             99.999999949,
+                             9.5,
+                             0.95,
+                             0.096,
+                             123456789.123456789,
+                             5000000.00000005,
+                             4999999.99999995,
+                             1e15,
+                             1e20,
+                             1.7976931348623157e308,
+                             -1e-300,
+                             4.9e-324,
+                             std::nextafter(1.0, 2.0),
+                             0.1 + 0.2,
+                             328.0839895013123,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     for (const double x : values) {
         for (const int decimals : {0, 1, 3, 7, 11, 17, 20}) {
@@ -49,8 +72,8 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForRandomCoordinates)
     std::uniform_int_distribution<int> exponent(-12, 9);
     for (int i = 0; i < 100000; ++i) {
         double x = mantissa(rng) * std::pow(10.0, exponent(rng));
-        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;  // lands on rounding halves
-        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9;  // UTM metres ending in a half
+        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;        // lands on rounding halves
+        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9; // UTM metres ending in a half
         if (i % 4 == 2) x = std::round(mantissa(rng) * 1e7) / 1e3 + 5e-4;  // local metres, F3 halves
         for (const int decimals : {0, 3, 7, 11, 15}) {
             ASSERT_EQ(Fixed(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
@@ -130,7 +153,7 @@ TEST(TBufferedOutput, NamesTheFileItCannotCreate)
         EXPECT_NE(std::string(e.what()).find(sMissing), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(out.OpenFile(folder.string()), TExportError);  // a folder is no file
+    EXPECT_THROW(out.OpenFile(folder.string()), TExportError); // a folder is no file
     EXPECT_FALSE(std::filesystem::exists(sMissing));
 }
 
@@ -141,7 +164,7 @@ TEST(TBufferedOutput, AFileAppearsOnlyWhenClosedAndAnEarlierOneSurvivesUntilThen
     {
         TBufferedOutput out;
         out.OpenFile(target.string());
-        out.Write(std::string(3 * TBufferedOutput::kBufferBytes, 'x'));  // reaches the disk
+        out.Write(std::string(3 * TBufferedOutput::kBufferBytes, 'x')); // reaches the disk
         // given up without Close, as when a writer throws
     }
     EXPECT_TRUE(FolderEntries(folder).empty());

@@ -64,15 +64,15 @@ std::vector<TTag> Tags(const std::vector<std::string>& lines)
 TEST(TDXFWriter, WritesATriangleAsADegenerateFaceLineForLine)
 {
     const auto lines = Lines(
-        [](TDXFWriter& w) { w.Write3DFace(P(500010.25, 4900020.5, 120.0), P(500012, 4900020.5, -3.125), P(500010.25, 4900030, 99.99999996)); },
+        [](TDXFWriter& w) {
+            w.Write3DFace(P(500010.25, 4900020.5, 120.0), P(500012, 4900020.5, -3.125), P(500010.25, 4900030, 99.99999996));
+        },
         P(500000, 4900000, 100));
     const std::vector<std::string> expected = {
-        "  0", "3DFACE", "  5", "11345", "330", "1F", "100", "AcDbEntity", "  8", "Triangoli-3d", "  6", "Continuous",
-        "370", "    -3", "100", "AcDbFace",
-        " 10", "10.2500000", " 20", "20.5000000", " 30", "20.0000000",
-        " 11", "12.0000000", " 21", "20.5000000", " 31", "-103.1250000",
-        " 12", "10.2500000", " 22", "30.0000000", " 32", "0.0000000",
-        " 13", "10.2500000", " 23", "20.5000000", " 33", "20.0000000"};
+        "  0", "3DFACE",     "  5", "11345",      "330", "1F",         "100", "AcDbEntity",   "  8", "Triangoli-3d",
+        "  6", "Continuous", "370", "    -3",     "100", "AcDbFace",   " 10", "10.2500000",   " 20", "20.5000000",
+        " 30", "20.0000000", " 11", "12.0000000", " 21", "20.5000000", " 31", "-103.1250000", " 12", "10.2500000",
+        " 22", "30.0000000", " 32", "0.0000000",  " 13", "10.2500000", " 23", "20.5000000",   " 33", "20.0000000"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -88,19 +88,17 @@ TEST(TDXFWriter, WritesContourPolylinesWithTheirVerticesAndEndMarker)
         w.ClosePolyLine();
     });
     const std::vector<std::string> expected = {
-        "  0", "POLYLINE", "  5", "11345", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI",
-        "100", "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "  8",
-        "  0", "VERTEX", "  5", "11346", "330", "11345", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI",
-        "100", "AcDbVertex", "100", "AcDb3dPolylineVertex",
-        " 10", "1.50000000000", " 20", "-2.25000000000", " 30", "300.12345678901", " 70", "40",
-        "  0", "SEQEND", "  5", "11347", "330", "11345", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI",
+        "  0", "POLYLINE", "  5", "11345", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI", "100",
+        "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "  8", "  0", "VERTEX", "  5", "11346",
+        "330", "11345", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI", "100", "AcDbVertex", "100",
+        "AcDb3dPolylineVertex", " 10", "1.50000000000", " 20", "-2.25000000000", " 30", "300.12345678901", " 70", "40", "  0",
+        "SEQEND", "  5", "11347", "330", "11345", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI",
         // An empty polyline: the opening record directly followed by its end marker.
-        "  0", "POLYLINE", "  5", "11348", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_SECONDARIE",
-        "100", "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "  8",
-        "  0", "SEQEND", "  5", "11349", "330", "11348", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_SECONDARIE",
-        "  0", "POLYLINE", "  5", "1134A", "330", "1F", "100", "AcDbEntity", "  8", "0",
-        "100", "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "  8",
-        "  0", "SEQEND", "  5", "1134B", "330", "1134A", "100", "AcDbEntity", "  8", "0"};
+        "  0", "POLYLINE", "  5", "11348", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_SECONDARIE", "100",
+        "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "  8", "  0", "SEQEND", "  5", "11349",
+        "330", "11348", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_SECONDARIE", "  0", "POLYLINE", "  5", "1134A", "330", "1F",
+        "100", "AcDbEntity", "  8", "0", "100", "AcDb3dPolyline", " 66", "  1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70",
+        "  8", "  0", "SEQEND", "  5", "1134B", "330", "1134A", "100", "AcDbEntity", "  8", "0"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -131,13 +129,17 @@ TEST(TDXFWriter, WritesAnAxisParallelImageAnchoredAtTheOuterCornerOfItsLowerLeft
             w.WriteImage({500000.25, 4900359.75}, {0.5, -0.5}, {1280, 720}, "site.png");
         },
         P(500000, 4900000, 0));
-    const std::vector<std::string> expected = {
-        "  0", "IMAGE", "  5", "743", "330", "1F", "100", "AcDbEntity", "  8", "ORTOFOTO", "100", "AcDbRasterImage",
-        " 90", "        0", " 10", "0.0000000", " 20", "0.0000000", " 30", "0.0",
-        " 11", "0.5000000", " 21", "0.0", " 31", "0.0", " 12", "0.0", " 22", "0.5000000", " 32", "0.0",
-        " 13", "1280.0", " 23", "720.0", "340", "740", " 70", "    15", "280", "     0", "281", "    50",
-        "282", "    50", "283", "     0", "360", "744", " 71", "     1", " 91", "        2",
-        " 14", "-0.5", " 24", "-0.5", " 14", "1279.5", " 24", "719.5"};
+    const std::vector<std::string> expected = {"  0", "IMAGE",      "  5", "743",       "330", "1F",
+                                               "100", "AcDbEntity", "  8", "ORTOFOTO",  "100", "AcDbRasterImage",
+                                               " 90", "        0",  " 10", "0.0000000", " 20", "0.0000000",
+                                               " 30", "0.0",        " 11", "0.5000000", " 21", "0.0",
+                                               " 31", "0.0",        " 12", "0.0",       " 22", "0.5000000",
+                                               " 32", "0.0",        " 13", "1280.0",    " 23", "720.0",
+                                               "340", "740",        " 70", "    15",    "280", "     0",
+                                               "281", "    50",     "282", "    50",    "283", "     0",
+                                               "360", "744",        " 71", "     1",    " 91", "        2",
+                                               " 14", "-0.5",       " 24", "-0.5",      " 14", "1279.5",
+                                               " 24", "719.5"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -156,8 +158,11 @@ TEST(TDXFWriter, PlacesEveryPixelWhereItsWorldFileSaysAxisParallelOrRotated)
     const TImageSize size{300, 200};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.szName);
-        const auto lines = Lines([&](TDXFWriter& w) { w.WriteImage({C, F}, {c.A, c.E}, size, "", {c.B, c.D}); },
-                                 P(600000, 5000000, 0));
+        const auto lines = Lines(
+            [&](TDXFWriter& w) {
+                w.WriteImage({C, F}, {c.A, c.E}, size, "", {c.B, c.D});
+            },
+            P(600000, 5000000, 0));
         std::map<std::string, double> v;
         for (const TTag& t : Tags(lines)) {
             if (t.sCode == " 10" || t.sCode == " 20" || t.sCode == " 11" || t.sCode == " 21" || t.sCode == " 12" ||
@@ -187,10 +192,9 @@ TEST(TDXFWriter, WritesTheZoneAsAClosedOutlineInLocalCoordinates)
         },
         P(500000, 4900000, 0));
     const std::vector<std::string> expected = {
-        "  0", "LWPOLYLINE", "  5", "11346", "330", "1F", "100", "AcDbEntity", "  8", "PERIMETRO_ZONA",
-        "100", "AcDbPolyline", " 90", "        3", " 70", "     1", " 43", "0.0",
-        " 10", "10.5000000", " 20", "20.2500000", " 10", "110.0000000", " 20", "20.2500000",
-        " 10", "60.0000000", " 20", "120.0000000"};
+        "  0", "LWPOLYLINE",   "  5", "11346",       "330", "1F",         "100", "AcDbEntity", "  8", "PERIMETRO_ZONA",
+        "100", "AcDbPolyline", " 90", "        3",   " 70", "     1",     " 43", "0.0",        " 10", "10.5000000",
+        " 20", "20.2500000",   " 10", "110.0000000", " 20", "20.2500000", " 10", "60.0000000", " 20", "120.0000000"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
 }
@@ -199,13 +203,13 @@ TEST(TDXFWriter, WritesTextInWindows1252)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"site.png", "site.png"},
-        {"caf\xC3\xA9", "caf\xE9"},                // é
-        {"\xE2\x82\xAC 5", "\x80 5"},               // the euro sign has its own byte
-        {"\xE4\xB8\xAD.png", "\\U+4E2D.png"},       // not in the code page
-        {"\xF0\x9F\x97\xBA", "\\U+1F5FA"},          // beyond the basic plane
-        {"a\nb\r", "a\\U+000Ab\\U+000D"},           // a line break would split the record
-        {"bad\xFF\xC3", "bad??"},                   // not UTF-8
-        {"\xC0\xAF", "??"},                         // overlong form
+        {"caf\xC3\xA9", "caf\xE9"},           // é
+        {"\xE2\x82\xAC 5", "\x80 5"},         // the euro sign has its own byte
+        {"\xE4\xB8\xAD.png", "\\U+4E2D.png"}, // not in the code page
+        {"\xF0\x9F\x97\xBA", "\\U+1F5FA"},    // beyond the basic plane
+        {"a\nb\r", "a\\U+000Ab\\U+000D"},     // a line break would split the record
+        {"bad\xFF\xC3", "bad??"},             // not UTF-8
+        {"\xC0\xAF", "??"},                   // overlong form
     };
     for (const auto& [sIn, sOut] : cases) EXPECT_EQ(TDXFWriter::EncodeText(sIn), sOut) << sIn;
 }
@@ -287,9 +291,8 @@ TEST(TDXFWriterDrawing, HasItsSectionsInOrderAndRightAlignedGroupCodes)
     EXPECT_EQ(HeaderValue(d.tags, "$MEASUREMENT", " 70"), "     1");
     // Drawing units and raster units are metres.
     EXPECT_EQ(HeaderValue(d.tags, "$INSUNITS", " 70"), "     6");
-    const auto rasterVariables = std::find_if(d.tags.begin(), d.tags.end(), [](const TTag& t) {
-        return t.sCode == "  0" && t.sValue == "RASTERVARIABLES";
-    });
+    const auto rasterVariables = std::find_if(d.tags.begin(), d.tags.end(),
+                                              [](const TTag& t) { return t.sCode == "  0" && t.sValue == "RASTERVARIABLES"; });
     ASSERT_NE(rasterVariables, d.tags.end());
     const auto units = std::find_if(rasterVariables, d.tags.end(), [](const TTag& t) { return t.sCode == " 72"; });
     ASSERT_NE(units, d.tags.end());
@@ -312,7 +315,8 @@ TEST(TDXFWriterDrawing, ComputesExtentsViewCentreAndHandleSeed)
     for (std::size_t i = 0; i + 1 < d.tags.size(); ++i) {
         if (d.tags[i].sValue == "*Active") {
             std::map<std::string, std::string> v;
-            for (std::size_t k = i; k < d.tags.size() && d.tags[k].sCode != "  0"; ++k) v.emplace(d.tags[k].sCode, d.tags[k].sValue);
+            for (std::size_t k = i; k < d.tags.size() && d.tags[k].sCode != "  0"; ++k)
+                v.emplace(d.tags[k].sCode, d.tags[k].sValue);
             EXPECT_EQ(v[" 12"], "200.2500000");
             EXPECT_EQ(v[" 22"], "350.1250000");
         }
@@ -377,20 +381,51 @@ TEST(TDXFWriterDrawing, HoldsTheListedTablesObjectsHandlesAndOwners)
             EXPECT_TRUE(byHandle.count(r.sOwner)) << r.sType << " " << r.sHandle;
         }
     }
-    const std::map<std::string, int> expectedTypes = {
-        {"DICTIONARY", 53}, {"XRECORD", 44}, {"VISUALSTYLE", 24}, {"SCALE", 17}, {"DICTIONARYVAR", 16},
-        {"LAYOUT", 3}, {"MATERIAL", 3}, {"MLEADERSTYLE", 2}, {"IMAGEDEF_REACTOR", 1}, {"RASTERVARIABLES", 1},
-        {"ACDBDICTIONARYWDFLT", 1}, {"ACDBDETAILVIEWSTYLE", 1}, {"IMAGEDEF", 1}, {"MLINESTYLE", 1},
-        {"ACDBPLACEHOLDER", 1}, {"ACDBSECTIONVIEWSTYLE", 1}, {"TABLESTYLE", 1}, {"CELLSTYLEMAP", 1}};
+    const std::map<std::string, int> expectedTypes = {{"DICTIONARY", 53},
+                                                      {"XRECORD", 44},
+                                                      {"VISUALSTYLE", 24},
+                                                      {"SCALE", 17},
+                                                      {"DICTIONARYVAR", 16},
+                                                      {"LAYOUT", 3},
+                                                      {"MATERIAL", 3},
+                                                      {"MLEADERSTYLE", 2},
+                                                      {"IMAGEDEF_REACTOR", 1},
+                                                      {"RASTERVARIABLES", 1},
+                                                      {"ACDBDICTIONARYWDFLT", 1},
+                                                      {"ACDBDETAILVIEWSTYLE", 1},
+                                                      {"IMAGEDEF", 1},
+                                                      {"MLINESTYLE", 1},
+                                                      {"ACDBPLACEHOLDER", 1},
+                                                      {"ACDBSECTIONVIEWSTYLE", 1},
+                                                      {"TABLESTYLE", 1},
+                                                      {"CELLSTYLEMAP", 1}};
     EXPECT_EQ(objectTypes, expectedTypes);
 
     // Named handles the entities and the readers rely on.
-    const std::pair<const char*, const char*> named[] = {
-        {"1F", "BLOCK_RECORD"}, {"740", "IMAGEDEF"}, {"744", "IMAGEDEF_REACTOR"}, {"743", "IMAGE"},
-        {"C", "DICTIONARY"}, {"73F", "DICTIONARY"}, {"742", "RASTERVARIABLES"}, {"E", "ACDBDICTIONARYWDFLT"},
-        {"F", "ACDBPLACEHOLDER"}, {"22", "LAYOUT"}, {"D3", "LAYOUT"}, {"D7", "LAYOUT"}, {"EA", "VPORT"},
-        {"26F", "LAYER"}, {"270", "LAYER"}, {"271", "LAYER"}, {"26D", "LAYER"}, {"10", "LAYER"}, {"27", "DIMSTYLE"},
-        {"16", "LTYPE"}, {"26B", "LINE"}, {"C10", "CELLSTYLEMAP"}, {"1CD", "SCALE"}, {"200", "DICTIONARY"}};
+    const std::pair<const char*, const char*> named[] = {{"1F", "BLOCK_RECORD"},
+                                                         {"740", "IMAGEDEF"},
+                                                         {"744", "IMAGEDEF_REACTOR"},
+                                                         {"743", "IMAGE"},
+                                                         {"C", "DICTIONARY"},
+                                                         {"73F", "DICTIONARY"},
+                                                         {"742", "RASTERVARIABLES"},
+                                                         {"E", "ACDBDICTIONARYWDFLT"},
+                                                         {"F", "ACDBPLACEHOLDER"},
+                                                         {"22", "LAYOUT"},
+                                                         {"D3", "LAYOUT"},
+                                                         {"D7", "LAYOUT"},
+                                                         {"EA", "VPORT"},
+                                                         {"26F", "LAYER"},
+                                                         {"270", "LAYER"},
+                                                         {"271", "LAYER"},
+                                                         {"26D", "LAYER"},
+                                                         {"10", "LAYER"},
+                                                         {"27", "DIMSTYLE"},
+                                                         {"16", "LTYPE"},
+                                                         {"26B", "LINE"},
+                                                         {"C10", "CELLSTYLEMAP"},
+                                                         {"1CD", "SCALE"},
+                                                         {"200", "DICTIONARY"}};
     for (const auto& [szHandle, szType] : named) {
         ASSERT_TRUE(byHandle.count(szHandle)) << szHandle;
         EXPECT_EQ(byHandle.at(szHandle)->sType, szType) << szHandle;
@@ -415,10 +450,13 @@ TEST(TDXFWriterDrawing, HoldsTheListedTablesObjectsHandlesAndOwners)
         for (const TTag& t : r.tags) v.emplace(t.sCode, t.sValue);
         layers[v["  2"]] = r.sHandle + " " + v[" 62"];
     }
-    const std::map<std::string, std::string> expectedLayers = {
-        {"0", "10      7"}, {"ORTOFOTO", "26D      7"}, {"CURVE DI LIVELLO", "26E      7"},
-        {"Triangoli-3d", "26F      1"}, {"CURVE_LIVELLO_SECONDARIE", "270      2"},
-        {"CURVE_LIVELLO_DIRETTRICI", "271      1"}, {"PERIMETRO_ZONA", "275      6"}};
+    const std::map<std::string, std::string> expectedLayers = {{"0", "10      7"},
+                                                               {"ORTOFOTO", "26D      7"},
+                                                               {"CURVE DI LIVELLO", "26E      7"},
+                                                               {"Triangoli-3d", "26F      1"},
+                                                               {"CURVE_LIVELLO_SECONDARIE", "270      2"},
+                                                               {"CURVE_LIVELLO_DIRETTRICI", "271      1"},
+                                                               {"PERIMETRO_ZONA", "275      6"}};
     EXPECT_EQ(layers, expectedLayers);
 }
 

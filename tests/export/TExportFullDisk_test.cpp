@@ -29,7 +29,7 @@ using testing::ReadWholeFile;
 using testing::TTestSurvey;
 
 struct TChildResult {
-    int dCode = -1;  // the child's exit code; -1 when it died (an abort, a signal)
+    int dCode = -1; // the child's exit code; -1 when it died (an abort, a signal)
     std::string sMessage;
 };
 
@@ -137,8 +137,9 @@ TEST_F(TFullDiskTest, AFullFileSystemIsReportedAsSuchForSceneImageAndDrawing)
     for (std::uint32_t y = 0; y < 300; ++y) {
         for (std::uint32_t x = 0; x < 300; ++x) {
             seed = seed * 1664525U + 1013904223U;
-            survey.image->SetPixelColor(x, y, {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
-                                               static_cast<std::uint8_t>(seed >> 8), 255});
+            survey.image->SetPixelColor(x, y,
+                                        {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                                         static_cast<std::uint8_t>(seed >> 8), 255});
         }
     }
     for (const auto& [idx, szName] : {std::pair{dObj, "site.obj"}, std::pair{3, "site.png"}, std::pair{4, "site.tif"},

@@ -131,7 +131,7 @@ TEST_F(TFileExportTest, TheDrawingOfARealSurveyIsAcceptedByBothReadersWithAndWit
     const auto contours = ContourCounts();
     ASSERT_EQ(contours.size(), 2U) << "the survey should have master and intermediate contours";
     const long dFaces = survey.mesh.GetTriangleCount();
-    long dHandles = dFaces + 1;  // the zone outline takes one
+    long dHandles = dFaces + 1; // the zone outline takes one
     for (const auto& [sLayer, c] : contours) dHandles += 2 * c.first + c.second;
     const TWorldFileObject& wf = survey.image->GetWorldFileObject();
     const double w = survey.image->GetWidth(), h = survey.image->GetHeight();
@@ -220,8 +220,7 @@ TEST_F(TFileExportTest, TheDrawingOfARealSurveyIsAcceptedByBothReadersWithAndWit
         ASSERT_EQ(box.size(), 4U);
         // Saved beside as PNG with world file, under its plain name; GDAL puts it on the same ground.
         const std::string sPng = bLocal ? "local.png" : "utm.png";
-        EXPECT_EQ(One(r, "imagedef"),
-                  (std::vector<std::string>{sPng, FormatFixed(w, 1), FormatFixed(h, 1), "30.0", "30.0"}));
+        EXPECT_EQ(One(r, "imagedef"), (std::vector<std::string>{sPng, FormatFixed(w, 1), FormatFixed(h, 1), "30.0", "30.0"}));
         EXPECT_TRUE(fs::exists(fs::path(folder / sPng).replace_extension(".PGW")));
         const auto gdal = ReadWithGdal(folder / sPng);
         ASSERT_EQ(gdal.size(), 8U);
@@ -310,8 +309,8 @@ TEST_F(TFileExportTest, ASurveyWithoutPictureDrawsNoImageAndWritesNoImageFiles)
         EXPECT_NEAR(face[3], v.z, 1e-6);
     }
     EXPECT_EQ(FolderEntries(folder),
-              (std::vector<std::string>{"nobitmap.dxf", "nobitmap.dxf.origin.json", "noimage.dxf",
-                                        "noimage.dxf.origin.json", "unplaced.dxf", "unplaced.dxf.origin.json"}));
+              (std::vector<std::string>{"nobitmap.dxf", "nobitmap.dxf.origin.json", "noimage.dxf", "noimage.dxf.origin.json",
+                                        "unplaced.dxf", "unplaced.dxf.origin.json"}));
 }
 
 TEST_F(TFileExportTest, EveryFormatOfASurveyUsesTheOneOriginAndRecordsItBeside)
@@ -328,8 +327,8 @@ TEST_F(TFileExportTest, EveryFormatOfASurveyUsesTheOneOriginAndRecordsItBeside)
         const char* szName;
         bool bShiftsElevation;
     };
-    for (const TRow& row : {TRow{1, "site.dxf", false}, TRow{5, "site.csv", false}, TRow{7, "site.ply", true},
-                            TRow{dObj, "site.obj", true}}) {
+    for (const TRow& row :
+         {TRow{1, "site.dxf", false}, TRow{5, "site.csv", false}, TRow{7, "site.ply", true}, TRow{dObj, "site.obj", true}}) {
         SCOPED_TRACE(row.szName);
         const fs::path file = folder / row.szName;
         ASSERT_TRUE(exporter.SaveAs(true, row.dFilter, file.string()));

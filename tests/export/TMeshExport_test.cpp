@@ -91,9 +91,12 @@ TEST(TMeshExportFormats, EveryCaptionIsDistinctAndNamesItsVariant)
     }
     // Text and binary variants of one file type, as the installed library offers them.
     const std::pair<const char*, const char*> variants[] = {
-        {"stl", "Stereolithography (ASCII)"},       {"stlb", "Stereolithography (binary)"},
-        {"ply", "Stanford Polygon Library (ASCII)"}, {"plyb", "Stanford Polygon Library (binary)"},
-        {"fbxa", "Autodesk FBX (ASCII)"},           {"fbx", "Autodesk FBX (binary)"},
+        {"stl", "Stereolithography (ASCII)"},
+        {"stlb", "Stereolithography (binary)"},
+        {"ply", "Stanford Polygon Library (ASCII)"},
+        {"plyb", "Stanford Polygon Library (binary)"},
+        {"fbxa", "Autodesk FBX (ASCII)"},
+        {"fbx", "Autodesk FBX (binary)"},
     };
     for (const auto& [szId, szCaption] : variants) {
         ASSERT_TRUE(captionById.count(szId)) << szId;
@@ -112,12 +115,19 @@ TEST(TMeshExportFormats, MapFilterIndicesToTypesIdentifiersAndExtensions)
         const char* szId;
         const char* szExt;
     };
-    const TRow rows[] = {
-        {1, EFT_DXF, "dxf", ".dxf"},         {2, EFT_IMAGE_JPG, "jpeg", ".jpg"}, {3, EFT_IMAGE_PNG, "png", ".png"},
-        {4, EFT_IMAGE_TIF, "tiff", ".tif"},  {5, EFT_CSV, "csv", ".csv"},        {6, EFT_GEO_CSV, "geocsv", ".csv"},
-        {7, EFT_QV_ASCII_PLY, "aply", ".ply"}, {8, EFT_QV_BINARY_PLY, "bply", ".ply"},
-        {0, EFT_INVALID, "", ""},            {-1, EFT_INVALID, "", ""},          {-2147483647 - 1, EFT_INVALID, "", ""},
-        {exporter.GetFormatCount() + 1, EFT_INVALID, "", ""}, {128, EFT_INVALID, "", ""}};
+    const TRow rows[] = {{1, EFT_DXF, "dxf", ".dxf"},
+                         {2, EFT_IMAGE_JPG, "jpeg", ".jpg"},
+                         {3, EFT_IMAGE_PNG, "png", ".png"},
+                         {4, EFT_IMAGE_TIF, "tiff", ".tif"},
+                         {5, EFT_CSV, "csv", ".csv"},
+                         {6, EFT_GEO_CSV, "geocsv", ".csv"},
+                         {7, EFT_QV_ASCII_PLY, "aply", ".ply"},
+                         {8, EFT_QV_BINARY_PLY, "bply", ".ply"},
+                         {0, EFT_INVALID, "", ""},
+                         {-1, EFT_INVALID, "", ""},
+                         {-2147483647 - 1, EFT_INVALID, "", ""},
+                         {exporter.GetFormatCount() + 1, EFT_INVALID, "", ""},
+                         {128, EFT_INVALID, "", ""}};
     for (const TRow& r : rows) {
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(r.idx), r.type) << r.idx;
         EXPECT_EQ(exporter.GetFormatIDByFilterIndex(r.idx), r.szId) << r.idx;
@@ -148,8 +158,11 @@ TEST(TMeshExportFormats, AnIndexOutsideTheTableWritesNothing)
 // Five points on a level plane, in UTM metres; the first lies furthest west and south.
 void BuildSmallMesh(TMeshBuilder& mesh, double zFlat = 100.0)
 {
-    testing::BuildMesh(mesh, {{500000, 4899990, zFlat}, {500030, 4900000, zFlat}, {500010, 4900030, zFlat},
-                              {500040, 4900035, zFlat}, {500020, 4900012, zFlat}});
+    testing::BuildMesh(mesh, {{500000, 4899990, zFlat},
+                              {500030, 4900000, zFlat},
+                              {500010, 4900030, zFlat},
+                              {500040, 4900035, zFlat},
+                              {500020, 4900012, zFlat}});
     TNullProgress progress;
     mesh.ComputeNormals(progress);
 }
@@ -324,7 +337,7 @@ TEST_F(TPlyExportTest, WritesCsvInMetresOrFeetAndOnlyTheCsvChangesWithTheUnitSys
     };
     const TRow rows[] = {
         {US_METRIC, false, "1,500000.0000000,4899990.0000000,100.000"},
-        {US_METRIC, true, "1,0.0000000,0.0000000,100.000"},  // elevations are never shifted
+        {US_METRIC, true, "1,0.0000000,0.0000000,100.000"}, // elevations are never shifted
         {US_IMPERIAL, false, "1,1640419.9475066,16076082.6771654,328.084"},
     };
     for (const TRow& r : rows) {
@@ -362,7 +375,7 @@ TEST(TCsvExport, GeographicCsvCarriesLongitudeLatitudeAndTheElevationInTheUserUn
     std::vector<std::string> columns[2];
     for (const std::uint8_t dSystem : {US_METRIC, US_IMPERIAL}) {
         SetUnitSystem(dSystem);
-        ASSERT_TRUE(exporter.SaveAs(true, 6, (folder / "geo.csv").string()));  // local coordinates do not apply
+        ASSERT_TRUE(exporter.SaveAs(true, 6, (folder / "geo.csv").string())); // local coordinates do not apply
         const auto lines = SplitLines(ReadWholeFile(folder / "geo.csv"), "\r\n");
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(survey.mesh.GetPointCount()) + 1);
         columns[dSystem == US_METRIC ? 0 : 1] = lines;

@@ -39,7 +39,8 @@ const aiScene* Import(Assimp::Importer& importer, const fs::path& file)
 std::size_t DistinctCorners(const aiMesh& mesh)
 {
     std::set<std::tuple<float, float, float>> corners;
-    for (unsigned v = 0; v < mesh.mNumVertices; ++v) corners.emplace(mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z);
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+        corners.emplace(mesh.mVertices[v].x, mesh.mVertices[v].y, mesh.mVertices[v].z);
     return corners.size();
 }
 
@@ -58,8 +59,8 @@ TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyFacingUpWithItsTex
     // Formats the library's importer reads back. It has no reader for the others, and its
     // readers fail on its own binary FBX and lose the last index of its binary glTF 1 (also
     // as its command-line tool writes them), and fail on the texture reference of its X3D.
-    const std::set<std::string> readable = {"collada", "x",     "obj",  "objnomtl", "stl",  "stlb", "ply",
-                                            "plyb",    "3ds",   "gltf2", "glb2",    "assbin", "fbxa", "3mf"};
+    const std::set<std::string> readable = {"collada", "x",   "obj",   "objnomtl", "stl",    "stlb", "ply",
+                                            "plyb",    "3ds", "gltf2", "glb2",     "assbin", "fbxa", "3mf"};
     // Files a format writes besides the scene and its texture folder.
     const std::map<std::string, std::set<std::string>> companions = {
         {"obj", {"site.mtl"}}, {"gltf2", {"site.bin"}}, {"gltf", {"site.bin"}}, {"pbrt", {"textures/site.png"}}};
@@ -104,9 +105,8 @@ TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyFacingUpWithItsTex
 
 TEST_F(TSceneExportTest, ObjGltfAndStlComeBackWithTheSurveysVertexAndFaceCounts)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"obj", "site.obj"}, {"gltf2", "site.gltf"}, {"glb2", "site.glb"}, {"stl", "site.stl"}, {"stlb", "site_b.stl"},
-        {"plyb", "site.ply"}};
+    const std::pair<const char*, const char*> cases[] = {{"obj", "site.obj"}, {"gltf2", "site.gltf"}, {"glb2", "site.glb"},
+                                                         {"stl", "site.stl"}, {"stlb", "site_b.stl"}, {"plyb", "site.ply"}};
     for (const auto& [szId, szName] : cases) {
         const std::int32_t idx = IndexOf(szId);
         ASSERT_GT(idx, 0) << szId << " is not offered by the installed library";
@@ -193,8 +193,7 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
     EXPECT_EQ(mesh->mPrimitiveTypes, 4U);
     EXPECT_EQ(mesh->mNumVertices, static_cast<unsigned>(survey.mesh.GetPointCount()));
     EXPECT_EQ(mesh->mNumFaces, static_cast<unsigned>(survey.mesh.GetTriangleCount()));
-    EXPECT_FALSE(mesh->HasTangentsAndBitangents() || mesh->HasVertexColors(0) || mesh->HasBones() ||
-                 mesh->HasTextureCoords(1));
+    EXPECT_FALSE(mesh->HasTangentsAndBitangents() || mesh->HasVertexColors(0) || mesh->HasBones() || mesh->HasTextureCoords(1));
     const TPoint3D origin = RecordedOrigin(folder / "site.obj.origin.json");
     for (const std::int32_t t : {1, survey.mesh.GetTriangleCount()}) {
         // The model's triangles run clockwise; the scene's faces are its first, third and
@@ -227,8 +226,8 @@ TEST_F(TSceneExportTest, BuildsTheSceneTheExportersReceive)
     const aiMaterial* mat = scene->mMaterials[0];
     std::vector<std::string> keys;
     for (unsigned i = 0; i < mat->mNumProperties; ++i) keys.emplace_back(mat->mProperties[i]->mKey.C_Str());
-    EXPECT_EQ(keys, (std::vector<std::string>{"?mat.name", "$clr.diffuse", "$clr.specular", "$clr.ambient",
-                                              "$mat.twosided", "$tex.file"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"?mat.name", "$clr.diffuse", "$clr.specular", "$clr.ambient", "$mat.twosided",
+                                              "$tex.file"}));
     const aiMaterialProperty* tex = mat->mProperties[5];
     EXPECT_EQ(tex->mSemantic, static_cast<unsigned>(aiTextureType_DIFFUSE));
     EXPECT_EQ(tex->mIndex, 0U);

@@ -37,7 +37,7 @@ TEST(ZoneFileBlock, StoresSixteenBytesAVertexAndDropsWhatDoesNotFit)
     ASSERT_TRUE(zone->LoadFromFile(buf.Reader()));
     EXPECT_EQ(zone->GetCount(), 511);
     EXPECT_EQ(zone->GetPointAt(510).fX, 1510.0);
-    EXPECT_EQ(buf.reader->Remaining(), 0);  // the dropped vertices were read past
+    EXPECT_EQ(buf.reader->Remaining(), 0); // the dropped vertices were read past
 
     Buffer again;
     zone->SaveToFile(again.writer);
@@ -65,7 +65,7 @@ TEST(ZoneFileBlock, WrongVersionNegativeCountAndTruncation)
 
     Buffer cut;
     cut.writer.WriteInt32(2);
-    cut.writer.WriteInt32(1000000);  // far more vertices than bytes
+    cut.writer.WriteInt32(1000000); // far more vertices than bytes
     cut.writer.WriteDouble(1);
     EXPECT_THROW(zone.LoadFromFile(cut.Reader()), TBlockFileError);
 }

@@ -46,11 +46,11 @@ TEST(TCoordinateTransformation, StartsInAutomaticModeAndFixesTheZoneOnce)
     EXPECT_TRUE(ct.bCalcUTMParams);
     EXPECT_FALSE(ct.bSouthHemisphere);
 
-    ct.FromLatLngToPoint({-71.3, -44.27});  // lon, lat
+    ct.FromLatLngToPoint({-71.3, -44.27}); // lon, lat
     EXPECT_EQ(ct.dFusoUTM, 19);
     EXPECT_TRUE(ct.bSouthHemisphere);
     EXPECT_FALSE(ct.bCalcUTMParams);
-    ct.FromLatLngToPoint({9, 45});  // later points never move the zone
+    ct.FromLatLngToPoint({9, 45}); // later points never move the zone
     EXPECT_EQ(ct.dFusoUTM, 19);
     EXPECT_TRUE(ct.bSouthHemisphere);
     ct.ResetCalcUTMParams();
@@ -75,18 +75,13 @@ TEST(TCoordinateTransformation, ZoneRulesAtTheEdges)
         bool bSouth;
     };
     const Row rows[] = {
-        {5.99, 45, 31, false},
-        {6.0, 45, 32, false},
-        {3.5, 60.5, 31, false},    // plain 6° zones: no regional exception for southern Norway
-        {15, 78, 33, false},       // nor for Svalbard
-        {-180, 10, 1, false},
-        {180, 10, 60, false},      // the 180th meridian closes zone 60
-        {179.99, -17, 60, true},
-        {180.05, 10, 1, false},    // the map does not wrap longitudes: 180.05° is −179.95°
-        {-179.95, 10, 1, false},
-        {-180.05, 10, 60, false},  // and −180.05° is 179.95°
-        {540, 10, 60, false},
-        {9, 0, 32, false},         // the equator counts as northern
+        {5.99, 45, 31, false},   {6.0, 45, 32, false},
+        {3.5, 60.5, 31, false},                            // plain 6° zones: no regional exception for southern Norway
+        {15, 78, 33, false},                               // nor for Svalbard
+        {-180, 10, 1, false},    {180, 10, 60, false},     // the 180th meridian closes zone 60
+        {179.99, -17, 60, true}, {180.05, 10, 1, false},   // the map does not wrap longitudes: 180.05° is −179.95°
+        {-179.95, 10, 1, false}, {-180.05, 10, 60, false}, // and −180.05° is 179.95°
+        {540, 10, 60, false},    {9, 0, 32, false},        // the equator counts as northern
         {9, -1e-9, 32, true},
     };
     for (const Row& r : rows) {
@@ -106,10 +101,10 @@ TEST(TCoordinateTransformation, WorkedExamples)
 {
     TCoordinateTransformation ct;
     const TPoint2D cm = ct.FromLatLngToPoint({9, 45});
-    EXPECT_EQ(cm.fX, 500000.0);  // on the central meridian: exactly the false easting
+    EXPECT_EQ(cm.fX, 500000.0); // on the central meridian: exactly the false easting
     ProjUtm proj32(32, false);
     ASSERT_TRUE(proj32.Ok());
-    EXPECT_NEAR(cm.fY, proj32.Forward(9, 45).fY, 0.5e-3);  // k0 × meridian arc
+    EXPECT_NEAR(cm.fY, proj32.Forward(9, 45).fY, 0.5e-3); // k0 × meridian arc
 
     ct.ResetCalcUTMParams();
     EXPECT_EQ(ct.FromLatLngToPoint({10, 0}).fY, 0.0);
@@ -126,7 +121,7 @@ TEST(TCoordinateTransformation, WorkedExamples)
     const TPoint2D ref = proj31.Forward(6.5, 45);
     EXPECT_NEAR(east.fX, ref.fX, 0.01);
     EXPECT_NEAR(east.fY, ref.fY, 0.01);
-    EXPECT_GT(east.fX, 770000.0);  // 3.5° east of zone 31's central meridian
+    EXPECT_GT(east.fX, 770000.0); // 3.5° east of zone 31's central meridian
 
     // A first vertex at exactly 180° gives zone 60.
     TCoordinateTransformation dateline;
@@ -144,7 +139,7 @@ TEST(TCoordinateTransformation, WorkedExamples)
 TEST(TCoordinateTransformation, ASurveyAcrossTheEquatorKeepsTheHemisphereOfItsFirstVertex)
 {
     struct TCase {
-        double firstLat;  // fixes the hemisphere
+        double firstLat; // fixes the hemisphere
         bool bSouth;
     };
     for (const TCase c : {TCase{0.3, false}, TCase{0.0, false}, TCase{-0.3, true}}) {
@@ -165,10 +160,10 @@ TEST(TCoordinateTransformation, ASurveyAcrossTheEquatorKeepsTheHemisphereOfItsFi
                 EXPECT_NEAR(p.fY - lastNorthing, 1727.0, 5.0) << lat;
             }
             if (lat == -1.0) {
-                EXPECT_EQ(p.fY < 0.0, !c.bSouth);  // negative in a northern survey
+                EXPECT_EQ(p.fY < 0.0, !c.bSouth); // negative in a northern survey
             }
             if (lat == 1.0) {
-                EXPECT_EQ(p.fY > 1e7, c.bSouth);  // above 10,000 km in a southern one
+                EXPECT_EQ(p.fY > 1e7, c.bSouth); // above 10,000 km in a southern one
             }
             lastNorthing = p.fY;
             const TPoint2D back = ct.FromPointToLatLng(p);
@@ -180,7 +175,7 @@ TEST(TCoordinateTransformation, ASurveyAcrossTheEquatorKeepsTheHemisphereOfItsFi
     TCoordinateTransformation manual;
     manual.bUTMAuto = false;
     manual.dFusoUTM = 36;
-    EXPECT_NEAR(manual.FromLatLngToPoint({32.5, -0.1}).fY, -11053.4284, 1e-3);  // cs2cs, zone 36 north
+    EXPECT_NEAR(manual.FromLatLngToPoint({32.5, -0.1}).fY, -11053.4284, 1e-3); // cs2cs, zone 36 north
 }
 
 // The map gives longitudes as drawn: a zone across the 180th meridian may come as 179.9 and
@@ -236,7 +231,7 @@ TEST(TCoordinateTransformation, AgreesWithProjAcrossAZone)
             for (double dlon = -3.5; dlon <= 3.5; dlon += 0.25) {
                 const double lon = -69.0 + dlon;
                 const double signedLat = bSouth ? -lat : lat;
-                if (bSouth && lat == 0) continue;  // the equator belongs to the north
+                if (bSouth && lat == 0) continue; // the equator belongs to the north
                 TCoordinateTransformation ct;
                 ct.bUTMAuto = false;
                 ct.dFusoUTM = 19;
@@ -263,7 +258,7 @@ TEST(TCoordinateTransformation, InverseAgreesWithProjOnTheRealTileArea)
         for (double lon = -72.0; lon <= -71.0; lon += 0.125) {
             const TPoint2D ref = proj.Forward(lon, lat);
             const TPoint2D geo = ct.FromPointToLatLng(ref);
-            EXPECT_NEAR(geo.fX, lon, 2e-8);  // 2e-8 degrees is about 2 mm
+            EXPECT_NEAR(geo.fX, lon, 2e-8); // 2e-8 degrees is about 2 mm
             EXPECT_NEAR(geo.fY, lat, 2e-8);
         }
     }
@@ -275,7 +270,7 @@ TEST(TCoordinateTransformation, ConversionOnAPreparedParallelEqualsThePointByPoi
     for (const double lat : {-55.5, -33.25, -0.001, 0.0, 12.0, 44.2675, 60.99}) {
         const TCoordinateTransformation::TParallel parallel = TCoordinateTransformation::PrepareParallel(lat);
         for (const double lon : {-72.0, -71.3, -69.0, -66.01, 9.0, 11.9, 179.9}) {
-            TCoordinateTransformation byPoint, byParallel;  // both fix their zone from this point
+            TCoordinateTransformation byPoint, byParallel; // both fix their zone from this point
             const TPoint2D p = byPoint.FromLatLngToPoint({lon, lat});
             const TPoint2D q = byParallel.FromLatLngOnParallel(parallel, lon);
             EXPECT_EQ(p.fX, q.fX) << lat << " " << lon;

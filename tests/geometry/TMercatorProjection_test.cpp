@@ -17,7 +17,7 @@ struct SMercatorRow {
     const char* sName;
     double fLon;
     double fLat;
-    double fEasting;   // EPSG:3857 metres
+    double fEasting; // EPSG:3857 metres
     double fNorthing;
 };
 
@@ -69,7 +69,7 @@ TEST(TMercatorProjection, LongitudeAloneDecidesX)
 TEST(TMercatorProjection, LatitudesBeyondTheClampShareTheLimitY)
 {
     const TMercatorProjection proj;
-    const double fLimitLat = std::asin(0.9999) * 180.0 / 3.14159265358979323846;  // about 89.19 deg
+    const double fLimitLat = std::asin(0.9999) * 180.0 / 3.14159265358979323846; // about 89.19 deg
     const double fNorthY = proj.ConvertLatLngToPoint({0.0, fLimitLat}).fY;
     const double fSouthY = proj.ConvertLatLngToPoint({0.0, -fLimitLat}).fY;
     EXPECT_NEAR(fNorthY, -73.75, 0.01);

@@ -63,16 +63,16 @@ TEST(TMissionPerimeter, PerimeterCentreAndBounds)
 TEST(TMissionPerimeter, AssignCopiesVerticesButNotBounds)
 {
     const TMissionPerimeter source = Zone({{0, 0}, {10, 0}, {10, 10}});
-    TMissionPerimeter target = Zone({{5, 5}});  // bounds invalid
+    TMissionPerimeter target = Zone({{5, 5}}); // bounds invalid
     target.Assign(source);
     EXPECT_EQ(target.GetCount(), 3);
     EXPECT_FALSE(target.IsBoundsValid());
-    EXPECT_FALSE(target.IsInnerPoint({8, 2}));  // stale bounds
+    EXPECT_FALSE(target.IsInnerPoint({8, 2})); // stale bounds
     target.CalcBounds();
     EXPECT_TRUE(target.IsInnerPoint({8, 2}));
     EXPECT_TRUE(target.IsEqual(source));
     target.Clear();
-    EXPECT_TRUE(target.IsBoundsValid());  // Clear leaves the bounds alone
+    EXPECT_TRUE(target.IsBoundsValid()); // Clear leaves the bounds alone
     EXPECT_EQ(target.GetCount(), 0);
 }
 
@@ -117,8 +117,8 @@ TEST(TMissionPerimeter, ContainmentRules)
     //           \      /
     //            (5,0)
     const TMissionPerimeter diamond = Zone({{5, 0}, {10, 5}, {5, 10}, {0, 5}});
-    EXPECT_TRUE(diamond.IsInnerPoint({7.5, 2.5}));   // on an east-facing edge: inside
-    EXPECT_FALSE(diamond.IsInnerPoint({2.5, 2.5}));  // on a west-facing edge: outside
+    EXPECT_TRUE(diamond.IsInnerPoint({7.5, 2.5}));  // on an east-facing edge: inside
+    EXPECT_FALSE(diamond.IsInnerPoint({2.5, 2.5})); // on a west-facing edge: outside
     EXPECT_TRUE(diamond.IsInnerPoint({5, 5}));
     EXPECT_FALSE(diamond.IsInnerPoint({1, 1}));
 
@@ -132,9 +132,18 @@ TEST(TMissionPerimeter, ContainmentRules)
 TEST(TMissionPerimeter, ConcaveZoneAgreesWithAnIndependentWindingTest)
 {
     // A comb-shaped zone; the reference is the winding number, away from edges.
-    const TMissionPerimeter comb =
-        Zone({{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {60, 20}, {60, 100}, {40, 100}, {40, 20},
-              {20, 20}, {20, 100}, {0, 100}});
+    const TMissionPerimeter comb = Zone({{0, 0},
+                                         {100, 0},
+                                         {100, 100},
+                                         {80, 100},
+                                         {80, 20},
+                                         {60, 20},
+                                         {60, 100},
+                                         {40, 100},
+                                         {40, 20},
+                                         {20, 20},
+                                         {20, 100},
+                                         {0, 100}});
     auto winding = [&](TPoint2D p) {
         double angle = 0;
         for (int i = 0; i < comb.GetCount(); ++i) {

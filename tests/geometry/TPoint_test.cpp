@@ -40,8 +40,8 @@ TEST(TPoint3D, RawImageMatchesTheStoredRecord)
 
 TEST(Tolerance, ComparisonsAreStrictAtOneHundredThousandth)
 {
-    EXPECT_FALSE(FloatEqual(1e-5, 0.0));   // exactly 1e-5 apart: neither equal ...
-    EXPECT_FALSE(FloatDiffer(1e-5, 0.0));  // ... nor different
+    EXPECT_FALSE(FloatEqual(1e-5, 0.0));  // exactly 1e-5 apart: neither equal ...
+    EXPECT_FALSE(FloatDiffer(1e-5, 0.0)); // ... nor different
     EXPECT_TRUE(FloatEqual(5.0, 5.0 + 9e-6));
     EXPECT_TRUE(FloatDiffer(5.0, 5.0 + 2e-5));
     EXPECT_TRUE(FloatIsZero(-9e-6));
@@ -64,7 +64,7 @@ TEST(PointHelpers, DistancesAndSegmentBox)
     EXPECT_TRUE(IsPointInSegmentRect(a, b, {10, 5}, 0.0));
     EXPECT_TRUE(IsPointInSegmentRect(b, a, {10.05, 5}, 0.1));
     EXPECT_FALSE(IsPointInSegmentRect(a, b, {10.2, 5}, 0.1));
-    EXPECT_FALSE(IsPointInSegmentRect(a, b, {5, 5}, -0.1));  // on the box edge, box shrunk
+    EXPECT_FALSE(IsPointInSegmentRect(a, b, {5, 5}, -0.1)); // on the box edge, box shrunk
     EXPECT_TRUE(IsPointInSegmentRect(a, b, {5, 2.5}, -0.1));
 }
 
@@ -83,8 +83,8 @@ TEST(TStraightLine, CoincidentPointsGiveTheEmptyLine)
 
 TEST(TStraightLine, IntersectionsParallelsAndProjections)
 {
-    const TStraightLine horizontal(TPoint2D{0, 1}, TPoint2D{10, 1});  // y = 1
-    const TStraightLine vertical(TPoint2D{4, -5}, TPoint2D{4, 5});    // x = 4
+    const TStraightLine horizontal(TPoint2D{0, 1}, TPoint2D{10, 1}); // y = 1
+    const TStraightLine vertical(TPoint2D{4, -5}, TPoint2D{4, 5});   // x = 4
     TPoint2D pt;
     ASSERT_EQ(horizontal.CalcSLIntersection(vertical, pt), 1);
     EXPECT_NEAR(pt.fX, 4.0, 1e-12);
@@ -118,7 +118,7 @@ TEST(TStraightLine, IntersectionsParallelsAndProjections)
     EXPECT_NEAR(through.a * 5 + through.c, 0.0, 1e-12);
 
     // Parallel at a distance: same orientation, moved along the normal.
-    TStraightLine shifted = horizontal;  // normal (0, -1) for y = 1 drawn west to east
+    TStraightLine shifted = horizontal; // normal (0, -1) for y = 1 drawn west to east
     shifted.CalcParallelDist(2.0);
     EXPECT_NEAR(shifted.a, horizontal.a, 1e-15);
     EXPECT_NEAR(shifted.b, horizontal.b, 1e-15);
@@ -135,8 +135,7 @@ TEST(TPlaneObject, ElevationOffAPlaneAndTheRefusedCases)
     EXPECT_EQ(z, 0.0);
     // z = 100 + 0.5 x − 0.25 y
     ASSERT_TRUE(plane.CalculateBy3Point({100, false, 0, 0}, {105, false, 10, 0}, {97.5, false, 0, 10}));
-    EXPECT_NEAR(std::max({std::fabs(plane.ptNormal.fX), std::fabs(plane.ptNormal.fY), std::fabs(plane.ptNormal.fZ)}),
-                1.0, 1e-15);
+    EXPECT_NEAR(std::max({std::fabs(plane.ptNormal.fX), std::fabs(plane.ptNormal.fY), std::fabs(plane.ptNormal.fZ)}), 1.0, 1e-15);
     ASSERT_TRUE(plane.ElevationAt({4, 8}, z));
     EXPECT_NEAR(z, 100 + 2 - 2, 1e-9);
     // Collinear points are refused and the valid plane stays as it was.

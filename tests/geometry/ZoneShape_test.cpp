@@ -32,16 +32,16 @@ TEST(ZoneShape, ZonesWithoutAreaAndCrossingEdgesAreFoundWithTheirPlace)
         {"a square with a repeated vertex", LatLon({{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}), false, false, 0, 0, 0, 0},
         {"three identical vertices", LatLon({{1, 1}, {1, 1}, {1, 1}}), true, false, 0, 0, 0, 0},
         {"collinear vertices", LatLon({{0, 0}, {0.1, 0.1}, {0.05, 0.05}}), true, false, 0, 0, 0, 0},
-        {"collinear vertices far from the origin", LatLon({{44.1, -71.3}, {44.3, -71.1}, {44.2, -71.2}, {44.15, -71.25}}),
-         true, false, 0, 0, 0, 0},
+        {"collinear vertices far from the origin", LatLon({{44.1, -71.3}, {44.3, -71.1}, {44.2, -71.2}, {44.15, -71.25}}), true,
+         false, 0, 0, 0, 0},
         {"a bow tie", LatLon({{0, 0}, {1, 1}, {1, 0}, {0, 1}}), false, true, 1, 3, 0.5, 0.5},
         {"a bow tie after a repeated vertex", LatLon({{0, 0}, {0, 0}, {1, 1}, {1, 0}, {0, 1}}), false, true, 1, 4, 0.5, 0.5},
         {"a vertex on a far edge", LatLon({{0, 0}, {0, 2}, {2, 2}, {0, 1}, {-1, 1}}), false, true, 1, 3, 0, 1},
         {"an edge folding back on the one before", LatLon({{0, 0}, {0, 2}, {0, 1}, {1, 1}}), false, true, 1, 2, 0, 2},
-        {"a small square across the 180th meridian", LatLon({{0, 179.9}, {0.1, 179.9}, {0.1, -179.9}, {0, -179.9}}), false,
-         false, 0, 0, 0, 0},
-        {"a bow tie across the 180th meridian", LatLon({{0, 179.9}, {0.1, -179.9}, {0.1, 179.9}, {0, -179.9}}), false, true,
-         1, 3, 0.05, 180.0},
+        {"a small square across the 180th meridian", LatLon({{0, 179.9}, {0.1, 179.9}, {0.1, -179.9}, {0, -179.9}}), false, false,
+         0, 0, 0, 0},
+        {"a bow tie across the 180th meridian", LatLon({{0, 179.9}, {0.1, -179.9}, {0.1, 179.9}, {0, -179.9}}), false, true, 1, 3,
+         0.05, 180.0},
     };
     for (const TCase& c : cases) {
         const TZoneShapeCheck check = CheckZoneShape(c.zone, true);

@@ -47,8 +47,8 @@ std::string Describe(const TColor& c)
 TColor ColorAt(const TPMImageObject& image, int dCol, int dRowFromTop)
 {
     TColor c{1, 2, 3, 4};
-    EXPECT_TRUE(image.GetPixelColor(static_cast<std::uint32_t>(dCol),
-                                    static_cast<std::uint32_t>(image.GetHeight() - 1 - dRowFromTop), c))
+    EXPECT_TRUE(
+        image.GetPixelColor(static_cast<std::uint32_t>(dCol), static_cast<std::uint32_t>(image.GetHeight() - 1 - dRowFromTop), c))
         << dCol << "," << dRowFromTop;
     return c;
 }
@@ -119,7 +119,7 @@ TEST(TPMImageObject, EmptyObjectAnswersZeroAndWritesNothing)
     TColor c;
     EXPECT_FALSE(image.GetPixelColor(0, 0, c));
     const auto other = PatternImage(2, 2, false);
-    EXPECT_TRUE(image.PasteImage(*other, 0, 0));  // reported as done though there is nothing
+    EXPECT_TRUE(image.PasteImage(*other, 0, 0)); // reported as done though there is nothing
     EXPECT_EQ(image.GetFIBitmapPtr(), nullptr);
     std::ostringstream out;
     EXPECT_FALSE(image.WriteBitmapToStream(out, FIF_PNG));
@@ -147,9 +147,9 @@ TEST(TPMImageObject, GetImageFileSizeEstimatesBytesRoundingHalvesToEven)
         std::int32_t dExpected;
     };
     const SRow rows[] = {
-        {4, 3, false, 28},   // 48 bytes * 0.58 = 27.84
-        {5, 5, true, 44},    // 75 bytes * 0.58 = 43.5, up to the even 44
-        {15, 5, true, 130},  // 225 bytes * 0.58 = 130.5, down to the even 130
+        {4, 3, false, 28},  // 48 bytes * 0.58 = 27.84
+        {5, 5, true, 44},   // 75 bytes * 0.58 = 43.5, up to the even 44
+        {15, 5, true, 130}, // 225 bytes * 0.58 = 130.5, down to the even 130
     };
     for (const SRow& row : rows) {
         const auto image = PatternImage(row.dWidth, row.dHeight, row.b24Bit);
@@ -219,7 +219,7 @@ TEST(TPMImageObject, CopyAndPasteMoveRectanglesCountedFromTheTop)
     const auto source = PatternImage(6, 5, false);
     source->GetWorldFileObject().SetWParams(1.0, 0.0, 0.0, -1.0, 10.0, 20.0);
 
-    const auto part = source->CopyImage(1, 2, 4, 5);  // columns 1..3, rows 2..4
+    const auto part = source->CopyImage(1, 2, 4, 5); // columns 1..3, rows 2..4
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetWidth(), 3);
     EXPECT_EQ(part->GetHeight(), 3);
@@ -227,8 +227,8 @@ TEST(TPMImageObject, CopyAndPasteMoveRectanglesCountedFromTheTop)
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) EXPECT_TRUE(SameColor(ColorAt(*part, c, r), PatternColor(c + 1, r + 2)));
     }
-    EXPECT_EQ(source->CopyImage(4, 0, 7, 2), nullptr);  // reaches past the right edge
-    EXPECT_EQ(source->CopyImage(2, 1, 2, 4), nullptr);  // no column
+    EXPECT_EQ(source->CopyImage(4, 0, 7, 2), nullptr); // reaches past the right edge
+    EXPECT_EQ(source->CopyImage(2, 1, 2, 4), nullptr); // no column
 
     TPMImageObject target;
     ASSERT_TRUE(target.NewImage(6, 5));
@@ -283,10 +283,10 @@ TEST(TPMImageObject, GenericWriterSavesOnlyWhatTheFormatCanStore)
         bool bSaved;
     };
     const SRow rows[] = {
-        {"a.png", deep32.get(), true},  {"b.ppm", deep32.get(), false},  // PPM stores no alpha
-        {"c.jpg", deep24.get(), true},  {"d.tif", deep32.get(), true},
-        {"e.gif", deep24.get(), false},  // GIF only takes palettes
-        {"f.bmp", deep24.get(), true},  {"g.xyz", deep24.get(), false},  // no such format
+        {"a.png", deep32.get(), true},        {"b.ppm", deep32.get(), false}, // PPM stores no alpha
+        {"c.jpg", deep24.get(), true},        {"d.tif", deep32.get(), true},
+        {"e.gif", deep24.get(), false},                                       // GIF only takes palettes
+        {"f.bmp", deep24.get(), true},        {"g.xyz", deep24.get(), false}, // no such format
         {"noextension", deep24.get(), false},
     };
     for (const SRow& row : rows) {
@@ -318,7 +318,7 @@ TEST(TPMImageObject, SaveImageExNeedsBothTheImageAndItsWorldFile)
     // PPM cannot store 32 bits: no world file appears.
     EXPECT_FALSE(image->SaveImageEx((folder / "deep.ppm").string(), FIF_PPM));
     EXPECT_FALSE(fs::exists(folder / "deep.PMW"));
-    EXPECT_FALSE(fs::exists(folder / "deep.ppm"));  // nor the empty file the encoder began
+    EXPECT_FALSE(fs::exists(folder / "deep.ppm")); // nor the empty file the encoder began
 
     // The image folder is a file: nothing is written at all.
     WriteWholeFile(folder / "plainfile", "x");
@@ -336,7 +336,7 @@ TEST(TPMImageObject, SaveImageExNeedsBothTheImageAndItsWorldFile)
 TEST(TPMImageObject, CoordinateHelpersFollowTheWorldFile)
 {
     auto image = PatternImage(40, 30, true);
-    EXPECT_EQ(image->GetMinCoords().fX, 0.0);  // no georeference yet
+    EXPECT_EQ(image->GetMinCoords().fX, 0.0); // no georeference yet
     EXPECT_EQ(image->GetMinCoords().fY, 0.0);
     EXPECT_EQ(image->GetRealCenter().fX, 0.0);
 
@@ -353,7 +353,7 @@ TEST(TPMImageObject, CoordinateHelpersFollowTheWorldFile)
     EXPECT_EQ(pt.fY, 4650000.0 - 2.25);
     TPoint ptPixel;
     ASSERT_TRUE(image->GetPixelCoordsFromReal({500001.25, 4649998.0}, ptPixel));
-    EXPECT_EQ(ptPixel.X, 2);  // 2.5 rounds to the even 2
+    EXPECT_EQ(ptPixel.X, 2); // 2.5 rounds to the even 2
     EXPECT_EQ(ptPixel.Y, 4);
     TFloatPoint2D ptF;
     ASSERT_TRUE(image->GetPixelCoordsFromRealEx({500001.25, 4649998.0}, ptF));
@@ -379,7 +379,7 @@ TEST(TPMImageObject, BitmapStreamRoundTripsAndRejectsTruncatedData)
     ASSERT_TRUE(back.ReadBitmapFromStream(stream));
     std::string sAfter(4, ' ');
     stream.read(sAfter.data(), 4);
-    EXPECT_EQ(sAfter, "TAIL");  // decoding stops right after the picture
+    EXPECT_EQ(sAfter, "TAIL"); // decoding stops right after the picture
     EXPECT_EQ(back.GetWidth(), 9);
     EXPECT_EQ(back.GetHeight(), 7);
     EXPECT_EQ(back.GetWorldFileObject().dImageWidth, 9);
@@ -420,7 +420,7 @@ std::string PngClaimingSize(std::string sPng, std::uint32_t dWidth, std::uint32_
 {
     PutBigEndian32(sPng, 16, dWidth);
     PutBigEndian32(sPng, 20, dHeight);
-    PutBigEndian32(sPng, 29, Crc32(sPng, 12, 17));  // chunk type and the 13 data bytes
+    PutBigEndian32(sPng, 29, Crc32(sPng, 12, 17)); // chunk type and the 13 data bytes
     return sPng;
 }
 
@@ -480,20 +480,21 @@ std::pair<bool, long> LoadInChild(const std::string& sBlock)
 
 TEST(TPMImageObject, PictureBlockClaimingAHugeBitmapIsRefusedBeforeDecoding)
 {
-    const auto image = PatternImage(9, 7, true);  // 24-bit RGB
+    const auto image = PatternImage(9, 7, true); // 24-bit RGB
     const std::string sBlock = PictureBlock(*image);
-    const std::string sPng = sBlock.substr(1);  // the PNG and the world file block after it
+    const std::string sPng = sBlock.substr(1); // the PNG and the world file block after it
     // Other surveys' blocks after the picture do not count as its compressed data.
     const std::string sLaterBlocks(8 << 20, 'x');
     // Enough image data for the claim's ratio, but the bitmap would exceed the byte cap.
     const std::string sBigData(1300 << 10, '\0');
-    const std::string sCapped = PngClaimingSize(sPng, 20000, 20000);  // 1.2 GB decoded
+    const std::string sCapped = PngClaimingSize(sPng, 20000, 20000); // 1.2 GB decoded
     struct TCase {
         const char* name;
         std::string sBytes;
     } cases[] = {
         {"small data, 8000 x 8000 claimed", "\x01" + PngClaimingSize(sPng, 8000, 8000) + sLaterBlocks},
-        {"1.3 MB of data, 20000 x 20000 claimed", "\x01" + sCapped.substr(0, 33) + PngChunk("IDAT", sBigData) + sCapped.substr(33)},
+        {"1.3 MB of data, 20000 x 20000 claimed",
+         "\x01" + sCapped.substr(0, 33) + PngChunk("IDAT", sBigData) + sCapped.substr(33)},
     };
     for (const auto& c : cases) {
         const auto [bLoaded, dGrowthMiB] = LoadInChild(c.sBytes);
@@ -549,7 +550,7 @@ std::string TiffClaimingSize(std::string sTiff, std::uint32_t dWidth, std::uint3
         const std::uint32_t dTag = u16(at);
         if (dTag != 256 && dTag != 257) continue;
         const std::uint32_t v = dTag == 256 ? dWidth : dHeight;
-        sTiff[at + 2] = 4;  // type LONG
+        sTiff[at + 2] = 4; // type LONG
         sTiff[at + 3] = 0;
         put32(at + 8, v);
     }
@@ -614,7 +615,7 @@ TEST(TPMImageObject, UnreadableTruncatedAndHostileFilesLeaveTheObjectEmptyOrWhol
     }
     EXPECT_EQ(loaded.LoadImage((folder / "absent.png").string()), nullptr);
     ExpectConsistent(loaded);
-    EXPECT_EQ(loaded.LoadImage(folder.string()), nullptr);  // a folder
+    EXPECT_EQ(loaded.LoadImage(folder.string()), nullptr); // a folder
     ExpectConsistent(loaded);
 }
 
@@ -670,7 +671,7 @@ TEST(TPMImageObject, SavedImagesWithWorldFilesAreGeoreferencedForGdal)
         const char* sName;
         int dFif;
         const char* sWorldName;
-        std::array<double, 6> params;  // A, D, B, E, C, F
+        std::array<double, 6> params; // A, D, B, E, C, F
     };
     const SRow rows[] = {
         {"survey.png", FIF_PNG, "survey.PGW", {0.5, 0.0, 0.0, -0.5, 500000.25, 4650000.75}},

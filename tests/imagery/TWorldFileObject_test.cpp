@@ -30,7 +30,7 @@ TEST(TWorldFileObject, WorldFileNameKeepsFolderAndBaseAndUpperCasesTheExtension)
 {
     struct SRow {
         const char* sImage;
-        const char* sWorld;  // "" when there is none
+        const char* sWorld; // "" when there is none
     };
     const SRow rows[] = {
         {"survey.png", "survey.PGW"},
@@ -46,9 +46,9 @@ TEST(TWorldFileObject, WorldFileNameKeepsFolderAndBaseAndUpperCasesTheExtension)
         {"noextension", ""},
         {"/folder.with.dot/noextension", ""},
         {"trailingdot.", ""},
-        {".png", ""},  // a hidden file without extension
+        {".png", ""}, // a hidden file without extension
         {"", ""},
-        {"bad.p\xC3\xA9", ""},  // would cut a two-byte character in half
+        {"bad.p\xC3\xA9", ""}, // would cut a two-byte character in half
     };
     for (const SRow& row : rows) {
         EXPECT_EQ(TWorldFileObject::GetWorldFileName(row.sImage), row.sWorld) << "image " << row.sImage;
@@ -84,8 +84,8 @@ TEST(TWorldFileObject, RealToPixelRoundsHalvesToTheEvenNeighbour)
         double fPixel;
         int dRounded;
     };
-    const SRow rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                         {2.25, 2}, {2.75, 3}, {-2.75, -3}, {7.0, 7}};
+    const SRow rows[] = {{0.5, 0},   {1.5, 2},  {2.5, 2},  {3.5, 4},    {-0.5, 0}, {-1.5, -2},
+                         {-2.5, -2}, {2.25, 2}, {2.75, 3}, {-2.75, -3}, {7.0, 7}};
     for (const SRow& row : rows) {
         TPoint pt;
         ASSERT_TRUE(wf.RealToPixel({kE0 + row.fPixel, kN0 - row.fPixel}, pt));
@@ -119,7 +119,7 @@ TEST(TWorldFileObject, ClearedObjectConvertsNothingAndWritesSixZeros)
     wf.SetImageSize(30, 20, true);
     wf.Clear();
     EXPECT_FALSE(wf.bValid);
-    EXPECT_TRUE(wf.bInvertY);  // the image size and row order survive a clear
+    EXPECT_TRUE(wf.bInvertY); // the image size and row order survive a clear
     EXPECT_EQ(wf.dImageWidth, 30);
     EXPECT_EQ(wf.dImageHeight, 20);
 
@@ -158,7 +158,7 @@ TEST(TWorldFileObject, DamagedMapPointsHaveNoPixelPosition)
         EXPECT_EQ(ptF.fY, 0.0F);
     }
     TFloatPoint2D ptF;
-    ASSERT_TRUE(wf.RealToPixelEx({kE0 - 3e38, kN0}, ptF));  // large but still a float
+    ASSERT_TRUE(wf.RealToPixelEx({kE0 - 3e38, kN0}, ptF)); // large but still a float
     EXPECT_FLOAT_EQ(ptF.fX, -3e38F);
 }
 
@@ -179,7 +179,7 @@ TEST(TWorldFileObject, ZeroPixelSizeHasNoMapToPixelMapping)
         EXPECT_EQ(pt.Y, 0);
         EXPECT_EQ(wf->RealToPixelDistance(5.0), 0.0);
         TPoint2D ptReal;
-        EXPECT_TRUE(wf->PixelToReal({1, 1}, ptReal));  // the forward mapping still exists
+        EXPECT_TRUE(wf->PixelToReal({1, 1}, ptReal)); // the forward mapping still exists
     }
 }
 
@@ -188,10 +188,10 @@ TEST(TWorldFileObject, PixelPositionsBeyondTheIntegerRangeAreRefused)
     TWorldFileObject wf;
     wf.SetWParams(1e-6, 0.0, 0.0, -1e-6, 0.0, 0.0);
     TPoint pt{7, 7};
-    EXPECT_FALSE(wf.RealToPixel({1e6, -1.0}, pt));  // column 1e12
+    EXPECT_FALSE(wf.RealToPixel({1e6, -1.0}, pt)); // column 1e12
     EXPECT_EQ(pt.X, 0);
     EXPECT_EQ(pt.Y, 0);
-    EXPECT_TRUE(wf.RealToPixel({1000.0, -1000.0}, pt));  // column and row 1e9 still fit
+    EXPECT_TRUE(wf.RealToPixel({1000.0, -1000.0}, pt)); // column and row 1e9 still fit
     EXPECT_EQ(pt.X, 1000000000);
 }
 
@@ -202,7 +202,7 @@ TEST(TWorldFileObject, AdjustParamsScalesThePixelSizeOnlyAndPixelDistancesFollow
     EXPECT_EQ(north.RealToPixelDistance(10.0), 20.0);
     EXPECT_EQ(north.RealToPixelDistance(-10.0), 20.0);
     EXPECT_TRUE(north.AdjustParams(2.0, 1.0));
-    EXPECT_EQ(north.RealToPixelDistance(10.0), 10.0);  // pixels now 1 m wide
+    EXPECT_EQ(north.RealToPixelDistance(10.0), 10.0); // pixels now 1 m wide
 
     TWorldFileObject wf;
     wf.SetWParams(0.5, 0.1, 0.2, -0.5, kE0, kN0);
@@ -228,7 +228,7 @@ TEST(TWorldFileObject, WritesSixFixedPointLinesWithCrLfAndReadsThemBack)
     back.SetImageSize(10, 10, true);
     ASSERT_TRUE(back.ReadWorldFile((folder / "mosaic.jpeg").string()));
     EXPECT_TRUE(back.bValid);
-    EXPECT_TRUE(back.bInvertY);  // reading leaves the row order alone
+    EXPECT_TRUE(back.bInvertY); // reading leaves the row order alone
     EXPECT_EQ(back.fSizePixelX, 0.5971643);
     EXPECT_EQ(back.fRotazione2, -0.0000001);
     EXPECT_EQ(back.fSizePixelY, -0.6);
@@ -249,7 +249,7 @@ TEST(TWorldFileObject, ReadingToleratesCommasJunkAndMissingLines)
     EXPECT_EQ(wf.fRotazione2, 0.0);
     EXPECT_EQ(wf.fSizePixelY, 0.0);
     EXPECT_EQ(wf.fXOrigin, -1.5);
-    EXPECT_EQ(wf.fYOrigin, 0.0);  // missing sixth line
+    EXPECT_EQ(wf.fYOrigin, 0.0); // missing sixth line
 
     // Binary garbage reads as zeros, still marked valid.
     WriteWholeFile(folder / "garbage.TFW", std::string("\0\xFF\x01\n\x80\x80", 6));
@@ -274,7 +274,7 @@ TEST(TWorldFileObject, PathsWithoutWorldFileNameOrFileChangeNothing)
     EXPECT_FALSE(wf.WriteWorldFile((folder / "noextension").string()));
     EXPECT_FALSE(wf.ReadWorldFile((folder / "photo.jp").string()));
     EXPECT_FALSE(wf.ReadWorldFile((folder / "absent.png").string()));
-    fs::create_directory(folder / "folder.PGW");  // a folder is no world file
+    fs::create_directory(folder / "folder.PGW"); // a folder is no world file
     EXPECT_FALSE(wf.ReadWorldFile((folder / "folder.png").string()));
     EXPECT_TRUE(wf.bValid);
     EXPECT_EQ(wf.fSizePixelX, 1.0);

@@ -91,10 +91,10 @@ TEST_F(TLocalServiceTest, ServesTheTileAsTheArchiveDoesOnAnEphemeralLoopbackPort
 TEST_F(TLocalServiceTest, AnswersNotFoundForEverythingElse)
 {
     std::string sBody;
-    for (const char* sPath : {"/srtm/version2_1/SRTM3/North_America/N45W072.hgt.zip",
-                              "/srtm/version2_1/SRTM3/Atlantis/N44W072.hgt.zip",
-                              "/srtm/version2_1/SRTM3/North_America/../N44W072.hgt.zip",
-                              "/srtm/version2_1/SRTM3/North_America/N44W072.hgt", "/srtm/", "/", "/control/nothing"}) {
+    for (const char* sPath :
+         {"/srtm/version2_1/SRTM3/North_America/N45W072.hgt.zip", "/srtm/version2_1/SRTM3/Atlantis/N44W072.hgt.zip",
+          "/srtm/version2_1/SRTM3/North_America/../N44W072.hgt.zip", "/srtm/version2_1/SRTM3/North_America/N44W072.hgt", "/srtm/",
+          "/", "/control/nothing"}) {
         EXPECT_FALSE(Get(sPath, sBody)) << sPath;
     }
 }
@@ -103,15 +103,15 @@ TEST_F(TLocalServiceTest, FaultsApplyToMatchingPathsAsOftenAsAsked)
 {
     std::string sBody;
     ASSERT_TRUE(Get("/control/fault?spec=fail%3D503@North_America*2", sBody));
-    EXPECT_FALSE(Get("/control/fault?spec=%3D5", sBody));  // malformed: refused
+    EXPECT_FALSE(Get("/control/fault?spec=%3D5", sBody)); // malformed: refused
     EXPECT_FALSE(Get(kTilePath, sBody));
-    EXPECT_TRUE(Get("/srtm/version2_1/SRTM3/Eurasia/N44W072hgt.zip", sBody));  // other path untouched
+    EXPECT_TRUE(Get("/srtm/version2_1/SRTM3/Eurasia/N44W072hgt.zip", sBody)); // other path untouched
     EXPECT_FALSE(Get(kTilePath, sBody));
-    EXPECT_TRUE(Get(kTilePath, sBody));  // used up
+    EXPECT_TRUE(Get(kTilePath, sBody)); // used up
     ASSERT_TRUE(Get("/control/requests?path=N44W072", sBody));
     EXPECT_EQ(sBody, "4\n");
     ASSERT_TRUE(Get("/control/requests?path=", sBody));
-    EXPECT_EQ(sBody, "4\n");  // control requests are not counted
+    EXPECT_EQ(sBody, "4\n"); // control requests are not counted
 
     ASSERT_TRUE(Get("/control/fault?spec=shorttile%3D1000", sBody));
     ASSERT_TRUE(Get(kTilePath, sBody));
@@ -133,13 +133,13 @@ TEST_F(TLocalServiceTest, StopsCleanlyEvenWithAStalledResponseOpen)
     ASSERT_TRUE(Get("/control/fault?spec=stall", sBody));
     const fs::path target = fs::path(Env("VARNOLT_TEST_SCRATCH")) / "stalled.zip";
     auto stalled = std::async(std::launch::async, [&] {
-        TCurlDownloader downloader;  // the default 30 s stall time-out: only the stop ends it early
+        TCurlDownloader downloader; // the default 30 s stall time-out: only the stop ends it early
         TNullProgress progress;
         return downloader.DownloadToFile(Url(kTilePath), target.string(), progress);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(service->Stop());  // exit status 0
+    EXPECT_TRUE(service->Stop()); // exit status 0
     EXPECT_EQ(stalled.get(), TDownloadResult::Failed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(fs::exists(target));
@@ -173,7 +173,7 @@ TEST(TLocalServiceProcess, TakesFaultsFromItsCommandLine)
     ASSERT_TRUE(service.IsRunning());
     TCurlDownloader client;
     std::string sBody;
-    EXPECT_TRUE(client.GetText(service.BaseUrl() + kTilePath, sBody));  // the %3D spelling is no fault
+    EXPECT_TRUE(client.GetText(service.BaseUrl() + kTilePath, sBody)); // the %3D spelling is no fault
     TLocalServiceProcess withFault({"--data", Env("VARNOLT_TEST_DATA"), "--fault", "fail=404@N44W072*1"});
     ASSERT_TRUE(withFault.IsRunning());
     EXPECT_FALSE(client.GetText(withFault.BaseUrl() + kTilePath, sBody));

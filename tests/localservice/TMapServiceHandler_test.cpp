@@ -86,8 +86,8 @@ TEST_F(TMapServicesTest, TilesAreDrawnFromTheElevationTileAndBlankElsewhere)
         ASSERT_TRUE(Get(std::string("/tiles/") + type + "/12/0/0.png", blank));
         const std::vector<unsigned char> b = TilePixels(blank);
         ASSERT_EQ(b.size(), 256U * 256 * 3);
-        EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 3) ,
-                  std::vector<unsigned char>(b.end() - 3, b.end())) << type << " blank tile is uniform";
+        EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 3), std::vector<unsigned char>(b.end() - 3, b.end()))
+            << type << " blank tile is uniform";
     }
     EXPECT_NE(inside[0], inside[1]);
     EXPECT_NE(inside[1], inside[2]);
@@ -115,8 +115,8 @@ TEST_F(TMapServicesTest, ElevationsAreReadFromTheTile)
     ASSERT_EQ(tile.size(), 2884802U);
     auto sample = [&](int row, int col) {
         const std::size_t at = (static_cast<std::size_t>(row) * 1201 + col) * 2;
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(tile[at]) << 8 |
-                                                                    static_cast<unsigned char>(tile[at + 1])));
+        return static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(static_cast<unsigned char>(tile[at]) << 8 | static_cast<unsigned char>(tile[at + 1])));
     };
     // Two grid nodes and one place outside the tile, which has no result.
     std::string sBody;
@@ -131,9 +131,9 @@ TEST_F(TMapServicesTest, ElevationsAreReadFromTheTile)
     EXPECT_NE(sBody.find("\"location\":{\"lat\":44.2,\"lng\":-71.4}"), std::string::npos) << sBody;
     EXPECT_NE(sBody.find("\"location\":{\"lat\":44.25,\"lng\":-71.4}"), std::string::npos) << sBody;
     EXPECT_NE(sBody.find("\"location\":{\"lat\":44.3,\"lng\":-71.4}"), std::string::npos) << sBody;
-    for (const char* bad : {"path=44.2%2C-71.4%7C44.3%2C-71.4&samples=513", "path=44.2%2C-71.4%7C44.3&samples=3",
-                            "locations=91%2C0", "locations=", "locations=1e-400%2C0", "locations=0%2C2e-310",
-                            "locations=44.2%2C1e999"}) {
+    for (const char* bad :
+         {"path=44.2%2C-71.4%7C44.3%2C-71.4&samples=513", "path=44.2%2C-71.4%7C44.3&samples=3", "locations=91%2C0",
+          "locations=", "locations=1e-400%2C0", "locations=0%2C2e-310", "locations=44.2%2C1e999"}) {
         ASSERT_TRUE(Get(std::string("/maps/api/elevation/json?") + bad + "&key=k", sBody));
         EXPECT_NE(sBody.find("INVALID_REQUEST"), std::string::npos) << bad;
     }

@@ -24,8 +24,8 @@ TEST(MapPageResource, PageCarriesItsFrameFieldsAndPlaceholders)
 
     // The nine hidden fields, in this order, after the map canvas.
     std::size_t pos = page.find("<div id=\"map\"");
-    for (const char* id : {"ChangeCount", "VertexCount", "LatValue", "LngValue", "EleValue", "PolyArea", "Elevation",
-                           "E_Result", "INT_Result"}) {
+    for (const char* id :
+         {"ChangeCount", "VertexCount", "LatValue", "LngValue", "EleValue", "PolyArea", "Elevation", "E_Result", "INT_Result"}) {
         const std::string tag = std::string("<input type=\"hidden\" id=\"") + id + "\">";
         const std::size_t at = page.find(tag);
         ASSERT_NE(at, std::string_view::npos) << id;

@@ -60,8 +60,7 @@ TEST(TGoogleMapObject, EveryOperationSendsItsCallText)
         {"remove image", [](auto& m) { m.RemoveImage(3); }, "RemoveImage(3)"},
         {"rectangle", [a, b](auto& m) { m.DrawRectangle(a, b); }, "DrawRectangle(44.5, -71.25, 44.25, -71.125)"},
         {"rectangle delete", [](auto& m) { m.DeleteRectangle(); }, "DeleteRectangle()"},
-        {"triangle", [a, b, c](auto& m) { m.DrawTriangle(a, b, c); },
-         "addTriangleLatLng(44.5, -71.25, 44.25, -71.125, 44, -71)"},
+        {"triangle", [a, b, c](auto& m) { m.DrawTriangle(a, b, c); }, "addTriangleLatLng(44.5, -71.25, 44.25, -71.125, 44, -71)"},
         {"photo path", [a](auto& m) { m.AddLinePhotoVertex(a); }, "addPhotosPathVertex(44.5, -71.25)"},
         {"photo marker", [](auto& m) { m.AddMarkerPhoto(44.5, -71.25, "IMG_1"); }, "AddMarkerPhoto(44.5, -71.25, \"IMG_1\")"},
         {"label marker", [](auto& m) { m.AddLabelMarkerPhoto(44.5, -71.25, "12"); }, "AddLabelMarkerPhoto(44.5, -71.25, \"12\")"},
@@ -80,7 +79,7 @@ TEST(TGoogleMapObject, EveryOperationSendsItsCallText)
 TEST(TGoogleMapObject, QueriesCallThenReadTheirFields)
 {
     ReadyMap r;
-    r.host.Fields = {{"VertexCount", "7"}, {"LatValue", "44,25"}, {"LngValue", "-71.5"}, {"EleValue", "1234.5"},
+    r.host.Fields = {{"VertexCount", "7"},  {"LatValue", "44,25"}, {"LngValue", "-71.5"}, {"EleValue", "1234.5"},
                      {"PolyArea", "2.5e6"}, {"ChangeCount", "12"}, {"INT_Result", "4"}};
     EXPECT_EQ(r.map.GetZoneVertexCount(), 7);
     const TPoint2D v = r.map.GetZoneVertex(2);
@@ -96,9 +95,14 @@ TEST(TGoogleMapObject, QueriesCallThenReadTheirFields)
     EXPECT_DOUBLE_EQ(s.fZ, 1234.5);
     EXPECT_EQ(r.map.InsertImage(44, -72, 45, -71, "a.png"), 4);
     EXPECT_DOUBLE_EQ(r.map.GetMarkerVertex(1).fY, 44.25);
-    const std::vector<std::string> calls = {"getZoneVertexCount()", "getZoneVertexLatLng(2)", "getZoneArea()",
-                                            "getChangeCount()", "getMarkerCount()", "getTerrainAwareCount()",
-                                            "getTerrainAwareVertex(5)", "InsertImage(44, -72, 45, -71, \"a.png\")",
+    const std::vector<std::string> calls = {"getZoneVertexCount()",
+                                            "getZoneVertexLatLng(2)",
+                                            "getZoneArea()",
+                                            "getChangeCount()",
+                                            "getMarkerCount()",
+                                            "getTerrainAwareCount()",
+                                            "getTerrainAwareVertex(5)",
+                                            "InsertImage(44, -72, 45, -71, \"a.png\")",
                                             "getMarkerVertex(1)"};
     EXPECT_EQ(r.host.Calls, calls);
     // GetLatLng reads the last click without calling the page.
@@ -190,7 +194,8 @@ TEST(TGoogleMapObject, OnlyNumbersInRangeBecomeTheInitialCentre)
     for (const Case& k : cases) {
         TFakeScriptHost host;
         TGoogleMapObject map("k", k.lat, k.lon, &host, true);
-        EXPECT_NE(host.sLoadedHtml.find(std::string("var initialLatitude = ") + k.centre), std::string::npos) << k.lat << " " << k.lon;
+        EXPECT_NE(host.sLoadedHtml.find(std::string("var initialLatitude = ") + k.centre), std::string::npos)
+            << k.lat << " " << k.lon;
         EXPECT_EQ(host.sLoadedHtml.find("alert(1)"), std::string::npos);
     }
 }

@@ -23,7 +23,8 @@ TEST(TMapServiceRoutes, PageRequestsAreForwardedToTheConfiguredServices)
         {"/tiles/terrain/14/4857/5887.png", "", "http://127.0.0.1:9000/terrain/14/4857/5887.png"},
         {"tiles/satellite/3/1/2.png", "", "http://127.0.0.1:9000/sat?z=3&x=1&y=2"},
         {"/tiles/roadmap/3/1/2", "", "http://127.0.0.1:9000/road/3/2/1"},
-        {"/maps/api/geocode/json", "address=Gorham%2C%20NH&key=K", "http://127.0.0.1:9000/maps/api/geocode/json?address=Gorham%2C%20NH&key=K"},
+        {"/maps/api/geocode/json", "address=Gorham%2C%20NH&key=K",
+         "http://127.0.0.1:9000/maps/api/geocode/json?address=Gorham%2C%20NH&key=K"},
         {"/maps/api/elevation/json", "locations=1%2C2&key=K", "http://127.0.0.1:9000/elev?format=json&locations=1%2C2&key=K"},
         // Refused: unknown routes, map types and tile numbers that are not plain numbers.
         {"/tiles/hybrid/3/1/2.png", "", ""},

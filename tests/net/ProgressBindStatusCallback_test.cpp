@@ -16,14 +16,20 @@ TEST(ProgressBindStatusCallback, PercentageTruncatesAndIsZeroWhileASizeIsUnknown
         int dExpected;
     };
     const TCase cases[] = {
-        {0, 0, 0},          {0, 1000, 0},       {500, 0, 0},         {1, 3, 33},
-        {2, 3, 66},         {999, 1000, 99},    {1000, 1000, 100},   {1693423, 1693423, 100},
-        {1, 1000000, 0},    {1200, 1000, 100},  // more than announced stays on a full bar
+        {0, 0, 0},
+        {0, 1000, 0},
+        {500, 0, 0},
+        {1, 3, 33},
+        {2, 3, 66},
+        {999, 1000, 99},
+        {1000, 1000, 100},
+        {1693423, 1693423, 100},
+        {1, 1000000, 0},
+        {1200, 1000, 100}, // more than announced stays on a full bar
         {std::uint64_t{1} << 40, std::uint64_t{1} << 41, 50},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(ProgressBindStatusCallback::Percentage(c.dProgress, c.dMax), c.dExpected)
-            << c.dProgress << " of " << c.dMax;
+        EXPECT_EQ(ProgressBindStatusCallback::Percentage(c.dProgress, c.dMax), c.dExpected) << c.dProgress << " of " << c.dMax;
     }
 }
 
@@ -33,8 +39,8 @@ TEST(ProgressBindStatusCallback, MovesTheBarKeepingTheTextAndReportsAnAbortUntil
     progress.Start("Caption", "Text");
     ProgressBindStatusCallback callback(progress);
     EXPECT_FALSE(callback.OnProgress(10, 40));
-    EXPECT_TRUE(callback.OnProgress(20, 40));   // the user pressed Abort here
-    EXPECT_TRUE(callback.OnProgress(30, 40));   // and it stays pressed
+    EXPECT_TRUE(callback.OnProgress(20, 40)); // the user pressed Abort here
+    EXPECT_TRUE(callback.OnProgress(30, 40)); // and it stays pressed
     progress.ResetAbort();
     EXPECT_FALSE(callback.OnProgress(40, 40));
     EXPECT_EQ(progress.Values, (std::vector<int>{25, 50, 75, 100}));

@@ -78,7 +78,7 @@ TEST_F(TCurlDownloaderTest, DownloadsTheWholeFileWhileTheBarClimbsToFull)
     ASSERT_FALSE(progress.Values.empty());
     EXPECT_EQ(progress.Values.back(), 100);
     for (std::size_t i = 1; i < progress.Values.size(); ++i) EXPECT_LE(progress.Values[i - 1], progress.Values[i]);
-    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load|Wait)"}));  // the text was never replaced
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{"Start(Load|Wait)"})); // the text was never replaced
 }
 
 TEST_F(TCurlDownloaderTest, FollowsRedirects)
@@ -204,7 +204,7 @@ TEST_F(TCurlDownloaderTest, RefusesABodyLargerThanTheLimit)
 
 TEST_F(TCurlDownloaderTest, AnAbortFromTheProgressSinkStopsTheTransfer)
 {
-    Fault("stall*1");  // the transfer would otherwise hang after half the file
+    Fault("stall*1"); // the transfer would otherwise hang after half the file
     TCurlDownloader downloader;
     testing::TScriptedProgress progress(/*dAbortAtCall=*/3);
     EXPECT_EQ(downloader.DownloadToFile(Url(kTilePath), target, progress), TDownloadResult::Aborted);
@@ -233,11 +233,11 @@ TEST_F(TCurlDownloaderTest, GetTextAnswersTheBodyOrFalse)
     TCurlDownloader downloader;
     std::string sText = "stale";
     ASSERT_TRUE(downloader.GetText(Url("/control/requests?path=N44W072"), sText));
-    EXPECT_EQ(sText, "1\n");  // the reference download of SetUp
+    EXPECT_EQ(sText, "1\n"); // the reference download of SetUp
     sText = "stale";
     EXPECT_FALSE(downloader.GetText(Url("/nothing/here"), sText));
     EXPECT_TRUE(sText.empty());
-    EXPECT_FALSE(downloader.GetText("ftp://127.0.0.1/file", sText));  // only HTTP and HTTPS
+    EXPECT_FALSE(downloader.GetText("ftp://127.0.0.1/file", sText)); // only HTTP and HTTPS
 }
 
 TEST_F(TCurlDownloaderTest, AFileThatCannotBeCreatedIsAFailure)
@@ -248,7 +248,7 @@ TEST_F(TCurlDownloaderTest, AFileThatCannotBeCreatedIsAFailure)
               TDownloadResult::Failed);
     std::string sCount;
     ASSERT_TRUE(downloader.GetText(Url("/control/requests?path=N44W072"), sCount));
-    EXPECT_EQ(sCount, "1\n");  // nothing was requested for it
+    EXPECT_EQ(sCount, "1\n"); // nothing was requested for it
 }
 
 } // namespace

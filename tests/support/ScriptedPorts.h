@@ -46,8 +46,8 @@ public:
         bShown = false;
     }
 
-    std::vector<std::string> Log;  ///< Start, Progress with a text, ResetAbort and Stop, in order
-    std::vector<int> Values;       ///< every Progress value, in order
+    std::vector<std::string> Log; ///< Start, Progress with a text, ResetAbort and Stop, in order
+    std::vector<int> Values;      ///< every Progress value, in order
     int dProgressCalls = 0;
     bool bAbort = false;
     bool bShown = false;

@@ -18,7 +18,7 @@ public:
     /// destination (X1, Y1, X2 = width, Y2 = height); Segments in Lines.
     struct TCall {
         TKind Kind;
-        TPaintPen Pen;  ///< the pen current at the call (the new pen for SetPen)
+        TPaintPen Pen; ///< the pen current at the call (the new pen for SetPen)
         std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         std::int32_t SrcLeft = 0, SrcTop = 0, SrcWidth = 0, SrcHeight = 0;
         std::vector<TPaintSegment> Lines = {};
@@ -71,7 +71,7 @@ public:
     std::vector<TCall> calls;
     std::vector<TLine> lines;
     TPaintBitmap lastBitmap;
-    TPaintPen pen{{1, 2, 3}, 7};  ///< a pen no drawing rule uses, to see it restored
+    TPaintPen pen{{1, 2, 3}, 7}; ///< a pen no drawing rule uses, to see it restored
     std::int32_t curX = 0, curY = 0;
 };
 

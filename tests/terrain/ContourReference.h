@@ -27,7 +27,7 @@ struct TReferenceZoneVertex {
 
 struct TContourReference {
     std::map<double, TLevelFigures> levels;
-    std::vector<TReferenceZoneVertex> zone;  ///< empty for the whole tile
+    std::vector<TReferenceZoneVertex> zone; ///< empty for the whole tile
 };
 
 /// Reads "level length closed open" lines and "zone lon lat x y" lines; '#' starts a comment.
@@ -55,14 +55,14 @@ inline TContourReference LoadContourReference(const std::string& path)
 struct TContourAgreement {
     double fOurTotal = 0.0, fRefTotal = 0.0;
     int dOurRings = 0, dRefRings = 0;
-    double fWorst = 0.0, fWorstLevel = 0.0;   ///< largest relative length deviation of a level
-    std::map<double, double> deviations;      ///< per level: our length / reference length − 1
+    double fWorst = 0.0, fWorstLevel = 0.0; ///< largest relative length deviation of a level
+    std::map<double, double> deviations;    ///< per level: our length / reference length − 1
 };
 
 /// Expects every reference level among ours and no other, each level's length within
 /// fLevelTolerance (relative) of the reference; sums the lengths and closed rings.
-inline TContourAgreement CompareLevels(const std::map<double, TLevelFigures>& ours,
-                                       const std::map<double, TLevelFigures>& ref, double fLevelTolerance)
+inline TContourAgreement CompareLevels(const std::map<double, TLevelFigures>& ours, const std::map<double, TLevelFigures>& ref,
+                                       double fLevelTolerance)
 {
     TContourAgreement a;
     for (const auto& [level, r] : ref) {

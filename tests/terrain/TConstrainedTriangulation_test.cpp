@@ -60,14 +60,15 @@ std::vector<TTriangle> Delaunay(const TPoints& p)
 void ExpectConstrainedDelaunay(const TPoints& p, const std::vector<TTriangle>& tris, double area,
                                const std::set<std::pair<std::int32_t, std::int32_t>>& constraints)
 {
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> opposite;  // directed edge → third vertex
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> opposite; // directed edge → third vertex
     double sum = 0.0;
     for (const TTriangle& t : tris) {
         ASSERT_GT(Area2(p, t), 0.0);
         sum += Area2(p, t) / 2.0;
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(opposite.emplace(std::make_pair(t[static_cast<std::size_t>(i)], t[static_cast<std::size_t>((i + 1) % 3)]),
-                                         t[static_cast<std::size_t>((i + 2) % 3)])
+            ASSERT_TRUE(opposite
+                            .emplace(std::make_pair(t[static_cast<std::size_t>(i)], t[static_cast<std::size_t>((i + 1) % 3)]),
+                                     t[static_cast<std::size_t>((i + 2) % 3)])
                             .second)
                 << "directed edge used twice";
         }
@@ -163,10 +164,10 @@ TEST(TConstrainedTriangulation, ASegmentEndGivenTwiceUsesThePointTheTriangulatio
         for (int j = 0; j < 10; ++j) p.Add(i * 10.0 + 0.01 * j, j * 10.0);
     }
     auto copyOf = [&p](std::size_t node) { return p.Add(p.x[node], p.y[node]); };
-    const std::vector<std::int32_t> ring{copyOf(11), copyOf(81), copyOf(57)};  // nodes (1,1), (8,1), (5,7)
+    const std::vector<std::int32_t> ring{copyOf(11), copyOf(81), copyOf(57)}; // nodes (1,1), (8,1), (5,7)
     TConstrainedTriangulation cdt(p.x, p.y, Delaunay(p));
     for (std::size_t k = 0; k < ring.size(); ++k) EXPECT_TRUE(cdt.InsertSegment(ring[k], ring[(k + 1) % ring.size()]));
-    EXPECT_TRUE(cdt.HasEdge(ring[0], 21));  // the bottom side runs along the grid row, node by node
+    EXPECT_TRUE(cdt.HasEdge(ring[0], 21)); // the bottom side runs along the grid row, node by node
     EXPECT_TRUE(cdt.HasEdge(ring[1], ring[2]));
     double area = 0.0;
     for (const TTriangle& t : cdt.KeepEnclosed()) area += Area2(p, t) / 2.0;

@@ -52,7 +52,7 @@ TEST(TContourTileWhole, TenMetreContoursOfTheWholeTileAgreeWithGdalContour)
     ASSERT_NE(dir, nullptr);
     const std::map<double, TLevelFigures> ref =
         testing::LoadContourReference(std::string(dir) + "/contours/N44W072_gdal_contour_10m.txt").levels;
-    ASSERT_EQ(ref.size(), 179U) << "reference figures missing";  // 120 m to 1900 m
+    ASSERT_EQ(ref.size(), 179U) << "reference figures missing"; // 120 m to 1900 m
     const std::vector<testing::TXYZ> pts = testing::LoadTileWindow(0, 0, 1201, 1201);
     ASSERT_EQ(pts.size(), 1201U * 1201U) << "tile fixture missing";
     TMeshBuilder mesh;
@@ -123,8 +123,8 @@ TEST(TContourTileWhole, TenMetreContoursOfTheWholeTileAgreeWithGdalContour)
     EXPECT_NEAR(a.fOurTotal, a.fRefTotal, 0.015 * a.fRefTotal);
     EXPECT_NEAR(a.dOurRings, a.dRefRings, 0.01 * a.dRefRings);
     std::cout << "closed rings " << a.dOurRings << " (gdal_contour " << a.dRefRings << "); total length "
-              << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst
-              << " % at " << a.fWorstLevel << " m; " << fFillLength << " m over the hull fill left out\n";
+              << 100.0 * (a.fOurTotal / a.fRefTotal - 1.0) << " % off; largest level deviation " << 100.0 * a.fWorst << " % at "
+              << a.fWorstLevel << " m; " << fFillLength << " m over the hull fill left out\n";
 }
 
 } // namespace

@@ -25,10 +25,7 @@ using testing::TScriptedProgress;
 using testing::TXYZ;
 
 // Master levels by the level value: whole multiples of step × N, every level when N ≤ 0.
-bool IsMasterLevelValue(double level, double step, std::int32_t N)
-{
-    return N <= 0 || std::fmod(level, step * N) == 0.0;
-}
+bool IsMasterLevelValue(double level, double step, std::int32_t N) { return N <= 0 || std::fmod(level, step * N) == 0.0; }
 
 // BuildCDL against the plain pass-by-pass chaining of the same segments, level by level.
 void ExpectContoursMatchReference(const TMeshBuilder& mesh, double step, std::int32_t N)
@@ -120,11 +117,22 @@ TEST(TContourSlicer, MasterLevelsAreRoundMultiplesOfTheHighlightInterval)
         bool bMaster;
     };
     const TCase cases[] = {
-        {1300, 10, 5, true}, {1350, 10, 5, true}, {1260, 10, 5, false}, {1310, 10, 5, false},
-        {0, 10, 5, true},    {-50, 10, 5, true},  {-40, 10, 5, false},  {1300, 10, 1, true},
-        {1310, 10, 0, true}, {1310, 10, -3, true}, {1000, 100, 10, true}, {1100, 100, 10, false},
+        {1300, 10, 5, true},
+        {1350, 10, 5, true},
+        {1260, 10, 5, false},
+        {1310, 10, 5, false},
+        {0, 10, 5, true},
+        {-50, 10, 5, true},
+        {-40, 10, 5, false},
+        {1300, 10, 1, true},
+        {1310, 10, 0, true},
+        {1310, 10, -3, true},
+        {1000, 100, 10, true},
+        {1100, 100, 10, false},
         // Levels in feet, as ComputeLevels gives them: 50 ft and 100 ft are masters every 50 ft.
-        {5 * 3.048, 3.048, 5, true}, {10 * 3.048, 3.048, 5, true}, {7 * 3.048, 3.048, 5, false},
+        {5 * 3.048, 3.048, 5, true},
+        {10 * 3.048, 3.048, 5, true},
+        {7 * 3.048, 3.048, 5, false},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(TContourSlicer::IsMasterLevel(c.level, c.step, c.N), c.bMaster)
@@ -151,7 +159,7 @@ TEST(TContour, ARisingPlaneGivesOneStraightLinePerLevel)
             yMin = std::min(yMin, v->ptCoords.fY);
             yMax = std::max(yMax, v->ptCoords.fY);
         }
-        EXPECT_EQ(yMin, 0.0);  // across the whole model
+        EXPECT_EQ(yMin, 0.0); // across the whole model
         EXPECT_EQ(yMax, 28.0);
     }
 }
@@ -300,7 +308,8 @@ TEST(TContour, AFlatAreaOnALevelCountsAsAboveIt)
     for (TVertex* v = loop->GetFirstVertex(); v != nullptr; v = loop->GetNextVertex(v)) {
         visited.insert({v->ptCoords.fX, v->ptCoords.fY});
     }
-    const std::set<std::pair<double, double>> rim = {{30, 30}, {30, 40}, {30, 50}, {40, 30}, {40, 50}, {50, 30}, {50, 40}, {50, 50}};
+    const std::set<std::pair<double, double>> rim = {{30, 30}, {30, 40}, {30, 50}, {40, 30},
+                                                     {40, 50}, {50, 30}, {50, 40}, {50, 50}};
     EXPECT_EQ(visited, rim);
 
     basin.BuildCDL(10.0, 0, m, progress);
@@ -356,7 +365,7 @@ void ExpectContourTopology(const TMeshBuilder& mesh, double step)
     for (std::size_t k = 0; k < slicer.GetLevelCount() && dFailures < 5; ++k) {
         const double L = slicer.GetLevel(k);
         slicer.SliceLevel(k, segments);
-        std::map<std::int64_t, std::pair<int, int>> dEnds;  // per edge: segments starting, ending there
+        std::map<std::int64_t, std::pair<int, int>> dEnds; // per edge: segments starting, ending there
         for (const TContourSegment& s : segments) {
             ++dEnds[s.dIdA].first;
             ++dEnds[s.dIdB].second;
@@ -372,7 +381,8 @@ void ExpectContourTopology(const TMeshBuilder& mesh, double step)
                 const double cross = (hi.x - lo.x) * (pt.fY - lo.y) - (hi.y - lo.y) * (pt.fX - lo.x);
                 const double len2 = (hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y);
                 const bool bOnEdge = std::fabs(cross) <= 1e-9 * len2 && std::min(lo.x, hi.x) <= pt.fX &&
-                                     pt.fX <= std::max(lo.x, hi.x) && std::min(lo.y, hi.y) <= pt.fY && pt.fY <= std::max(lo.y, hi.y);
+                                     pt.fX <= std::max(lo.x, hi.x) && std::min(lo.y, hi.y) <= pt.fY &&
+                                     pt.fY <= std::max(lo.y, hi.y);
                 const bool bAtVertexExactly = hi.z != L || (pt.fX == hi.x && pt.fY == hi.y);
                 if (!bStraddles || !bOnEdge || !bAtVertexExactly) ++dFailures;
             }
@@ -384,7 +394,7 @@ void ExpectContourTopology(const TMeshBuilder& mesh, double step)
             const double scale = 1e-9 * (dx * dx + dy * dy + 1.0);
             for (const std::int64_t c : corners) {
                 const TMeshVertex v = point(c);
-                const double side = dx * (v.y - s.ptA.fY) - dy * (v.x - s.ptA.fX);  // > 0: left
+                const double side = dx * (v.y - s.ptA.fY) - dy * (v.x - s.ptA.fX); // > 0: left
                 if ((v.z >= L && side > scale) || (v.z < L && side < -scale)) ++dFailures;
             }
         }
@@ -416,7 +426,7 @@ void ExpectContourTopology(const TMeshBuilder& mesh, double step)
         }
     }
     EXPECT_EQ(dFailures, 0) << "repeated points";
-    EXPECT_GT(dOpen, 0);  // the boundary test above had something to check
+    EXPECT_GT(dOpen, 0); // the boundary test above had something to check
 }
 
 TEST(TContour, VerticesOnALevelLeaveNoGapsNorSpurs)
@@ -520,7 +530,7 @@ TEST(TContour, AnAbortKeepsTheFinishedLevels)
 {
     const TMeshBuilder& mesh = RisingPlane();
     TPolylineManager m;
-    m.NewPolyline();  // emptied first
+    m.NewPolyline(); // emptied first
     TScriptedProgress progress(4);
     EXPECT_EQ(mesh.BuildCDL(10.0, 5, m, progress), 3);
     EXPECT_EQ(LevelsOfPolylines(m, false), (std::vector<double>{10, 20, 30}));

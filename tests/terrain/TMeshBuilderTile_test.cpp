@@ -30,7 +30,7 @@ TEST(TMeshBuilderTileWhole, TheWholeTileIsDelaunayOverItsHull)
     BuildMesh(mesh, pts);
     EXPECT_EQ(mesh.GetPointCount(), 1442401);
     ExpectDelaunayCoveringHull(mesh);
-    EXPECT_EQ(mesh.GetEdgeCount(), mesh.GetPointCount() + mesh.GetTriangleCount() - 1);  // Euler
+    EXPECT_EQ(mesh.GetEdgeCount(), mesh.GetPointCount() + mesh.GetTriangleCount() - 1); // Euler
 
     TPolylineManager m;
     TNullProgress progress;

@@ -24,7 +24,10 @@ using testing::TScriptedPrompt;
 // hilly function, read between samples by bilinear interpolation.
 struct TSyntheticDem {
     double dStep = 30.0;
-    static double Height(double x, double y) { return 300.0 + 0.05 * x - 0.03 * y + 40.0 * std::sin(x / 130.0) * std::cos(y / 170.0); }
+    static double Height(double x, double y)
+    {
+        return 300.0 + 0.05 * x - 0.03 * y + 40.0 * std::sin(x / 130.0) * std::cos(y / 170.0);
+    }
     double Bilinear(double x, double y) const
     {
         const double gx = x / dStep, gy = y / dStep;
@@ -68,9 +71,8 @@ void BuildZoneMesh(TMeshBuilder& mesh, const TSyntheticDem& dem, const std::vect
         }
     }
     std::vector<TPoint3D> ring;
-    for (const TPoint2D& p : TZoneBoundary::Densify(zone, [&dem](const TPoint2D& a, const TPoint2D& b, std::vector<double>& at) {
-             dem.Crossings(a, b, at);
-         })) {
+    for (const TPoint2D& p : TZoneBoundary::Densify(
+             zone, [&dem](const TPoint2D&a, const TPoint2D&b, std::vector<double>&at) { dem.Crossings(a, b, at); })) {
         TPoint3D q;
         q.SetP(p);
         q.fZ = dem.Bilinear(p.fX, p.fY);
@@ -111,7 +113,7 @@ struct TMeshFigures {
     double area = 0.0;
     double longestEdge = 0.0;
     double boundaryLength = 0.0;
-    double boundaryOffZone = 0.0;  ///< largest distance of a boundary-edge end from the outline
+    double boundaryOffZone = 0.0; ///< largest distance of a boundary-edge end from the outline
     int centroidsOutside = 0;
 };
 
@@ -125,7 +127,7 @@ TMeshFigures Measure(const TMeshBuilder& mesh, const std::vector<TPoint2D>& zone
         mesh.GetTriangleIndex(t, v[0], v[1], v[2]);
         TMeshVertex a, b, c;
         mesh.GetTriangle(t, a, b, c);
-        f.area += -((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;  // clockwise
+        f.area += -((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0; // clockwise
         if (!perimeter.IsInnerPoint({(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0})) ++f.centroidsOutside;
         for (int i = 0; i < 3; ++i) ++uses[{std::min(v[i], v[(i + 1) % 3]), std::max(v[i], v[(i + 1) % 3])}];
     }
@@ -137,7 +139,8 @@ TMeshFigures Measure(const TMeshBuilder& mesh, const std::vector<TPoint2D>& zone
         f.longestEdge = std::max(f.longestEdge, len);
         if (n == 1) {
             f.boundaryLength += len;
-            f.boundaryOffZone = std::max({f.boundaryOffZone, DistanceToOutline(zone, a.x, a.y), DistanceToOutline(zone, b.x, b.y)});
+            f.boundaryOffZone =
+                std::max({f.boundaryOffZone, DistanceToOutline(zone, a.x, a.y), DistanceToOutline(zone, b.x, b.y)});
         }
     }
     return f;
@@ -217,7 +220,7 @@ TEST(TMeshBuilderZone, WithoutTheZoneTheSameSamplesBridgeTheNotch)
     const TMeshFigures f = Measure(plain, kLZone);
     EXPECT_GT(f.centroidsOutside, 0);
     EXPECT_GT(f.longestEdge, 300.0);
-    EXPECT_GT(dBounded, plain.GetTriangleCount());  // the border strip is now covered too
+    EXPECT_GT(dBounded, plain.GetTriangleCount()); // the border strip is now covered too
 }
 
 TEST(TMeshBuilderZone, ContoursStayInsideTheZone)

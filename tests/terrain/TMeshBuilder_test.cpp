@@ -198,24 +198,25 @@ TEST(TMeshBuilder, NastyPointSetsGiveDelaunayTrianglesOverTheHull)
     cases.push_back({"random", RandomPoints(3000, 1, 1000.0, 0.0, 0.0)});
     cases.push_back({"random_far_offset", RandomPoints(2000, 2, 5000.0, 700000.0, 5000000.0)});
     {
-        std::vector<TXYZ> line;  // all on one slanted line
+        std::vector<TXYZ> line; // all on one slanted line
         for (int i = 0; i < 100; ++i) line.push_back({i * 0.1, i * 0.3, 1.0});
         cases.push_back({"collinear", line});
-        line.push_back({5.0, 0.0, 1.0});  // ... and one point beside it
+        line.push_back({5.0, 0.0, 1.0}); // ... and one point beside it
         cases.push_back({"collinear_plus_one", line});
     }
     {
-        std::vector<TXYZ> clusters;  // tight clusters far apart, plus exact plane duplicates
+        std::vector<TXYZ> clusters; // tight clusters far apart, plus exact plane duplicates
         std::mt19937_64 gen(3);
         std::normal_distribution<double> d(0.0, 1e-3);
         for (int c = 0; c < 5; ++c) {
             for (int i = 0; i < 300; ++i) clusters.push_back({c * 1000.0 + d(gen), (c % 2) * 700.0 + d(gen), 1.0});
         }
-        for (int i = 0; i < 50; ++i) clusters.push_back({clusters[static_cast<std::size_t>(i)].x, clusters[static_cast<std::size_t>(i)].y, 50.0});
+        for (int i = 0; i < 50; ++i)
+            clusters.push_back({clusters[static_cast<std::size_t>(i)].x, clusters[static_cast<std::size_t>(i)].y, 50.0});
         cases.push_back({"clusters_with_duplicates", clusters});
     }
     {
-        std::vector<TXYZ> circle;  // cocircular points and the centre
+        std::vector<TXYZ> circle; // cocircular points and the centre
         for (int i = 0; i < 64; ++i) {
             const double a = i * 2.0 * M_PI / 64.0;
             circle.push_back({std::round(1e6 * std::cos(a)) / 1e3, std::round(1e6 * std::sin(a)) / 1e3, 0.0});
@@ -224,7 +225,7 @@ TEST(TMeshBuilder, NastyPointSetsGiveDelaunayTrianglesOverTheHull)
         cases.push_back({"circle", circle});
     }
     {
-        std::vector<TXYZ> jittered = Grid(30, 30, 1.0, 1.0, 0.0, 0.0);  // near-regular grid
+        std::vector<TXYZ> jittered = Grid(30, 30, 1.0, 1.0, 0.0, 0.0); // near-regular grid
         for (std::size_t i = 0; i < jittered.size(); ++i) {
             jittered[i].x = std::nextafter(jittered[i].x, i % 3 == 0 ? 1e9 : -1e9);
         }
@@ -330,7 +331,7 @@ TEST(TMeshBuilder, AbortDuringTheEdgePassKeepsASortedPrefixWithoutAsking)
     int dAbortAt = 0;
     for (std::size_t i = 0; i < probe.values.size(); ++i) {
         if (probe.startOfCall[i] == 2 && probe.values[i] >= 50) {
-            dAbortAt = static_cast<int>(i) + 1 + 20;  // 1-based, some keys into the listing
+            dAbortAt = static_cast<int>(i) + 1 + 20; // 1-based, some keys into the listing
             break;
         }
     }
@@ -357,7 +358,7 @@ TEST(TMeshBuilder, NormalsOfPlanesPointDownAgainstTheClockwiseWinding)
 {
     struct TCase {
         const char* sName;
-        double a, b;  // z = a·x + b·y
+        double a, b; // z = a·x + b·y
     };
     for (const TCase& c : {TCase{"flat", 0.0, 0.0}, TCase{"slope_45_east", 1.0, 0.0}, TCase{"slope_north", 0.0, -0.5}}) {
         SCOPED_TRACE(c.sName);

@@ -40,15 +40,12 @@ TEST(TPolyline, AttachEdgeTriesTheTailBeforeTheHeadAndBBeforeA)
         const char* sName;
         std::int64_t a, b;
         bool bAttached;
-        std::vector<std::int64_t> expected;  // starting from the polyline 1 - 2
+        std::vector<std::int64_t> expected; // starting from the polyline 1 - 2
     };
     const TCase cases[] = {
-        {"tail_meets_b", 7, 2, true, {1, 2, 7}},
-        {"tail_meets_a", 2, 7, true, {1, 2, 7}},
-        {"head_meets_a", 1, 7, true, {7, 1, 2}},
-        {"head_meets_b", 7, 1, true, {7, 1, 2}},
-        {"both_ends_tail_wins", 1, 2, true, {1, 2, 1}},
-        {"no_match", 5, 6, false, {1, 2}},
+        {"tail_meets_b", 7, 2, true, {1, 2, 7}},        {"tail_meets_a", 2, 7, true, {1, 2, 7}},
+        {"head_meets_a", 1, 7, true, {7, 1, 2}},        {"head_meets_b", 7, 1, true, {7, 1, 2}},
+        {"both_ends_tail_wins", 1, 2, true, {1, 2, 1}}, {"no_match", 5, 6, false, {1, 2}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sName);
@@ -136,7 +133,7 @@ TEST(TPolyline, RemoveRepeatedPointsKeepsTheEndIdentities)
 {
     struct TCase {
         const char* sName;
-        std::vector<double> xs;  // positions along x, one per vertex; the identities count from 1
+        std::vector<double> xs; // positions along x, one per vertex; the identities count from 1
         std::vector<std::int64_t> ids;
         std::vector<std::int64_t> expected;
     };

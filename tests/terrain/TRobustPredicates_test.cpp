@@ -91,7 +91,7 @@ std::array<BigInt, N> ExactIntegers(const std::array<double, N>& v)
     int lowest = 0;
     for (std::size_t i = 0; i < N; ++i) {
         int e = 0;
-        const double f = std::frexp(v[i], &e);  // v = f·2^e, 0.5 <= |f| < 1
+        const double f = std::frexp(v[i], &e); // v = f·2^e, 0.5 <= |f| < 1
         mantissa[i] = static_cast<long long>(std::ldexp(f, 53));
         exponent[i] = e - 53;
         if (i == 0 || exponent[i] < lowest) lowest = exponent[i];
@@ -115,8 +115,7 @@ int OrientBig(double ax, double ay, double bx, double by, double cx, double cy)
 int InCircleBig(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
     const auto v = ExactIntegers<8>({ax, ay, bx, by, cx, cy, dx, dy});
-    const BigInt adx = v[0] - v[6], ady = v[1] - v[7], bdx = v[2] - v[6], bdy = v[3] - v[7], cdx = v[4] - v[6],
-                 cdy = v[5] - v[7];
+    const BigInt adx = v[0] - v[6], ady = v[1] - v[7], bdx = v[2] - v[6], bdy = v[3] - v[7], cdx = v[4] - v[6], cdy = v[5] - v[7];
     const BigInt a = adx * adx + ady * ady, b = bdx * bdx + bdy * bdy, c = cdx * cdx + cdy * cdy;
     return SignOf(a * (bdx * cdy - cdx * bdy) + b * (cdx * ady - adx * cdy) + c * (adx * bdy - bdx * ady));
 }
@@ -135,8 +134,7 @@ struct TCaseMix {
 // The in-circle determinant in plain floating point, for a, b, c, d in p.
 double PlainInCircle(const std::array<double, 8>& p)
 {
-    const double adx = p[0] - p[6], ady = p[1] - p[7], bdx = p[2] - p[6], bdy = p[3] - p[7], cdx = p[4] - p[6],
-                 cdy = p[5] - p[7];
+    const double adx = p[0] - p[6], ady = p[1] - p[7], bdx = p[2] - p[6], bdy = p[3] - p[7], cdx = p[4] - p[6], cdy = p[5] - p[7];
     return (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
            (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
 }
@@ -165,7 +163,7 @@ TEST(TRobustPredicates, OrientationAgreesWithBigIntegersWhereDifferencesRound)
         const double t = unit(gen) * 3.0;
         double cx = ax + t * (bx - ax), cy = ay + t * (by - ay);
         double a2y = ay, b2y = by;
-        if (i % 4 == 0) a2y = b2y = cy = 0.0;  // exactly collinear on the x axis
+        if (i % 4 == 0) a2y = b2y = cy = 0.0; // exactly collinear on the x axis
         cx = Nudge(cx, ulps(gen));
         if (i % 4 != 0) cy = Nudge(cy, ulps(gen));
         const int expected = OrientBig(ax, a2y, bx, b2y, cx, cy);
@@ -175,7 +173,7 @@ TEST(TRobustPredicates, OrientationAgreesWithBigIntegersWhereDifferencesRound)
     EXPECT_GT(mix.zero, 1000);
     EXPECT_GT(mix.positive, 1000);
     EXPECT_GT(mix.negative, 1000);
-    EXPECT_GT(mix.plainWrong, 1000);  // the plain formula fails often on this set
+    EXPECT_GT(mix.plainWrong, 1000); // the plain formula fails often on this set
 }
 
 TEST(TRobustPredicates, InCircleAgreesWithBigIntegersWhereDifferencesRound)
@@ -215,7 +213,7 @@ TEST(TRobustPredicates, InCircleAgreesWithBigIntegersWhereDifferencesRound)
         ASSERT_EQ(InCircleSign(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]), expected) << i;
         mix.Add(expected, PlainInCircle(p));
     }
-    EXPECT_GT(mix.zero, 200);  // about one rectangle in 25 keeps its corner
+    EXPECT_GT(mix.zero, 200); // about one rectangle in 25 keeps its corner
     EXPECT_GT(mix.positive, 1000);
     EXPECT_GT(mix.negative, 1000);
     EXPECT_GT(mix.plainWrong, 1000);

@@ -14,9 +14,10 @@ TEST(TZoneBoundary, EdgesAreSplitInOrderLeavingOutSplitsTooCloseToAVertexOrToEac
     // A 100 m square; the bottom edge is split at 30 m, 60 m, 60.005 m (too close to 60 m),
     // 0.004 m (too close to the corner), and out-of-range values that are ignored.
     const std::vector<TPoint2D> zone{{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
-    const std::vector<TPoint2D> ring = TZoneBoundary::Densify(zone, [](const TPoint2D& a, const TPoint2D& b, std::vector<double>& at) {
-        if (a.fY == 0.0 && b.fY == 0.0) at = {0.6, 0.3, 0.60005, 0.00004, 0.0, 1.0, -0.5, 1.5};
-    });
+    const std::vector<TPoint2D> ring =
+        TZoneBoundary::Densify(zone, [](const TPoint2D& a, const TPoint2D& b, std::vector<double>& at) {
+            if (a.fY == 0.0 && b.fY == 0.0) at = {0.6, 0.3, 0.60005, 0.00004, 0.0, 1.0, -0.5, 1.5};
+        });
     const std::vector<TPoint2D> expected{{0, 0}, {30, 0}, {60, 0}, {100, 0}, {100, 100}, {0, 100}};
     ASSERT_EQ(ring.size(), expected.size());
     for (std::size_t i = 0; i < ring.size(); ++i) {

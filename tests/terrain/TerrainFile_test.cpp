@@ -115,7 +115,7 @@ TEST(TerrainFile, ContourLinesKeepOrderAndFlagsButNotIdentities)
             pl->AddVertexEx(p, 1000 + i);
         }
     }
-    m.NewPolyline();  // an empty polyline reads back as valid
+    m.NewPolyline(); // an empty polyline reads back as valid
     std::ostringstream out;
     ASSERT_TRUE(m.SaveToFile(out));
     const std::string bytes = out.str();

@@ -48,7 +48,7 @@ public:
     std::vector<std::string> captions;
     std::vector<std::string> messages;
     std::vector<int> values;
-    std::vector<int> startOfCall;  ///< per Progress call: how many Start calls came before it
+    std::vector<int> startOfCall; ///< per Progress call: how many Start calls came before it
     int dStops = 0;
 
 private:

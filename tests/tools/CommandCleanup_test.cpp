@@ -70,8 +70,8 @@ public:
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
-        std::vector<std::string> args{SURVEY_CLI_PROGRAM, "model", "44.51,-72.03", "44.505,-71.97", "44.55,-71.975",
-                                      "44.545,-72.025"};
+        std::vector<std::string> args{SURVEY_CLI_PROGRAM, "model",         "44.51,-72.03",
+                                      "44.505,-71.97",    "44.55,-71.975", "44.545,-72.025"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

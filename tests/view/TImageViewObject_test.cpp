@@ -39,13 +39,13 @@ TEST(TImageViewObject, FitsALargeImageByItsHeightAndCentresIt)
 TEST(TImageViewObject, WithoutImageOrWindowTheZoomStaysUsable)
 {
     TImageViewObject view;
-    view.SetImageParams(nullptr);  // nothing to fit
+    view.SetImageParams(nullptr); // nothing to fit
     EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
     view.SetWindowSize(800, 600);
     const PPMImageObject empty = std::make_unique<TPMImageObject>();
-    view.SetImageParams(&empty);  // a slot without picture: 0 × 0
+    view.SetImageParams(&empty); // a slot without picture: 0 × 0
     EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
-    EXPECT_EQ(view.GetClientPixelCoord(0, 0).X, 400);  // the empty image sits in the middle
+    EXPECT_EQ(view.GetClientPixelCoord(0, 0).X, 400); // the empty image sits in the middle
 }
 
 TEST(TImageViewObject, SmallImageAtZoomOneStartsAtMinus200Minus150)
@@ -53,7 +53,7 @@ TEST(TImageViewObject, SmallImageAtZoomOneStartsAtMinus200Minus150)
     // The rectangle update alone, at zoom 1.0, with a 400 × 300 image in an 800 × 600 window.
     const PPMImageObject image = ImageOfSize(400, 300);
     TImageViewObject view;
-    view.SetImageParams(&image);  // no window yet: nothing to fit, zoom stays 1.0
+    view.SetImageParams(&image); // no window yet: nothing to fit, zoom stays 1.0
     view.SetWindowSize(800, 600);
     EXPECT_DOUBLE_EQ(view.GetZoomFactor(), 1.0);
     EXPECT_EQ(view.GetImgRect().Left, -200);
@@ -121,12 +121,11 @@ TEST(TImageViewObject, DamagedPositionsAreSkippedOrHeldWithinBounds)
     struct TCase {
         float fX, fY;
         bool bDrawn;
-        int dSignX, dSignY;  // where a held position lies: -1 left / above, +1 right / below
+        int dSignX, dSignY; // where a held position lies: -1 left / above, +1 right / below
     };
     const TCase cases[] = {
-        {kNaN, 10, false, 0, 0},          {10, kNaN, false, 0, 0},         {kInf, 10, false, 0, 0},
-        {10, -kInf, false, 0, 0},         {-4.6e9F, 10, true, -1, 0},      {10, -4.6e9F, true, 0, -1},
-        {3e38F, -3e38F, true, 1, -1},     {-3e38F, 3e38F, true, -1, 1},
+        {kNaN, 10, false, 0, 0},    {10, kNaN, false, 0, 0},    {kInf, 10, false, 0, 0},      {10, -kInf, false, 0, 0},
+        {-4.6e9F, 10, true, -1, 0}, {10, -4.6e9F, true, 0, -1}, {3e38F, -3e38F, true, 1, -1}, {-3e38F, 3e38F, true, -1, 1},
     };
     for (const auto& c : cases) {
         std::int32_t x = 12345;
@@ -206,12 +205,12 @@ TEST(TImageViewObject, PanningMovesTheSourceRectangleByWholeImagePixels)
     const PPMImageObject image = ImageOfSize(1000, 1000);
     TImageViewObject view;
     view.SetWindowSize(500, 500);
-    view.SetImageParams(&image);  // zoom 2
+    view.SetImageParams(&image); // zoom 2
     const TRect before = view.GetImgRect();
-    view.SetOffset(-10, 7);  // mouse dragged 10 left, 7 down
+    view.SetOffset(-10, 7); // mouse dragged 10 left, 7 down
     EXPECT_EQ(view.GetOffset().X, -20);
     EXPECT_EQ(view.GetOffset().Y, -14);
-    EXPECT_EQ(view.GetImgRect().Left, before.Left);  // pending until confirmed
+    EXPECT_EQ(view.GetImgRect().Left, before.Left); // pending until confirmed
     view.ConfirmOffset();
     EXPECT_EQ(view.GetImgRect().Left, before.Left - 20);
     EXPECT_EQ(view.GetImgRect().Top, before.Top - 14);

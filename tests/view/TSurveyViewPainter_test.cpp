@@ -21,7 +21,7 @@ namespace {
 using testing::TRecordingPainter;
 using TKind = TRecordingPainter::TKind;
 
-constexpr TPaintPen kOtherPen{{1, 2, 3}, 7};  // TRecordingPainter's starting pen
+constexpr TPaintPen kOtherPen{{1, 2, 3}, 7}; // TRecordingPainter's starting pen
 constexpr TPaintPen kZonePen{{0, 0, 0}, 2};
 constexpr TPaintPen kTinPen{TMeshBuilder::kEdgeColor, 1};
 constexpr TPaintPen kMasterPen{{255, 0, 0}, 1};
@@ -105,7 +105,7 @@ TEST(SurveyZoneDrawing, ClosesThePolygonFromTheLastVertexAndSkipsVerticesThatCan
         EXPECT_EQ(dc.calls.front().Pen, kZonePen);
         EXPECT_EQ(dc.calls[1].Kind, TKind::MoveTo);
         for (const auto& l : dc.lines) EXPECT_EQ(l.Pen, kZonePen);
-        EXPECT_EQ(dc.pen, kOtherPen);  // the previous pen is back
+        EXPECT_EQ(dc.pen, kOtherPen); // the previous pen is back
     }
 }
 
@@ -140,14 +140,14 @@ TEST(SurveyOverlayDrawing, DrawsNothingWithoutAViewImage)
 TEST(SurveyMeshDrawing, DrawsEveryUniqueEdgeFromTheCacheInTheMeshPen)
 {
     TFakeOverlayView view;
-    view.failing = {30};  // the vertex at x = 30 cannot be placed: cached as (0, 0)
+    view.failing = {30}; // the vertex at x = 30 cannot be placed: cached as (0, 0)
     const TCoordinateTransformation utm;
     TMeshBuilder mesh;
     testing::BuildMesh(mesh, {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}, {30, 5, 5}});
     ASSERT_GT(mesh.GetEdgeCount(), 0);
 
     TRecordingPainter before;
-    mesh.Draw(before, &utm, &view);  // no cache yet
+    mesh.Draw(before, &utm, &view); // no cache yet
     EXPECT_TRUE(before.calls.empty());
     TFloatPoint2D pt;
     EXPECT_FALSE(mesh.GetPixelVertex(1, pt));
@@ -157,7 +157,9 @@ TEST(SurveyMeshDrawing, DrawsEveryUniqueEdgeFromTheCacheInTheMeshPen)
     for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
         TMeshVertex a, b;
         ASSERT_TRUE(mesh.GetEdge(i, a, b));
-        const auto cached = [](const TMeshVertex& v) { return v.x == 30 ? TFloatPoint2D{} : TFloatPoint2D{float(v.x), float(v.y)}; };
+        const auto cached = [](const TMeshVertex& v) {
+            return v.x == 30 ? TFloatPoint2D{} : TFloatPoint2D{float(v.x), float(v.y)};
+        };
         TFloatPoint2D p1, p2;
         ASSERT_TRUE(mesh.GetPixelEdge(i, p1, p2));
         EXPECT_EQ(p1.fX, cached(a).fX);
@@ -188,22 +190,22 @@ TEST(SurveyContourDrawing, DrawsMasterContoursInTheMasterPenAndOneVertexOnlyMove
     TFakeOverlayView view;
     const TCoordinateTransformation utm;
     TPolylineManager contours;
-    TPolyline* a = contours.NewPolyline();  // intermediate
+    TPolyline* a = contours.NewPolyline(); // intermediate
     a->AddVertex(P3(1, 1, 100));
     a->AddVertex(P3(2, 1, 100));
     a->AddVertex(P3(2, 3, 100));
-    TPolyline* b = contours.NewPolyline();  // master, closed ring
+    TPolyline* b = contours.NewPolyline(); // master, closed ring
     b->bHighlight = true;
     b->AddVertex(P3(5, 5, 110));
     b->AddVertex(P3(6, 5, 110));
     b->AddVertex(P3(5, 6, 110));
     b->AddVertex(P3(5, 5, 110));
-    TPolyline* c = contours.NewPolyline();  // one vertex
+    TPolyline* c = contours.NewPolyline(); // one vertex
     c->AddVertex(P3(9, 9, 120));
-    contours.NewPolyline();  // empty
+    contours.NewPolyline(); // empty
 
     view.failing = {9};
-    c->GetFirstVertex()->ptPixelCoords = {4, 4};  // an old cached value stays when placing fails
+    c->GetFirstVertex()->ptPixelCoords = {4, 4}; // an old cached value stays when placing fails
     contours.CalcPixelCoords(&utm, &view);
     EXPECT_EQ(c->GetFirstVertex()->ptPixelCoords.fX, 4.0F);
     EXPECT_EQ(b->GetLastVertex()->ptPixelCoords.fY, 5.0F);
@@ -211,7 +213,8 @@ TEST(SurveyContourDrawing, DrawsMasterContoursInTheMasterPenAndOneVertexOnlyMove
     TRecordingPainter dc;
     contours.Draw(dc, &utm, &view);
     ASSERT_EQ(dc.lines.size(), 5U);
-    const std::vector<TPaintSegment> expected = {{2, 2, 4, 2}, {4, 2, 4, 6}, {10, 10, 12, 10}, {12, 10, 10, 12}, {10, 12, 10, 10}};
+    const std::vector<TPaintSegment> expected = {
+        {2, 2, 4, 2}, {4, 2, 4, 6}, {10, 10, 12, 10}, {12, 10, 10, 12}, {10, 12, 10, 10}};
     EXPECT_EQ(Segments(dc), expected);
     EXPECT_EQ(dc.lines[0].Pen, kIntermediatePen);
     EXPECT_EQ(dc.lines[1].Pen, kIntermediatePen);
@@ -239,7 +242,7 @@ TEST(SurveyContourDrawing, VerticesWithoutAFinitePositionBreakTheLine)
     contours.Draw(dc, &utm, &view);
     const std::vector<TPaintSegment> expected = {{4, 2, 4, 6}};
     EXPECT_EQ(Segments(dc), expected);
-    EXPECT_EQ(dc.curX, 8);  // the pen ends at the last vertex that has a position
+    EXPECT_EQ(dc.curX, 8); // the pen ends at the last vertex that has a position
     EXPECT_EQ(dc.curY, 8);
 }
 
@@ -258,7 +261,7 @@ TEST(TSurveyViewPainter, PaintsHatchThenImageThenOverlaysAndHidesWhatIsSwitchedO
     const PPMImageObject image = GeoreferencedImage();
     TImageViewObject view;
     view.SetWindowSize(400, 300);
-    view.SetImageParams(&image);  // zoom 1: image pixel = window pixel
+    view.SetImageParams(&image); // zoom 1: image pixel = window pixel
     const TCoordinateTransformation utm;
     TMissionPerimeter zone = ZoneOf({{500100, 4999900}, {501000, 4999900}, {501000, 4998000}});
     TMeshBuilder mesh;
@@ -283,7 +286,7 @@ TEST(TSurveyViewPainter, PaintsHatchThenImageThenOverlaysAndHidesWhatIsSwitchedO
         painter.bShowCDL = bCdl;
         TRecordingPainter dc;
         painter.Paint(dc, 400, 300);
-        std::vector<TPaintPen> pens;  // the pen of each drawing layer, in order
+        std::vector<TPaintPen> pens; // the pen of each drawing layer, in order
         for (const auto& c : dc.calls)
             if (c.Kind == TKind::SetPen && c.Pen != kOtherPen && (pens.empty() || pens.back() != c.Pen)) pens.push_back(c.Pen);
         EXPECT_EQ(dc.calls.front().Kind, TKind::Hatch);
@@ -335,7 +338,7 @@ TEST(TSurveyViewPainter, CopiesTheImageFromBottomUpSourceRowsIncludingThePending
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TImageViewObject view;
-        view.SetImageParams(&image);  // no window yet: the zoom stays 1
+        view.SetImageParams(&image); // no window yet: the zoom stays 1
         view.SetWindowSize(c.winW, c.winH);
         view.SetOffset(c.panX, c.panY);
         TRecordingPainter dc;

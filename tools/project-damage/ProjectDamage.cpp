@@ -84,10 +84,12 @@ bool FillSurvey(TMainDocument& doc, const std::vector<std::int16_t>& tile, int d
         if (!m.ImageObj->NewImage(kSide, kSide) || !m.ImageObj->ConvertTo24Bit()) return false;
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
-                const int z = tile[static_cast<std::size_t>(y * dRows / kSide) * kTileSide + static_cast<std::size_t>(x * dCols / kSide)];
+                const int z =
+                    tile[static_cast<std::size_t>(y * dRows / kSide) * kTileSide + static_cast<std::size_t>(x * dCols / kSide)];
                 const auto v = static_cast<std::uint8_t>(z / 8);
-                m.ImageObj->SetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                                          TPMImageObject::TColor{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(x ^ y), 0});
+                m.ImageObj->SetPixelColor(
+                    static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                    TPMImageObject::TColor{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(x ^ y), 0});
             }
         }
         const double fPixel = (corners[1].fX - corners[0].fX) / kSide;
@@ -239,10 +241,10 @@ int RunKills(const std::vector<std::int16_t>& tile, const fs::path& folder, int 
     doc.GetMissionSel()->SetName("final");
     if (!doc.SaveProject(file.string(), progress) || LoadedName(file) != "final") ++dBroken;
     const std::size_t dLeft = PartialFiles(folder).size();
-    std::cout << "kills: " << dKills << " (seed " << dSeed << "), saves that finished before the kill "
-              << dFinishedBeforeKill << ", partial files seen after the kills " << dPartialsAfterKill
-              << ", files that did not hold the last finished save " << dBroken << ", partial files after the next save "
-              << dLeft << "\n";
+    std::cout << "kills: " << dKills << " (seed " << dSeed << "), saves that finished before the kill " << dFinishedBeforeKill
+              << ", partial files seen after the kills " << dPartialsAfterKill
+              << ", files that did not hold the last finished save " << dBroken << ", partial files after the next save " << dLeft
+              << "\n";
     fs::remove(file);
     return dBroken == 0 && dLeft == 0 ? 0 : 1;
 }

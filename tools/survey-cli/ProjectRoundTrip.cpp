@@ -31,9 +31,8 @@ bool SaveAndReloadProject(const TZoneSummary& zone, const TMeshBuilder* pMesh, c
     const TMeshBuilder& b = **loaded.GetMeshBuilderObjSel();
     const bool bSame = loaded.GetMissionCount() == 1 && loaded.GetMissionPerimeter()->IsEqual(zone.zone) &&
                        loaded.GetFusoUTM() == zone.transform.dFusoUTM &&
-                       loaded.GetSouthHemisphere() == zone.transform.bSouthHemisphere &&
-                       a.GetPointCount() == b.GetPointCount() && a.GetTriangleCount() == b.GetTriangleCount() &&
-                       a.GetEdgeCount() == b.GetEdgeCount();
+                       loaded.GetSouthHemisphere() == zone.transform.bSouthHemisphere && a.GetPointCount() == b.GetPointCount() &&
+                       a.GetTriangleCount() == b.GetTriangleCount() && a.GetEdgeCount() == b.GetEdgeCount();
     out << "Project: loaded back survey \"" << loaded.GetMissionSel()->GetName() << "\" with a zone of "
         << loaded.GetMissionPerimeter()->GetCount() << " vertices and " << b.GetPointCount() << " terrain points, "
         << b.GetTriangleCount() << " triangles: " << (bSame ? "identical" : "DIFFERENT") << "\n";

@@ -13,7 +13,7 @@ namespace varnolt {
 /// Points hold the longitude in fX and the latitude in fY, as everywhere in the program.
 struct TZoneInput {
     std::vector<TPoint2D> vertices;
-    std::string sError;  ///< empty when the text was read
+    std::string sError; ///< empty when the text was read
 };
 
 /// Reads one vertex per line; blank lines and text after "#" are ignored. Stops at the first

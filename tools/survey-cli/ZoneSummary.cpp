@@ -31,16 +31,16 @@ void PrintZoneSummary(std::ostream& out, const TZoneSummary& s)
     for (int i = 0; i < s.zone.GetCount(); ++i) {
         const TPoint2D& ll = s.geographic[static_cast<std::size_t>(i)];
         const TPoint2D en = s.zone.GetPointAt(i);
-        out << "  " << (i + 1) << "  lat " << deg(ll.fY) << "  lon " << deg(ll.fX) << "  ->  E " << m(en.fX) << "  N "
-            << m(en.fY) << "\n";
+        out << "  " << (i + 1) << "  lat " << deg(ll.fY) << "  lon " << deg(ll.fX) << "  ->  E " << m(en.fX) << "  N " << m(en.fY)
+            << "\n";
     }
     const TPoint2D lo = s.zone.GetBoundsMin();
     const TPoint2D hi = s.zone.GetBoundsMax();
     out << "Bounds: E " << m(lo.fX) << " .. " << m(hi.fX) << ", N " << m(lo.fY) << " .. " << m(hi.fY) << "\n";
     out << "Size: " << FormatValueWithUnit(hi.fX - lo.fX, UK_METRE) << " x " << FormatValueWithUnit(hi.fY - lo.fY, UK_METRE)
         << "\n";
-    out << "Centre: E " << m(s.centre.fX) << "  N " << m(s.centre.fY) << "  (lat " << deg(s.centreGeographic.fY)
-        << ", lon " << deg(s.centreGeographic.fX) << ")\n";
+    out << "Centre: E " << m(s.centre.fX) << "  N " << m(s.centre.fY) << "  (lat " << deg(s.centreGeographic.fY) << ", lon "
+        << deg(s.centreGeographic.fX) << ")\n";
     out << "Perimeter: " << FormatValueWithUnit(s.fPerimeter, UK_METRE) << "\n";
 }
 

@@ -13,10 +13,10 @@ namespace varnolt {
 struct TZoneSummary {
     TCoordinateTransformation transform;
     TMissionPerimeter zone;
-    std::vector<TPoint2D> geographic;  ///< the input vertices (fX = longitude, fY = latitude)
-    TPoint2D centre;                   ///< vertex mean, UTM metres
-    TPoint2D centreGeographic;         ///< the same point in degrees
-    double fPerimeter = 0.0;           ///< metres
+    std::vector<TPoint2D> geographic; ///< the input vertices (fX = longitude, fY = latitude)
+    TPoint2D centre;                  ///< vertex mean, UTM metres
+    TPoint2D centreGeographic;        ///< the same point in degrees
+    double fPerimeter = 0.0;          ///< metres
 };
 
 /// Projects the vertices (at most 511 are kept, as the zone polygon holds no more).
