@@ -29,6 +29,9 @@ inline constexpr int kVertices = 2221;
 inline constexpr int kCreateEdges = 2224;
 inline constexpr int kCalculateNormals = 2225;
 inline constexpr int kBuildingContours = 2226;
+inline constexpr int kAskModelPoints = 2212; ///< "%d" points of a raster model
+inline constexpr int kLoadTerrain = 2213;
+inline constexpr int kPartlyCovered = 2214; ///< "%s" share of the zone with data
 inline constexpr int kDownloadImage = 2350;
 
 // The survey report.
@@ -64,6 +67,13 @@ inline constexpr int kKeyChangedRestart = 2508;
 inline constexpr int kInvalidFileFormat = 2509;
 inline constexpr int kAskAbortImages = 2510;
 inline constexpr int kAskAbortModel = 2511;
+
+// Files and inputs that are checked before any work.
+inline constexpr int kAskReplaceReadOnly = 2520; ///< "%s" file
+inline constexpr int kAskOpenDamaged = 2521;     ///< "%s" file
+inline constexpr int kLoadRemarks = 2525;        ///< "%s" the remarks, one a line
+inline constexpr int kZoneWithoutArea = 2526;
+inline constexpr int kZoneEdgesCross = 2527; ///< edge, edge, latitude, longitude
 
 // The elevation service's model.
 inline constexpr int kAskElevationCalls = 2610; ///< "%d" calls

@@ -4,6 +4,7 @@
 #include "acquisition/TDemAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "acquisition/TMeshBuilderPointSink.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/WorkingFolder.h"
@@ -111,7 +112,8 @@ TStepResult SampleRaster(TMainDocument& doc, TMeshBuilder* const& mesh, const TM
         used->fCoveredShare = q.fCoveredShare;
     }
     if (result == TDemResult::Ok && q.fCoveredShare < 1.0) {
-        ports.prompt.ShowError(2214, FormatMessageText(MessageText(2214), FormatPercent(q.fCoveredShare)));
+        ports.prompt.ShowError(msg::kPartlyCovered,
+                               FormatMessageText(MessageText(msg::kPartlyCovered), FormatPercent(q.fCoveredShare)));
     }
     return FromRaster(result, acquisition.LastError());
 }

@@ -14,6 +14,7 @@
 #include "app/surveyview/MapReadouts.h"
 #include "app/surveyview/TFrameImageCAD.h"
 #include "geometry/TCoordinateTransformation.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
@@ -379,7 +380,7 @@ void TMainFormZorvik::TimerRefreshTimer()
         if (!bFirstPoll) MainDocument->HasChanged();
         if (ZoneDiffersFromSnapshot()) {
             MainDocument->HasChanged();
-            if (Ask(2502) == TAnswer::Yes) {
+            if (Ask(msg::kAskDeleteZone) == TAnswer::Yes) {
                 if (TMissionObject* survey = Survey()) {
                     ClearModel(*survey);
                     FreeImage(*survey);
@@ -437,7 +438,7 @@ void TMainFormZorvik::cxModelSourcePropertiesChange()
     Guarded([this] {
         TMissionObject* survey = Survey();
         if (!LastModelSourceUndoFlag && survey != nullptr && survey->MeshBuilderObj->GetPointCount() > 0) {
-            if (Ask(2500) == TAnswer::Yes) {
+            if (Ask(msg::kAskDeleteModel) == TAnswer::Yes) {
                 ClearModel(*survey);
                 RefreshSurvey();
             } else {
@@ -458,7 +459,7 @@ void TMainFormZorvik::cbImageTypePropertiesChange()
     Guarded([&] {
         TMissionObject* survey = Survey();
         if (!bStopEvents && !LastImageTypeUndoFlag && survey != nullptr && HasPicture(*survey)) {
-            if (Ask(2501) == TAnswer::Yes) {
+            if (Ask(msg::kAskDeleteImage) == TAnswer::Yes) {
                 FreeImage(*survey);
                 FrameImageCADbtnGoBackClick();
                 RefreshSurvey();
@@ -752,7 +753,7 @@ bool TMainFormZorvik::CheckGoogleKey()
 {
     TGoogleMapObject& map = *MissionGoogleMapObject;
     if (map.CHKInvalidGeocoderAPI() || map.CHKInvalidElevationAPI() || map.CHKInvalidStaticMapAPI()) {
-        ShowMessageError(2507);
+        ShowMessageError(msg::kKeyNeeded);
         ActionOptionsExecute();
         return false;
     }

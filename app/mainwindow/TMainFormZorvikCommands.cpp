@@ -9,6 +9,7 @@
 #include "app/ports/IFileChooser.h"
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
@@ -57,14 +58,14 @@ bool ZoneShapeIsUsable(TGoogleMapObject& map, IUserPrompt& prompt)
     for (int i = 0; i < map.GetZoneVertexCount(); ++i) vertices.push_back(map.GetZoneVertex(i));
     const TZoneShapeCheck check = CheckZoneShape(vertices, true);
     if (check.bZeroArea) {
-        prompt.ShowError(2526, MessageText(2526));
+        prompt.ShowError(msg::kZoneWithoutArea, MessageText(msg::kZoneWithoutArea));
     } else if (check.bSelfIntersecting) {
-        std::string sText = MessageText(2527);
+        std::string sText = MessageText(msg::kZoneEdgesCross);
         for (const std::string& v : {std::to_string(check.dEdgeA), std::to_string(check.dEdgeB),
                                      FormatValue7(check.ptMeet.fY, UK_NONE), FormatValue7(check.ptMeet.fX, UK_NONE)}) {
             sText = FormatMessageText(sText, v);
         }
-        prompt.ShowError(2527, sText);
+        prompt.ShowError(msg::kZoneEdgesCross, sText);
     }
     return static_cast<bool>(check);
 }
@@ -137,7 +138,10 @@ void TMainFormZorvik::OpenDroppedProject(const std::string& sFileName)
 
 // A project nobody touched since "New" or since it was opened or saved is replaced without a
 // question.
-bool TMainFormZorvik::MayReplaceProject() { return !MainDocument->SomethingChanged() || Ask(2007) == TAnswer::Yes; }
+bool TMainFormZorvik::MayReplaceProject()
+{
+    return !MainDocument->SomethingChanged() || Ask(msg::kAskOpenWithoutSaving) == TAnswer::Yes;
+}
 
 void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
 {
@@ -153,7 +157,8 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
     // A damaged file opens only when the user wants it anyway, knowing it is damaged.
     bool bDeclined = false;
     if (!bLoaded && MainDocument->LastLoadFoundDamage()) {
-        bDeclined = FServices.Prompt.AskYesNo(2521, FormatMessageText(MessageText(2521), sFileName)) != TAnswer::Yes;
+        bDeclined = FServices.Prompt.AskYesNo(msg::kAskOpenDamaged,
+                                              FormatMessageText(MessageText(msg::kAskOpenDamaged), sFileName)) != TAnswer::Yes;
         if (!bDeclined) {
             MainDocument->DeleteAllMission();
             bLoaded = varnolt::LoadProjectFile(*MainDocument, sFileName, FServices.Progress, true).Ok();
@@ -167,7 +172,7 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
         if (const std::vector<std::string>& remarks = MainDocument->GetLoadRemarks(); !remarks.empty()) {
             std::string sList;
             for (const std::string& r : remarks) sList += "\n" + r;
-            FServices.Prompt.ShowError(2525, FormatMessageText(MessageText(2525), sList));
+            FServices.Prompt.ShowError(msg::kLoadRemarks, FormatMessageText(MessageText(msg::kLoadRemarks), sList));
         }
         // The opened model and image belong to the opened zone: editing it asks first, as
         // after an acquisition.
@@ -185,7 +190,7 @@ void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
         MainDocument->ResetProjectFileName();
         sProjectFileName = MainDocument->sProjectFileName;
         UpdateCaption(sProjectFileName);
-        if (!bDeclined) ShowMessageError(2509);
+        if (!bDeclined) ShowMessageError(msg::kInvalidFileFormat);
     }
     UpdateCommandStates();
 }
@@ -229,7 +234,8 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
     TStepResult saved = SaveProjectFile(*MainDocument, sFileName, FServices.Progress);
     if (!saved.Ok() && MainDocument->LastSaveRefusedReadOnly()) {
         // Replacing a read-only project is the user's decision; No writes nothing.
-        if (FServices.Prompt.AskYesNo(2520, FormatMessageText(MessageText(2520), sFileName)) != TAnswer::Yes) {
+        if (FServices.Prompt.AskYesNo(msg::kAskReplaceReadOnly,
+                                      FormatMessageText(MessageText(msg::kAskReplaceReadOnly), sFileName)) != TAnswer::Yes) {
             bSaveFailed = true;
             return;
         }
@@ -249,7 +255,7 @@ void TMainFormZorvik::SaveToFile(const std::string& sFileName)
 bool TMainFormZorvik::ConfirmExit()
 {
     if (!MainDocument->SomethingChanged()) return true;
-    const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(2011));
+    const TAnswer answer = FServices.Prompt.AskYesNoCancel(2011, MessageText(msg::kAskSaveBeforeExit));
     if (answer == TAnswer::Cancel) return false;
     if (answer == TAnswer::Yes) {
         // A save that failed must not end the program: the work would be lost with it.
@@ -323,7 +329,7 @@ void TMainFormZorvik::ActionOptionsExecute()
             RegEditObj->RegWriteString("System", "M");
         }
         ModelParametersToPanel();
-        if (dlg.GoogleKey->text().toStdString() != sOldKey) ShowMessageError(2508);
+        if (dlg.GoogleKey->text().toStdString() != sOldKey) ShowMessageError(msg::kKeyChangedRestart);
         MainDocument->HasChanged();
         sProjectFileName = MainDocument->sProjectFileName;
         UpdateCaption(sProjectFileName);
@@ -381,7 +387,7 @@ void TMainFormZorvik::RememberDialogFolder(const char* key, const std::string& s
 void TMainFormZorvik::ActionClearZoneExecute()
 {
     Guarded([this] {
-        if (Ask(2005) == TAnswer::Yes) {
+        if (Ask(msg::kAskResetSurvey) == TAnswer::Yes) {
             TGoogleMapObject& map = *MissionGoogleMapObject;
             map.ClearMarkers();
             map.DeleteAllZoneVertex();
@@ -487,12 +493,12 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         if (p->ModelSource == MST_GOOGLEAPI && !CheckGoogleKey()) return;
         if (!PanelToModelParameters()) return;
         if (MissionGoogleMapObject->GetZoneVertexCount() < 3) {
-            ShowMessageError(2008);
+            ShowMessageError(msg::kZoneNotValid);
             return;
         }
         if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         TMeshBuilder* pMesh = survey->MeshBuilderObj.get();
-        if (pMesh->GetTriangleCount() > 0 && Ask(2503) != TAnswer::Yes) return;
+        if (pMesh->GetTriangleCount() > 0 && Ask(msg::kAskReplaceModel) != TAnswer::Yes) return;
         if (p->ModelSource == MST_DEMFILE) {
             const auto file = FServices.Files.RunOpenDialog(
                 "DEM files (*.tif *.tiff *.hgt *.asc *.img *.vrt *.dem)|*.tif;*.tiff;*.hgt;*.asc;*.img;*.vrt;*.dem|"
@@ -538,11 +544,11 @@ void TMainFormZorvik::ActionDownloadImageExecute()
         TMissionObject* survey = Survey();
         if (p == nullptr || survey == nullptr) return;
         if (MissionGoogleMapObject->GetZoneVertexCount() < 3) {
-            ShowMessageError(2008);
+            ShowMessageError(msg::kZoneNotValid);
             return;
         }
         if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
-        if (HasPicture(*survey) && Ask(2504) != TAnswer::Yes) return;
+        if (HasPicture(*survey) && Ask(msg::kAskReplaceImage) != TAnswer::Yes) return;
         TMissionPerimeter perimeter;
         if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
             ReadZoneFromMap(&perimeter);
@@ -574,7 +580,7 @@ void TMainFormZorvik::ActionContourLinesExecute()
             return;
         }
         if (survey->MeshBuilderObj->GetTriangleCount() == 0) {
-            ShowMessageError(2505);
+            ShowMessageError(msg::kModelNeededForContours);
             return;
         }
         double zMin = 0.0, zMax = 0.0;
@@ -603,7 +609,7 @@ void TMainFormZorvik::ActionImageCADExecute()
             PageControl->setCurrentWidget(TSImageCAD);
             RefreshSurveyView();
         } else {
-            ShowMessageError(2506);
+            ShowMessageError(msg::kImageNeeded);
         }
     });
 }
