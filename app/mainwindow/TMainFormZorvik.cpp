@@ -772,6 +772,7 @@ bool TMainFormZorvik::ZoneDiffersFromSnapshot()
 void TMainFormZorvik::RestoreZoneFromSnapshot()
 {
     if (!LastPerimeterZone) return;
+    const TZoneDrawing drawing(*this);
     if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
         (*zone)->Assign(*LastPerimeterZone);
     }

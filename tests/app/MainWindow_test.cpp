@@ -2126,6 +2126,9 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
               "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
     ASSERT_TRUE(WaitForTiles(*w));
     ASSERT_TRUE(w->grab().toImage().save(QString::fromStdString(ScratchPath("import-zone.png"))));
+    // However many vertices it has, one undo takes the whole import back.
+    w->ActionUndoZone->trigger();
+    EXPECT_EQ(mapZone().size(), 3U);
 }
 
 // ---- What it looks like -------------------------------------------------------------------------
