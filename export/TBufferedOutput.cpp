@@ -216,6 +216,7 @@ void TBufferedOutput::WriteBytes(const char* data, std::size_t size)
         errno = 0;
         Fail("Already completed");
     }
+    FBytesWritten += size;
     if (FFd >= 0) {
         while (size > 0) {
             errno = 0;
@@ -236,15 +237,41 @@ void TBufferedOutput::WriteBytes(const char* data, std::size_t size)
     if (!*FStream) Fail("Cannot write");
 }
 
-void TBufferedOutput::Drain(std::size_t)
+void TBufferedOutput::Drain(std::size_t dNeeded)
 {
     if (FUsed == 0) return;
+    // A full block (not the last bytes of a Flush): the export may be stopped here.
+    if (dNeeded > 0) CheckAbort();
     const std::size_t dUsed = FUsed;
     FUsed = 0;
     WriteBytes(FBuffer.get(), dUsed);
 }
 
-void TBufferedOutput::WriteThrough(std::string_view s) { WriteBytes(s.data(), s.size()); }
+void TBufferedOutput::WriteThrough(std::string_view s)
+{
+    CheckAbort();
+    WriteBytes(s.data(), s.size());
+}
+
+namespace {
+// The abort check of the innermost TAbortScope alive on this thread.
+thread_local const TBufferedOutput::TAbortCheck* tAbortCheck = nullptr;
+} // namespace
+
+TBufferedOutput::TAbortScope::TAbortScope(TAbortCheck check) : FCheck(std::move(check)), FOuter(tAbortCheck)
+{
+    tAbortCheck = &FCheck;
+}
+
+TBufferedOutput::TAbortScope::~TAbortScope() { tAbortCheck = FOuter; }
+
+void TBufferedOutput::CheckAbort()
+{
+    if (tAbortCheck == nullptr || !*tAbortCheck || !(*tAbortCheck)(FBytesWritten)) return;
+    const std::string sMsg = "The export to \"" + FName + "\" was aborted";
+    Abandon();
+    throw TExportAborted(sMsg);
+}
 
 void TBufferedOutput::Flush()
 {
@@ -293,6 +320,7 @@ void TBufferedOutput::Close()
 void TBufferedOutput::Abandon()
 {
     FUsed = 0;
+    FBytesWritten = 0;
     FStream = nullptr;
     FCompleted = false;
     if (FFd >= 0) ::close(FFd);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -26,6 +27,27 @@ namespace varnolt {
 /// OpenFile or Attach fail again.
 class TBufferedOutput {
 public:
+    /// Asked between the blocks an output writes, with the bytes it has written so far; true
+    /// stops the export.
+    using TAbortCheck = std::function<bool(std::uint64_t dBytesWritten)>;
+
+    /// While one lives, every output of this thread asks check before it writes a full block
+    /// (or a large piece at once). When check answers true the write throws TExportAborted:
+    /// the output is given up and its temporary file removed, and the callers take back what
+    /// they wrote before, as for any TExportError. Small files (less than a block) are never
+    /// stopped half-way, so a file that accompanies a written one is not lost on its own.
+    class TAbortScope {
+    public:
+        explicit TAbortScope(TAbortCheck check);
+        ~TAbortScope();
+        TAbortScope(const TAbortScope&) = delete;
+        TAbortScope& operator=(const TAbortScope&) = delete;
+
+    private:
+        TAbortCheck FCheck;
+        const TAbortCheck* FOuter;
+    };
+
     static constexpr std::size_t kBufferBytes = 64 * 1024;
 
     TBufferedOutput();
@@ -84,6 +106,8 @@ private:
     void WriteThrough(std::string_view s);
     void WriteBytes(const char* data, std::size_t size);
     [[noreturn]] void Fail(const char* szWhat);
+    /// Throws TExportAborted (after giving the destination up) when the abort check says so.
+    void CheckAbort();
 
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;
@@ -91,6 +115,7 @@ private:
     int FFd = -1;            // an own file being written
     std::string FTempPath;   // its temporary name; empty when written in place
     bool FCompleted = false; // written and closed, waiting for Commit
+    std::uint64_t FBytesWritten = 0;
     std::string FName;
 };
 

@@ -13,4 +13,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The user stopped an export while it was being written; as with any export error, nothing
+/// of it is left on disk.
+class TExportAborted : public TExportError {
+public:
+    using TExportError::TExportError;
+};
+
 } // namespace varnolt

@@ -206,6 +206,18 @@ void TGoogleMapObject::ZoneRedo() { Call("zoneRedo()"); }
 
 void TGoogleMapObject::ResetZoneHistory() { Call("zoneHistoryReset()"); }
 
+void TGoogleMapObject::ReplaceZone(const std::vector<TPoint2D>& lonLat)
+{
+    std::string sPoints;
+    for (const TPoint2D& p : lonLat) {
+        if (!sPoints.empty()) sPoints += ',';
+        sPoints += "[" + LatLng(p.fY, p.fX, ",") + "]";
+    }
+    Call("replaceZone([" + sPoints + "])");
+}
+
+void TGoogleMapObject::FitZone(int dMaxZoom) { Call("fitZone(" + std::to_string(dMaxZoom) + ")"); }
+
 void TGoogleMapObject::SetSurveyOverlay(const std::string& sJsonOverlay) { Call("setSurveyOverlay(" + sJsonOverlay + ")"); }
 
 void TGoogleMapObject::ClearSurveyOverlay() { Call("clearSurveyOverlay()"); }

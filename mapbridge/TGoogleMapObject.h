@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <string_view>
+#include <vector>
 
 namespace varnolt {
 
@@ -100,6 +101,11 @@ public:
     void ZoneRedo();
     /// The zone as it is now starts the edit history.
     void ResetZoneHistory();
+    /// Replaces the whole zone by these (longitude, latitude) vertices in one page call: one
+    /// edit, one step of the history (an undo puts the zone before it back).
+    void ReplaceZone(const std::vector<TPoint2D>& lonLat);
+    /// Moves and zooms the map so that the whole zone shows, at zoom dMaxZoom at most.
+    void FitZone(int dMaxZoom);
 
     // Map view and markers.
     /// 0 terrain, 1 satellite, 2 road map; other values leave the map as it is.

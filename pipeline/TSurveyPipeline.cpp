@@ -9,6 +9,7 @@
 #include "core/NumberFormat.h"
 #include "core/WorkingFolder.h"
 #include "document/TMainDocument.h"
+#include "export/TBufferedOutput.h"
 #include "export/TExportError.h"
 #include "export/TMeshExport.h"
 #include "terrain/ContourParameters.h"
@@ -22,6 +23,8 @@ namespace varnolt {
 namespace {
 
 constexpr int kMinZoneVertices = 3;
+// Roughly what an export writes per triangle of the model (a DXF face is about 300 bytes).
+constexpr std::uint64_t kExportBytesPerTriangle = 300;
 
 void ClearModel(TMissionObject& survey)
 {
@@ -266,16 +269,25 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     exporter.SetImagePtr(&survey.ImageObj);
     exporter.SetMeshPtr(&mesh);
     exporter.SetZonePtr(survey.MissionPerimeter.get());
+    // The writers ask between blocks whether to go on; the bar follows the bytes written
+    // against a rough size of the export.
+    const std::uint64_t dExpected =
+        std::max<std::uint64_t>(1, kExportBytesPerTriangle * static_cast<std::uint64_t>(std::max(0, mesh.GetTriangleCount())));
+    const TBufferedOutput::TAbortScope abortScope([&progress, dExpected](std::uint64_t dBytes) {
+        return progress.Progress(static_cast<int>(std::min<std::uint64_t>(99, 1 + dBytes * 98 / dExpected)), "");
+    });
     TStepResult result;
     try {
         if (!exporter.SaveAs(bLocalCoordinates, dFilterIndex, sName)) {
             result = TStepResult::Fail(TStepFailure::NoData,
                                        "Nothing was exported to \"" + sName + "\": the survey has no data for this format.");
         }
+    } catch (const TExportAborted&) {
+        result = TStepResult::Fail(TStepFailure::Declined, "");
     } catch (const TExportError& e) {
         result = TStepResult::Fail(TStepFailure::Write, e.what());
     }
-    progress.Progress(100, sName);
+    if (result.Ok()) progress.Progress(100, sName);
     progress.Stop();
     if (result.Ok() && sWritten != nullptr) *sWritten = sName;
     return result;

@@ -113,9 +113,10 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName);
 
 /// Writes the survey in the format of dFilterIndex to sFileName (an extension is added when the
 /// name has none), with plane coordinates relative to the local origin when bLocalCoordinates.
-/// The progress window shows the file while it is written; an abort before the writing starts
-/// writes nothing. NoData when the survey holds nothing for this format, Write when a file
-/// could not be written (nothing partial is left then). sWritten gets the name written.
+/// The progress window shows the file while it is written; an abort, before the writing starts
+/// or while the files are written, stops it with nothing of the export left on disk (Declined). NoData when the survey holds
+/// nothing for this format, Write when a file could not be written (nothing partial is left then). sWritten gets the name
+/// written.
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
                          const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
                          std::string* sWritten = nullptr);

@@ -62,8 +62,9 @@ namespace varnolt {
 
 namespace {
 
-constexpr int kTimerInterval = 1000; // milliseconds between two polls of the zone
-constexpr int kPollProbeMs = 250;    // longest the poll waits for the page to answer at all
+constexpr int kTimerInterval = 1000;      // milliseconds between two polls of the zone
+constexpr int kPollProbeMs = 250;         // longest the poll waits for the page to answer at all
+constexpr int kHistoryProbeDelayMs = 150; // from a click on the map to asking for the zone's history
 
 } // namespace
 
@@ -172,8 +173,9 @@ void TMainFormZorvik::FormCreate()
 
     // The position under the mouse over the survey view, in the status bar.
     FrameImageCAD->OnCursorAt = [this](const TPoint2D& ptUtm) {
-        StatusPanel0->setText(CursorReadout(*MainDocument->CoordinateTransformationObj, ptUtm));
+        ShowCursorReadout(CursorReadout(*MainDocument->CoordinateTransformationObj, ptUtm));
     };
+    FrameImageCAD->OnCursorLeft = [this] { ClearCursorReadout(); };
 
     // 8.-11.
     bStopEvents = false;
@@ -290,10 +292,25 @@ void TMainFormZorvik::MapCursorMoved(const QPoint& pos)
     FScriptHost->Page()->runJavaScript(script, 0, [self, asked](const QVariant& v) {
         if (!self) return;
         self->bMapCursorAsked = false;
+        if (!self->bMapCursorInside) return; // the cursor left the map meanwhile
         const QVariantList latLng = v.toList();
         if (latLng.size() == 2 && self->MainDocument) self->ShowMapCursor(latLng[0].toDouble(), latLng[1].toDouble());
         if (self->FMapCursor != asked) self->MapCursorMoved(self->FMapCursor);
     });
+}
+
+void TMainFormZorvik::ShowCursorReadout(const QString& sText)
+{
+    sCursorReadout = sText;
+    StatusPanel0->setStyleSheet(QString());
+    StatusPanel0->setText(sText);
+}
+
+void TMainFormZorvik::ClearCursorReadout()
+{
+    // A message or hint shown since stays.
+    if (!sCursorReadout.isEmpty() && StatusPanel0->text() == sCursorReadout) StatusPanel0->clear();
+    sCursorReadout.clear();
 }
 
 void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
@@ -306,17 +323,24 @@ void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
         utm.ResetCalcUTMParams();
     }
     const TPoint2D ptUtm = utm.FromLatLngToPoint({fLon, fLat});
-    StatusPanel0->setText(CursorReadout(utm, ptUtm));
+    ShowCursorReadout(CursorReadout(utm, ptUtm));
 }
 
 bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && MissionWebBrowser != nullptr && watched->isWidgetType() && MapPageActive()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w == MissionWebBrowser || MissionWebBrowser->isAncestorOf(w)) {
-            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            MapCursorMoved(MissionWebBrowser->mapFromGlobal(global));
-        }
+    const bool bOnMap = MissionWebBrowser != nullptr && watched->isWidgetType() &&
+                        (watched == MissionWebBrowser || MissionWebBrowser->isAncestorOf(static_cast<QWidget*>(watched)));
+    if (event->type() == QEvent::MouseMove && bOnMap && MapPageActive()) {
+        bMapCursorInside = true;
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        MapCursorMoved(MissionWebBrowser->mapFromGlobal(global));
+    } else if (event->type() == QEvent::Leave && bOnMap) {
+        bMapCursorInside = false;
+        ClearCursorReadout();
+    } else if (event->type() == QEvent::MouseButtonRelease && bOnMap) {
+        // A click or a drag on the map may have edited the zone; the page takes the input a
+        // moment later.
+        QTimer::singleShot(kHistoryProbeDelayMs, this, [this] { RefreshZoneHistoryStates(); });
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
@@ -328,11 +352,19 @@ bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
             // given their keys here while the map has the focus.
             if (MissionWebBrowser != nullptr && MissionWebBrowser->isAncestorOf(w)) {
                 const QKeySequence pressed(key->keyCombination());
-                for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone}) {
-                    if (a->shortcuts().contains(pressed)) {
-                        a->trigger();
-                        return true;
-                    }
+                // Undo and redo run even when greyed: the page may hold an edit the window
+                // has not heard of yet, and with none they change nothing.
+                if (ActionDrawZone->shortcuts().contains(pressed)) {
+                    ActionDrawZone->trigger();
+                    return true;
+                }
+                if (ActionUndoZone->shortcuts().contains(pressed)) {
+                    ActionUndoZoneExecute();
+                    return true;
+                }
+                if (ActionRedoZone->shortcuts().contains(pressed)) {
+                    ActionRedoZoneExecute();
+                    return true;
                 }
             }
             FormKeyPress(key->key());
@@ -368,10 +400,13 @@ void TMainFormZorvik::TimerRefreshTimer()
     // The poll itself lets events run (script calls wait for the page); a second tick inside
     // it must not start another poll.
     if (bInTimer || !bCreated) return;
+    // A zone the program is drawing is no edit, and half of it is not the survey's zone.
+    if (ProgramDrawsZone()) return;
     // A page that is busy (a long script, a dialog of its own) is left alone until it answers
     // again: the poll never waits on it.
     if (bMissionBrowserDocComplete && FScriptHost != nullptr && !FScriptHost->IsResponsive(kPollProbeMs)) return;
     bInTimer = true;
+    RefreshZoneHistoryStates();
     Guarded([this] {
         FollowMapTypeOfMap();
         const bool bFirstPoll = dOldChangeCount < 0;
@@ -577,7 +612,7 @@ void TMainFormZorvik::RefreshSurvey()
 {
     TMissionObject* survey = Survey();
     if (survey == nullptr) return;
-    ReadZoneFromMap(survey->MissionPerimeter.get());
+    if (!ProgramDrawsZone()) ReadZoneFromMap(survey->MissionPerimeter.get());
     Report->clear();
     QTextCursor cursor(Report->document());
     bool bFirst = true;
@@ -737,6 +772,7 @@ bool TMainFormZorvik::ZoneDiffersFromSnapshot()
 void TMainFormZorvik::RestoreZoneFromSnapshot()
 {
     if (!LastPerimeterZone) return;
+    const TZoneDrawing drawing(*this);
     if (PMissionPerimeter* zone = MainDocument->GetMissionPerimeterSel(); zone != nullptr && *zone) {
         (*zone)->Assign(*LastPerimeterZone);
     }

@@ -228,6 +228,21 @@ private:
     /// map (a new or opened project) is no edit.
     void SyncZoneChangeCount();
     void ReadZoneFromMap(TMissionPerimeter* perimeterRef);
+    /// Held while the program itself replaces the zone on the map page (a project opened, a
+    /// new one started, a zone imported): between the page calls that draw it, the page shows
+    /// only part of it. Meanwhile the survey's stored zone is authoritative: the poll leaves
+    /// the page alone and the survey never reads the zone back.
+    class TZoneDrawing {
+    public:
+        explicit TZoneDrawing(TMainFormZorvik& w) : W(w) { ++W.dZoneDrawings; }
+        ~TZoneDrawing() { --W.dZoneDrawings; }
+        TZoneDrawing(const TZoneDrawing&) = delete;
+        TZoneDrawing& operator=(const TZoneDrawing&) = delete;
+
+    private:
+        TMainFormZorvik& W;
+    };
+    bool ProgramDrawsZone() const { return dZoneDrawings > 0; }
     std::optional<int> ChooseZonePolygon(const std::vector<std::string>& names);
     void PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat);
     void RefreshSurvey();
@@ -277,6 +292,15 @@ private:
     void ExplainImageFailure(const std::string& sManagerError);
     /// The status bar's read-out of a map position (degrees).
     void ShowMapCursor(double fLat, double fLon);
+    /// A cursor read-out in the status bar; cleared (and only a read-out) when the cursor
+    /// leaves the map or the survey view.
+    void ShowCursorReadout(const QString& sText);
+    void ClearCursorReadout();
+    /// Asks the map page, without waiting, whether a zone edit can be undone or redone; the
+    /// answer enables the two commands.
+    void RefreshZoneHistoryStates();
+    /// Undo and redo enabled as last known, a greyed one saying why in its tooltip.
+    void ApplyZoneHistoryStates();
     void BindSurveyView();
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
@@ -308,6 +332,7 @@ private:
     int LangInUse = 0;
     std::string sProjectFileName;
     int dOldChangeCount = -1;
+    int dZoneDrawings = 0; // TZoneDrawing scopes open
     int LastModelSourceItemIndex = 0;
     bool LastModelSourceUndoFlag = false;
     int LastImageTypeItemIndex = 0;
@@ -315,7 +340,11 @@ private:
     std::unique_ptr<TMissionPerimeter> LastPerimeterZone;
 
     QPoint FMapCursor;
-    bool bMapCursorAsked = false; // a cursor position is being converted by the page
+    bool bMapCursorAsked = false;  // a cursor position is being converted by the page
+    bool bMapCursorInside = false; // the cursor is over the map page
+    QString sCursorReadout;        // the read-out the status bar shows, if any
+    bool bCanUndoZone = false;
+    bool bCanRedoZone = false;
     bool bInTimer = false;
     std::optional<TServiceFailureFacts> FElevationFailure; // since the last model acquisition
     std::optional<TServiceFailureFacts> FGeocoderFailure;  // since the last place search

@@ -78,6 +78,7 @@ void TMainFormZorvik::ActionNewDocumentExecute()
 {
     Guarded([this] {
         if (!MayReplaceProject()) return;
+        const TZoneDrawing drawing(*this);
         ShowMapPage();
         // The view must not keep pointers into the surveys that are about to go.
         MainDocument->ImgViewObj->SetImageParams(nullptr);
@@ -145,6 +146,9 @@ bool TMainFormZorvik::MayReplaceProject()
 
 void TMainFormZorvik::LoadProjectFile(const std::string& sFileName)
 {
+    // Loading lets events run (progress, page calls); the poll must not take the half-drawn
+    // zone for the project's.
+    const TZoneDrawing drawing(*this);
     ShowMapPage();
     DropZoneSnapshot();
     MainDocument->ImgViewObj->SetImageParams(nullptr);
@@ -460,25 +464,21 @@ std::optional<int> TMainFormZorvik::ChooseZonePolygon(const std::vector<std::str
     return static_cast<int>(items.indexOf(picked));
 }
 
-// The survey's zone becomes these geographic vertices: drawn on the map page, with the map
-// moved to the middle of their box. An automatic UTM zone follows the first vertex.
+// The survey's zone becomes these geographic vertices: drawn on the map page in one step the
+// user can undo, with the map moved and zoomed to show all of it. An automatic UTM zone
+// follows the first vertex.
 void TMainFormZorvik::PlaceZoneOnMap(const std::vector<TPoint2D>& lonLat)
 {
     TMissionObject* survey = Survey();
     if (survey == nullptr || lonLat.empty()) return;
+    const TZoneDrawing drawing(*this);
     ShowMapPage();
     if (MainDocument->GetUTMAuto()) MainDocument->ResetCalcUTMParams();
     survey->MissionPerimeter->Clear();
-    double fWest = lonLat.front().fX, fEast = fWest, fSouth = lonLat.front().fY, fNorth = fSouth;
-    for (const TPoint2D& p : lonLat) {
-        survey->MissionPerimeter->AddPoint(MainDocument->FromLatLngToPoint(p));
-        fWest = std::min(fWest, p.fX);
-        fEast = std::max(fEast, p.fX);
-        fSouth = std::min(fSouth, p.fY);
-        fNorth = std::max(fNorth, p.fY);
-    }
-    MainDocument->RefreshMissionPerimeter(false);
-    MissionGoogleMapObject->GotoLatLngZoom((fSouth + fNorth) / 2.0, (fWest + fEast) / 2.0, TMainDocument::kZoneZoomLevel);
+    for (const TPoint2D& p : lonLat) survey->MissionPerimeter->AddPoint(MainDocument->FromLatLngToPoint(p));
+    MissionGoogleMapObject->ReplaceZone(lonLat);
+    MissionGoogleMapObject->FitZone(TMainDocument::kZoneZoomLevel + 3);
+    RefreshZoneHistoryStates();
     MainDocument->HasChanged();
     RefreshSurvey();
 }
@@ -637,6 +637,8 @@ void TMainFormZorvik::ActionExportExecute()
             statusBar()->showMessage(
                 tr("written: %1, %2").arg(QString::fromStdString(sWritten), QString::fromStdString(FileSizeText(sWritten))),
                 kConfirmationMs);
+        } else if (result.failure == TStepFailure::Declined) {
+            statusBar()->showMessage(tr("Export aborted; nothing was written."), kConfirmationMs);
         } else if (result.failure == TStepFailure::NoData) {
             // A writer that reports failure must not look like a written file to the user.
             FServices.Prompt.ShowError(kGeneralErrorId,

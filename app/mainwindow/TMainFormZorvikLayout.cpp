@@ -362,9 +362,9 @@ void TMainFormZorvik::RetranslateUi()
     ActionUndoZone->setText(tr("Undo"));
     ActionRedoZone->setText(tr("Redo"));
     ActionShowAcquired->setText(tr("Acquired data"));
-    for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone}) {
-        a->setToolTip(a->text() + " (" + a->shortcut().toString(QKeySequence::NativeText) + ")");
-    }
+    ActionDrawZone->setToolTip(ActionDrawZone->text() + " (" + ActionDrawZone->shortcut().toString(QKeySequence::NativeText) +
+                               ")");
+    ApplyZoneHistoryStates();
     for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionRedoZone, ActionShowAcquired}) {
         a->setIconText(RibbonCaption(a->text()));
     }

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace varnolt {
@@ -158,17 +159,50 @@ void TMainFormZorvik::ActionDrawZoneToggled(bool bOn)
 void TMainFormZorvik::ActionUndoZoneExecute()
 {
     Guarded([this] { MissionGoogleMapObject->ZoneUndo(); });
+    RefreshZoneHistoryStates();
 }
 
 void TMainFormZorvik::ActionRedoZoneExecute()
 {
     Guarded([this] { MissionGoogleMapObject->ZoneRedo(); });
+    RefreshZoneHistoryStates();
 }
 
 void TMainFormZorvik::ZoneReplacedOnMap()
 {
     MissionGoogleMapObject->ResetZoneHistory();
+    RefreshZoneHistoryStates();
     RefreshSurveyOverlay();
+}
+
+void TMainFormZorvik::RefreshZoneHistoryStates()
+{
+    if (!bMissionBrowserDocComplete || FScriptHost == nullptr || !MissionGoogleMapObject ||
+        !MissionGoogleMapObject->GetBrowserValid()) {
+        bCanUndoZone = bCanRedoZone = false;
+        ApplyZoneHistoryStates();
+        return;
+    }
+    QPointer<TMainFormZorvik> self(this);
+    FScriptHost->Page()->runJavaScript(QStringLiteral("typeof zoneHistoryState==='function'?zoneHistoryState():null"), 0,
+                                       [self](const QVariant& v) {
+                                           const QVariantList states = v.toList();
+                                           if (!self || states.size() != 2) return;
+                                           self->bCanUndoZone = states[0].toBool();
+                                           self->bCanRedoZone = states[1].toBool();
+                                           self->ApplyZoneHistoryStates();
+                                       });
+}
+
+void TMainFormZorvik::ApplyZoneHistoryStates()
+{
+    const auto state = [](QAction* a, bool bEnabled, const QString& sWhyNot) {
+        const QString sTip = a->text() + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + ')';
+        a->setEnabled(bEnabled);
+        a->setToolTip(bEnabled ? sTip : sTip + QStringLiteral(": ") + sWhyNot);
+    };
+    state(ActionUndoZone, bCanUndoZone, tr("no zone edit to undo"));
+    state(ActionRedoZone, bCanRedoZone, tr("no undone zone edit to redo"));
 }
 
 // ---- Acquired data over the map --------------------------------------------------------------

@@ -55,6 +55,8 @@ void TImagePanelView::mouseMoveEvent(QMouseEvent* event)
 
 void TImagePanelView::mouseReleaseEvent(QMouseEvent*) { FFrame.ImagePaintBoxViewMouseUp(); }
 
+void TImagePanelView::leaveEvent(QEvent*) { FFrame.ImagePaintBoxViewMouseLeave(); }
+
 void TImagePanelView::wheelEvent(QWheelEvent* event)
 {
     const QPoint p = event->position().toPoint();
@@ -291,6 +293,15 @@ void TFrameImageCAD::ImagePaintBoxViewMouseMove(int X, int Y)
         QString::fromStdString(FormatFixed(TCoordinateTransformation::NormalizeLongitude(lonLat.fX), 7))));
     lbImagePixelY_WGS->setText(QStringLiteral("Lat %1°").arg(QString::fromStdString(FormatFixed(lonLat.fY, 7))));
     if (OnCursorAt) OnCursorAt(ptReal);
+}
+
+void TFrameImageCAD::ImagePaintBoxViewMouseLeave()
+{
+    for (QLabel* label :
+         {lbImagePixelX, lbImagePixelY, lbImagePixelX_UTM, lbImagePixelY_UTM, lbImagePixelX_WGS, lbImagePixelY_WGS}) {
+        label->clear();
+    }
+    if (OnCursorLeft) OnCursorLeft();
 }
 
 void TFrameImageCAD::ImagePaintBoxViewMouseUp()

@@ -40,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -74,12 +75,16 @@ public:
 
     /// Called with the map point (UTM metres) under the mouse as it moves over the view.
     std::function<void(const TPoint2D&)> OnCursorAt;
+    /// Called when the mouse leaves the view: there is no point under it any more.
+    std::function<void()> OnCursorLeft;
 
     // Event handlers of the panel (window pixels of the panel).
     void ImagePaintBoxViewPaint(QPainter& painter);
     void ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y);
     void ImagePaintBoxViewMouseMove(int X, int Y);
     void ImagePaintBoxViewMouseUp();
+    /// The mouse left the panel: the cursor read-outs are cleared.
+    void ImagePaintBoxViewMouseLeave();
     void ImagePaintBoxViewWheel(int dDelta, int X, int Y);
     void ImagePanelViewResize(int dWidth, int dHeight);
     void btnCADImageFitClick();

@@ -242,6 +242,18 @@
         <translation>nejprve získejte 3D model nebo snímek</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>žádná úprava zóny k vrácení</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>žádná vrácená úprava zóny k opakování</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Export byl přerušen; nic nebylo zapsáno.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>Žádné nedávné projekty</translation>
     </message>

@@ -242,6 +242,18 @@
         <translation>erfassen Sie zuerst ein 3D-Modell oder ein Bild</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>keine Zonenänderung zum Rückgängigmachen</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>keine rückgängig gemachte Zonenänderung zum Wiederholen</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Export abgebrochen; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>Keine zuletzt verwendeten Projekte</translation>
     </message>

@@ -242,6 +242,18 @@
         <translation>adquiera primero un modelo 3D o una imagen</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>no hay ninguna edición de la zona que deshacer</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>no hay ninguna edición de la zona deshecha que rehacer</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Exportación cancelada; no se escribió nada.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>No hay proyectos recientes</translation>
     </message>

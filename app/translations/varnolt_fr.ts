@@ -242,6 +242,18 @@
         <translation>acquérez d&apos;abord un modèle 3D ou une image</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>aucune modification de la zone à annuler</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>aucune modification annulée de la zone à rétablir</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Exportation interrompue ; rien n’a été écrit.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>Aucun projet récent</translation>
     </message>

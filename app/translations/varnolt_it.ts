@@ -242,6 +242,18 @@
         <translation>acquisire prima un modello 3D o un&apos;immagine</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>nessuna modifica della zona da annullare</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>nessuna modifica annullata della zona da ripetere</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Esportazione interrotta; non è stato scritto nulla.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>Nessun progetto recente</translation>
     </message>

@@ -242,6 +242,18 @@
         <translation>verkrijg eerst een 3D-model of een afbeelding</translation>
     </message>
     <message>
+        <source>no zone edit to undo</source>
+        <translation>geen zonewijziging om ongedaan te maken</translation>
+    </message>
+    <message>
+        <source>no undone zone edit to redo</source>
+        <translation>geen ongedaan gemaakte zonewijziging om opnieuw uit te voeren</translation>
+    </message>
+    <message>
+        <source>Export aborted; nothing was written.</source>
+        <translation>Export afgebroken; er is niets geschreven.</translation>
+    </message>
+    <message>
         <source>No recent projects</source>
         <translation>Geen recente projecten</translation>
     </message>

@@ -60,7 +60,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -828,6 +834,14 @@ TEST_F(MainWindow, SurveyViewOpensForAModelWithoutAnImageAndReadsOutTheCursor)
     EXPECT_TRUE(status.contains(w->FrameImageCAD->lbImagePixelX_UTM->text())) << status.toStdString();
     Pump(100);
     w->grab().save(QString::fromStdString(ScratchPath("survey-view-without-image.png")));
+    // The mouse leaves the view: no position is read out any more, in the view or the status bar.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel, &leave);
+    EXPECT_EQ(w->StatusPanel0->text(), "");
+    for (const QLabel* label : {w->FrameImageCAD->lbImagePixelX_UTM, w->FrameImageCAD->lbImagePixelY_UTM,
+                                w->FrameImageCAD->lbImagePixelX_WGS, w->FrameImageCAD->lbImagePixelY_WGS}) {
+        EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+    }
     w->FrameImageCADbtnGoBackClick();
 }
 
@@ -870,6 +884,23 @@ TEST_F(MainWindow, StatusBarShowsThePositionUnderTheMouseOverTheMap)
     EXPECT_EQ(w->StatusPanel0->text(), CursorReadout(utm, utm.FromLatLngToPoint(lonLat)));
     EXPECT_TRUE(w->StatusPanel0->text().contains("UTM 19N")) << w->StatusPanel0->text().toStdString();
     w->grab().save(QString::fromStdString(ScratchPath("map-with-cursor-readout.png")));
+
+    // Leaving the map clears the read-out, also when the page still answers a last move after
+    // it; a message shown since stays.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page, &leave);
+    EXPECT_EQ(w->StatusPanel0->text(), "");
+    const QPoint last(310, 210);
+    QMouseEvent move(QEvent::MouseMove, QPointF(last), page->mapToGlobal(QPointF(last)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(page, &move);
+    QApplication::sendEvent(page, &leave);
+    Pump(500);
+    EXPECT_EQ(w->StatusPanel0->text(), "");
+    hover(QPoint(300, 200));
+    w->ShowPageMessage("Tiles failed");
+    QApplication::sendEvent(page, &leave);
+    EXPECT_EQ(w->StatusPanel0->text(), "Tiles failed");
 }
 
 // ---- Commands that cannot run, and changes worth a question -------------------------------------
@@ -1280,6 +1311,44 @@ TEST_F(MainWindow, SavesOpensAndExitsAsTheProjectCommandsSay)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(fs::last_write_time(bogus), tBogus);
     w->bExitRequested = false;
+}
+
+// The poll fired by its own timer as often as the event loop runs: during an open it fires
+// inside every page call that draws the opened zone, between its vertices.
+TEST_F(MainWindow, AnOpenedProjectKeepsItsWholeZoneWhileThePollRunsDuringTheLoad)
+{
+    const fs::path folder = ScratchPath("open-while-polling");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "zone.cvf";
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    p->files.SaveAnswers.push_back(TSaveDialogResult{file.string(), 1});
+    w->ActionSaveAsExecute();
+    ASSERT_TRUE(fs::exists(file));
+    for (const bool bOverNew : {true, false}) {
+        SCOPED_TRACE(bOverNew ? "opened over a new project" : "opened over itself");
+        if (bOverNew) w->ActionNewDocumentExecute();
+        p->prompt.Reset();
+        w->TimerRefresh->start(0);
+        p->files.OpenAnswers.push_back(file.string());
+        w->ActionOpenExecute();
+        Pump(300); // and the poll after the load
+        HoldTimer(*w);
+        w->TimerRefresh->setInterval(1000);
+        EXPECT_TRUE(Asked().empty()) << Asked().front();
+        const TMissionPerimeter& zone = *w->Document().GetMissionSel()->MissionPerimeter;
+        ASSERT_EQ(zone.GetCount(), 4);
+        EXPECT_EQ(w->MapHost().GetZoneVertexCount(), 4);
+        // Its sides as drawn: 0.004 degree of latitude and 0.006 degree of longitude there.
+        const auto side = [&zone](int a, int b) {
+            return std::hypot(zone.GetPointAt(b).fX - zone.GetPointAt(a).fX, zone.GetPointAt(b).fY - zone.GetPointAt(a).fY);
+        };
+        EXPECT_NEAR(side(0, 1), 444.6, 1.0);
+        EXPECT_NEAR(side(1, 2), 478.2, 1.0);
+        EXPECT_TRUE(w->ActionDownload3DModel->isEnabled());
+        EXPECT_FALSE(w->Document().SomethingChanged()) << "the drawing of the opened zone is no edit";
+    }
 }
 
 TEST_F(MainWindow, AsksBeforeReplacingAReadOnlyOrOpeningADamagedProjectAndExplainsUnusableContourSteps)
@@ -1702,25 +1771,44 @@ TEST_F(MainWindow, ClicksAddVerticesOnlyWhileDrawingAndZoneEditsUndoAndRedo)
     const QSize size = w->MissionWebBrowser->size();
     const QPoint a(size.width() / 2, size.height() / 2), b(a.x() + 80, a.y()), c(a.x() + 40, a.y() + 70);
     ASSERT_FALSE(w->ActionDrawZone->isChecked());
+    // Undo and redo are greyed while there is nothing to take back or do again, and say so.
+    const auto expectHistory = [this](bool bUndo, bool bRedo) {
+        EXPECT_TRUE(
+            WaitFor([&] { return w->ActionUndoZone->isEnabled() == bUndo && w->ActionRedoZone->isEnabled() == bRedo; }, 5000))
+            << "undo " << w->ActionUndoZone->isEnabled() << ", redo " << w->ActionRedoZone->isEnabled();
+        EXPECT_EQ(w->ActionUndoZone->toolTip().endsWith(": no zone edit to undo"), !bUndo)
+            << w->ActionUndoZone->toolTip().toStdString();
+        EXPECT_EQ(w->ActionRedoZone->toolTip().endsWith(": no undone zone edit to redo"), !bRedo)
+            << w->ActionRedoZone->toolTip().toStdString();
+    };
+    expectHistory(false, false);
     ClickMap(*w, a);
     EXPECT_EQ(ZoneCount(*w), 0) << "a click while not drawing adds nothing";
+    expectHistory(false, false);
 
     KeyOnMap(*w, Qt::Key_D);
     ASSERT_TRUE(w->ActionDrawZone->isChecked()) << "Ctrl+D on the map starts drawing";
     for (const QPoint& at : {a, b, c}) ClickMap(*w, at);
     ASSERT_EQ(ZoneCount(*w), 3);
+    expectHistory(true, false);
     SaveShot(*w, "draw-mode.png");
 
     KeyOnMap(*w, Qt::Key_Z);
     EXPECT_EQ(ZoneCount(*w), 2);
+    expectHistory(true, true);
     KeyOnMap(*w, Qt::Key_Z);
     EXPECT_EQ(ZoneCount(*w), 1);
+    KeyOnMap(*w, Qt::Key_Z);
+    EXPECT_EQ(ZoneCount(*w), 0);
+    expectHistory(false, true);
+    KeyOnMap(*w, Qt::Key_Y);
     KeyOnMap(*w, Qt::Key_Y);
     EXPECT_EQ(ZoneCount(*w), 2);
     w->TimerRefreshTimer();
     EXPECT_EQ(w->Document().GetMissionSel()->MissionPerimeter->GetCount(), 2) << "an undo is an edit the survey sees";
     // A new edit ends what could be redone.
     ClickMap(*w, c);
+    expectHistory(true, false);
     KeyOnMap(*w, Qt::Key_Y);
     EXPECT_EQ(ZoneCount(*w), 3);
 
@@ -1831,6 +1919,67 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
     box.ShowError(Asked().back(), p->prompt.Texts.back());
 }
 
+// A port on the loopback where nothing listens: every connection to it is refused.
+int ClosedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t dLength = sizeof address;
+    const bool bBound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &dLength) == 0;
+    if (fd >= 0) ::close(fd);
+    return bBound ? ntohs(address.sin_port) : 0;
+}
+
+// A window of its own whose services cannot be reached at all, as without a network.
+TEST(MainWindowOffline, EveryAcquisitionSaysThereIsNoConnectionAndWhatToDo)
+{
+    const int dPort = ClosedLoopbackPort();
+    ASSERT_GT(dPort, 0);
+    const std::string sServer = "127.0.0.1:" + std::to_string(dPort);
+    TPorts ports;
+    TMainFormZorvik offline(ports.Services("http://" + sServer, "local-service"));
+    offline.resize(1024, 700);
+    offline.show();
+    ASSERT_TRUE(offline.WaitForMapPage(60000));
+    HoldTimer(offline);
+    DrawZone(offline, kZone);
+    offline.TimerRefreshTimer();
+    struct TCase {
+        int dSource; // -1: acquire the image
+        int dMsgId;
+    };
+    for (const TCase& c : {TCase{MST_SRTM3, 2539}, TCase{MST_GOOGLEAPI, 2533}, TCase{-1, 2534}}) {
+        SCOPED_TRACE(c.dMsgId);
+        ports.prompt.Reset();
+        if (c.dSource >= 0) {
+            offline.cxModelSource->setCurrentIndex(c.dSource);
+            ports.prompt.Push({TAnswer::Yes}); // the elevation service's number of requests
+            offline.ActionDownload3DModelExecute();
+            EXPECT_EQ(offline.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 0);
+        } else {
+            offline.ActionDownloadImageExecute();
+        }
+        ASSERT_FALSE(ports.prompt.Texts.empty());
+        EXPECT_EQ(ports.prompt.AskedIds.back(), c.dMsgId);
+        const std::string& sText = ports.prompt.Texts.back();
+        EXPECT_NE(sText.find("No internet connection: " + sServer + " could not be reached."), std::string::npos) << sText;
+        EXPECT_NE(sText.find("Check the network connection, then try again."), std::string::npos) << sText;
+    }
+    // The box as the user sees it.
+    TQtUserPrompt box(&offline);
+    QTimer::singleShot(500, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            SaveShot(*shown, "no-connection-box.png");
+            shown->close();
+        }
+    });
+    box.ShowError(ports.prompt.AskedIds.back(), ports.prompt.Texts.back());
+    offline.Document().ResetChangedFlag();
+}
+
 TEST(FailureText, NamesTheServerAndTellsNoConnectionFromAnErrorStatus)
 {
     EXPECT_EQ(ServerOfAddress("https://user:pw@tiles.example.org:8443/a/b?x=1"), "tiles.example.org:8443");
@@ -1916,10 +2065,21 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
         EXPECT_NEAR(drawn[i].fX, expected[i].fX, 1e-6) << i;
         EXPECT_NEAR(drawn[i].fY, expected[i].fY, 1e-6) << i;
     }
-    // The middle of the zone's box, to the pixel the map snaps to at the zone's zoom (about 3 m).
-    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.271, 5e-5);
-    EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.300, 5e-5);
-    EXPECT_EQ(Eval(*w, "map.getZoom()").toInt(), TMainDocument::kZoneZoomLevel);
+    // The map frames the zone: all of it shows, and one zoom step closer would cut it.
+    const auto expectFramed = [this](double fSouth, double fWest, double fNorth, double fEast) {
+        const QVariantList b = Eval(*w, "(function(){var b=map.getBounds();return [b.getSouthWest().lat(),"
+                                        "b.getSouthWest().lng(),b.getNorthEast().lat(),b.getNorthEast().lng()];})()")
+                                   .toList();
+        ASSERT_EQ(b.size(), 4);
+        EXPECT_LE(b[0].toDouble(), fSouth);
+        EXPECT_LE(b[1].toDouble(), fWest);
+        EXPECT_GE(b[2].toDouble(), fNorth);
+        EXPECT_GE(b[3].toDouble(), fEast);
+        EXPECT_TRUE(2 * (fNorth - fSouth) > b[2].toDouble() - b[0].toDouble() ||
+                    2 * (fEast - fWest) > b[3].toDouble() - b[1].toDouble())
+            << "zoom " << Eval(*w, "map.getZoom()").toInt();
+    };
+    expectFramed(44.2620, -71.3150, 44.2800, -71.2850);
     EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 4);
     EXPECT_TRUE(w->Document().SomethingChanged());
 
@@ -1934,6 +2094,17 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
     p->files.OpenAnswers.push_back(zones("two-zones.geojson"));
     w->ActionImportZoneExecute();
     EXPECT_EQ(mapZone().size(), 3U);
+
+    // An import is one edit: undo puts the whole zone before it back, redo the imported one.
+    w->ActionUndoZone->trigger();
+    EXPECT_EQ(mapZone().size(), drawn.size());
+    EXPECT_NEAR(mapZone().front().fX, drawn.front().fX, 1e-9);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 4) << "the survey follows the undo";
+    w->ActionRedoZone->trigger();
+    EXPECT_EQ(mapZone().size(), 3U);
+    w->TimerRefreshTimer();
+    EXPECT_EQ(w->Document().GetMissionPerimeter()->GetCount(), 3);
 
     // What is not one simple polygon is refused with the reason, and the zone stays.
     for (const auto& [szFile, szWhy] : {std::pair{"zone-with-hole.geojson", "hole"}, {"multipolygon.geojson", "multipolygon"}}) {
@@ -1955,6 +2126,9 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
               "The zone \"Ellipse\" has 600 vertices; it was simplified to 511, the most a zone holds.");
     ASSERT_TRUE(WaitForTiles(*w));
     ASSERT_TRUE(w->grab().toImage().save(QString::fromStdString(ScratchPath("import-zone.png"))));
+    // However many vertices it has, one undo takes the whole import back.
+    w->ActionUndoZone->trigger();
+    EXPECT_EQ(mapZone().size(), 3U);
 }
 
 // ---- What it looks like -------------------------------------------------------------------------

@@ -180,6 +180,37 @@ TEST(TBufferedOutput, AFileAppearsOnlyWhenClosedAndAnEarlierOneSurvivesUntilThen
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"site.ply"});
 }
 
+// The abort check is asked before every full block with the bytes written so far; a file of
+// less than a block is never stopped, and an output outside every scope is never asked.
+TEST(TBufferedOutput, AnAbortScopeStopsLargeWritesOnlyAndTheInnermostScopeDecides)
+{
+    const auto folder = FreshScratchFolder();
+    std::vector<std::uint64_t> asked;
+    const auto write = [&folder](const char* szName, std::size_t dBytes) {
+        TBufferedOutput out;
+        out.OpenFile((folder / szName).string());
+        for (std::size_t i = 0; i < dBytes; ++i) out.Put('z');
+        out.Close();
+    };
+    {
+        const TBufferedOutput::TAbortScope outer([](std::uint64_t) { return false; });
+        {
+            const TBufferedOutput::TAbortScope inner([&asked](std::uint64_t dBytes) {
+                asked.push_back(dBytes);
+                return dBytes >= 2 * TBufferedOutput::kBufferBytes;
+            });
+            write("small.csv", TBufferedOutput::kBufferBytes - 1);
+            EXPECT_TRUE(asked.empty());
+            EXPECT_THROW(write("large.dxf", 5 * TBufferedOutput::kBufferBytes), TExportAborted);
+            EXPECT_EQ(asked, (std::vector<std::uint64_t>{0, TBufferedOutput::kBufferBytes, 2 * TBufferedOutput::kBufferBytes}));
+        }
+        write("outer.dxf", 5 * TBufferedOutput::kBufferBytes);
+    }
+    write("none.dxf", 5 * TBufferedOutput::kBufferBytes);
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"none.dxf", "outer.dxf", "small.csv"}));
+    EXPECT_EQ(asked.size(), 3U);
+}
+
 TEST(TBufferedOutput, ReportsAFullDisk)
 {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";

@@ -4,6 +4,7 @@
 #include "pipeline/TSurveyPipeline.h"
 
 #include "document/TMainDocument.h"
+#include "export/TBufferedOutput.h"
 #include "export/TMeshExport.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
@@ -14,7 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace varnolt {
 namespace {
@@ -200,6 +206,47 @@ TEST_F(SurveyPipeline, ExportFailuresWriteNothing)
 
     EXPECT_EQ(FindExportFormat(formats, "no-such-format").dFilterIndex, 0);
     EXPECT_EQ(ExportSurvey(*doc, Survey(), 0, (scratch / "x.dxf").string(), true, progress).failure, TStepFailure::BadInput);
+}
+
+// An abort pressed while the files are being written stops the writers between two blocks;
+// nothing of the export is left, and a file of the same name written before keeps its content.
+TEST_F(SurveyPipeline, AnAbortWhileWritingStopsTheExportAndLeavesNothing)
+{
+    // A zone of about 8 x 11 km: a model large enough for several blocks in every format.
+    ASSERT_TRUE(AcquireTerrainModel(*doc, Survey(), Zone({{44.30, -71.40}, {44.30, -71.30}, {44.20, -71.30}, {44.20, -71.40}}),
+                                    params, ports)
+                    .Ok());
+    params.fContourLineStep = 20.0;
+    ASSERT_TRUE(BuildContours(Survey(), params, progress).Ok());
+    TMeshExport formats(*doc->CoordinateTransformationObj);
+    // The streaming writers are stopped after their second block; a scene, rendered in memory,
+    // as its files are written. Call 1 of the progress shows the bar before any writing.
+    const std::vector<std::pair<const char*, int>> cases = {{"dxf", 3}, {"aply", 3}, {"csv", 3}, {"obj", 2}};
+    for (const auto& [szFormat, dAbortAt] : cases) {
+        SCOPED_TRACE(szFormat);
+        const fs::path folder = scratch / ("abort-" + std::string(szFormat));
+        fs::create_directories(folder);
+        const TExportChoice choice = FindExportFormat(formats, szFormat);
+        ASSERT_GT(choice.dFilterIndex, 0);
+        const fs::path target = folder / ("site" + choice.sExtension);
+        std::ofstream(target) << "written before";
+
+        TScriptedProgress aborting(dAbortAt);
+        EXPECT_EQ(ExportSurvey(*doc, Survey(), choice.dFilterIndex, target.string(), true, aborting).failure,
+                  TStepFailure::Declined);
+        EXPECT_EQ(aborting.dProgressCalls, dAbortAt) << "the writers stopped at the abort";
+        EXPECT_EQ(aborting.Log.back(), "Stop");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{target.filename().string()});
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written before");
+
+        // Without the abort the same export is written.
+        TScriptedProgress going;
+        ASSERT_TRUE(ExportSurvey(*doc, Survey(), choice.dFilterIndex, target.string(), true, going).Ok());
+        EXPECT_GT(fs::file_size(target), 3 * TBufferedOutput::kBufferBytes);
+    }
 }
 
 } // namespace

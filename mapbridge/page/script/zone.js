@@ -119,6 +119,37 @@ function zoneHistoryReset() {
   zoneRedoStack = [];
 }
 
+// Whether an undo and a redo would change the zone: [undo, redo]. An edit not yet recorded
+// (the page records it a moment after it is finished) can be undone, and ends what could be
+// redone.
+function zoneHistoryState() {
+  var pending = !samePoints(zonePathPoints(), zoneCommitted);
+  return [pending || zoneUndoStack.length > 0, !pending && zoneRedoStack.length > 0];
+}
+
+// The whole zone replaced by the host (an imported zone): one edit, one step of the history.
+function replaceZone(points) {
+  commitZone();
+  if (samePoints(points, zoneCommitted)) return;
+  zoneUndoStack.push(zoneCommitted);
+  if (zoneUndoStack.length > ZONE_HISTORY_LIMIT) zoneUndoStack.shift();
+  zoneRedoStack = [];
+  putZone(points);
+}
+
+// The map moved and zoomed to show the whole zone, no closer than maxZoom.
+function fitZone(maxZoom) {
+  var points = polyZone.getPath().getArray();
+  if (points.length === 0) return;
+  var s = 90, w = 180, n = -90, e = -180;
+  points.forEach(function (p) {
+    s = Math.min(s, p.lat()); n = Math.max(n, p.lat());
+    w = Math.min(w, p.lng()); e = Math.max(e, p.lng());
+  });
+  map.fitBounds({ south: s, west: w, north: n, east: e });
+  if (map.getZoom() > maxZoom) map.setZoom(maxZoom);
+}
+
 function setZoneEditing(on) {
   polyZone.setOptions({ editable: !!on, draggable: !!on });
 }
