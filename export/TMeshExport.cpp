@@ -61,6 +61,18 @@ constexpr TOwnFormat kOwnFormatTable[] = {
 };
 static_assert(std::size(kOwnFormatTable) == TMeshExport::kOwnFormats);
 
+// The GIS deliverables, listed after the asset library's formats.
+constexpr TOwnFormat kGisFormatTable[] = {
+    {"gpkg", "gpkg", "GeoPackage (contours, zone, points)", EFT_GPKG},
+    {"shp", "shp", "Esri Shapefile (contours, zone, points)", EFT_SHAPEFILE},
+    {"geojson", "geojson", "GeoJSON, WGS 84 (contours, zone, points)", EFT_GEOJSON},
+    {"kml", "kml", "Keyhole Markup Language, WGS 84", EFT_KML},
+    {"kmz", "kmz", "Keyhole Markup Language zipped, WGS 84", EFT_KMZ},
+    {"dem", "tif", "Elevation grid GeoTIFF (DEM)", EFT_DEM_GEOTIFF},
+    {"pnez", "csv", "Point list P,N,E,Z", EFT_CSV_PNEZ},
+    {"enz", "csv", "Point list E,N,Z", EFT_CSV_ENZ},
+};
+
 bool ContainsNoCase(const std::string& sText, std::string_view sWord)
 {
     const auto it = std::search(sText.begin(), sText.end(), sWord.begin(), sWord.end(), [](char a, char b) {
@@ -285,6 +297,9 @@ std::string TMeshExport::GetExportFormat()
         formats.push_back(std::move(f));
     }
     NameVariantsApart(formats);
+    for (const auto& f : kGisFormatTable) {
+        formats.push_back(TFormatData{f.szId, f.szExtension, f.szDescription, f.type});
+    }
     std::string sFilter;
     for (const TFormatData& f : formats) {
         if (!sFilter.empty()) sFilter += "|";
@@ -317,6 +332,7 @@ std::string TMeshExport::GetExtensionByFilterIndex(std::int32_t filterIndex) con
 bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::string& sFileName)
 {
     bLocalCoordinates = localCoords;
+    CrsTransform.reset();
     switch (GetFormatTypeByFilterIndex(filterIndex)) {
     case EFT_ASSIMP: return ExportScene(FormatList[static_cast<std::size_t>(filterIndex - 1)], sFileName);
     case EFT_DXF: return ExportToDXF(sFileName);
@@ -327,6 +343,14 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     case EFT_IMAGE_JPG: return ExportImage(sFileName, kFreeImageJpeg);
     case EFT_IMAGE_PNG: return ExportImage(sFileName, kFreeImagePng);
     case EFT_IMAGE_TIF: return ExportImage(sFileName, kFreeImageTiff);
+    case EFT_GPKG:
+    case EFT_SHAPEFILE:
+    case EFT_GEOJSON:
+    case EFT_KML:
+    case EFT_KMZ: return ExportGisVector(GetFormatTypeByFilterIndex(filterIndex), sFileName);
+    case EFT_DEM_GEOTIFF: return ExportDem(sFileName);
+    case EFT_CSV_PNEZ: return ExportPointList(true, sFileName);
+    case EFT_CSV_ENZ: return ExportPointList(false, sFileName);
     case EFT_INVALID: break;
     }
     return false;

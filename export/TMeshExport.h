@@ -2,15 +2,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "export/TFormatData.h"
+#include "export/TOutputCrs.h"
 #include "export/TSceneBuilder.h"
 #include "imagery/TPMImageObject.h"
 
 namespace varnolt {
 
 class TCoordinateTransformation;
+class TExportFileSet;
 class TMeshBuilder;
 class TMissionPerimeter;
 class TPolylineManager;
@@ -98,6 +101,34 @@ public:
     /// The folder that receives the texture of a scene exported to sFileName.
     static std::string TextureFolderOf(const std::string& sFileName);
 
+    /// The coordinate system of the GIS files, the elevation grid and the point lists with a
+    /// header (automatic UTM until set); see TOutputCrs. An unknown code makes SaveAs throw.
+    void SetOutputCrs(const TOutputCrs& crs) { OutputCrs = crs; }
+    const TOutputCrs& GetOutputCrs() const { return OutputCrs; }
+    /// The vertical datum of the model's heights as the source names it ("" when unknown);
+    /// written into the files that can hold it.
+    void SetVerticalDatum(const std::string& sDatum) { sVerticalDatum = sDatum; }
+    /// The cell size of the elevation grid in the output system's unit; 0 (the default) takes
+    /// DefaultDemCellSize.
+    void SetDemCellSize(double fCell) { fDemCellSize = fCell; }
+    /// The model's sample spacing in the output system's unit, rounded to a whole unit (to a
+    /// tenth below 1): the square root of the model's area per point, which is the spacing of
+    /// the samples of a regular grid source. 1 without a model.
+    double DefaultDemCellSize(const TCrsTransform& crs) const;
+
+    /// The GIS vector files (GeoPackage, shapefiles, GeoJSON, KML, KMZ; see AddGisVectorFiles):
+    /// contours, zone and model points, absolute coordinates in the output system (GeoJSON and
+    /// KML in WGS 84 longitude and latitude, as those formats define). False without a mesh.
+    bool ExportGisVector(ExportFormatType type, const std::string& sPathFileName);
+    /// The elevation grid: a cell's value is the model's height at the cell's centre,
+    /// interpolated linearly in the triangle holding it; no data outside the model. False
+    /// without a mesh.
+    bool ExportDem(const std::string& sPathFileName);
+    /// The model points with a header line, absolute in the output system, CR LF line ends:
+    /// "P,N,E,Z" (number from 1, northing, easting, height) or "E,N,Z". A .prj file with the
+    /// coordinate system goes beside it. False without a mesh.
+    bool ExportPointList(bool bWithNumber, const std::string& sPathFileName);
+
     /// The survey's local origin in metres (see the class comment) when the last SaveAs asked
     /// for local coordinates, else (0, 0, 0); the same for every format.
     TPoint3D LocalOrigin() const;
@@ -116,6 +147,8 @@ private:
     TPoint3D PlanOrigin() const;
     bool ExportScene(const TFormatData& format, const std::string& sFileName);
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
+    /// The output transformation, made at the first use of each SaveAs.
+    const TCrsTransform& Crs();
     void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription, ExportFormatType type);
 
     TSceneBuilder::TScenePtr MainScenePtr;
@@ -128,6 +161,10 @@ private:
     std::array<TFormatData, kMaxFormats> FormatList;
     bool bLocalCoordinates = true;
     const TCoordinateTransformation* PCoorTrans;
+    TOutputCrs OutputCrs;
+    std::unique_ptr<TCrsTransform> CrsTransform;
+    std::string sVerticalDatum;
+    double fDemCellSize = 0.0;
 };
 
 } // namespace varnolt

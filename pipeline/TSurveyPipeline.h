@@ -4,6 +4,7 @@
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
 #include "document/TModelParameters.h"
+#include "export/TOutputCrs.h"
 
 #include <array>
 #include <cstdint>
@@ -116,9 +117,11 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName);
 /// The progress window shows the file while it is written; an abort before the writing starts
 /// writes nothing. NoData when the survey holds nothing for this format, Write when a file
 /// could not be written (nothing partial is left then). sWritten gets the name written.
+/// The GIS files, the elevation grid and the point lists with a header are written in crs (a
+/// code PROJ does not know as a projected system fails with BadInput, writing nothing).
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
                          const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
-                         std::string* sWritten = nullptr);
+                         std::string* sWritten = nullptr, const TOutputCrs& crs = TOutputCrs{});
 
 /// Saves the whole document as a project file (Write on failure, the reason in the message).
 TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,
