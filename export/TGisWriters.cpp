@@ -88,7 +88,8 @@ TDatasetPtr CreateVectorDataset(const char* szDriver, const std::string& sPath, 
 {
     RegisterDrivers();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(szDriver);
-    if (driver == nullptr) throw TExportError("Cannot write \"" + sFileName + "\": the GIS library has no " + szDriver + " driver");
+    if (driver == nullptr)
+        throw TExportError("Cannot write \"" + sFileName + "\": the GIS library has no " + szDriver + " driver");
     CPLErrorReset();
     TDatasetPtr ds(driver->Create(sPath.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!ds) throw TExportError("Cannot write \"" + sFileName + "\": " + LastGdalError());
@@ -105,12 +106,9 @@ public:
         CPLStringList options;
         // Longitude and latitude as RFC 7946 has them, with no other coordinate system named.
         if (sDriver == "GeoJSON") options.SetNameValue("RFC7946", "YES");
-        bKml = sDriver == "LIBKML";
         CPLErrorReset();
         Layer = ds.CreateLayer(szName, &srs, type, options.List());
         if (Layer == nullptr) Fail();
-        // Heights above the datum, not above the ground, in a globe viewer.
-        if (bKml) AddField("altitudeMode", OFTString, 20);
     }
 
     void AddField(const char* szName, OGRFieldType type, int dWidth = 0, int dPrecision = 0)
@@ -127,12 +125,7 @@ public:
         if (!crs.sVerticalDatum.empty()) Layer->SetMetadataItem("VERTICAL_DATUM", crs.sVerticalDatum.c_str());
     }
 
-    OGRFeature* NewFeature()
-    {
-        OGRFeature* f = OGRFeature::CreateFeature(Layer->GetLayerDefn());
-        if (bKml) f->SetField("altitudeMode", "absolute");
-        return f;
-    }
+    OGRFeature* NewFeature() { return OGRFeature::CreateFeature(Layer->GetLayerDefn()); }
 
     // Stores and frees the feature.
     void Store(OGRFeature* feature)
@@ -147,7 +140,6 @@ private:
 
     OGRLayer* Layer = nullptr;
     std::string sFile;
-    bool bKml = false;
 };
 
 double RingArea(const std::vector<TPoint2D>& ring)
@@ -161,8 +153,8 @@ double RingArea(const std::vector<TPoint2D>& ring)
     return std::fabs(f) / 2.0;
 }
 
-void WriteContours(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, const TGisLayers& layers,
-                   const TGisCrs& crs, const std::string& sFileName)
+void WriteContours(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, const TGisLayers& layers, const TGisCrs& crs,
+                   const std::string& sFileName)
 {
     TLayerWriter w(ds, szLayer, srs, wkbLineString25D, sFileName);
     w.AddField("elevation", OFTReal, 12, 3);
@@ -194,7 +186,6 @@ void WriteZone(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, c
     if (layers.zone.size() < 3) return;
     OGRFeature* f = w.NewFeature();
     f->SetField("area", crs.dEpsg == 4326 ? 0.0 : RingArea(layers.zone));
-    if (f->GetFieldIndex("altitudeMode") >= 0) f->SetField("altitudeMode", "clampToGround"); // the outline has no heights
     auto* ring = new OGRLinearRing();
     for (const TPoint2D& p : layers.zone) ring->addPoint(p.fX, p.fY);
     ring->closeRings();
@@ -204,8 +195,8 @@ void WriteZone(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, c
     w.Store(f);
 }
 
-void WritePoints(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, const TGisLayers& layers,
-                 const TGisCrs& crs, const std::string& sFileName)
+void WritePoints(GDALDataset& ds, const char* szLayer, OGRSpatialReference& srs, const TGisLayers& layers, const TGisCrs& crs,
+                 const std::string& sFileName)
 {
     TLayerWriter w(ds, szLayer, srs, wkbPoint25D, sFileName);
     w.AddField("id", OFTInteger, 10);
@@ -236,8 +227,7 @@ void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, con
     TMemoryFolder memory;
 
     const auto oneFilePerLayer = [&](const char* szDriver) {
-        const std::pair<std::string, TLayerFn> parts[] = {
-            {"", &WriteContours}, {"_zone", &WriteZone}, {"_points", &WritePoints}};
+        const std::pair<std::string, TLayerFn> parts[] = {{"", &WriteContours}, {"_zone", &WriteZone}, {"_points", &WritePoints}};
         for (const auto& [sSuffix, write] : parts) {
             const std::string sName = sStem + sSuffix + sExt;
             TDatasetPtr ds = CreateVectorDataset(szDriver, memory.PathOf(sName), sFileName);
@@ -245,9 +235,11 @@ void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, con
             ds.reset();
         }
     };
-    const auto allInOne = [&](const char* szDriver) {
+    // sInner: the document's name inside a zip archive of the chosen name ("" for none).
+    const auto allInOne = [&](const char* szDriver, const std::string& sInner = "") {
         const std::string sName = target.filename().string();
-        TDatasetPtr ds = CreateVectorDataset(szDriver, memory.PathOf(sName), sFileName);
+        const std::string sPath = sInner.empty() ? memory.PathOf(sName) : "/vsizip/" + memory.PathOf(sName) + "/" + sInner;
+        TDatasetPtr ds = CreateVectorDataset(szDriver, sPath, sFileName);
         const bool bTransaction = ds->StartTransaction() == OGRERR_NONE;
         WriteContours(*ds, "contours", srs, layers, crs, sFileName);
         WriteZone(*ds, "zone", srs, layers, crs, sFileName);
@@ -264,8 +256,11 @@ void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, con
     case GisVectorFormat::GeoPackage: allInOne("GPKG"); break;
     case GisVectorFormat::Shapefile: oneFilePerLayer("ESRI Shapefile"); break;
     case GisVectorFormat::GeoJson: oneFilePerLayer("GeoJSON"); break;
-    case GisVectorFormat::Kml:
-    case GisVectorFormat::Kmz: allInOne("LIBKML"); break;
+    // The plain KML writer streams its document (the other one builds it whole and takes
+    // minutes for a hundred thousand points). It names no altitude mode, so viewers drape the
+    // features on their own terrain; the heights stay in the coordinates.
+    case GisVectorFormat::Kml: allInOne("KML"); break;
+    case GisVectorFormat::Kmz: allInOne("KML", "doc.kml"); break;
     }
     memory.MoveInto(sFolder, files);
 }

@@ -22,9 +22,9 @@ enum class GisVectorFormat : std::uint8_t {
 
 /// The coordinate system a file is written in and what it says about heights.
 struct TGisCrs {
-    std::int32_t dEpsg = 0;         ///< the horizontal system; 4326 for longitude/latitude files
+    std::int32_t dEpsg = 0;            ///< the horizontal system; 4326 for longitude/latitude files
     std::string sHeightUnit = "metre"; ///< the unit of every z and of the elevation fields
-    std::string sVerticalDatum;     ///< of the heights, as the source names it; "" when unknown
+    std::string sVerticalDatum;        ///< of the heights, as the source names it; "" when unknown
 };
 
 /// One contour line in the file's coordinates.
@@ -49,8 +49,8 @@ struct TGisLayers {
 /// fields id (from 1) and elevation. Every file carries its coordinate system; the height unit
 /// and the vertical datum go into the layers' metadata where the format keeps them.
 /// Throws TExportError when the GIS library refuses.
-void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, const TGisLayers& layers,
-                       const TGisCrs& crs, TExportFileSet& files);
+void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, const TGisLayers& layers, const TGisCrs& crs,
+                       TExportFileSet& files);
 
 /// A single-band 32-bit float GeoTIFF of a grid (rows from north, fNoData where the grid has
 /// no value), deflate-compressed, with its coordinate system, the band's unit and the

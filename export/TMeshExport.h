@@ -101,8 +101,11 @@ public:
     /// The folder that receives the texture of a scene exported to sFileName.
     static std::string TextureFolderOf(const std::string& sFileName);
 
-    /// The coordinate system of the GIS files, the elevation grid and the point lists with a
-    /// header (automatic UTM until set); see TOutputCrs. An unknown code makes SaveAs throw.
+    /// The coordinate system of the exports in plane coordinates - drawing, PLY, CSV, GIS
+    /// files, elevation grid, point lists with a header - (automatic UTM until set); see
+    /// TOutputCrs. The local origin is then taken in that system and its unit; a drawing in
+    /// another system than the survey's UTM leaves the image out. Scenes, the geographic CSV
+    /// and the image copies stay as they are. An unknown code makes SaveAs throw.
     void SetOutputCrs(const TOutputCrs& crs) { OutputCrs = crs; }
     const TOutputCrs& GetOutputCrs() const { return OutputCrs; }
     /// The vertical datum of the model's heights as the source names it ("" when unknown);
@@ -149,6 +152,12 @@ private:
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
     /// The output transformation, made at the first use of each SaveAs.
     const TCrsTransform& Crs();
+    /// The output transformation when it moves positions (another system than the survey's
+    /// plane), else nullptr; bMake makes it first (automatic UTM never needs one).
+    const TCrsTransform* MovingCrs(bool bMake);
+    const TCrsTransform* MovingCrs() const;
+    /// The origin file beside a plane-coordinate export, and a .prj in another output system.
+    void WritePlaneFacts(const std::string& sPathFileName, const TPoint3D& origin) const;
     void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription, ExportFormatType type);
 
     TSceneBuilder::TScenePtr MainScenePtr;

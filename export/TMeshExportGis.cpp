@@ -64,7 +64,8 @@ bool TMeshExport::ExportGisVector(ExportFormatType type, const std::string& sPat
     }
     // GeoJSON (RFC 7946) and KML are longitude and latitude on WGS 84 by definition, heights
     // in metres; the survey's own inverse gives them, as for the geographic CSV.
-    const bool bGeographic = format == GisVectorFormat::GeoJson || format == GisVectorFormat::Kml || format == GisVectorFormat::Kmz;
+    const bool bGeographic =
+        format == GisVectorFormat::GeoJson || format == GisVectorFormat::Kml || format == GisVectorFormat::Kmz;
     TGisCrs gisCrs;
     gisCrs.sVerticalDatum = sVerticalDatum;
     const TCrsTransform* crs = nullptr;
@@ -89,7 +90,8 @@ bool TMeshExport::ExportGisVector(ExportFormatType type, const std::string& sPat
         for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
             TGisContour c;
             c.bMaster = pl->bHighlight;
-            for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) c.vertices.push_back(place(v->ptCoords));
+            for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v))
+                c.vertices.push_back(place(v->ptCoords));
             if (c.vertices.empty()) continue;
             c.fElevation = c.vertices.front().fZ;
             layers.contours.push_back(std::move(c));
@@ -103,7 +105,8 @@ bool TMeshExport::ExportGisVector(ExportFormatType type, const std::string& sPat
         }
     }
     layers.points.reserve(static_cast<std::size_t>(MeshPtr->GetPointCount()));
-    for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) layers.points.push_back(place(MeshPtr->VertexAt(i).GetPoint3D()));
+    for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i)
+        layers.points.push_back(place(MeshPtr->VertexAt(i).GetPoint3D()));
 
     TExportFileSet files;
     AddGisVectorFiles(format, sPathFileName, layers, gisCrs, files);
@@ -159,7 +162,8 @@ bool TMeshExport::ExportPointList(bool bWithNumber, const std::string& sPathFile
     const int dDecimals = 3;
     for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
         const TPoint3D pt = crs.Apply(MeshPtr->VertexAt(i).GetPoint3D());
-        const std::string sE = FormatFixed(pt.fX, dDecimals), sN = FormatFixed(pt.fY, dDecimals), sZ = FormatFixed(pt.fZ, dDecimals);
+        const std::string sE = FormatFixed(pt.fX, dDecimals), sN = FormatFixed(pt.fY, dDecimals),
+                          sZ = FormatFixed(pt.fZ, dDecimals);
         text += bWithNumber ? std::to_string(i) + "," + sN + "," + sE + "," + sZ + "\r\n" : sE + "," + sN + "," + sZ + "\r\n";
     }
     TExportFileSet files;

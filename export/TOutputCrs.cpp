@@ -176,7 +176,8 @@ TCrsTransform::TCrsTransform(const TOutputCrs& crs, const TCoordinateTransformat
     if (bIdentity) return;
     const std::string sSource = "EPSG:" + std::to_string(dSurveyEpsg);
     PJ* raw = proj_create_crs_to_crs(ctx, sSource.c_str(), sCode.c_str(), nullptr);
-    if (raw == nullptr) throw TExportError("PROJ finds no transformation from " + sSource + " to " + sCode + ": " + Impl->LastError());
+    if (raw == nullptr)
+        throw TExportError("PROJ finds no transformation from " + sSource + " to " + sCode + ": " + Impl->LastError());
     Impl->operation = proj_normalize_for_visualization(ctx, raw);
     proj_destroy(raw);
     if (Impl->operation == nullptr) throw TExportError("PROJ cannot order the axes of " + sCode + " as easting, northing");

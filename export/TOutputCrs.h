@@ -45,8 +45,8 @@ struct TOutputCrs {
 /// One projected coordinate system of PROJ's database, as the chooser lists it.
 struct TCrsListEntry {
     std::int32_t dEpsg = 0;
-    std::string sName;      ///< "NAD83 / New Hampshire (ftUS)"
-    std::string sArea;      ///< where it is meant to be used; may be empty
+    std::string sName; ///< "NAD83 / New Hampshire (ftUS)"
+    std::string sArea; ///< where it is meant to be used; may be empty
     bool bDeprecated = false;
 };
 

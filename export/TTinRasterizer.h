@@ -52,10 +52,10 @@ void RasterizeTriangle(const TRasterGrid& grid, const TPoint2D& a, const TPoint2
     const double minY = std::min({a.fY, b.fY, c.fY});
     const double maxY = std::max({a.fY, b.fY, c.fY});
     // Rows whose centre y lies in [minY, maxY).
-    const auto rowFirst = std::max<std::int32_t>(
-        0, static_cast<std::int32_t>(std::floor((grid.fNorthY - maxY) / grid.fCell - 0.5)));
-    const auto rowLast = std::min<std::int32_t>(
-        grid.dRows - 1, static_cast<std::int32_t>(std::ceil((grid.fNorthY - minY) / grid.fCell - 0.5)));
+    const auto rowFirst =
+        std::max<std::int32_t>(0, static_cast<std::int32_t>(std::floor((grid.fNorthY - maxY) / grid.fCell - 0.5)));
+    const auto rowLast =
+        std::min<std::int32_t>(grid.dRows - 1, static_cast<std::int32_t>(std::ceil((grid.fNorthY - minY) / grid.fCell - 0.5)));
     const TPoint2D* corners[3] = {&a, &b, &c};
     for (std::int32_t row = rowFirst; row <= rowLast; ++row) {
         const double y = grid.CentreY(row);

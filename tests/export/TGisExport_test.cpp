@@ -62,12 +62,23 @@ TEST(TOutputCrs, ReadsAndWritesItsTextForm)
         const char* szCanonical;
     };
     const TRow rows[] = {
-        {"auto", true, "auto"},      {"AUTO", true, "auto"},       {"utm:19N", true, "utm:19N"},
-        {"utm:1s", true, "utm:1S"},  {"UTM:60N", true, "utm:60N"}, {"EPSG:3437", true, "EPSG:3437"},
-        {"epsg:2249", true, "EPSG:2249"}, {"utm:0N", false, ""},   {"utm:61S", false, ""},
-        {"utm:19", false, ""},       {"utm:19X", false, ""},       {"utm:N", false, ""},
-        {"EPSG:", false, ""},        {"EPSG:-5", false, ""},       {"EPSG:12a", false, ""},
-        {"3437", false, ""},         {"", false, ""},
+        {"auto", true, "auto"},
+        {"AUTO", true, "auto"},
+        {"utm:19N", true, "utm:19N"},
+        {"utm:1s", true, "utm:1S"},
+        {"UTM:60N", true, "utm:60N"},
+        {"EPSG:3437", true, "EPSG:3437"},
+        {"epsg:2249", true, "EPSG:2249"},
+        {"utm:0N", false, ""},
+        {"utm:61S", false, ""},
+        {"utm:19", false, ""},
+        {"utm:19X", false, ""},
+        {"utm:N", false, ""},
+        {"EPSG:", false, ""},
+        {"EPSG:-5", false, ""},
+        {"EPSG:12a", false, ""},
+        {"3437", false, ""},
+        {"", false, ""},
     };
     for (const TRow& r : rows) {
         SCOPED_TRACE(r.szText);
@@ -99,7 +110,7 @@ TEST(TCrsTransform, AgreesWithCs2csAndScalesHeightsInFeet)
     };
     const TRow rows[] = {{TOutputCrs::Epsg(3437), "US survey foot", 1.0 / kUsFoot}, // NAD83 / New Hampshire (ftUS)
                          {TOutputCrs::Epsg(2249), "US survey foot", 1.0 / kUsFoot}, // NAD83 / Massachusetts Mainland (ftUS)
-                         {TOutputCrs::Epsg(2154), "metre", 1.0},                    // a national grid far away: RGF93 / Lambert-93
+                         {TOutputCrs::Epsg(2154), "metre", 1.0}, // a national grid far away: RGF93 / Lambert-93
                          {TOutputCrs::Utm(18, false), "metre", 1.0}};
     for (const TRow& r : rows) {
         SCOPED_TRACE(r.crs.ToString());
@@ -109,7 +120,8 @@ TEST(TCrsTransform, AgreesWithCs2csAndScalesHeightsInFeet)
         std::string sInput;
         for (const TPoint3D& p : pts) sInput += FormatFixed(p.fX, 4) + " " + FormatFixed(p.fY, 4) + " 0\n";
         int dStatus = 0;
-        const std::string sOut = RunCommand("printf '" + sInput + "' | cs2cs -f %.6f EPSG:32619 " + t.AuthorityCode() + " 2>&1", dStatus);
+        const std::string sOut =
+            RunCommand("printf '" + sInput + "' | cs2cs -f %.6f EPSG:32619 " + t.AuthorityCode() + " 2>&1", dStatus);
         ASSERT_EQ(dStatus, 0) << sOut;
         const auto lines = SplitLines(sOut, "\n");
         for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -206,9 +218,21 @@ TEST_F(TGisExportTest, VectorFilesHoldTheLayersWithTheirCrsCountsAndHeights)
     };
     const TRow rows[] = {
         {EFT_GPKG, "site.gpkg", {"site.gpkg"}, {"contours", "zone", "points"}, "32619", "32619", true},
-        {EFT_SHAPEFILE, "site.shp", {"site.shp", "site_zone.shp", "site_points.shp"}, {"site", "site_zone", "site_points"}, "32619", "32619", true},
+        {EFT_SHAPEFILE,
+         "site.shp",
+         {"site.shp", "site_zone.shp", "site_points.shp"},
+         {"site", "site_zone", "site_points"},
+         "32619",
+         "32619",
+         true},
         // Longitude and latitude with heights: WGS 84 in three dimensions.
-        {EFT_GEOJSON, "site.geojson", {"site.geojson", "site_zone.geojson", "site_points.geojson"}, {"site", "site_zone", "site_points"}, "4979", "4326", true},
+        {EFT_GEOJSON,
+         "site.geojson",
+         {"site.geojson", "site_zone.geojson", "site_points.geojson"},
+         {"site", "site_zone", "site_points"},
+         "4979",
+         "4326",
+         true},
         {EFT_KML, "site.kml", {"site.kml"}, {"contours", "zone", "points"}, "4326", "4326", false},
         {EFT_KMZ, "site.kmz", {"site.kmz"}, {"contours", "zone", "points"}, "4326", "4326", false},
     };
@@ -359,6 +383,83 @@ TEST_F(TGisExportTest, PointListsHaveAHeaderTheChosenOrderAndAPrj)
         ASSERT_EQ(prj.size(), 1U);
         EXPECT_EQ(prj[0].at(1), "3437");
         EXPECT_EQ(prj[0].at(2), "US_survey_foot");
+    }
+}
+
+// The drawing, the PLY mesh and the CSV point list in a state plane: positions transformed,
+// the local origin taken in feet, the system recorded beside each file.
+TEST_F(TGisExportTest, DrawingMeshAndPointListFollowTheOutputSystem)
+{
+    exporter.SetOutputCrs(TOutputCrs::Epsg(3437));
+    const TCrsTransform crs(TOutputCrs::Epsg(3437), survey.ctrans);
+    std::vector<TPoint3D> moved;
+    TPoint3D lo = crs.Apply(survey.mesh.VertexAt(1).GetPoint3D()), hi = lo;
+    for (std::int32_t i = 1; i <= survey.mesh.GetPointCount(); ++i) {
+        moved.push_back(crs.Apply(survey.mesh.VertexAt(i).GetPoint3D()));
+        lo.fX = std::min(lo.fX, moved.back().fX);
+        lo.fY = std::min(lo.fY, moved.back().fY);
+        lo.fZ = std::min(lo.fZ, moved.back().fZ);
+        hi.fX = std::max(hi.fX, moved.back().fX);
+        hi.fY = std::max(hi.fY, moved.back().fY);
+        hi.fZ = std::max(hi.fZ, moved.back().fZ);
+    }
+    TPoint2D zoneLo = crs.Apply2D(survey.zone.GetPointAt(0));
+    for (int i = 1; i < survey.zone.GetCount(); ++i) {
+        zoneLo.fX = std::min(zoneLo.fX, crs.Apply2D(survey.zone.GetPointAt(i)).fX);
+        zoneLo.fY = std::min(zoneLo.fY, crs.Apply2D(survey.zone.GetPointAt(i)).fY);
+    }
+    struct TRow {
+        const char* szFile;
+        std::int32_t dFilter; // the own table: 1 drawing, 5 CSV, 7 ASCII PLY
+        bool bShiftsElevation;
+    };
+    for (const TRow& r : {TRow{"site.csv", 5, false}, TRow{"site.ply", 7, true}, TRow{"site.dxf", 1, false}}) {
+        SCOPED_TRACE(r.szFile);
+        const fs::path sub = folder / (std::string("plane_") + r.szFile);
+        fs::create_directories(sub);
+        const fs::path file = sub / r.szFile;
+        ASSERT_TRUE(exporter.SaveAs(true, r.dFilter, file.string()));
+        const auto facts = testing::ReadOriginFile(fs::path(file.string() + ".origin.json"));
+        ASSERT_EQ(facts.at("crs"), std::vector<std::string>{"EPSG:3437"});
+        EXPECT_EQ(facts.at("units"), (std::vector<std::string>{"US", "survey", "foot"}));
+        const TPoint3D origin = testing::RecordedOrigin(fs::path(file.string() + ".origin.json"));
+        // The smallest easting and northing of the zone's corners in feet, whole feet; the
+        // model's lowest height for PLY.
+        EXPECT_EQ(origin.fX, std::floor(zoneLo.fX));
+        EXPECT_EQ(origin.fY, std::floor(zoneLo.fY));
+        EXPECT_EQ(origin.fZ, r.bShiftsElevation ? std::floor(lo.fZ) : 0.0);
+        ASSERT_TRUE(fs::exists(sub / "site.prj"));
+        EXPECT_EQ(ReadGis("prj", {sub / "site.prj"}).at(0).at(1), "3437");
+
+        if (r.dFilter == 1) {
+            int dStatus = 0;
+            const std::string sOut =
+                RunCommand("/usr/bin/python3 '" VARNOLT_READ_DXF_SCRIPT "' '" + file.string() + "' 2>&1", dStatus);
+            ASSERT_EQ(dStatus, 0) << sOut;
+            EXPECT_EQ(sOut.find("\nimage "), std::string::npos) << "the UTM image left out of a state-plane drawing";
+            const auto at = sOut.find("extents ");
+            ASSERT_NE(at, std::string::npos) << sOut;
+            const auto w = Words(sOut.substr(at, sOut.find('\n', at) - at));
+            ASSERT_EQ(w.size(), 7U);
+            // Extents over the model, the contours and the zone outline (at height 0).
+            EXPECT_LE(std::stod(w[1]), lo.fX - origin.fX + 1e-6);
+            EXPECT_LE(std::stod(w[2]), lo.fY - origin.fY + 1e-6);
+            EXPECT_GE(std::stod(w[4]), hi.fX - origin.fX - 1e-6);
+            EXPECT_NEAR(std::stod(w[6]), hi.fZ, 1e-3);
+            continue;
+        }
+        const auto lines = SplitLines(ReadWholeFile(file), r.dFilter == 5 ? "\r\n" : "\n");
+        const std::size_t dFirst = r.dFilter == 5 ? 0 : 14; // the PLY header's lines
+        for (const std::int32_t i : {1, survey.mesh.GetPointCount()}) {
+            auto line = lines.at(dFirst + static_cast<std::size_t>(i - 1));
+            std::replace(line.begin(), line.end(), ',', ' ');
+            const auto w = Words(line);
+            const std::size_t k = r.dFilter == 5 ? 1 : 0; // the CSV's point number first
+            const TPoint3D& pt = moved[static_cast<std::size_t>(i - 1)];
+            EXPECT_NEAR(std::stod(w.at(k)) + origin.fX, pt.fX, 1e-6) << line;
+            EXPECT_NEAR(std::stod(w.at(k + 1)) + origin.fY, pt.fY, 1e-6) << line;
+            EXPECT_NEAR(std::stod(w.at(k + 2)) + origin.fZ, pt.fZ, 1e-3) << line;
+        }
     }
 }
 
