@@ -21,7 +21,8 @@ class TPolylineManager;
 /// Writes a survey - its terrain model, contour lines and orthoimage - in one of the export
 /// formats: the program's own (drawing exchange file, georeferenced JPEG/PNG/TIFF copies of
 /// the image, CSV and geographic CSV point lists, ASCII and binary PLY) followed by every
-/// scene format the asset library offers.
+/// scene format the asset library offers, then the GIS deliverables (GeoPackage, shapefiles,
+/// GeoJSON, KML/KMZ, an elevation GeoTIFF, point lists with a header).
 ///
 /// The object lives for one export command. It reads the survey's objects through the
 /// references set with the Set...Ptr calls and owns only the scene it builds.
@@ -34,7 +35,8 @@ class TPolylineManager;
 /// viewers, subtract its elevation too. Each of these exports gets the origin it used, the UTM
 /// zone, the hemisphere and the EPSG code in a small JSON file beside it (TOriginFile), also
 /// when it is written in absolute coordinates (an origin of zero). The geographic CSV and the
-/// image copies are always absolute and get none.
+/// image copies are always absolute and get none. In another output coordinate system
+/// (SetOutputCrs) the drawing, PLY and CSV take their origin in that system and its unit.
 ///
 /// Failures: false means there was nothing to write (a filter index outside the table, no
 /// mesh, no image) and nothing was written. Every failure to write (missing folder, no
