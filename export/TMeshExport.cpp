@@ -520,6 +520,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
 
     TDXFWriter writer;
     writer.SetMinCoords(origin);
+    writer.SetUnitsFeet(crs != nullptr && crs->HeightsInFeet());
     writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr) + (outline.empty() ? 0 : 1));
     writer.CreateDXFFile(sPathFileName);
     writer.WriteHeader(extent.ptMin, extent.ptMax);

@@ -437,6 +437,7 @@ TEST_F(TGisExportTest, DrawingMeshAndPointListFollowTheOutputSystem)
                 RunCommand("/usr/bin/python3 '" VARNOLT_READ_DXF_SCRIPT "' '" + file.string() + "' 2>&1", dStatus);
             ASSERT_EQ(dStatus, 0) << sOut;
             EXPECT_EQ(sOut.find("\nimage "), std::string::npos) << "the UTM image left out of a state-plane drawing";
+            EXPECT_NE(sOut.find("\nunits 2"), std::string::npos) << "drawing units feet:\n" << sOut;
             const auto at = sOut.find("extents ");
             ASSERT_NE(at, std::string::npos) << sOut;
             const auto w = Words(sOut.substr(at, sOut.find('\n', at) - at));
