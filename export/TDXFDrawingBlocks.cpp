@@ -442,7 +442,7 @@ static_assert(std::size(kDictVars) == 16);
 // Pieces of the header block
 // ---------------------------------------------------------------------------------------------
 
-void WriteHeaderSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed)
+void WriteHeaderSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed, bool bFeet)
 {
     r(0, "SECTION")(2, "HEADER");
     for (const auto& var : kHeaderVariables) {
@@ -453,6 +453,8 @@ void WriteHeaderSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMa
             r.Fixed(10, pt.fX).Fixed(20, pt.fY).Fixed(30, pt.fZ);
         } else if (sName == "$HANDSEED") {
             r(5, sHandSeed);
+        } else if (bFeet && (sName == "$INSUNITS" || sName == "$MEASUREMENT")) {
+            r.Int(70, sName == "$INSUNITS" ? 2 : 0); // feet; imperial
         } else {
             r.Pairs(var.szPairs);
         }
@@ -811,10 +813,11 @@ void WriteDataObjects(TRecords& r)
 
 } // namespace
 
-void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed)
+void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed,
+                                         bool bFeet)
 {
     TRecords r(w);
-    WriteHeaderSection(r, ptMin, ptMax, sHandSeed);
+    WriteHeaderSection(r, ptMin, ptMax, sHandSeed, bFeet);
     WriteClassesSection(r);
     WriteTablesSection(r, ptMin, ptMax);
     WriteBlocksSection(r);

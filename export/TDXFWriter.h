@@ -45,6 +45,9 @@ public:
 
     /// The local origin subtracted from every written coordinate (metres).
     void SetMinCoords(const TPoint3D& min_coords) { ptMinCoords = min_coords; }
+    /// Drawing units in feet ($INSUNITS 2, $MEASUREMENT 0) instead of metres, for a drawing in
+    /// a coordinate system measured in feet.
+    void SetUnitsFeet(bool bFeet) { bUnitsFeet = bFeet; }
     /// Announces that the entities will take dCount handles from the counter, so that the
     /// header's handle seed lies above all of them. Without it the seed is the counter's value
     /// when the header is written.
@@ -124,6 +127,7 @@ private:
     std::int32_t LastPLineLayerID = 1;
     bool bFileOpen = false;
     TPoint3D ptMinCoords;
+    bool bUnitsFeet = false;
     std::int64_t dHandleSeed = 0; ///< 0: the counter's value when the header is written
 };
 

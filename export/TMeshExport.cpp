@@ -61,6 +61,18 @@ constexpr TOwnFormat kOwnFormatTable[] = {
 };
 static_assert(std::size(kOwnFormatTable) == TMeshExport::kOwnFormats);
 
+// The GIS deliverables, listed after the asset library's formats.
+constexpr TOwnFormat kGisFormatTable[] = {
+    {"gpkg", "gpkg", "GeoPackage (contours, zone, points)", EFT_GPKG},
+    {"shp", "shp", "Esri Shapefile (contours, zone, points)", EFT_SHAPEFILE},
+    {"geojson", "geojson", "GeoJSON, WGS 84 (contours, zone, points)", EFT_GEOJSON},
+    {"kml", "kml", "Keyhole Markup Language, WGS 84", EFT_KML},
+    {"kmz", "kmz", "Keyhole Markup Language zipped, WGS 84", EFT_KMZ},
+    {"dem", "tif", "Elevation grid GeoTIFF (DEM)", EFT_DEM_GEOTIFF},
+    {"pnez", "csv", "Point list P,N,E,Z", EFT_CSV_PNEZ},
+    {"enz", "csv", "Point list E,N,Z", EFT_CSV_ENZ},
+};
+
 bool ContainsNoCase(const std::string& sText, std::string_view sWord)
 {
     const auto it = std::search(sText.begin(), sText.end(), sWord.begin(), sWord.end(), [](char a, char b) {
@@ -285,6 +297,9 @@ std::string TMeshExport::GetExportFormat()
         formats.push_back(std::move(f));
     }
     NameVariantsApart(formats);
+    for (const auto& f : kGisFormatTable) {
+        formats.push_back(TFormatData{f.szId, f.szExtension, f.szDescription, f.type});
+    }
     std::string sFilter;
     for (const TFormatData& f : formats) {
         if (!sFilter.empty()) sFilter += "|";
@@ -317,6 +332,7 @@ std::string TMeshExport::GetExtensionByFilterIndex(std::int32_t filterIndex) con
 bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::string& sFileName)
 {
     bLocalCoordinates = localCoords;
+    CrsTransform.reset();
     switch (GetFormatTypeByFilterIndex(filterIndex)) {
     case EFT_ASSIMP: return ExportScene(FormatList[static_cast<std::size_t>(filterIndex - 1)], sFileName);
     case EFT_DXF: return ExportToDXF(sFileName);
@@ -327,6 +343,14 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     case EFT_IMAGE_JPG: return ExportImage(sFileName, kFreeImageJpeg);
     case EFT_IMAGE_PNG: return ExportImage(sFileName, kFreeImagePng);
     case EFT_IMAGE_TIF: return ExportImage(sFileName, kFreeImageTiff);
+    case EFT_GPKG:
+    case EFT_SHAPEFILE:
+    case EFT_GEOJSON:
+    case EFT_KML:
+    case EFT_KMZ: return ExportGisVector(GetFormatTypeByFilterIndex(filterIndex), sFileName);
+    case EFT_DEM_GEOTIFF: return ExportDem(sFileName);
+    case EFT_CSV_PNEZ: return ExportPointList(true, sFileName);
+    case EFT_CSV_ENZ: return ExportPointList(false, sFileName);
     case EFT_INVALID: break;
     }
     return false;
@@ -345,24 +369,56 @@ TPoint3D TMeshExport::LocalOrigin() const
 {
     TPoint3D origin;
     if (!bLocalCoordinates) return origin;
-    const TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{}; // zero when empty
+    const TCrsTransform* crs = MovingCrs();
+    TPoint3D meshMin = MeshPtr != nullptr ? MeshPtr->GetMinCoords() : TPoint3D{}; // zero when empty
+    if (crs != nullptr && MeshPtr != nullptr && MeshPtr->GetPointCount() > 0) {
+        meshMin = crs->Apply(MeshPtr->VertexAt(1).GetPoint3D());
+        for (std::int32_t i = 2; i <= MeshPtr->GetPointCount(); ++i) {
+            const TPoint3D pt = crs->Apply(MeshPtr->VertexAt(i).GetPoint3D());
+            meshMin.fX = std::min(meshMin.fX, pt.fX);
+            meshMin.fY = std::min(meshMin.fY, pt.fY);
+            meshMin.fZ = std::min(meshMin.fZ, pt.fZ);
+        }
+    }
     if (const TMissionPerimeter* zone = Zone()) {
         // The zone is what the user drew: it does not move when the model is acquired again.
-        TPoint2D zoneMin = zone->GetPointAt(0);
+        const auto at = [crs, zone](int i) { return crs != nullptr ? crs->Apply2D(zone->GetPointAt(i)) : zone->GetPointAt(i); };
+        TPoint2D zoneMin = at(0);
         for (int i = 1; i < zone->GetCount(); ++i) {
-            zoneMin.fX = std::min(zoneMin.fX, zone->GetPointAt(i).fX);
-            zoneMin.fY = std::min(zoneMin.fY, zone->GetPointAt(i).fY);
+            zoneMin.fX = std::min(zoneMin.fX, at(i).fX);
+            zoneMin.fY = std::min(zoneMin.fY, at(i).fY);
         }
         origin.SetP(zoneMin);
     } else {
         origin.SetP(meshMin.P());
     }
     origin.fZ = meshMin.fZ;
-    // Whole metres: the origin reads as it is, and subtracting it loses no decimals.
+    // Whole units: the origin reads as it is, and subtracting it loses no decimals.
     origin.fX = std::floor(origin.fX);
     origin.fY = std::floor(origin.fY);
     origin.fZ = std::floor(origin.fZ);
     return origin;
+}
+
+const TCrsTransform* TMeshExport::MovingCrs(bool bMake)
+{
+    if (bMake && OutputCrs.kind != TOutputCrs::Kind::Auto) Crs();
+    return MovingCrs();
+}
+
+const TCrsTransform* TMeshExport::MovingCrs() const
+{
+    return CrsTransform != nullptr && !CrsTransform->IsIdentity() ? CrsTransform.get() : nullptr;
+}
+
+void TMeshExport::WritePlaneFacts(const std::string& sPathFileName, const TPoint3D& origin) const
+{
+    const TCrsTransform* crs = MovingCrs();
+    TOriginFile::Write(sPathFileName, origin, *PCoorTrans, crs);
+    if (crs == nullptr || crs->PrjText().empty()) return;
+    TExportFileSet prj;
+    prj.Add(std::filesystem::path(sPathFileName).replace_extension(".prj").string(), crs->PrjText());
+    prj.Commit();
 }
 
 TPoint3D TMeshExport::PlanOrigin() const
@@ -389,10 +445,11 @@ bool TMeshExport::ExportMeshToPLY(const std::string& sPathFileName, bool binaryF
     if (MeshPtr == nullptr) return false;
     TBufferedOutput out;
     out.OpenFile(sPathFileName);
+    const TCrsTransform* crs = MovingCrs(true);
     const TPoint3D origin = LocalOrigin();
-    TPLYWriter::Write(out, *MeshPtr, origin, binaryFile);
+    TPLYWriter::Write(out, *MeshPtr, origin, binaryFile, crs);
     out.Close();
-    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
+    WritePlaneFacts(sPathFileName, origin);
     return true;
 }
 
@@ -406,23 +463,29 @@ bool TMeshExport::ExportMeshToCSV(bool geograficCoords, const std::string& sPath
         out.Close();
         return true;
     }
+    const TCrsTransform* crs = MovingCrs(true);
     const TPoint3D origin = PlanOrigin();
-    TCSVWriter::Write(out, *MeshPtr, origin, nullptr);
+    TCSVWriter::Write(out, *MeshPtr, origin, nullptr, crs);
     out.Close();
-    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
+    WritePlaneFacts(sPathFileName, origin);
     return true;
 }
 
 bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
 {
-    const TPMImageObject* image = Picture();
+    const TCrsTransform* crs = MovingCrs(true);
+    // The image is georeferenced in the survey's UTM plane: a drawing in another system goes
+    // without it rather than with it misplaced.
+    const TPMImageObject* image = crs == nullptr ? Picture() : nullptr;
     const TMissionPerimeter* zone = Zone();
     // Plane coordinates relative to the survey's origin; elevations are data and stay.
     const TPoint3D origin = PlanOrigin();
+    const auto place = [crs](const TPoint3D& pt) { return crs != nullptr ? crs->Apply(pt) : pt; };
 
     std::vector<TPoint2D> outline;
     if (zone != nullptr) {
-        for (int i = 0; i < zone->GetCount(); ++i) outline.push_back(zone->GetPointAt(i));
+        for (int i = 0; i < zone->GetCount(); ++i)
+            outline.push_back(crs != nullptr ? crs->Apply2D(zone->GetPointAt(i)) : zone->GetPointAt(i));
     }
 
     // The extents: mesh points, contour vertices, the zone outline and the image's outer
@@ -431,13 +494,16 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     if (MeshPtr != nullptr) {
         TMeshVertex v;
         for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
-            if (MeshPtr->GetPoint(i, v)) extent.Add(v.x, v.y, v.z);
+            if (!MeshPtr->GetPoint(i, v)) continue;
+            const TPoint3D pt = place(v.GetPoint3D());
+            extent.Add(pt.fX, pt.fY, pt.fZ);
         }
     }
     if (CDLManagerPtr != nullptr) {
         for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
             for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
-                extent.Add(v->ptCoords.fX, v->ptCoords.fY, v->ptCoords.fZ);
+                const TPoint3D pt = place(v->ptCoords);
+                extent.Add(pt.fX, pt.fY, pt.fZ);
             }
         }
     }
@@ -454,6 +520,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
 
     TDXFWriter writer;
     writer.SetMinCoords(origin);
+    writer.SetUnitsFeet(crs != nullptr && crs->HeightsInFeet());
     writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr) + (outline.empty() ? 0 : 1));
     writer.CreateDXFFile(sPathFileName);
     writer.WriteHeader(extent.ptMin, extent.ptMax);
@@ -481,14 +548,14 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
             std::int32_t d1 = 0, d2 = 0, d3 = 0;
             if (!MeshPtr->GetTriangleIndex(i, d1, d2, d3)) continue;
             if (!MeshPtr->GetPoint(d1, v1) || !MeshPtr->GetPoint(d2, v2) || !MeshPtr->GetPoint(d3, v3)) continue;
-            writer.Write3DFace(v1.GetPoint3D(), v2.GetPoint3D(), v3.GetPoint3D());
+            writer.Write3DFace(place(v1.GetPoint3D()), place(v2.GetPoint3D()), place(v3.GetPoint3D()));
         }
     }
     if (CDLManagerPtr != nullptr) {
         for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
             writer.WritePolyLine(pl->bHighlight ? 2 : 3);
             for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
-                writer.WriteVertex(v->ptCoords);
+                writer.WriteVertex(place(v->ptCoords));
             }
             writer.ClosePolyLine();
         }
@@ -504,7 +571,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
         std::filesystem::remove(sPathFileName, ec);
         throw;
     }
-    TOriginFile::Write(sPathFileName, origin, *PCoorTrans);
+    WritePlaneFacts(sPathFileName, origin);
     return true;
 }
 

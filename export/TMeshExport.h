@@ -2,15 +2,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "export/TFormatData.h"
+#include "export/TOutputCrs.h"
 #include "export/TSceneBuilder.h"
 #include "imagery/TPMImageObject.h"
 
 namespace varnolt {
 
 class TCoordinateTransformation;
+class TExportFileSet;
 class TMeshBuilder;
 class TMissionPerimeter;
 class TPolylineManager;
@@ -18,7 +21,8 @@ class TPolylineManager;
 /// Writes a survey - its terrain model, contour lines and orthoimage - in one of the export
 /// formats: the program's own (drawing exchange file, georeferenced JPEG/PNG/TIFF copies of
 /// the image, CSV and geographic CSV point lists, ASCII and binary PLY) followed by every
-/// scene format the asset library offers.
+/// scene format the asset library offers, then the GIS deliverables (GeoPackage, shapefiles,
+/// GeoJSON, KML/KMZ, an elevation GeoTIFF, point lists with a header).
 ///
 /// The object lives for one export command. It reads the survey's objects through the
 /// references set with the Set...Ptr calls and owns only the scene it builds.
@@ -31,7 +35,8 @@ class TPolylineManager;
 /// viewers, subtract its elevation too. Each of these exports gets the origin it used, the UTM
 /// zone, the hemisphere and the EPSG code in a small JSON file beside it (TOriginFile), also
 /// when it is written in absolute coordinates (an origin of zero). The geographic CSV and the
-/// image copies are always absolute and get none.
+/// image copies are always absolute and get none. In another output coordinate system
+/// (SetOutputCrs) the drawing, PLY and CSV take their origin in that system and its unit.
 ///
 /// Failures: false means there was nothing to write (a filter index outside the table, no
 /// mesh, no image) and nothing was written. Every failure to write (missing folder, no
@@ -98,6 +103,37 @@ public:
     /// The folder that receives the texture of a scene exported to sFileName.
     static std::string TextureFolderOf(const std::string& sFileName);
 
+    /// The coordinate system of the exports in plane coordinates - drawing, PLY, CSV, GIS
+    /// files, elevation grid, point lists with a header - (automatic UTM until set); see
+    /// TOutputCrs. The local origin is then taken in that system and its unit; a drawing in
+    /// another system than the survey's UTM leaves the image out. Scenes, the geographic CSV
+    /// and the image copies stay as they are. An unknown code makes SaveAs throw.
+    void SetOutputCrs(const TOutputCrs& crs) { OutputCrs = crs; }
+    const TOutputCrs& GetOutputCrs() const { return OutputCrs; }
+    /// The vertical datum of the model's heights as the source names it ("" when unknown);
+    /// written into the files that can hold it.
+    void SetVerticalDatum(const std::string& sDatum) { sVerticalDatum = sDatum; }
+    /// The cell size of the elevation grid in the output system's unit; 0 (the default) takes
+    /// DefaultDemCellSize.
+    void SetDemCellSize(double fCell) { fDemCellSize = fCell; }
+    /// The model's sample spacing in the output system's unit, rounded to a whole unit (to a
+    /// tenth below 1): the square root of the model's area per point, which is the spacing of
+    /// the samples of a regular grid source. 1 without a model.
+    double DefaultDemCellSize(const TCrsTransform& crs) const;
+
+    /// The GIS vector files (GeoPackage, shapefiles, GeoJSON, KML, KMZ; see AddGisVectorFiles):
+    /// contours, zone and model points, absolute coordinates in the output system (GeoJSON and
+    /// KML in WGS 84 longitude and latitude, as those formats define). False without a mesh.
+    bool ExportGisVector(ExportFormatType type, const std::string& sPathFileName);
+    /// The elevation grid: a cell's value is the model's height at the cell's centre,
+    /// interpolated linearly in the triangle holding it; no data outside the model. False
+    /// without a mesh.
+    bool ExportDem(const std::string& sPathFileName);
+    /// The model points with a header line, absolute in the output system, CR LF line ends:
+    /// "P,N,E,Z" (number from 1, northing, easting, height) or "E,N,Z". A .prj file with the
+    /// coordinate system goes beside it. False without a mesh.
+    bool ExportPointList(bool bWithNumber, const std::string& sPathFileName);
+
     /// The survey's local origin in metres (see the class comment) when the last SaveAs asked
     /// for local coordinates, else (0, 0, 0); the same for every format.
     TPoint3D LocalOrigin() const;
@@ -116,6 +152,14 @@ private:
     TPoint3D PlanOrigin() const;
     bool ExportScene(const TFormatData& format, const std::string& sFileName);
     bool ExportImage(const std::string& sFileName, int dFreeImageFormat) const;
+    /// The output transformation, made at the first use of each SaveAs.
+    const TCrsTransform& Crs();
+    /// The output transformation when it moves positions (another system than the survey's
+    /// plane), else nullptr; bMake makes it first (automatic UTM never needs one).
+    const TCrsTransform* MovingCrs(bool bMake);
+    const TCrsTransform* MovingCrs() const;
+    /// The origin file beside a plane-coordinate export, and a .prj in another output system.
+    void WritePlaneFacts(const std::string& sPathFileName, const TPoint3D& origin) const;
     void AddFormat(const std::string& sId, const std::string& sExtension, const std::string& sDescription, ExportFormatType type);
 
     TSceneBuilder::TScenePtr MainScenePtr;
@@ -128,6 +172,10 @@ private:
     std::array<TFormatData, kMaxFormats> FormatList;
     bool bLocalCoordinates = true;
     const TCoordinateTransformation* PCoorTrans;
+    TOutputCrs OutputCrs;
+    std::unique_ptr<TCrsTransform> CrsTransform;
+    std::string sVerticalDatum;
+    double fDemCellSize = 0.0;
 };
 
 } // namespace varnolt

@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "export/TBufferedOutput.h"
+#include "export/TOutputCrs.h"
 #include "geometry/TCoordinateTransformation.h"
 
 #include <filesystem>
@@ -41,17 +42,30 @@ std::int32_t TOriginFile::EpsgCode(std::int32_t dZone, bool bSouthHemisphere)
     return (bSouthHemisphere ? 32700 : 32600) + dZone;
 }
 
-std::string TOriginFile::Text(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans)
+std::string TOriginFile::Text(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans,
+                              const TCrsTransform* crs)
 {
-    const std::int32_t dEpsg = EpsgCode(ctrans.dFusoUTM, ctrans.bSouthHemisphere);
+    const bool bOther = crs != nullptr && !crs->IsIdentity();
+    std::int32_t dZone = ctrans.dFusoUTM;
+    bool bSouth = ctrans.bSouthHemisphere;
+    std::int32_t dEpsg = EpsgCode(dZone, bSouth);
+    if (bOther) {
+        dEpsg = crs->Epsg();
+        const bool bUtm = (dEpsg > 32600 && dEpsg <= 32660) || (dEpsg > 32700 && dEpsg <= 32760);
+        dZone = bUtm ? dEpsg % 100 : 0;
+        bSouth = dEpsg > 32700 && dEpsg <= 32760;
+    }
     const std::string sEpsg = dEpsg != 0 ? std::to_string(dEpsg) : "null";
+    const bool bZone = dZone >= 1 && dZone <= 60 && dEpsg != 0;
     std::string s = "{\n";
     s += "  \"file\": " + JsonString(std::filesystem::path(sExportPath).filename().string()) + ",\n";
     s += "  \"crs\": " + (dEpsg != 0 ? "\"EPSG:" + sEpsg + "\"" : sEpsg) + ",\n";
+    if (bOther) s += "  \"crs_name\": " + JsonString(crs->Name()) + ",\n";
     s += "  \"epsg\": " + sEpsg + ",\n";
-    s += "  \"utm_zone\": " + (dEpsg != 0 ? std::to_string(ctrans.dFusoUTM) : std::string("null")) + ",\n";
-    s += std::string("  \"hemisphere\": \"") + (ctrans.bSouthHemisphere ? "south" : "north") + "\",\n";
-    s += "  \"units\": \"metre\",\n";
+    s += "  \"utm_zone\": " + (bZone ? std::to_string(dZone) : std::string("null")) + ",\n";
+    s +=
+        "  \"hemisphere\": " + (!bOther || bZone ? std::string(bSouth ? "\"south\"" : "\"north\"") : std::string("null")) + ",\n";
+    s += "  \"units\": " + JsonString(bOther ? crs->UnitName() : std::string("metre")) + ",\n";
     s += "  \"origin\": {\"easting\": " + FormatFixed(ptOrigin.fX, 3) + ", \"northing\": " + FormatFixed(ptOrigin.fY, 3) +
          ", \"elevation\": " + FormatFixed(ptOrigin.fZ, 3) + "},\n";
     s += "  \"absolute\": \"easting = x + origin.easting, northing = y + origin.northing, "
@@ -59,11 +73,12 @@ std::string TOriginFile::Text(const std::string& sExportPath, const TPoint3D& pt
     return s + "}\n";
 }
 
-void TOriginFile::Write(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans)
+void TOriginFile::Write(const std::string& sExportPath, const TPoint3D& ptOrigin, const TCoordinateTransformation& ctrans,
+                        const TCrsTransform* crs)
 {
     TBufferedOutput out;
     out.OpenFile(PathOf(sExportPath));
-    out.Write(Text(sExportPath, ptOrigin, ctrans));
+    out.Write(Text(sExportPath, ptOrigin, ctrans, crs));
     out.Close();
 }
 

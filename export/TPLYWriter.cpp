@@ -1,6 +1,7 @@
 #include "export/TPLYWriter.h"
 
 #include "export/TBufferedOutput.h"
+#include "export/TOutputCrs.h"
 #include "terrain/TMeshBuilder.h"
 
 #include <bit>
@@ -13,7 +14,8 @@ namespace varnolt {
 static_assert(std::endian::native == std::endian::little,
               "binary PLY records are copied in host byte order, which must be little-endian");
 
-void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPoint3D& ptOrigin, bool bBinary)
+void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPoint3D& ptOrigin, bool bBinary,
+                       const TCrsTransform* crs)
 {
     const std::int32_t dPoints = mesh.GetPointCount();
     const std::int32_t dTriangles = mesh.GetTriangleCount();
@@ -32,9 +34,10 @@ void TPLYWriter::Write(TBufferedOutput& out, const TMeshBuilder& mesh, const TPo
     TMeshVertex v;
     for (std::int32_t i = 1; i <= dPoints; ++i) {
         if (!mesh.GetPoint(i, v)) v = TMeshVertex{};
-        const double x = v.x - ptOrigin.fX;
-        const double y = v.y - ptOrigin.fY;
-        const double z = v.z - ptOrigin.fZ;
+        const TPoint3D pt = crs != nullptr ? crs->Apply(v.GetPoint3D()) : v.GetPoint3D();
+        const double x = pt.fX - ptOrigin.fX;
+        const double y = pt.fY - ptOrigin.fY;
+        const double z = pt.fZ - ptOrigin.fZ;
         if (bBinary) {
             // One 48-byte record per write: six doubles in host order, which is little-endian.
             const double record[6] = {x, y, z, -v.nx, -v.ny, -v.nz};

@@ -247,7 +247,8 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName)
 }
 
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
-                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress, std::string* sWritten)
+                         const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress, std::string* sWritten,
+                         const TOutputCrs& crs)
 {
     TMeshExport exporter(*doc.CoordinateTransformationObj);
     exporter.GetExportFormat();
@@ -257,6 +258,13 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     std::string sName = sFileName;
     if (std::filesystem::path(sName).extension().empty()) sName += exporter.GetExtensionByFilterIndex(dFilterIndex);
     if (!survey.MeshBuilderObj) return TStepResult::Fail(TStepFailure::NoData, "the survey has no terrain model");
+    if (crs.kind != TOutputCrs::Kind::Auto) {
+        try {
+            const TCrsTransform check(crs, *doc.CoordinateTransformationObj);
+        } catch (const TExportError& e) {
+            return TStepResult::Fail(TStepFailure::BadInput, e.what());
+        }
+    }
 
     TMeshBuilder& mesh = *survey.MeshBuilderObj;
     progress.Start("Export", sName);
@@ -276,6 +284,8 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     const TBufferedOutput::TAbortScope abortScope([&progress, dExpected](std::uint64_t dBytes) {
         return progress.Progress(static_cast<int>(std::min<std::uint64_t>(99, 1 + dBytes * 98 / dExpected)), "");
     });
+    exporter.SetOutputCrs(crs);
+    exporter.SetVerticalDatum(survey.FModelParameters.sVerticalDatum);
     TStepResult result;
     try {
         if (!exporter.SaveAs(bLocalCoordinates, dFilterIndex, sName)) {

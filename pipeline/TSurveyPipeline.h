@@ -4,6 +4,7 @@
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
 #include "document/TModelParameters.h"
+#include "export/TOutputCrs.h"
 
 #include <array>
 #include <cstdint>
@@ -114,12 +115,15 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName);
 /// Writes the survey in the format of dFilterIndex to sFileName (an extension is added when the
 /// name has none), with plane coordinates relative to the local origin when bLocalCoordinates.
 /// The progress window shows the file while it is written; an abort, before the writing starts
-/// or while the files are written, stops it with nothing of the export left on disk (Declined). NoData when the survey holds
-/// nothing for this format, Write when a file could not be written (nothing partial is left then). sWritten gets the name
-/// written.
+/// or while the files are written, stops it with nothing of the export left on disk (Declined).
+/// NoData when the survey holds nothing for this format, Write when a file could not be written
+/// (nothing partial is left then). sWritten gets the name written.
+/// Plane coordinates and, for a system in feet, heights are written in crs (a code PROJ does not
+/// know as a projected system fails with BadInput, writing nothing); GeoJSON and KML are always
+/// WGS 84 longitude/latitude, as those formats define.
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
                          const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
-                         std::string* sWritten = nullptr);
+                         std::string* sWritten = nullptr, const TOutputCrs& crs = TOutputCrs{});
 
 /// Saves the whole document as a project file (Write on failure, the reason in the message).
 TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,

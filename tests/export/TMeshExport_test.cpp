@@ -36,7 +36,7 @@ using testing::Words;
 // Format table
 // ---------------------------------------------------------------------------------------------
 
-TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
+TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
 {
     TCoordinateTransformation ctrans;
     TMeshExport exporter(ctrans);
@@ -53,9 +53,10 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
     const std::size_t dLibrary = aiGetExportFormatCount();
     ASSERT_GT(dLibrary, 0U);
     ASSERT_LE(dLibrary, 120U);
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary));
+    constexpr std::size_t dGis = 8;
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary + dGis));
     const auto pairs = SplitLines(sFilter, "|");
-    ASSERT_EQ(pairs.size(), 2 * (8 + dLibrary));
+    ASSERT_EQ(pairs.size(), 2 * (8 + dLibrary + dGis));
     for (std::size_t i = 0; i < dLibrary; ++i) {
         const aiExportFormatDesc* desc = aiGetExportFormatDescription(i);
         const auto idx = static_cast<std::int32_t>(9 + i);
@@ -70,9 +71,18 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
         EXPECT_EQ(pairs[2 * (8 + i) + 1], desc->fileExtension);
         aiReleaseExportFormatDescription(desc);
     }
+    // The GIS deliverables close the table.
+    const std::pair<ExportFormatType, const char*> gis[dGis] = {
+        {EFT_GPKG, ".gpkg"}, {EFT_SHAPEFILE, ".shp"},   {EFT_GEOJSON, ".geojson"}, {EFT_KML, ".kml"},
+        {EFT_KMZ, ".kmz"},   {EFT_DEM_GEOTIFF, ".tif"}, {EFT_CSV_PNEZ, ".csv"},    {EFT_CSV_ENZ, ".csv"}};
+    for (std::size_t i = 0; i < dGis; ++i) {
+        const auto idx = static_cast<std::int32_t>(9 + dLibrary + i);
+        EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), gis[i].first) << idx;
+        EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), gis[i].second) << idx;
+    }
     // Building the table again gives the same table and filter.
     EXPECT_EQ(exporter.GetExportFormat(), sFilter);
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary));
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary + dGis));
 }
 
 // The dialog tells entries apart by their captions: two equal ones make the second entry

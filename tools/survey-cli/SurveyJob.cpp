@@ -5,7 +5,9 @@
 #include "core/NumberFormat.h"
 #include "core/WorkingFolder.h"
 #include "document/TMainDocument.h"
+#include "export/TExportError.h"
 #include "export/TMeshExport.h"
+#include "export/TOutputCrs.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
@@ -41,6 +43,7 @@ struct TJobOptions {
     bool bContours = false;
     bool bImage = false;
     std::vector<TExportRequest> exports;
+    TOutputCrs crs;
     std::string sProject;
     std::string sServices = "local";
     std::string sKey{TGoogleMapObject::kBuiltInKey};
@@ -134,6 +137,9 @@ TJobOptions ParseOptions(const std::vector<std::string>& args)
             } else {
                 o.exports.push_back({"", s});
             }
+        } else if (a == "--crs") {
+            std::string sWhy;
+            if (!TOutputCrs::Parse(value(), o.crs, sWhy)) throw TUsageError{sWhy};
         } else if (a == "--absolute") {
             o.params.bLocalCoordinates = false;
         } else if (a == "--project") {
@@ -322,6 +328,9 @@ std::string JobUsage()
            "  --export [FORMAT:]FILE  write an export; the format is the file's extension unless\n"
            "                          named (repeat for several; --list-formats shows them all)\n"
            "  --absolute              exports in UTM coordinates (default: local origin)\n"
+           "  --crs auto|utm:<zone><N|S>|EPSG:<code>\n"
+           "                          coordinate system of the GIS files, the elevation grid and\n"
+           "                          the P,N,E,Z / E,N,Z point lists (default auto: the survey's UTM)\n"
            "  --project FILE.cvf      save the survey as a project file the window opens\n"
            "Services and questions\n"
            "  --services local|public|URL\n"
@@ -373,6 +382,14 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         formats.push_back(c.dFilterIndex);
     }
+    if (o.crs.kind != TOutputCrs::Kind::Auto) {
+        try {
+            const TCrsTransform check(o.crs, probeTransform);
+        } catch (const TExportError& e) {
+            err << "survey-cli: --crs " << o.crs.ToString() << ": " << e.what() << "\n";
+            return kJobBadInput;
+        }
+    }
 
     const TZoneSummary zone = SummariseZone(geographic);
     out << "Zone: " << zone.zone.GetCount() << " vertices, UTM zone " << zone.transform.dFusoUTM
@@ -419,7 +436,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
     for (std::size_t i = 0; i < formats.size(); ++i) {
         std::string sWritten;
         const TStepResult r = ExportSurvey(doc, *doc.GetMissionSel(), formats[i], o.exports[i].sFile, o.params.bLocalCoordinates,
-                                           progress, &sWritten);
+                                           progress, &sWritten, o.crs);
         if (!r.Ok()) return Report(r, "export to " + o.exports[i].sFile, err);
         out << WrittenConfirmation(sWritten) << "\n";
     }
