@@ -12,6 +12,10 @@ namespace {
 // Two samples closer than this along the line (metres) are one: a crossing through a mesh
 // vertex is found from two different edges, which may disagree in the last bits.
 constexpr double kSameChainage = 1e-6;
+// The steepest grade is measured over runs of at least this length (metres), joining shorter
+// pieces: where a sample of the zone's border lies a few centimetres from a grid sample, the
+// sliver between them may rise metres over centimetres, a grade nobody walks.
+constexpr double kMinGradeRun = 0.5;
 
 struct TSpan {
     double tIn, tOut;
@@ -132,6 +136,7 @@ TProfileSummary TProfile::Summarise(const std::vector<TProfilePoint>& samples, d
     sum.fZMin = sum.fZMax = samples.front().fZ;
     sum.bHasGap = samples.front().bAfterGap || samples.back().fChainage < lineLength2D - kSameChainage;
     double fSteepest = 0.0;
+    std::size_t dAnchor = 0; // start of the run the next grade is measured over
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const TProfilePoint& p = samples[i];
         sum.fZMin = std::min(sum.fZMin, p.fZ);
@@ -139,6 +144,7 @@ TProfileSummary TProfile::Summarise(const std::vector<TProfilePoint>& samples, d
         if (i == 0) continue;
         if (p.bAfterGap) {
             sum.bHasGap = true;
+            dAnchor = i;
             continue;
         }
         const double dh = p.fChainage - samples[i - 1].fChainage;
@@ -146,7 +152,12 @@ TProfileSummary TProfile::Summarise(const std::vector<TProfilePoint>& samples, d
         sum.fCovered2D += dh;
         sum.fLength3D += std::hypot(dh, dz);
         (dz > 0.0 ? sum.fAscent : sum.fDescent) += std::abs(dz);
-        if (dh > kSameChainage && std::abs(dz / dh) > std::abs(fSteepest)) fSteepest = dz / dh;
+        const double fRun = p.fChainage - samples[dAnchor].fChainage;
+        if (fRun >= kMinGradeRun) {
+            const double fGrade = (p.fZ - samples[dAnchor].fZ) / fRun;
+            if (std::abs(fGrade) > std::abs(fSteepest)) fSteepest = fGrade;
+            dAnchor = i;
+        }
     }
     sum.fSteepestGrade = fSteepest;
     return sum;

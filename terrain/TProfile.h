@@ -30,7 +30,7 @@ struct TProfileSummary {
     double fZMax = 0.0;
     double fAscent = 0.0;        ///< sum of the rises walking from start to end
     double fDescent = 0.0;       ///< sum of the drops (positive)
-    double fSteepestGrade = 0.0; ///< largest |rise| / run over one piece, with its sign walking forward
+    double fSteepestGrade = 0.0; ///< largest |rise| / run, pieces joined into runs of 0.5 m or more; signed walking forward
     bool bHasGap = false;        ///< part of the line lies outside the model
 };
 

@@ -161,7 +161,7 @@ TSlopeSummary SummariseSlopes(const TMeshBuilder& mesh, const TSlopeClasses& cla
         sum.sectorArea[static_cast<std::size_t>(AspectSectorOf(s))] += fArea;
         sum.fArea += fArea;
         fWeighted += fArea * s.fPercent;
-        sum.fMaxPercent = std::max(sum.fMaxPercent, s.fPercent);
+        if (fArea >= 1.0) sum.fMaxPercent = std::max(sum.fMaxPercent, s.fPercent);
     }
     if (sum.fArea > 0.0) sum.fMeanPercent = fWeighted / sum.fArea;
     return sum;

@@ -143,6 +143,13 @@ TEST(TProfile, StretchesOutsideTheModelAreGaps)
     EXPECT_NEAR(s.fLength2D, 330.0, 1e-9);
     EXPECT_NEAR(s.fCovered2D, 150.0, 1e-6);
 
+    // A sliver of 1 cm rising 5 m (a border sample beside a grid sample) joins its neighbour
+    // for the steepest grade: 6 m over the 10 m run, not 500.
+    const TProfileSummary sliver = TProfile::Summarise(
+        {{0.0, 0, 0, 0.0, false}, {10.0, 0, 0, 1.0, false}, {10.01, 0, 0, 6.0, false}, {20.0, 0, 0, 7.0, false}}, 20.0);
+    EXPECT_NEAR(sliver.fSteepestGrade, 0.6, 1e-12);
+    EXPECT_NEAR(sliver.fAscent, 7.0, 1e-12);
+
     EXPECT_TRUE(TProfile::Sample(mesh, {{200, 200}, {300, 300}}).empty());
     EXPECT_TRUE(TProfile::Sample(mesh, std::vector<TPoint2D>{TPoint2D{50, 50}}).empty());
     EXPECT_TRUE(TProfile::Summarise({}, 10.0).bHasGap);
