@@ -12,6 +12,7 @@ namespace varnolt {
 namespace {
 
 constexpr double kFlatGrade = 1e-9;
+constexpr double kMinSteepestWidth = 0.5; // metres, the smallest height of a triangle
 
 std::string Trimmed(double v, int dDecimals)
 {
@@ -161,7 +162,11 @@ TSlopeSummary SummariseSlopes(const TMeshBuilder& mesh, const TSlopeClasses& cla
         sum.sectorArea[static_cast<std::size_t>(AspectSectorOf(s))] += fArea;
         sum.fArea += fArea;
         fWeighted += fArea * s.fPercent;
-        if (fArea >= 1.0) sum.fMaxPercent = std::max(sum.fMaxPercent, s.fPercent);
+        // Slivers (where a border sample lies centimetres from a grid sample) would make the
+        // steepest figure meaningless: only triangles at least half a metre across count.
+        const double fLongest =
+            std::max({std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - b.x, c.y - b.y), std::hypot(a.x - c.x, a.y - c.y)});
+        if (2.0 * fArea / fLongest >= kMinSteepestWidth) sum.fMaxPercent = std::max(sum.fMaxPercent, s.fPercent);
     }
     if (sum.fArea > 0.0) sum.fMeanPercent = fWeighted / sum.fArea;
     return sum;

@@ -49,7 +49,7 @@ struct TSlopeSummary {
     std::array<double, kAspectSectorCount> sectorArea{}; ///< indexed by TAspectSector
     double fArea = 0.0;
     double fMeanPercent = 0.0; ///< area-weighted mean grade in percent
-    double fMaxPercent = 0.0;  ///< steepest triangle of 1 m² or more (slivers along the zone's border left out)
+    double fMaxPercent = 0.0;  ///< steepest triangle at least 0.5 m across (slivers along the zone's border left out)
 };
 
 /// The slope and aspect of triangle dTrg (1-based) of the model; a triangle degenerate in plan

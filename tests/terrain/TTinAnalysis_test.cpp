@@ -254,6 +254,14 @@ TEST(TSlopeAspect, PlaneAndPyramidFaces)
     const std::vector<std::uint8_t> perTriangle = ClassifyTriangleSlopes(Pyramid(), classes);
     EXPECT_EQ(perTriangle, std::vector<std::uint8_t>(4, 5));
 
+    // A 10 % plane with a border sample 2 cm beyond a grid sample and 0.4 m above the plane:
+    // the slivers between them count for the areas but not for the steepest triangle.
+    TMeshBuilder sliver;
+    BuildMesh(sliver, {{0, 0, 0}, {10, 0, 0}, {10, 10, 1}, {0, 10, 1}, {5, 10, 1}, {5, 10.02, 1.4}});
+    const TSlopeSummary withSliver = SummariseSlopes(sliver, classes);
+    EXPECT_NEAR(withSliver.fMaxPercent, 10.0, 1e-9);
+    EXPECT_NEAR(withSliver.fArea, 100.1, 1e-9);
+
     // Flat ground has no aspect.
     TMeshBuilder flat;
     BuildMesh(flat, {{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}});
