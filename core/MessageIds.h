@@ -53,6 +53,33 @@ inline constexpr int kReportPerimeter = 2415;
 inline constexpr int kReportCentre = 2416;
 inline constexpr int kReportLatitude = 2417;
 inline constexpr int kReportLongitude = 2418;
+// Report: profiles, earthworks and slopes.
+inline constexpr int kReportEarthworks = 3000;
+inline constexpr int kReportReference = 3001;
+inline constexpr int kReportCut = 3002;
+inline constexpr int kReportFill = 3003;
+inline constexpr int kReportNet = 3004;
+inline constexpr int kReportCutArea = 3005;
+inline constexpr int kReportFillArea = 3006;
+inline constexpr int kReportBalanceHeight = 3007;
+inline constexpr int kReportPlaneHorizontal = 3008;
+inline constexpr int kReportPlaneThreePoints = 3009;
+inline constexpr int kReportPlaneBestFit = 3010;
+inline constexpr int kReportGradeEast = 3011;
+inline constexpr int kReportGradeNorth = 3012;
+inline constexpr int kReportSlopes = 3013;
+inline constexpr int kReportMeanSlope = 3014;
+inline constexpr int kReportSteepestTriangle = 3015;
+inline constexpr int kReportAreaPerClass = 3016;
+inline constexpr int kReportAreaPerAspect = 3017;
+inline constexpr int kReportFlat = 3018;
+inline constexpr int kReportProfiles = 3019;
+inline constexpr int kReportProfileGap = 3020;
+inline constexpr int kReportLength2D = 3021;
+inline constexpr int kReportLength3D = 3022;
+inline constexpr int kReportAscent = 3023;
+inline constexpr int kReportDescent = 3024;
+inline constexpr int kReportSteepestGrade = 3025;
 
 // Questions before replacing or deleting survey data, and refusals of the survey commands.
 inline constexpr int kAskDeleteModel = 2500;

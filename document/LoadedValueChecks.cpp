@@ -140,6 +140,15 @@ std::string CheckLoadedSurvey(const TMissionObject& m, std::vector<std::string>&
                           CheckPicture(*m.ImageObj)}) {
         if (!s.empty()) return s + sIn;
     }
+    for (const TProfileLine& l : m.Profiles.Lines()) {
+        for (std::size_t i = 0; i < l.points.size(); ++i) {
+            const TPoint2D& q = l.points[i];
+            if (!PlaneOk(q.fX, q.fY))
+                return BadPoint("a point of profile line \"" + l.sName + "\", number", static_cast<std::int64_t>(i + 1), q.fX,
+                                q.fY) +
+                       sIn;
+        }
+    }
     double zMin = 0.0, zMax = 0.0;
     m.MeshBuilderObj->GetElevationLimits(zMin, zMax);
     const T3DModelParameters& p = m.FModelParameters;

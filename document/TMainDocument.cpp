@@ -10,6 +10,7 @@
 #include "core/TBlockStreamBuffer.h"
 #include "document/LoadedValueChecks.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "terrain/TProfile.h"
 
 #include <algorithm>
 #include <exception>
@@ -361,6 +362,13 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
     facts.fVoidShare = mission->FModelParameters.fVoidShare;
     facts.fCoveredShare = mission->FModelParameters.fCoveredShare;
     if (mission->CLManagerObj) facts.dContourCount = mission->CLManagerObj->GetPolylineCount();
+    facts.pAnalysis = &mission->Analysis;
+    if (const TMeshBuilder* mesh = mission->MeshBuilderObj.get(); mesh && mesh->GetTriangleCount() > 0) {
+        for (const TProfileLine& line : mission->Profiles.Lines()) {
+            facts.profiles.emplace_back(
+                line.sName, TProfile::Summarise(TProfile::Sample(*mesh, line.points), TProfile::PlanLength(line.points)));
+        }
+    }
     if (const TPMImageObject* image = mission->ImageObj.get(); image && image->GetFIBitmapPtr()) {
         facts.bHasImage = true;
         facts.dImageWidth = image->GetWidth();
@@ -380,7 +388,9 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
 void TMainDocument::WriteProject(TBlockWriter& f) const
 {
     f.WriteUStr(std::string(kProjectMagic));
-    f.WriteInt32(kProjectVersion);
+    bool bProfiles = false;
+    for (PMissionObject m = GetFirstMission(); m != nullptr; m = GetNextMision(m)) bProfiles = bProfiles || !m->Profiles.Empty();
+    f.WriteInt32(bProfiles ? kProjectVersionProfiles : kProjectVersion);
     f.WriteBool(CoordinateTransformationObj->bUTMAuto);
     f.WriteInt32(CoordinateTransformationObj->dFusoUTM);
     f.WriteBool(CoordinateTransformationObj->bSouthHemisphere);
@@ -403,6 +413,7 @@ void TMainDocument::WriteProject(TBlockWriter& f) const
         } else {
             m->ImageObj->SaveToFile(f);
         }
+        if (bProfiles) m->Profiles.SaveToFile(f);
     }
 }
 
@@ -463,7 +474,7 @@ bool TMainDocument::SaveProject(const std::string& FileName, IProgressSink& prog
 
 // ---- Project file: reading ------------------------------------------------------------------
 
-bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
+bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m, std::int32_t dVersion)
 {
     if (!LoadMissionCalcParams(f, m.MissionParams)) return false;
     if (const std::int32_t dZone = PeekZoneCount(f); dZone > TMissionPerimeter::kCapacity) {
@@ -476,14 +487,16 @@ bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m)
         return false;
     }
     CheckTerrainModelFits(f);
-    return LoadThroughStream(f, *m.MeshBuilderObj) && m.ImageObj->LoadFromFile(f);
+    if (!LoadThroughStream(f, *m.MeshBuilderObj) || !m.ImageObj->LoadFromFile(f)) return false;
+    if (dVersion >= kProjectVersionProfiles) m.Profiles.LoadFromFile(f);
+    return true;
 }
 
 bool TMainDocument::ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected, TCoordinateTransformation& header)
 {
     const std::string sMagic = f.ReadUStrMax(kMaxMagicLength);
     const std::int32_t dVersion = f.ReadInt32();
-    if (sMagic != kProjectMagic || dVersion != kProjectVersion) {
+    if (sMagic != kProjectMagic || (dVersion != kProjectVersion && dVersion != kProjectVersionProfiles)) {
         FLastFileError = "not a project file of this program (or of an unknown version)";
         return false;
     }
@@ -502,7 +515,7 @@ bool TMainDocument::ReadProject(TBlockReader& f, CListLink& staged, PMissionObje
         auto* mission = new TMissionObject(f.ReadUStr(), this);
         staged.AddInTail(mission);
         const bool bSelected = f.ReadBool();
-        if (!ReadMission(f, *mission)) {
+        if (!ReadMission(f, *mission, dVersion)) {
             FLastFileError = "a block of the file cannot be read: a version this program does not know, a value "
                              "out of range, a picture that does not decode, or the file ends inside it";
             return false;

@@ -33,7 +33,8 @@ class TGoogleStaticMapManager;
 /// automatic UTM zone, Int32 zone number, Bool southern hemisphere, Int32 survey count), then
 /// per survey: name, Bool selected, then the blocks of the mission parameters, the zone, the
 /// markers, the three waypoint lists, the model parameters, the contour lines, the terrain
-/// model and the image, each written by the class that owns that part. After the last survey
+/// model and the image, each written by the class that owns that part; in version 5 (written
+/// when a survey has profile lines) each survey ends with its profile lines. After the last survey
 /// comes a 12-byte trailer: the tag "VNLTCRC1" and the CRC-32C (UInt32) of every byte before
 /// the trailer. Readers that stop after the last survey never see it; files without it (from
 /// before the trailer) load as they always did.
@@ -46,6 +47,10 @@ public:
     static constexpr std::string_view kDefaultMissionName = "Missione 1";
     static constexpr std::string_view kProjectMagic = "QVFF-2019-BINARY-STREAM";
     static constexpr std::int32_t kProjectVersion = 4;
+    /// The version of files whose surveys end with a profile-line block (TSurveyProfiles)
+    /// after the image. A document without profile lines is still written as version 4, so
+    /// its files open in programs that know only that version.
+    static constexpr std::int32_t kProjectVersionProfiles = 5;
     /// A magic longer than this many UTF-16 units is cut there (and then cannot match).
     static constexpr std::int32_t kMaxMagicLength = 128;
     /// Surveys a project file may hold. Every survey keeps its point lists in fixed storage of
@@ -237,7 +242,7 @@ public:
 
 private:
     void WriteProject(TBlockWriter& f) const;
-    bool ReadMission(TBlockReader& f, TMissionObject& mission);
+    bool ReadMission(TBlockReader& f, TMissionObject& mission, std::int32_t dVersion);
     bool ReadProject(TBlockReader& f, CListLink& staged, PMissionObject& pSelected, TCoordinateTransformation& header);
     TMissionObject* SelectedMission() const { return MissionSelPtr; }
 

@@ -3,6 +3,8 @@
 #include "core/CListLink.h"
 #include "document/TMissionPlanningObjects.h"
 #include "document/TModelParameters.h"
+#include "document/TSurveyAnalysis.h"
+#include "document/TSurveyProfiles.h"
 #include "geometry/TMissionPerimeter.h"
 #include "geometry/TWaypointManager.h"
 #include "imagery/TPMImageObject.h"
@@ -58,6 +60,8 @@ public:
     PPhotosManager Photos;
     PPolylineManager CLManagerObj;
     PMeshBuilder MeshBuilderObj;
+    TSurveyProfiles Profiles; ///< the profile lines drawn on the model
+    TSurveyAnalysis Analysis; ///< earthworks and slopes last computed on the model
 };
 
 using PMissionObject = TMissionObject*;

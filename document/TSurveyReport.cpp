@@ -4,6 +4,7 @@
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
 #include "core/UnitSystem.h"
+#include "document/TSurveyAnalysis.h"
 
 #include <cmath>
 
@@ -13,6 +14,81 @@ namespace {
 TReportLine Plain(std::string s) { return {std::move(s)}; }
 TReportLine Bold(std::string s) { return {std::move(s), true}; }
 TReportLine Italic(std::string s) { return {std::move(s), false, true}; }
+
+std::string Labelled(int dId, const std::string& sValue) { return MessageText(dId) + " : " + sValue; }
+std::string CubicMetres(double v) { return FormatFixed(v, 1) + " m\u00b3"; }
+std::string Grade(double fGrade) { return FormatFixed(100.0 * fGrade, 1) + " %"; }
+// An area in hectares with its share of the whole.
+std::string AreaShare(double fArea, double fWhole)
+{
+    return FormatValueWithUnit(fArea / 10000.0, UK_HECTARE) + " (" + FormatFixed(fWhole > 0.0 ? 100.0 * fArea / fWhole : 0.0, 1) +
+           " %)";
+}
+
+void AddProfiles(const TReportFacts& facts, std::vector<TReportLine>& lines)
+{
+    if (facts.profiles.empty()) return;
+    lines.push_back(Bold(MessageText(msg::kReportProfiles)));
+    for (const auto& [sName, s] : facts.profiles) {
+        lines.push_back(Plain(sName + (s.bHasGap ? " (" + MessageText(msg::kReportProfileGap) + ")" : std::string())));
+        lines.push_back(Plain("   " + Labelled(msg::kReportLength2D, FormatValueWithUnit(s.fLength2D, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportLength3D, FormatValueWithUnit(s.fLength3D, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportElevationMin, FormatValueWithUnit(s.fZMin, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportElevationMax, FormatValueWithUnit(s.fZMax, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportAscent, FormatValueWithUnit(s.fAscent, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportDescent, FormatValueWithUnit(s.fDescent, UK_METRE))));
+        lines.push_back(Plain("   " + Labelled(msg::kReportSteepestGrade, Grade(s.fSteepestGrade))));
+    }
+    lines.push_back(Plain(""));
+}
+
+std::string ReferenceText(const TReferencePlane& plane)
+{
+    switch (plane.eKind) {
+    case TReferencePlane::TKind::Horizontal:
+        return MessageText(msg::kReportPlaneHorizontal) + " " + FormatValueWithUnit(plane.fC, UK_METRE);
+    case TReferencePlane::TKind::ThroughPoints:
+    case TReferencePlane::TKind::BestFit: break;
+    }
+    return MessageText(plane.eKind == TReferencePlane::TKind::BestFit ? msg::kReportPlaneBestFit : msg::kReportPlaneThreePoints) +
+           " (" + MessageText(msg::kReportGradeEast) + " " + Grade(plane.fA) + ", " + MessageText(msg::kReportGradeNorth) + " " +
+           Grade(plane.fB) + ")";
+}
+
+void AddAnalysis(const TSurveyAnalysis& a, std::vector<TReportLine>& lines)
+{
+    if (a.bHasCutFill) {
+        const TCutFillResult& r = a.cutFill;
+        lines.push_back(Bold(MessageText(msg::kReportEarthworks)));
+        lines.push_back(Plain(Labelled(msg::kReportReference, ReferenceText(a.plane))));
+        lines.push_back(Plain(Labelled(msg::kReportCut, CubicMetres(r.fCut))));
+        lines.push_back(Plain(Labelled(msg::kReportFill, CubicMetres(r.fFill))));
+        lines.push_back(Plain(Labelled(msg::kReportNet, CubicMetres(r.Net()))));
+        lines.push_back(Plain(Labelled(msg::kReportCutArea, AreaShare(r.fCutArea, r.fArea))));
+        lines.push_back(Plain(Labelled(msg::kReportFillArea, AreaShare(r.fFillArea, r.fArea))));
+        // A sloped plane balances when shifted up or down: its height at its origin is shown.
+        lines.push_back(Plain(Labelled(msg::kReportBalanceHeight, FormatValueWithUnit(r.fBalanceC, UK_METRE))));
+        lines.push_back(Plain(""));
+    }
+    if (a.bHasSlope) {
+        const TSlopeSummary& s = a.slope;
+        lines.push_back(Bold(MessageText(msg::kReportSlopes)));
+        lines.push_back(Plain(Labelled(msg::kReportMeanSlope, FormatFixed(s.fMeanPercent, 1) + " %")));
+        lines.push_back(Plain(Labelled(msg::kReportSteepestTriangle, FormatFixed(s.fMaxPercent, 1) + " %")));
+        lines.push_back(Plain(MessageText(msg::kReportAreaPerClass)));
+        for (int i = 0; i < a.classes.Count() && static_cast<std::size_t>(i) < s.classArea.size(); ++i) {
+            lines.push_back(Plain("   " + a.classes.Label(i) + " (" + a.classes.LabelDegrees(i) +
+                                  ") : " + AreaShare(s.classArea[static_cast<std::size_t>(i)], s.fArea)));
+        }
+        lines.push_back(Plain(MessageText(msg::kReportAreaPerAspect)));
+        for (int i = 0; i < kAspectSectorCount; ++i) {
+            const auto sector = static_cast<TAspectSector>(i);
+            const std::string sName = sector == TAspectSector::Flat ? MessageText(msg::kReportFlat) : AspectSectorName(sector);
+            lines.push_back(Plain("   " + sName + " : " + AreaShare(s.sectorArea[static_cast<std::size_t>(i)], s.fArea)));
+        }
+        lines.push_back(Plain(""));
+    }
+}
 
 } // namespace
 
@@ -80,6 +156,9 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
         lines.push_back(Italic(MessageText(msg::kReportNotYetAcquired)));
     }
     lines.push_back(Plain(""));
+
+    AddProfiles(facts, lines);
+    if (facts.pAnalysis) AddAnalysis(*facts.pAnalysis, lines);
 
     lines.push_back(Plain(MessageText(2419)));
     lines.push_back(Plain(MessageText(2420) + ": " + std::to_string(facts.dGeocoderCount)));

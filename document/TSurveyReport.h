@@ -2,12 +2,15 @@
 
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
+#include "terrain/TProfile.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace varnolt {
+
+struct TSurveyAnalysis;
 
 /// One line of the survey report with the style it is shown in.
 struct TReportLine {
@@ -40,6 +43,10 @@ struct TReportFacts {
     std::int32_t dGeocoderCount = 0; ///< requests made to the map services
     std::int32_t dElevationCount = 0;
     std::int32_t dStaticMapCount = 0;
+    /// Earthworks and slopes last computed (nothing shown for the parts not computed).
+    const TSurveyAnalysis* pAnalysis = nullptr;
+    /// The figures of each profile line, by name.
+    std::vector<std::pair<std::string, TProfileSummary>> profiles;
 };
 
 /// Zone extents above this many metres are shown in red: a single static map image covers
@@ -47,7 +54,8 @@ struct TReportFacts {
 inline constexpr double kReportExtentWarning = 640.0;
 
 /// Builds the report text: extent, heights, the data's vertical datum, voids and coverage (when
-/// known), counts, area, perimeter, image size and service requests, in the user's unit system,
+/// known), counts, area, perimeter, image size, profiles, earthworks with their reference plane,
+/// slope classes and aspects (when computed) and service requests, in the user's unit system,
 /// labels from the message table. With bCheckBounds an extent over 640 m is red and bold; a zone
 /// the data does not wholly cover is always red and bold.
 std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bCheckBounds);

@@ -30,6 +30,7 @@ void ClearModel(TMissionObject& survey)
 {
     if (survey.CLManagerObj) survey.CLManagerObj->Clear();
     if (survey.MeshBuilderObj) survey.MeshBuilderObj->Clear();
+    survey.Analysis.Clear();
 }
 
 TStepResult ExplainSRTM(TSRTM_Result result, const std::string& sWhy)

@@ -3,6 +3,7 @@
 #include "geometry/TMissionPerimeter.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
+#include "view/TAnalysisLayer.h"
 #include "view/TImageViewObject.h"
 
 namespace varnolt {
@@ -11,7 +12,13 @@ void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t d
 {
     DC.FillHatch(-2, -2, dWidth + 4, dHeight + 4, kBackgroundColor);
     if (View == nullptr) return;
-    if (bShowImage) View->Draw(DC);
+    if (bShowImage) {
+        if (Analysis != nullptr && !Analysis->Empty()) {
+            Analysis->Draw(DC, *View);
+        } else {
+            View->Draw(DC);
+        }
+    }
     if (bShowZone && Zone != nullptr) Zone->Draw(DC, CoordTrans, View);
     if (bShowTIN && Mesh != nullptr) Mesh->Draw(DC, CoordTrans, View);
     if (bShowCDL && Contours != nullptr) Contours->Draw(DC, CoordTrans, View);

@@ -6,6 +6,7 @@
 
 namespace varnolt {
 
+class TAnalysisLayer;
 class TCoordinateTransformation;
 class TImageViewObject;
 class TMeshBuilder;
@@ -25,6 +26,8 @@ public:
     const TMissionPerimeter* Zone = nullptr;
     TMeshBuilder* Mesh = nullptr;
     TPolylineManager* Contours = nullptr;
+    /// An analysis colour layer drawn instead of the plain picture when it holds one.
+    const TAnalysisLayer* Analysis = nullptr;
 
     bool bShowZone = true;
     bool bShowImage = true;

@@ -5,24 +5,30 @@
 #include "app/ports/IFileChooser.h"
 #include "app/ports/IWebPageOpener.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "app/surveyview/TProfileChart.h"
+#include "app/surveyview/TSurveySheet.h"
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
+#include "core/NumberFormat.h"
 #include "document/TMainDocument.h"
 #include "export/TMeshExport.h"
 #include "export/TOriginFile.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
+#include "pipeline/TAnalysisSteps.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPixmap>
 #include <QThread>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -189,6 +195,9 @@ private:
     bool Step(const std::string& sTitle, const std::function<bool()>& body);
     bool Screenshot(QWidget& widget, const std::string& sName);
     bool Export(const std::string& sFormatId, const std::string& sFileName);
+    /// Profiles, earthworks, slopes and the printed sheet of the selected survey.
+    void RunAnalyses(TMainFormZorvik& w, TMainDocument& document);
+    bool Wrote(const std::string& sPath);
     std::string Out(const std::string& sName) const { return (fs::path(FOptions.sOutDir) / sName).string(); }
 
     TDemoOptions FOptions;
@@ -201,7 +210,131 @@ private:
     std::unique_ptr<TMainFormZorvik> FWindow;
     std::vector<std::string> FWritten;
     std::vector<std::string> FFailed;
+    TAnalysisLayer FLayer;
+    std::unique_ptr<TProfileChart> FChart;
 };
+
+bool TDemonstration::Wrote(const std::string& sPath)
+{
+    if (!fs::is_regular_file(sPath) || fs::file_size(sPath) == 0) {
+        FOut << "    " << sPath << " was not written\n";
+        return false;
+    }
+    FOut << "    " << sPath << " (" << fs::file_size(sPath) << " bytes)\n";
+    FWritten.push_back(sPath);
+    return true;
+}
+
+void TDemonstration::RunAnalyses(TMainFormZorvik& w, TMainDocument& document)
+{
+    TMissionObject& survey = *document.GetMissionSel();
+    Step("Profile west to east across the zone's centre: CSV, drawing at true scale, 3D polyline", [&] {
+        const TMissionPerimeter& zone = *survey.MissionPerimeter;
+        TMissionPerimeter box;
+        box.Assign(zone);
+        box.CalcBounds();
+        const TPoint2D c = zone.CalcCenter();
+        const std::vector<TPoint2D> line{
+            {box.GetBoundsMin().fX - 50.0, c.fY}, {c.fX, c.fY + 150.0}, {box.GetBoundsMax().fX + 50.0, c.fY}};
+        if (!AddProfileLine(survey, line).Ok()) return false;
+        std::vector<TProfilePoint> samples;
+        TProfileSummary s;
+        const std::size_t i = survey.Profiles.Lines().size() - 1;
+        if (!SampleProfile(survey, i, samples, s).Ok()) return false;
+        FOut << "    " << samples.size() << " samples; length " << FormatFixed(s.fLength2D, 1) << " m (3D "
+             << FormatFixed(s.fLength3D, 1) << " m), heights " << FormatFixed(s.fZMin, 1) << " .. " << FormatFixed(s.fZMax, 1)
+             << " m, ascent " << FormatFixed(s.fAscent, 1) << " m, descent " << FormatFixed(s.fDescent, 1)
+             << " m, steepest grade " << FormatFixed(100.0 * s.fSteepestGrade, 1) << " %\n";
+        bool bAll = true;
+        for (const auto& [kind, szFile] :
+             {std::pair{TProfileFile::Csv, "demo-profile.csv"}, std::pair{TProfileFile::SheetDxf, "demo-profile-sheet.dxf"},
+              std::pair{TProfileFile::Dxf3D, "demo-profile-3d.dxf"}}) {
+            bAll = ExportProfile(survey, i, kind, Out(szFile)).Ok() && Wrote(Out(szFile)) && bAll;
+        }
+        document.HasChanged();
+        if (!(bAll && s.bHasGap && s.fLength3D > s.fCovered2D)) return false;
+
+        // The chart beside the view: its cursor halfway along puts a marker on the line.
+        FChart = std::make_unique<TProfileChart>();
+        FChart->SetProfile(samples, QString::fromStdString(survey.Profiles.Lines()[i].sName));
+        FChart->OnCursorAt = [&w](const std::optional<TProfilePoint>& p) {
+            w.FrameImageCAD->SetProfileMarker(p ? std::optional<TPoint2D>(TPoint2D{p->fX, p->fY}) : std::nullopt);
+        };
+        w.FrameImageCAD->SetProfileLines({line});
+        FChart->resize(900, 320);
+        FChart->show();
+        FChart->ShowCursorAt((samples.front().fChainage + samples.back().fChainage) / 2.0);
+        FOut << "    chart cursor: " << FChart->CursorText().toStdString() << "\n";
+        return FChart->CursorPoint().has_value() && Screenshot(*FChart, "screenshot-profile-chart.png") &&
+               Screenshot(w, "screenshot-survey-profile.png");
+    });
+
+    Step("Cut and fill against the best-fit plane, shown red and blue over the survey view", [&] {
+        TCutFillRequest request;
+        request.eKind = TReferencePlane::TKind::BestFit;
+        if (!ComputeEarthworks(survey, request).Ok()) return false;
+        const TCutFillResult& r = survey.Analysis.cutFill;
+        FOut << "    " << survey.Analysis.plane.Describe() << ": cut " << FormatFixed(r.fCut, 0) << " m3, fill "
+             << FormatFixed(r.fFill, 0) << " m3, net " << FormatFixed(r.Net(), 0) << " m3, cut area "
+             << FormatFixed(r.fCutArea / 10000.0, 2) << " ha, fill area " << FormatFixed(r.fFillArea / 10000.0, 2) << " ha\n";
+        if (!FLayer.Build(**document.GetImageObjSel(), *survey.MeshBuilderObj, TAnalysisKind::CutFill, survey.Analysis.plane,
+                          survey.Analysis.classes))
+            return false;
+        w.FrameImageCAD->SetAnalysisLayer(&FLayer, QStringLiteral("Cut and fill"));
+        return std::abs(r.Net()) < 1e-6 * (r.fCut + r.fFill) && Screenshot(w, "screenshot-survey-cutfill.png");
+    });
+
+    Step("Slope classes and aspects, the slope map over the survey view", [&] {
+        if (!ComputeSlopes(survey, TSlopeClasses{}).Ok()) return false;
+        const TSlopeSummary& s = survey.Analysis.slope;
+        FOut << "    mean slope " << FormatFixed(s.fMeanPercent, 1) << " %, steepest triangle " << FormatFixed(s.fMaxPercent, 1)
+             << " %\n";
+        for (int i = 0; i < survey.Analysis.classes.Count(); ++i) {
+            FOut << "    " << survey.Analysis.classes.Label(i) << ": "
+                 << FormatFixed(s.classArea[static_cast<std::size_t>(i)] / 10000.0, 2) << " ha\n";
+        }
+        if (!FLayer.Build(**document.GetImageObjSel(), *survey.MeshBuilderObj, TAnalysisKind::Slope, survey.Analysis.plane,
+                          survey.Analysis.classes))
+            return false;
+        w.FrameImageCAD->SetAnalysisLayer(&FLayer, QStringLiteral("Slope"));
+        return Screenshot(w, "screenshot-survey-slope.png");
+    });
+
+    Step("Print / PDF: A4 landscape (slope map) and A3 portrait (cut and fill) sheets", [&] {
+        TSurveySheetContent content;
+        content.pImageSlot = document.GetImageObjSel();
+        content.pTransform = document.GetCoordinateTransformationSlot();
+        content.pZone = survey.MissionPerimeter.get();
+        content.pMesh = survey.MeshBuilderObj.get();
+        content.pContours = survey.CLManagerObj.get();
+        content.sProject = "demo-survey";
+        content.sSurvey = survey.GetName();
+        content.sDate = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        for (const TModelSourceName& n : kModelSourceNames) {
+            if (n.dSource == survey.FModelParameters.ModelSource) content.sSource = n.szDescription;
+        }
+        content.sDatum = survey.FModelParameters.sVerticalDatum;
+        for (const TReportLine& l : document.RefreshReport(true)) content.report.push_back({l.sText, l.bBold});
+        std::string sError;
+        content.pAnalysis = &FLayer;
+        content.sLegendTitle = "Slope";
+        bool bAll = WriteSurveySheetPdf(Out("demo-sheet-a4.pdf"), {QPageSize::A4, true}, content, sError) &&
+                    Wrote(Out("demo-sheet-a4.pdf"));
+        TAnalysisLayer cutFill;
+        cutFill.Build(**document.GetImageObjSel(), *survey.MeshBuilderObj, TAnalysisKind::CutFill, survey.Analysis.plane,
+                      survey.Analysis.classes);
+        content.pAnalysis = &cutFill;
+        content.sLegendTitle = "Cut and fill (" + survey.Analysis.plane.Describe() + ")";
+        bAll = WriteSurveySheetPdf(Out("demo-sheet-a3.pdf"), {QPageSize::A3, false}, content, sError) &&
+               Wrote(Out("demo-sheet-a3.pdf")) && bAll;
+        if (!sError.empty()) FOut << "    " << sError << "\n";
+        return bAll;
+    });
+    w.FrameImageCAD->SetAnalysisLayer(nullptr);
+    w.FrameImageCAD->SetProfileLines({});
+    w.FrameImageCAD->SetProfileMarker(std::nullopt);
+    FChart.reset();
+}
 
 bool TDemonstration::Step(const std::string& sTitle, const std::function<bool()>& body)
 {
@@ -378,6 +511,8 @@ int TDemonstration::Run()
         return bAll;
     });
 
+    RunAnalyses(w, document);
+
     Step("Back to the map page", [&] {
         w.FrameImageCADbtnGoBackClick();
         return w.MapPageActive() && Screenshot(w, "screenshot-map-survey.png");
@@ -403,9 +538,11 @@ int TDemonstration::Run()
         FOut << "    after New Project: points " << empty.dPoints << "; after opening: points " << loaded.dPoints
              << ", triangles " << loaded.dTriangles << ", contour lines " << loaded.dContours << ", image " << loaded.dImageWidth
              << " x " << loaded.dImageHeight << "\n";
-        return empty.dPoints == 0 && loaded.dPoints == contours.dPoints && loaded.dTriangles == contours.dTriangles &&
-               loaded.dContours == contours.dContours && loaded.dImageWidth == image.dImageWidth &&
-               loaded.dImageHeight == image.dImageHeight;
+        const std::size_t dProfiles = document.GetMissionSel()->Profiles.Lines().size();
+        FOut << "    profile lines kept in the project: " << dProfiles << "\n";
+        return empty.dPoints == 0 && dProfiles == 1 && loaded.dPoints == contours.dPoints &&
+               loaded.dTriangles == contours.dTriangles && loaded.dContours == contours.dContours &&
+               loaded.dImageWidth == image.dImageWidth && loaded.dImageHeight == image.dImageHeight;
     });
 
     Step("Show survey of the opened project", [&] {

@@ -2,8 +2,10 @@
 
 #include "app/adapters/TQtPainter.h"
 #include "app/surveyview/MapReadouts.h"
+#include "app/surveyview/TSurveySheet.h"
 #include "geometry/TMissionPerimeter.h"
 #include "terrain/TMeshBuilder.h"
+#include "view/TAnalysisLayer.h"
 #include "core/NumberFormat.h"
 #include "geometry/TCoordinateTransformation.h"
 
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QStyle>
 #include <QToolButton>
@@ -263,7 +266,112 @@ void TFrameImageCAD::ImagePaintBoxViewPaint(QPainter& painter)
         TQtPainter dc(painter);
         layers.Paint(dc, ImagePanelView->width(), ImagePanelView->height());
     }
+    FDecorations = QRegion();
+    if (layers.bShowCDL && FPainter.Contours != nullptr && FView != nullptr) {
+        for (const QRectF& box : PaintIndexContourLabels(painter, *FView, *FPainter.Contours))
+            FDecorations += box.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    PaintProfiles(painter);
     PaintScaleBar(painter);
+    PaintNorthArrowAndLegend(painter);
+}
+
+void TFrameImageCAD::SetProfileLines(std::vector<std::vector<TPoint2D>> lines)
+{
+    FProfileLines = std::move(lines);
+    ImagePanelView->update();
+}
+
+void TFrameImageCAD::SetProfileMarker(std::optional<TPoint2D> ptAt)
+{
+    FProfileMarker = ptAt;
+    ImagePanelView->update();
+}
+
+void TFrameImageCAD::PaintProfiles(QPainter& painter) const
+{
+    if (FView == nullptr || !FView->HasGeoreference()) return;
+    const auto toWindow = [this](const TPoint2D& p, QPointF& out) {
+        TFloatPoint2D px;
+        std::int32_t x = 0, y = 0;
+        if (!FView->RealToImagePixel(p, px) || !FView->ImagePixelToWindow(px.fX, px.fY, x, y)) return false;
+        out = QPointF(x, y);
+        return true;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 90, 255), 2));
+    for (const std::vector<TPoint2D>& line : FProfileLines) {
+        QPointF a, b;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (toWindow(line[i - 1], a) && toWindow(line[i], b)) painter.drawLine(a, b);
+        }
+    }
+    QPointF m;
+    if (FProfileMarker && toWindow(*FProfileMarker, m)) {
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(220, 0, 0));
+        painter.drawEllipse(m, 6, 6);
+    }
+    painter.restore();
+}
+
+void TFrameImageCAD::SetAnalysisLayer(const TAnalysisLayer* layer, const QString& sTitle)
+{
+    FPainter.Analysis = layer;
+    sLegendTitle = sTitle;
+    ImagePanelView->update();
+}
+
+void TFrameImageCAD::PaintNorthArrowAndLegend(QPainter& painter) const
+{
+    if (FView == nullptr || !FView->HasGeoreference()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The picture is north-up in the plane: grid north is straight up.
+    const QPointF tip(ImagePanelView->width() - 24, 12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    const QRectF arrowBox(tip.x() - 14, tip.y() - 4, 28, 46);
+    painter.drawRect(arrowBox);
+    FDecorations += arrowBox.toAlignedRect().adjusted(-1, -1, 1, 1);
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(8, 24));
+    arrow.lineTo(tip + QPointF(0, 18));
+    arrow.lineTo(tip + QPointF(-8, 24));
+    arrow.closeSubpath();
+    painter.setBrush(Qt::black);
+    painter.drawPath(arrow);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(tip.x() - 14, tip.y() + 24, 28, 16), Qt::AlignCenter, QStringLiteral("N"));
+    if (FPainter.Analysis != nullptr && !FPainter.Analysis->Empty()) {
+        const QFontMetrics metrics(painter.font());
+        const int dRow = metrics.height() + 2;
+        int dWidth = metrics.horizontalAdvance(sLegendTitle);
+        for (const TLegendEntry& e : FPainter.Analysis->Legend())
+            dWidth = std::max(dWidth, 22 + metrics.horizontalAdvance(QString::fromStdString(e.sLabel)));
+        const int dRows = static_cast<int>(FPainter.Analysis->Legend().size()) + 1;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 225));
+        painter.drawRect(QRect(8, 8, dWidth + 12, dRows * dRow + 8));
+        FDecorations += QRect(7, 7, dWidth + 14, dRows * dRow + 10);
+        painter.setPen(Qt::black);
+        int y = 12;
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.save();
+        painter.setFont(bold);
+        painter.drawText(QRect(14, y, dWidth, dRow), Qt::AlignLeft | Qt::AlignVCenter, sLegendTitle);
+        painter.restore();
+        for (const TLegendEntry& e : FPainter.Analysis->Legend()) {
+            y += dRow;
+            painter.setBrush(QColor(e.color.Red, e.color.Green, e.color.Blue));
+            painter.drawRect(QRect(14, y + 3, 16, dRow - 6));
+            painter.drawText(QRect(36, y, dWidth, dRow), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(e.sLabel));
+        }
+    }
+    painter.restore();
 }
 
 void TFrameImageCAD::ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y)

@@ -5,10 +5,13 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -72,6 +75,16 @@ public:
     void RefreshView();
     /// The scale bar the view draws now (empty without a georeference).
     TScaleBarInfo ScaleBar() const;
+    /// Shows an analysis colour layer in the picture's place with its legend (null: the plain
+    /// picture); the layer stays the caller's.
+    void SetAnalysisLayer(const TAnalysisLayer* layer, const QString& sLegendTitle = {});
+    /// Profile lines drawn over the survey (plane metres) and the marker of a profile chart's
+    /// cursor (none: nullopt).
+    void SetProfileLines(std::vector<std::vector<TPoint2D>> lines);
+    void SetProfileMarker(std::optional<TPoint2D> ptAt);
+    /// Where the last paint put its labels and symbols over the survey (index contour heights,
+    /// north arrow, legend; not the scale bar, see ScaleBar).
+    const QRegion& Decorations() const { return FDecorations; }
 
     /// Called with the map point (UTM metres) under the mouse as it moves over the view.
     std::function<void(const TPoint2D&)> OnCursorAt;
@@ -119,6 +132,13 @@ private:
     void RetranslateUi();
 
     void PaintScaleBar(QPainter& painter) const;
+    /// Grid north at the top right; the analysis layer's legend at the top left.
+    void PaintNorthArrowAndLegend(QPainter& painter) const;
+    QString sLegendTitle;
+    void PaintProfiles(QPainter& painter) const;
+    std::vector<std::vector<TPoint2D>> FProfileLines;
+    std::optional<TPoint2D> FProfileMarker;
+    mutable QRegion FDecorations;
 
     TSurveyViewPainter FPainter;
     TImageViewObject* FView = nullptr;

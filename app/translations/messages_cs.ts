@@ -441,5 +441,135 @@ Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
         <extracomment>Message 2423</extracomment>
         <translation>pixelů</translation>
     </message>
+    <message>
+        <source>Earthworks</source>
+        <extracomment>Message 3000</extracomment>
+        <translation>Zemní práce</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <extracomment>Message 3001</extracomment>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <extracomment>Message 3002</extracomment>
+        <translation>Výkop</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <extracomment>Message 3003</extracomment>
+        <translation>Násyp</translation>
+    </message>
+    <message>
+        <source>Net (cut - fill)</source>
+        <extracomment>Message 3004</extracomment>
+        <translation>Bilance (výkop - násyp)</translation>
+    </message>
+    <message>
+        <source>Cut area</source>
+        <extracomment>Message 3005</extracomment>
+        <translation>Plocha výkopu</translation>
+    </message>
+    <message>
+        <source>Fill area</source>
+        <extracomment>Message 3006</extracomment>
+        <translation>Plocha násypu</translation>
+    </message>
+    <message>
+        <source>Balance height</source>
+        <extracomment>Message 3007</extracomment>
+        <translation>Vyrovnávací výška</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at</source>
+        <extracomment>Message 3008</extracomment>
+        <translation>Vodorovná rovina ve výšce</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <extracomment>Message 3009</extracomment>
+        <translation>Rovina třemi body</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <extracomment>Message 3010</extracomment>
+        <translation>Vyrovnávací rovina</translation>
+    </message>
+    <message>
+        <source>grade east</source>
+        <extracomment>Message 3011</extracomment>
+        <translation>sklon na východ</translation>
+    </message>
+    <message>
+        <source>grade north</source>
+        <extracomment>Message 3012</extracomment>
+        <translation>sklon na sever</translation>
+    </message>
+    <message>
+        <source>Slopes</source>
+        <extracomment>Message 3013</extracomment>
+        <translation>Sklony</translation>
+    </message>
+    <message>
+        <source>Mean slope</source>
+        <extracomment>Message 3014</extracomment>
+        <translation>Průměrný sklon</translation>
+    </message>
+    <message>
+        <source>Steepest triangle</source>
+        <extracomment>Message 3015</extracomment>
+        <translation>Nejstrmější trojúhelník</translation>
+    </message>
+    <message>
+        <source>Area per slope class</source>
+        <extracomment>Message 3016</extracomment>
+        <translation>Plocha podle třídy sklonu</translation>
+    </message>
+    <message>
+        <source>Area per aspect</source>
+        <extracomment>Message 3017</extracomment>
+        <translation>Plocha podle orientace</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <extracomment>Message 3018</extracomment>
+        <translation>rovina</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Message 3019</extracomment>
+        <translation>Profily</translation>
+    </message>
+    <message>
+        <source>partly outside the model</source>
+        <extracomment>Message 3020</extracomment>
+        <translation>zčásti mimo model</translation>
+    </message>
+    <message>
+        <source>Length 2D</source>
+        <extracomment>Message 3021</extracomment>
+        <translation>Délka 2D</translation>
+    </message>
+    <message>
+        <source>Length 3D</source>
+        <extracomment>Message 3022</extracomment>
+        <translation>Délka 3D</translation>
+    </message>
+    <message>
+        <source>Ascent</source>
+        <extracomment>Message 3023</extracomment>
+        <translation>Stoupání</translation>
+    </message>
+    <message>
+        <source>Descent</source>
+        <extracomment>Message 3024</extracomment>
+        <translation>Klesání</translation>
+    </message>
+    <message>
+        <source>Steepest grade</source>
+        <extracomment>Message 3025</extracomment>
+        <translation>Největší sklon</translation>
+    </message>
 </context>
 </TS>

@@ -441,5 +441,135 @@ Versuchen Sie es später erneut oder prüfen Sie die Dienstadressen in den Optio
         <extracomment>Message 2423</extracomment>
         <translation>Pixel</translation>
     </message>
+    <message>
+        <source>Earthworks</source>
+        <extracomment>Message 3000</extracomment>
+        <translation>Erdarbeiten</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <extracomment>Message 3001</extracomment>
+        <translation>Bezug</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <extracomment>Message 3002</extracomment>
+        <translation>Abtrag</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <extracomment>Message 3003</extracomment>
+        <translation>Auftrag</translation>
+    </message>
+    <message>
+        <source>Net (cut - fill)</source>
+        <extracomment>Message 3004</extracomment>
+        <translation>Saldo (Abtrag - Auftrag)</translation>
+    </message>
+    <message>
+        <source>Cut area</source>
+        <extracomment>Message 3005</extracomment>
+        <translation>Abtragsfläche</translation>
+    </message>
+    <message>
+        <source>Fill area</source>
+        <extracomment>Message 3006</extracomment>
+        <translation>Auftragsfläche</translation>
+    </message>
+    <message>
+        <source>Balance height</source>
+        <extracomment>Message 3007</extracomment>
+        <translation>Ausgleichshöhe</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at</source>
+        <extracomment>Message 3008</extracomment>
+        <translation>Horizontale Ebene auf</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <extracomment>Message 3009</extracomment>
+        <translation>Ebene durch drei Punkte</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <extracomment>Message 3010</extracomment>
+        <translation>Ausgleichsebene</translation>
+    </message>
+    <message>
+        <source>grade east</source>
+        <extracomment>Message 3011</extracomment>
+        <translation>Gefälle Ost</translation>
+    </message>
+    <message>
+        <source>grade north</source>
+        <extracomment>Message 3012</extracomment>
+        <translation>Gefälle Nord</translation>
+    </message>
+    <message>
+        <source>Slopes</source>
+        <extracomment>Message 3013</extracomment>
+        <translation>Neigungen</translation>
+    </message>
+    <message>
+        <source>Mean slope</source>
+        <extracomment>Message 3014</extracomment>
+        <translation>Mittlere Neigung</translation>
+    </message>
+    <message>
+        <source>Steepest triangle</source>
+        <extracomment>Message 3015</extracomment>
+        <translation>Steilstes Dreieck</translation>
+    </message>
+    <message>
+        <source>Area per slope class</source>
+        <extracomment>Message 3016</extracomment>
+        <translation>Fläche je Neigungsklasse</translation>
+    </message>
+    <message>
+        <source>Area per aspect</source>
+        <extracomment>Message 3017</extracomment>
+        <translation>Fläche je Exposition</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <extracomment>Message 3018</extracomment>
+        <translation>eben</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Message 3019</extracomment>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>partly outside the model</source>
+        <extracomment>Message 3020</extracomment>
+        <translation>teilweise außerhalb des Modells</translation>
+    </message>
+    <message>
+        <source>Length 2D</source>
+        <extracomment>Message 3021</extracomment>
+        <translation>Länge 2D</translation>
+    </message>
+    <message>
+        <source>Length 3D</source>
+        <extracomment>Message 3022</extracomment>
+        <translation>Länge 3D</translation>
+    </message>
+    <message>
+        <source>Ascent</source>
+        <extracomment>Message 3023</extracomment>
+        <translation>Anstieg</translation>
+    </message>
+    <message>
+        <source>Descent</source>
+        <extracomment>Message 3024</extracomment>
+        <translation>Abstieg</translation>
+    </message>
+    <message>
+        <source>Steepest grade</source>
+        <extracomment>Message 3025</extracomment>
+        <translation>Größte Steigung</translation>
+    </message>
 </context>
 </TS>

@@ -441,5 +441,135 @@ Vuelva a intentarlo más tarde o compruebe las direcciones de los servicios en l
         <extracomment>Message 2423</extracomment>
         <translation>píxeles</translation>
     </message>
+    <message>
+        <source>Earthworks</source>
+        <extracomment>Message 3000</extracomment>
+        <translation>Movimiento de tierras</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <extracomment>Message 3001</extracomment>
+        <translation>Referencia</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <extracomment>Message 3002</extracomment>
+        <translation>Desmonte</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <extracomment>Message 3003</extracomment>
+        <translation>Terraplén</translation>
+    </message>
+    <message>
+        <source>Net (cut - fill)</source>
+        <extracomment>Message 3004</extracomment>
+        <translation>Neto (desmonte - terraplén)</translation>
+    </message>
+    <message>
+        <source>Cut area</source>
+        <extracomment>Message 3005</extracomment>
+        <translation>Superficie de desmonte</translation>
+    </message>
+    <message>
+        <source>Fill area</source>
+        <extracomment>Message 3006</extracomment>
+        <translation>Superficie de terraplén</translation>
+    </message>
+    <message>
+        <source>Balance height</source>
+        <extracomment>Message 3007</extracomment>
+        <translation>Cota de compensación</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at</source>
+        <extracomment>Message 3008</extracomment>
+        <translation>Plano horizontal a</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <extracomment>Message 3009</extracomment>
+        <translation>Plano por tres puntos</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <extracomment>Message 3010</extracomment>
+        <translation>Plano de mejor ajuste</translation>
+    </message>
+    <message>
+        <source>grade east</source>
+        <extracomment>Message 3011</extracomment>
+        <translation>pendiente este</translation>
+    </message>
+    <message>
+        <source>grade north</source>
+        <extracomment>Message 3012</extracomment>
+        <translation>pendiente norte</translation>
+    </message>
+    <message>
+        <source>Slopes</source>
+        <extracomment>Message 3013</extracomment>
+        <translation>Pendientes</translation>
+    </message>
+    <message>
+        <source>Mean slope</source>
+        <extracomment>Message 3014</extracomment>
+        <translation>Pendiente media</translation>
+    </message>
+    <message>
+        <source>Steepest triangle</source>
+        <extracomment>Message 3015</extracomment>
+        <translation>Triángulo más empinado</translation>
+    </message>
+    <message>
+        <source>Area per slope class</source>
+        <extracomment>Message 3016</extracomment>
+        <translation>Superficie por clase de pendiente</translation>
+    </message>
+    <message>
+        <source>Area per aspect</source>
+        <extracomment>Message 3017</extracomment>
+        <translation>Superficie por orientación</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <extracomment>Message 3018</extracomment>
+        <translation>llano</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Message 3019</extracomment>
+        <translation>Perfiles</translation>
+    </message>
+    <message>
+        <source>partly outside the model</source>
+        <extracomment>Message 3020</extracomment>
+        <translation>en parte fuera del modelo</translation>
+    </message>
+    <message>
+        <source>Length 2D</source>
+        <extracomment>Message 3021</extracomment>
+        <translation>Longitud 2D</translation>
+    </message>
+    <message>
+        <source>Length 3D</source>
+        <extracomment>Message 3022</extracomment>
+        <translation>Longitud 3D</translation>
+    </message>
+    <message>
+        <source>Ascent</source>
+        <extracomment>Message 3023</extracomment>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Descent</source>
+        <extracomment>Message 3024</extracomment>
+        <translation>Bajada</translation>
+    </message>
+    <message>
+        <source>Steepest grade</source>
+        <extracomment>Message 3025</extracomment>
+        <translation>Pendiente máxima</translation>
+    </message>
 </context>
 </TS>

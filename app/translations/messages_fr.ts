@@ -441,5 +441,135 @@ Réessayez plus tard ou vérifiez les adresses des services dans les options.</t
         <extracomment>Message 2423</extracomment>
         <translation>pixels</translation>
     </message>
+    <message>
+        <source>Earthworks</source>
+        <extracomment>Message 3000</extracomment>
+        <translation>Terrassements</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <extracomment>Message 3001</extracomment>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <extracomment>Message 3002</extracomment>
+        <translation>Déblai</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <extracomment>Message 3003</extracomment>
+        <translation>Remblai</translation>
+    </message>
+    <message>
+        <source>Net (cut - fill)</source>
+        <extracomment>Message 3004</extracomment>
+        <translation>Solde (déblai - remblai)</translation>
+    </message>
+    <message>
+        <source>Cut area</source>
+        <extracomment>Message 3005</extracomment>
+        <translation>Surface en déblai</translation>
+    </message>
+    <message>
+        <source>Fill area</source>
+        <extracomment>Message 3006</extracomment>
+        <translation>Surface en remblai</translation>
+    </message>
+    <message>
+        <source>Balance height</source>
+        <extracomment>Message 3007</extracomment>
+        <translation>Cote d'équilibre</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at</source>
+        <extracomment>Message 3008</extracomment>
+        <translation>Plan horizontal à</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <extracomment>Message 3009</extracomment>
+        <translation>Plan par trois points</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <extracomment>Message 3010</extracomment>
+        <translation>Plan moyen ajusté</translation>
+    </message>
+    <message>
+        <source>grade east</source>
+        <extracomment>Message 3011</extracomment>
+        <translation>pente est</translation>
+    </message>
+    <message>
+        <source>grade north</source>
+        <extracomment>Message 3012</extracomment>
+        <translation>pente nord</translation>
+    </message>
+    <message>
+        <source>Slopes</source>
+        <extracomment>Message 3013</extracomment>
+        <translation>Pentes</translation>
+    </message>
+    <message>
+        <source>Mean slope</source>
+        <extracomment>Message 3014</extracomment>
+        <translation>Pente moyenne</translation>
+    </message>
+    <message>
+        <source>Steepest triangle</source>
+        <extracomment>Message 3015</extracomment>
+        <translation>Triangle le plus raide</translation>
+    </message>
+    <message>
+        <source>Area per slope class</source>
+        <extracomment>Message 3016</extracomment>
+        <translation>Surface par classe de pente</translation>
+    </message>
+    <message>
+        <source>Area per aspect</source>
+        <extracomment>Message 3017</extracomment>
+        <translation>Surface par exposition</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <extracomment>Message 3018</extracomment>
+        <translation>plat</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Message 3019</extracomment>
+        <translation>Profils</translation>
+    </message>
+    <message>
+        <source>partly outside the model</source>
+        <extracomment>Message 3020</extracomment>
+        <translation>en partie hors du modèle</translation>
+    </message>
+    <message>
+        <source>Length 2D</source>
+        <extracomment>Message 3021</extracomment>
+        <translation>Longueur 2D</translation>
+    </message>
+    <message>
+        <source>Length 3D</source>
+        <extracomment>Message 3022</extracomment>
+        <translation>Longueur 3D</translation>
+    </message>
+    <message>
+        <source>Ascent</source>
+        <extracomment>Message 3023</extracomment>
+        <translation>Montée</translation>
+    </message>
+    <message>
+        <source>Descent</source>
+        <extracomment>Message 3024</extracomment>
+        <translation>Descente</translation>
+    </message>
+    <message>
+        <source>Steepest grade</source>
+        <extracomment>Message 3025</extracomment>
+        <translation>Pente maximale</translation>
+    </message>
 </context>
 </TS>

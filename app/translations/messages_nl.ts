@@ -441,5 +441,135 @@ Probeer het later opnieuw of controleer de serviceadressen in de opties.</transl
         <extracomment>Message 2423</extracomment>
         <translation>pixels</translation>
     </message>
+    <message>
+        <source>Earthworks</source>
+        <extracomment>Message 3000</extracomment>
+        <translation>Grondverzet</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <extracomment>Message 3001</extracomment>
+        <translation>Referentie</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <extracomment>Message 3002</extracomment>
+        <translation>Ontgraving</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <extracomment>Message 3003</extracomment>
+        <translation>Ophoging</translation>
+    </message>
+    <message>
+        <source>Net (cut - fill)</source>
+        <extracomment>Message 3004</extracomment>
+        <translation>Saldo (ontgraving - ophoging)</translation>
+    </message>
+    <message>
+        <source>Cut area</source>
+        <extracomment>Message 3005</extracomment>
+        <translation>Oppervlak ontgraving</translation>
+    </message>
+    <message>
+        <source>Fill area</source>
+        <extracomment>Message 3006</extracomment>
+        <translation>Oppervlak ophoging</translation>
+    </message>
+    <message>
+        <source>Balance height</source>
+        <extracomment>Message 3007</extracomment>
+        <translation>Evenwichtshoogte</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at</source>
+        <extracomment>Message 3008</extracomment>
+        <translation>Horizontaal vlak op</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <extracomment>Message 3009</extracomment>
+        <translation>Vlak door drie punten</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <extracomment>Message 3010</extracomment>
+        <translation>Best passend vlak</translation>
+    </message>
+    <message>
+        <source>grade east</source>
+        <extracomment>Message 3011</extracomment>
+        <translation>helling oost</translation>
+    </message>
+    <message>
+        <source>grade north</source>
+        <extracomment>Message 3012</extracomment>
+        <translation>helling noord</translation>
+    </message>
+    <message>
+        <source>Slopes</source>
+        <extracomment>Message 3013</extracomment>
+        <translation>Hellingen</translation>
+    </message>
+    <message>
+        <source>Mean slope</source>
+        <extracomment>Message 3014</extracomment>
+        <translation>Gemiddelde helling</translation>
+    </message>
+    <message>
+        <source>Steepest triangle</source>
+        <extracomment>Message 3015</extracomment>
+        <translation>Steilste driehoek</translation>
+    </message>
+    <message>
+        <source>Area per slope class</source>
+        <extracomment>Message 3016</extracomment>
+        <translation>Oppervlak per hellingsklasse</translation>
+    </message>
+    <message>
+        <source>Area per aspect</source>
+        <extracomment>Message 3017</extracomment>
+        <translation>Oppervlak per expositie</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <extracomment>Message 3018</extracomment>
+        <translation>vlak</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <extracomment>Message 3019</extracomment>
+        <translation>Profielen</translation>
+    </message>
+    <message>
+        <source>partly outside the model</source>
+        <extracomment>Message 3020</extracomment>
+        <translation>deels buiten het model</translation>
+    </message>
+    <message>
+        <source>Length 2D</source>
+        <extracomment>Message 3021</extracomment>
+        <translation>Lengte 2D</translation>
+    </message>
+    <message>
+        <source>Length 3D</source>
+        <extracomment>Message 3022</extracomment>
+        <translation>Lengte 3D</translation>
+    </message>
+    <message>
+        <source>Ascent</source>
+        <extracomment>Message 3023</extracomment>
+        <translation>Stijging</translation>
+    </message>
+    <message>
+        <source>Descent</source>
+        <extracomment>Message 3024</extracomment>
+        <translation>Daling</translation>
+    </message>
+    <message>
+        <source>Steepest grade</source>
+        <extracomment>Message 3025</extracomment>
+        <translation>Grootste helling</translation>
+    </message>
 </context>
 </TS>

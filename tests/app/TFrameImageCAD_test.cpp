@@ -133,12 +133,13 @@ protected:
         dEdgesSeen = dEdgesInView = dCentresImage = dCentresInView = 0;
         const QRect inner = shot.rect().adjusted(2, 2, -2, -2);
         const QRect scaleBar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8); // drawn over everything
+        const QRegion& labels = frame.Decorations();                          // so are labels and north arrow
         for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); i += 7) {
             TFloatPoint2D a, b;
             ASSERT_TRUE(mesh.GetPixelEdge(i, a, b));
             const QPoint pa = Win(a), pb = Win(b);
             const QPoint mid((pa.x() + pb.x()) / 2, (pa.y() + pb.y()) / 2);
-            if (!inner.contains(mid) || scaleBar.contains(mid)) continue;
+            if (!inner.contains(mid) || scaleBar.contains(mid) || labels.contains(mid)) continue;
             ++dEdgesInView;
             if (Near(shot, mid,
                      QColor(TMeshBuilder::kEdgeColor.Red, TMeshBuilder::kEdgeColor.Green, TMeshBuilder::kEdgeColor.Blue)) ||
@@ -153,7 +154,7 @@ protected:
             ASSERT_TRUE(mesh.GetPixelVertex(tri.vv2, p[2]));
             const TFloatPoint2D c{(p[0].fX + p[1].fX + p[2].fX) / 3, (p[0].fY + p[1].fY + p[2].fY) / 3};
             const QPoint w = Win(c);
-            if (!inner.contains(w) || scaleBar.contains(w)) continue;
+            if (!inner.contains(w) || scaleBar.contains(w) || labels.contains(w)) continue;
             ++dCentresInView;
             const QColor seen = shot.pixelColor(w);
             if (seen == BlockColor(static_cast<int>(c.fX) / 150, static_cast<int>(c.fY) / 150)) ++dCentresImage;
@@ -188,6 +189,9 @@ TEST_F(TFrameImageCADTest, RendersTheRealSurveyWithImageTinContoursAndZoneWhereT
     EXPECT_GT(centresInView, 300);
     // Contour lines cross some triangle centres; the image shows at the great majority.
     EXPECT_GT(centresImage, centresInView * 8 / 10);
+    // Grid north in the top right corner, always: the arrow's body is black.
+    EXPECT_TRUE(frame.Decorations().contains(QPoint(900 - 24, 24)));
+    EXPECT_EQ(shot.pixelColor(900 - 24, 24), QColor(Qt::black));
 
     // Master contours are red, the others black, at their first vertices. Where the slope is
     // steep, neighbouring levels run within a pixel of each other and a later line may cover
@@ -323,7 +327,8 @@ TEST_F(TFrameImageCADTest, WithoutAnImageShowsZoneModelAndContoursOverTheHatch)
     const QRect bar = frame.ScaleBar().Bar.adjusted(-8, -30, 60, 8);
     int others = 0;
     for (int y = 0; y < shot.height(); y += 3)
-        for (int x = 0; x < shot.width(); x += 3) others += !bar.contains(x, y) && allowed.count(shot.pixel(x, y)) == 0;
+        for (int x = 0; x < shot.width(); x += 3)
+            others += !bar.contains(x, y) && !frame.Decorations().contains(QPoint(x, y)) && allowed.count(shot.pixel(x, y)) == 0;
     EXPECT_EQ(others, 0);
     // The read-outs work without a picture, and report where the mouse is.
     TPoint2D seen{};
@@ -353,7 +358,7 @@ TEST_F(TFrameImageCADTest, ContourLinesStayReadableOverTheMeshAtEveryZoom)
                 const QColor c = shot.pixelColor(x, y);
                 if (c == Qt::black || c == Qt::red) {
                     ++contour;
-                } else if (!bar.contains(x, y) && qGray(c.rgb()) < 170) {
+                } else if (!bar.contains(x, y) && !frame.Decorations().contains(QPoint(x, y)) && qGray(c.rgb()) < 170) {
                     ++dark;
                 }
             }

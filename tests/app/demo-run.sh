@@ -20,7 +20,10 @@ grep -q '^Every step succeeded\.$' "$scratch/demo.log"
 
 for f in demo-survey.dxf demo-survey.ply demo-survey-geo.csv demo-survey.png demo-survey.PGW \
          demo-survey.obj demo-survey.cvf screenshot-map-zone.png screenshot-survey-view.png \
-         demo-survey.dxf.origin.json demo-survey.ply.origin.json demo-survey.obj.origin.json; do
+         demo-survey.dxf.origin.json demo-survey.ply.origin.json demo-survey.obj.origin.json \
+         demo-profile.csv demo-profile-sheet.dxf demo-profile-3d.dxf demo-sheet-a4.pdf demo-sheet-a3.pdf \
+         screenshot-survey-cutfill.png screenshot-survey-slope.png screenshot-profile-chart.png \
+         screenshot-survey-profile.png; do
   [ -s "$scratch/demo/$f" ] || { echo "missing or empty: $f"; exit 1; }
 done
 # The drawing and the georeferenced picture as other programs read them.
@@ -98,4 +101,18 @@ assert texture, "the material names no texture"
 picture = gdal.Open(os.path.join(folder, texture[0]))
 assert picture and picture.RasterXSize == image.RasterXSize, texture
 print("OBJ faces:", len(tris), "normals up:", len(vn), "- texture", texture[0])
+
+# The profile: its 3D polyline lies on the samples of the CSV; the sheets open as PDF pages of
+# A4 landscape and A3 portrait.
+with open(folder + "/demo-profile.csv") as f:
+    rows = [list(map(float, l.split(","))) for l in f.read().splitlines()[1:] if l.strip()]
+line3d = [p for pl in ezdxf.readfile(folder + "/demo-profile-3d.dxf").modelspace().query("POLYLINE") for p in pl.points()]
+assert len(line3d) == len(rows) and all(abs(p[2] - r[3]) < 1e-3 for p, r in zip(line3d, rows)), (len(line3d), len(rows))
+gdal.SetConfigOption("GDAL_PDF_DPI", "50")
+for name, wide in (("demo-sheet-a4.pdf", True), ("demo-sheet-a3.pdf", False)):
+    page = gdal.Open(folder + "/" + name)
+    assert page is not None, name
+    ratio = page.RasterXSize / page.RasterYSize
+    assert abs(ratio - (2 ** 0.5 if wide else 2 ** -0.5)) < 0.01, (name, page.RasterXSize, page.RasterYSize)
+print("profile samples:", len(rows), "- sheets read as PDF pages")
 PY

@@ -16,8 +16,10 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace varnolt {
 namespace {
@@ -151,6 +153,19 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
          {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--services", sService},
          kJobNoData,
          "no elevation data for this area"},
+        {"profile of one point",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--profile", "44.27,-71.30"},
+         kJobBadInput,
+         "--profile takes two points or more"},
+        {"cut and fill against a plane through a repeated point",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--cutfill",
+          "44.27,-71.31,500;44.27,-71.31,510;44.28,-71.29,520"},
+         kJobBadInput,
+         "cut and fill failed: the three points lie on one line"},
+        {"falling slope classes",
+         {"--zone", Zones("zone.geojson"), "--services", sService, "--slope-classes", "10,5"},
+         kJobBadInput,
+         "--slope-classes: class bounds must be positive and strictly rising"},
         {"two tiles declined",
          {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
          kJobDeclined,
@@ -163,6 +178,47 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
         EXPECT_EQ(run.dExit, c.dExit) << run.sErr;
         EXPECT_NE(run.sErr.find(c.szSays), std::string::npos) << run.sErr;
     }
+}
+
+TEST_F(SurveyJob, ProfilesEarthworksAndSlopesRunOnTheModelAndTheProfileIsKept)
+{
+    // A west-east line from outside the zone across it; cut and fill against the best-fit plane.
+    const TRun run =
+        RunJob(scratch, {"--zone", Zones("zone.geojson"), "--services", BaseUrl(), "--profile", "44.271,-71.320;44.271,-71.280",
+                         "--profile-files", "p", "--cutfill", "best-fit", "--slope", "--project", "site.cvf", "--yes"});
+    ASSERT_EQ(run.dExit, kJobOk) << run.sErr;
+    EXPECT_NE(run.sOut.find("Profile 1: "), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("partly outside the model"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("Cut and fill against the best-fit plane"), std::string::npos) << run.sOut;
+    EXPECT_NE(run.sOut.find("Slopes: mean "), std::string::npos) << run.sOut;
+    for (const char* szFile : {"p1.csv", "p1-sheet.dxf", "p1-3d.dxf"}) {
+        EXPECT_NE(run.sOut.find(std::string("written: ") + szFile), std::string::npos) << szFile;
+    }
+    // The CSV: the header, then samples along the line with rising chainage, inside the zone's
+    // 2.4 km width.
+    const std::string sCsv = testing::ReadAll(scratch / "p1.csv");
+    ASSERT_EQ(sCsv.rfind("chainage,E,N,Z\r\n", 0), 0U) << sCsv.substr(0, 80);
+    double fLast = -1.0;
+    int dRows = 0;
+    std::istringstream rows(sCsv.substr(16));
+    for (std::string sRow; std::getline(rows, sRow);) {
+        double c = 0.0, e = 0.0, n = 0.0, z = 0.0;
+        ASSERT_EQ(std::sscanf(sRow.c_str(), "%lf,%lf,%lf,%lf", &c, &e, &n, &z), 4) << sRow;
+        EXPECT_GT(c, fLast);
+        EXPECT_GT(z, 200.0);
+        fLast = c;
+        ++dRows;
+    }
+    EXPECT_GT(dRows, 20);
+    EXPECT_GT(fLast, 2000.0);
+    EXPECT_LT(fLast, 3200.0); // the line is 3.2 km long and ends outside the zone
+
+    // The profile line is kept in the project file.
+    TMainDocument back(nullptr);
+    testing::TScriptedProgress progress;
+    ASSERT_TRUE(LoadProjectFile(back, (scratch / "site.cvf").string(), progress).Ok());
+    ASSERT_EQ(back.GetMissionSel()->Profiles.Lines().size(), 1U);
+    EXPECT_EQ(back.GetMissionSel()->Profiles.Lines()[0].sName, "Profile 1");
 }
 
 TEST_F(SurveyJob, ALargeZoneFileIsSimplifiedAndSaysSo)

@@ -13,6 +13,7 @@
 #include "net/TCurlDownloader.h"
 #include "pipeline/TSurveyPipeline.h"
 #include "pipeline/TZoneFile.h"
+#include "tools/survey-cli/AnalysisOptions.h"
 #include "tools/survey-cli/ConsolePorts.h"
 #include "tools/survey-cli/ZoneInput.h"
 #include "tools/survey-cli/ZoneSummary.h"
@@ -50,6 +51,7 @@ struct TJobOptions {
     TConsoleAnswers answers = TConsoleAnswers::Ask;
     bool bListFormats = false;
     bool bHelp = false;
+    TAnalysisOptions analyses;
 };
 
 struct TUsageError {
@@ -154,6 +156,12 @@ TJobOptions ParseOptions(const std::vector<std::string>& args)
             o.answers = TConsoleAnswers::AllNo;
         } else if (a == "--list-formats") {
             o.bListFormats = true;
+        } else if (IsAnalysisOption(a)) {
+            try {
+                TakeAnalysisOption(a, AnalysisOptionTakesValue(a) ? value() : std::string(), o.analyses);
+            } catch (const TAnalysisUsageError& e) {
+                throw TUsageError{e.what()};
+            }
         } else if (a.starts_with("--")) {
             throw TUsageError{"unknown option " + a + " (see --help)"};
         } else {
@@ -323,7 +331,8 @@ std::string JobUsage()
            "  --image TYPE            acquire the image: satellite, terrain or roadmap\n"
            "  --image-size PIXELS     the mosaic's size limit, as the window's \"Max image size\"\n"
            "                          (default 4096)\n"
-           "  --single-image          one image instead of a mosaic\n"
+           "  --single-image          one image instead of a mosaic\n" +
+           AnalysisUsage() +
            "Results\n"
            "  --export [FORMAT:]FILE  write an export; the format is the file's extension unless\n"
            "                          named (repeat for several; --list-formats shows them all)\n"
@@ -433,6 +442,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
         const TPMImageObject& image = *doc.GetMissionSel()->ImageObj;
         out << "Image: " << image.GetWidth() << " x " << image.GetHeight() << " pixels\n";
     }
+    if (const int dExit = RunAnalyses(doc, *doc.GetMissionSel(), o.analyses, out, err); dExit != kJobOk) return dExit;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         std::string sWritten;
         const TStepResult r = ExportSurvey(doc, *doc.GetMissionSel(), formats[i], o.exports[i].sFile, o.params.bLocalCoordinates,
