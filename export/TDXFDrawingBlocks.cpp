@@ -520,6 +520,9 @@ void WriteLayerTable(TRecords& r)
         {"CURVE_LIVELLO_SECONDARIE", "270", 2, "", ""},
         {"CURVE_LIVELLO_DIRETTRICI", "271", 1, "", ""},
         {"PERIMETRO_ZONA", "275", 6, "", ""},
+        {"QUOTE_CURVE_LIVELLO", "276", 7, "", ""},
+        {"CURVE_LIVELLO_SECONDARIE_2D", "278", 2, "", ""},
+        {"CURVE_LIVELLO_DIRETTRICI_2D", "279", 1, "", ""},
     };
     TableHead(r, "LAYER", "2", static_cast<int>(std::size(layers)), "1FF");
     for (const auto& l : layers) {

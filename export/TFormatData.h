@@ -17,6 +17,8 @@ enum ExportFormatType : std::uint8_t {
     EFT_IMAGE_JPG = 7,     ///< the orthoimage as JPEG with world file
     EFT_IMAGE_PNG = 8,     ///< the orthoimage as PNG with world file
     EFT_IMAGE_TIF = 9,     ///< the orthoimage as TIFF with world file
+    EFT_LANDXML = 20,      ///< LandXML 1.2 TIN surface with contours
+    EFT_DXF_LABELLED = 21, ///< drawing exchange file with elevation labels and 2D contours besides the 3D ones
 };
 
 /// One entry of the export format table.

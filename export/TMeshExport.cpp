@@ -58,6 +58,8 @@ constexpr TOwnFormat kOwnFormatTable[] = {
     {"geocsv", "csv", "Geographic comma-separated values", EFT_GEO_CSV},
     {"aply", "ply", "PLY polygon file (ASCII)", EFT_QV_ASCII_PLY},
     {"bply", "ply", "PLY polygon file (binary)", EFT_QV_BINARY_PLY},
+    {"landxml", "xml", "LandXML 1.2 TIN surface with contours", EFT_LANDXML},
+    {"dxflabels", "dxf", "Drawing Exchange Format with elevation labels and 2D contours", EFT_DXF_LABELLED},
 };
 static_assert(std::size(kOwnFormatTable) == TMeshExport::kOwnFormats);
 
@@ -104,16 +106,24 @@ std::string WithExtension(const std::string& sPath, const char* szExtension)
 }
 
 // Handles the drawing's entities take: one per face, and per polyline one for itself, one per
-// vertex and one for its end marker.
-std::int64_t EntityHandleCount(const TMeshBuilder* mesh, const TPolylineManager* cdl)
+// vertex and one for its end marker, and one more per polyline written in 2D as well.
+std::int64_t EntityHandleCount(const TMeshBuilder* mesh, const TPolylineManager* cdl, bool b2DContours)
 {
     std::int64_t dCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
     if (cdl != nullptr) {
         for (TPolyline* pl = cdl->GetFirstPolyline(); pl != nullptr; pl = cdl->GetNextPolyline(pl)) {
-            dCount += 2 + pl->GetVertexCount();
+            dCount += 2 + pl->GetVertexCount() + (b2DContours && pl->GetVertexCount() >= 2 ? 1 : 0);
         }
     }
     return dCount;
+}
+
+// The plane vertices of a contour and its elevation (its first vertex's).
+double PlaneVertices(const TPolyline& pl, std::vector<TPoint2D>& pts)
+{
+    pts.clear();
+    for (TVertex* v = pl.GetFirstVertex(); v != nullptr; v = pl.GetNextVertex(v)) pts.push_back(v->ptCoords.P());
+    return pl.GetFirstVertex() != nullptr ? pl.GetFirstVertex()->ptCoords.fZ : 0.0;
 }
 
 // The box around everything a drawing holds.
@@ -320,6 +330,12 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     switch (GetFormatTypeByFilterIndex(filterIndex)) {
     case EFT_ASSIMP: return ExportScene(FormatList[static_cast<std::size_t>(filterIndex - 1)], sFileName);
     case EFT_DXF: return ExportToDXF(sFileName);
+    case EFT_DXF_LABELLED: {
+        TDXFContourOptions options = DXFContourOptions;
+        options.bLabels = options.b2DContours = true;
+        return ExportToDXF(sFileName, options);
+    }
+    case EFT_LANDXML: return ExportToLandXML(sFileName);
     case EFT_CSV: return ExportMeshToCSV(false, sFileName);
     case EFT_GEO_CSV: return ExportMeshToCSV(true, sFileName);
     case EFT_QV_ASCII_PLY: return ExportMeshToPLY(sFileName, false);
@@ -413,7 +429,44 @@ bool TMeshExport::ExportMeshToCSV(bool geograficCoords, const std::string& sPath
     return true;
 }
 
-bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
+void TMeshExport::SetLandXMLCoordinates(const IPlaneCoordinates* transform, const std::string& sCrsName, std::int32_t dEpsg,
+                                        TLandXMLUnit eUnit)
+{
+    LandXMLTransform = transform;
+    sLandXMLCrsName = sCrsName;
+    dLandXMLEpsg = dEpsg;
+    eLandXMLUnit = eUnit;
+}
+
+bool TMeshExport::ExportToLandXML(const std::string& sPathFileName)
+{
+    if (MeshPtr == nullptr) return false;
+    TLandXMLHeader header;
+    header.sProjectName = std::filesystem::path(sPathFileName).stem().string();
+    header.sVerticalDatum = sVerticalDatum;
+    if (LandXMLTransform != nullptr || !sLandXMLCrsName.empty()) {
+        header.sCrsName = sLandXMLCrsName;
+        header.dEpsg = dLandXMLEpsg;
+        header.eUnit = eLandXMLUnit;
+    } else {
+        const std::int32_t dEpsg = TOriginFile::EpsgCode(PCoorTrans->dFusoUTM, PCoorTrans->bSouthHemisphere);
+        if (dEpsg != 0) {
+            header.sCrsName =
+                "WGS 84 / UTM zone " + std::to_string(PCoorTrans->dFusoUTM) + (PCoorTrans->bSouthHemisphere ? "S" : "N");
+            header.dEpsg = dEpsg;
+        }
+    }
+    header.sHorizontalDatum = header.dEpsg >= 32601 && header.dEpsg <= 32760 ? "WGS 84" : "";
+    TBufferedOutput out;
+    out.OpenFile(sPathFileName);
+    TLandXMLWriter::Write(out, *MeshPtr, CDLManagerPtr, header, LandXMLTransform);
+    out.Close();
+    return true;
+}
+
+bool TMeshExport::ExportToDXF(const std::string& sPathFileName) { return ExportToDXF(sPathFileName, DXFContourOptions); }
+
+bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContourOptions& options)
 {
     const TPMImageObject* image = Picture();
     const TMissionPerimeter* zone = Zone();
@@ -452,9 +505,28 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     }
     if (extent.bEmpty) extent.Add(origin.fX, origin.fY, origin.fZ);
 
+    // Elevation labels along the master contours, sized to the survey unless sizes are given.
+    std::vector<std::pair<TContourLabel, double>> labels; // with their elevations
+    double labelHeight = 0.0;
+    if (options.bLabels && CDLManagerPtr != nullptr) {
+        TContourLabelStyle style =
+            TContourLabels::StyleFor(std::hypot(extent.ptMax.fX - extent.ptMin.fX, extent.ptMax.fY - extent.ptMin.fY));
+        if (options.fLabelHeight > 0.0) style.fHeight = options.fLabelHeight;
+        style.fSpacing = options.fLabelSpacing > 0.0 ? options.fLabelSpacing : 100.0 * style.fHeight;
+        std::vector<TPoint2D> pts;
+        for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
+            if (!pl->bHighlight) continue;
+            const double fElevation = PlaneVertices(*pl, pts);
+            for (TContourLabel& label : TContourLabels::Place(pts, fElevation, style))
+                labels.emplace_back(std::move(label), fElevation);
+        }
+        labelHeight = style.fHeight;
+    }
+
     TDXFWriter writer;
     writer.SetMinCoords(origin);
-    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr) + (outline.empty() ? 0 : 1));
+    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr, options.b2DContours) + (outline.empty() ? 0 : 1) +
+                          static_cast<std::int64_t>(labels.size()));
     writer.CreateDXFFile(sPathFileName);
     writer.WriteHeader(extent.ptMin, extent.ptMax);
 
@@ -492,6 +564,20 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
             }
             writer.ClosePolyLine();
         }
+        if (options.b2DContours) {
+            std::vector<TPoint2D> pts;
+            for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
+                if (pl->GetVertexCount() < 2) continue;
+                const double fElevation = PlaneVertices(*pl, pts);
+                writer.Write2DContour(pl->bHighlight, pts, fElevation);
+            }
+        }
+    }
+    for (const auto& [label, fElevation] : labels) {
+        TPoint3D at;
+        at.SetP(label.ptAt);
+        at.fZ = fElevation;
+        writer.WriteContourLabel(at, labelHeight, label.fAngleDeg, label.sText);
     }
     if (!outline.empty()) writer.WriteZoneOutline(outline);
     writer.EndEntity();

@@ -45,7 +45,8 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
     EXPECT_EQ(sFilter.rfind("Autodesk Drawing Exchange Format|dxf|Joint Photographic Experts Group|jpg|"
                             "Portable Network Graphics|png|Tagged Image File Format|tif|Comma-separated values|csv|"
                             "Geographic comma-separated values|csv|PLY polygon file (ASCII)|ply|"
-                            "PLY polygon file (binary)|ply",
+                            "PLY polygon file (binary)|ply|LandXML 1.2 TIN surface with contours|xml|"
+                            "Drawing Exchange Format with elevation labels and 2D contours|dxf",
                             0),
               0U)
         << sFilter;
@@ -53,26 +54,26 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysInItsOrder)
     const std::size_t dLibrary = aiGetExportFormatCount();
     ASSERT_GT(dLibrary, 0U);
     ASSERT_LE(dLibrary, 120U);
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary));
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(TMeshExport::kOwnFormats + dLibrary));
     const auto pairs = SplitLines(sFilter, "|");
-    ASSERT_EQ(pairs.size(), 2 * (8 + dLibrary));
+    ASSERT_EQ(pairs.size(), 2 * (TMeshExport::kOwnFormats + dLibrary));
     for (std::size_t i = 0; i < dLibrary; ++i) {
         const aiExportFormatDesc* desc = aiGetExportFormatDescription(i);
-        const auto idx = static_cast<std::int32_t>(9 + i);
+        const auto idx = static_cast<std::int32_t>(TMeshExport::kOwnFormats + 1 + i);
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), EFT_ASSIMP);
         EXPECT_EQ(exporter.GetFormatIDByFilterIndex(idx), desc->id);
         EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), std::string(".") + desc->fileExtension);
         // The caption starts with the library's own words (variant tags aside).
-        const std::string sCaption = pairs[2 * (8 + i)];
+        const std::string sCaption = pairs[2 * (TMeshExport::kOwnFormats + i)];
         const std::string sLibrary = desc->description;
         const std::string sStem = sLibrary.substr(0, sLibrary.find(" (ascii)"));
         EXPECT_EQ(sCaption.rfind(sStem, 0), 0U) << sCaption << " / " << sLibrary;
-        EXPECT_EQ(pairs[2 * (8 + i) + 1], desc->fileExtension);
+        EXPECT_EQ(pairs[2 * (TMeshExport::kOwnFormats + i) + 1], desc->fileExtension);
         aiReleaseExportFormatDescription(desc);
     }
     // Building the table again gives the same table and filter.
     EXPECT_EQ(exporter.GetExportFormat(), sFilter);
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary));
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(TMeshExport::kOwnFormats + dLibrary));
 }
 
 // The dialog tells entries apart by their captions: two equal ones make the second entry
