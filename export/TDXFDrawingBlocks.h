@@ -26,7 +26,9 @@ struct TImageSize;
 class TDXFDrawingBlocks {
 public:
     /// ptMin, ptMax: the drawing extents, already local. sHandSeed: the first free handle.
-    static void WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed);
+    /// bContourExtras: the layers of elevation labels and 2D contours are declared too.
+    static void WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed,
+                                 bool bContourExtras = false);
     /// imgSize: the raster image in pixels; sRelFileName: its path relative to the drawing,
     /// empty for a drawing without image (no image definition, an empty image dictionary);
     /// pixelSize: the size of one pixel in metres.

@@ -218,7 +218,7 @@ void TDXFWriter::WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax)
         pt->fZ -= ptMinCoords.fZ;
     }
     const std::int64_t dSeed = dHandleSeed > 0 ? dHandleSeed : dNextHandle;
-    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed));
+    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed), bContourExtras);
 }
 
 void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,

@@ -49,6 +49,9 @@ public:
     /// header's handle seed lies above all of them. Without it the seed is the counter's value
     /// when the header is written.
     void ReserveHandles(std::int64_t dCount);
+    /// Declares the layers of elevation labels and 2D contours in the header (before
+    /// WriteHeader), for a drawing that will hold them.
+    void DeclareContourExtras() { bContourExtras = true; }
 
     /// Creates or truncates the file; throws TExportError when it cannot be created.
     void CreateDXFFile(const std::string& sPathFileName);
@@ -134,6 +137,7 @@ private:
     bool bFileOpen = false;
     TPoint3D ptMinCoords;
     std::int64_t dHandleSeed = 0; ///< 0: the counter's value when the header is written
+    bool bContourExtras = false;
 };
 
 } // namespace varnolt

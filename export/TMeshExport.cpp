@@ -525,6 +525,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContou
 
     TDXFWriter writer;
     writer.SetMinCoords(origin);
+    if (options.bLabels || options.b2DContours) writer.DeclareContourExtras();
     writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr, options.b2DContours) + (outline.empty() ? 0 : 1) +
                           static_cast<std::int64_t>(labels.size()));
     writer.CreateDXFFile(sPathFileName);

@@ -334,6 +334,9 @@ TEST_F(TDeliverablesTest, TheLabelledDrawingCarriesReadableLabelsOnMasterContour
     const TFacts r = testing::RunReader(VARNOLT_READ_DXF_SCRIPT, file, dStatus, sOut);
     ASSERT_EQ(dStatus, 0) << sOut;
     EXPECT_EQ(Fact(r, "audit"), (std::vector<std::string>{"0", "0"})) << sOut.substr(0, 2000);
+    for (const char* szLayer : {"QUOTE_CURVE_LIVELLO", "CURVE_LIVELLO_SECONDARIE_2D", "CURVE_LIVELLO_DIRETTRICI_2D"}) {
+        EXPECT_FALSE(Fact(r, "layer", szLayer).empty()) << szLayer << " is not declared";
+    }
     const auto seed = Fact(r, "handseed"), maxHandle = Fact(r, "maxhandle");
     ASSERT_FALSE(seed.empty() || maxHandle.empty());
     EXPECT_EQ(std::stol(seed[0], nullptr, 16), std::stol(maxHandle[0], nullptr, 16) + 1);

@@ -497,10 +497,7 @@ TEST(TDXFWriterDrawing, HoldsTheListedTablesObjectsHandlesAndOwners)
                                                                {"Triangoli-3d", "26F      1"},
                                                                {"CURVE_LIVELLO_SECONDARIE", "270      2"},
                                                                {"CURVE_LIVELLO_DIRETTRICI", "271      1"},
-                                                               {"PERIMETRO_ZONA", "275      6"},
-                                                               {"QUOTE_CURVE_LIVELLO", "276      7"},
-                                                               {"CURVE_LIVELLO_SECONDARIE_2D", "278      2"},
-                                                               {"CURVE_LIVELLO_DIRETTRICI_2D", "279      1"}};
+                                                               {"PERIMETRO_ZONA", "275      6"}};
     EXPECT_EQ(layers, expectedLayers);
 }
 
