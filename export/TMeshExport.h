@@ -19,8 +19,9 @@ class TPolylineManager;
 
 /// Writes a survey - its terrain model, contour lines and orthoimage - in one of the export
 /// formats: the program's own (drawing exchange file, georeferenced JPEG/PNG/TIFF copies of
-/// the image, CSV and geographic CSV point lists, ASCII and binary PLY) followed by every
-/// scene format the asset library offers.
+/// the image, CSV and geographic CSV point lists, ASCII and binary PLY, LandXML TIN surface,
+/// drawing with elevation labels and 2D contours) followed by every scene format the asset
+/// library offers. LandXML is always written in absolute coordinates and gets no origin file.
 ///
 /// The object lives for one export command. It reads the survey's objects through the
 /// references set with the Set...Ptr calls and owns only the scene it builds.
