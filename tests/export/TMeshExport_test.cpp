@@ -318,6 +318,7 @@ TEST_F(TPlyExportTest, WithoutAMeshNothingIsCreated)
     for (const std::int32_t idx : {5, 6, 7, 8}) EXPECT_FALSE(exporter.SaveAs(true, idx, (folder / "x").string())) << idx;
     EXPECT_FALSE(exporter.ExportMeshToPLY((folder / "y.ply").string(), true));
     EXPECT_FALSE(exporter.ExportMeshToCSV(false, (folder / "y.csv").string()));
+    EXPECT_FALSE(exporter.ExportToLandXML((folder / "y.xml").string()));
     EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
