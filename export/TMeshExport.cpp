@@ -482,9 +482,9 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContou
     // corners, the last two at elevation 0.
     TDrawingExtent extent;
     if (MeshPtr != nullptr) {
-        TMeshVertex v;
         for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
-            if (MeshPtr->GetPoint(i, v)) extent.Add(v.x, v.y, v.z);
+            const TMeshVertex& v = MeshPtr->VertexAt(i);
+            extent.Add(v.x, v.y, v.z);
         }
     }
     if (CDLManagerPtr != nullptr) {
@@ -549,12 +549,14 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContou
     }
 
     if (MeshPtr != nullptr) {
-        TMeshVertex v1, v2, v3;
+        // Read in place: a survey has millions of faces. A corner outside the vertices is skipped.
+        const std::int32_t dPoints = MeshPtr->GetPointCount();
+        const auto valid = [dPoints](std::int32_t d) { return d >= 1 && d <= dPoints; };
         for (std::int32_t i = 1; i <= MeshPtr->GetTriangleCount(); ++i) {
-            std::int32_t d1 = 0, d2 = 0, d3 = 0;
-            if (!MeshPtr->GetTriangleIndex(i, d1, d2, d3)) continue;
-            if (!MeshPtr->GetPoint(d1, v1) || !MeshPtr->GetPoint(d2, v2) || !MeshPtr->GetPoint(d3, v3)) continue;
-            writer.Write3DFace(v1.GetPoint3D(), v2.GetPoint3D(), v3.GetPoint3D());
+            const STriangleIndex& t = MeshPtr->TriangleAt(i);
+            if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) continue;
+            writer.Write3DFace(MeshPtr->VertexAt(t.vv0).GetPoint3D(), MeshPtr->VertexAt(t.vv1).GetPoint3D(),
+                               MeshPtr->VertexAt(t.vv2).GetPoint3D());
         }
     }
     if (CDLManagerPtr != nullptr) {
