@@ -87,7 +87,8 @@ public:
     /// What the plain drawing entry adds to its contours (nothing by default). The labelled
     /// drawing entry always adds labels and 2D contours, with these sizes.
     void SetDXFContourOptions(const TDXFContourOptions& options) { DXFContourOptions = options; }
-    /// The vertical datum of the survey's heights, named in the files that can hold it.
+    /// The vertical datum of the survey's heights ("EGM96 geoid" for SRTM), named in the files
+    /// that can hold it; none is named until it is set.
     void SetVerticalDatum(const std::string& sDatum) { sVerticalDatum = sDatum; }
     /// The coordinates LandXML is written in: transform maps the survey's UTM metres to them
     /// (nullptr: UTM as it is), named sCrsName with EPSG code dEpsg and unit eUnit. transform
@@ -155,7 +156,7 @@ private:
     bool bLocalCoordinates = true;
     const TCoordinateTransformation* PCoorTrans;
     TDXFContourOptions DXFContourOptions;
-    std::string sVerticalDatum = "EGM96 geoid";
+    std::string sVerticalDatum;
     const IPlaneCoordinates* LandXMLTransform = nullptr;
     std::string sLandXMLCrsName;
     std::int32_t dLandXMLEpsg = 0;

@@ -266,6 +266,7 @@ TEST_F(TDeliverablesTest, TheLandXMLOfARealSurveyHoldsItsWholeTinAndContours)
     ASSERT_GT(index, 0);
     EXPECT_EQ(exporter.GetExtensionByFilterIndex(index), ".xml");
     const fs::path file = folder / "site.xml";
+    exporter.SetVerticalDatum("EGM96 geoid"); // the SRTM tile's
     ASSERT_TRUE(exporter.SaveAs(true, index, file.string())) << "local coordinates do not apply to LandXML";
     const TFacts f = ReadLandXML(file);
 
