@@ -3,8 +3,12 @@
 #include "export/TExportError.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -75,7 +79,47 @@ char* AppendFixedScaled(char* out, double x, int decimals)
     return out;
 }
 
+// Two decimal digits per entry, "00" to "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// AppendFixedScaled with a constant number of decimals (see there for why it is exact), falling
+// back to AppendFixed where that does.
+template <int D>
+char* AppendFixedConst(char* out, double x)
+{
+    constexpr std::uint64_t p = kPow10[D];
+    const double y = std::fabs(x) * static_cast<double>(p);
+    if (!(y < 1e15)) return AppendFixed(out, x, D);   // NaN and infinities too
+    const auto whole = static_cast<std::uint64_t>(y); // truncation is the floor here
+    const double frac = y - static_cast<double>(whole);
+    if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
+    const std::uint64_t n = whole + (frac > 0.5 ? 1U : 0U);
+
+    if (x < 0 && n != 0) *out++ = '-';
+    out = std::to_chars(out, out + 24, n / p).ptr;
+    *out++ = '.';
+    std::uint64_t f = n % p;
+    char* q = out + D;
+    for (int i = D; i >= 2; i -= 2) {
+        q -= 2;
+        std::memcpy(q, &kDigitPairs[static_cast<std::size_t>(2 * (f % 100))], 2);
+        f /= 100;
+    }
+    if constexpr (D % 2 == 1) *--q = static_cast<char>('0' + f);
+    return out + D;
+}
+
 } // namespace
+
+char* AppendFixed7(char* out, double x) { return AppendFixedConst<7>(out, x); }
+char* AppendFixed11(char* out, double x) { return AppendFixedConst<11>(out, x); }
 
 char* AppendFixed(char* out, double x, int decimals)
 {
@@ -136,6 +180,93 @@ char* AppendFixed(char* out, double x, int decimals)
     }
     return out;
 }
+
+namespace {
+
+// Writes all bytes to fd; answers 0 or the errno of the failure (EIO when write made no
+// progress without one).
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        errno = 0;
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return errno != 0 ? errno : EIO;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A thread that writes the buffers handed to it to a file, one at a time and in order.
+class TBufferedOutput::TFileWriter {
+public:
+    explicit TFileWriter(int fd) : Fd(fd), Spare(std::make_unique<char[]>(kBufferBytes)), Thread([this] { Run(); }) {}
+    ~TFileWriter()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            Stop = true;
+        }
+        Cv.notify_all();
+        Thread.join();
+    }
+    TFileWriter(const TFileWriter&) = delete;
+    TFileWriter& operator=(const TFileWriter&) = delete;
+
+    // Waits for the buffer handed over before, then takes the dSize bytes of buffer and gives
+    // back the written one in its place. Answers the errno of an earlier failed write (0 when
+    // all went well); buffer is then left as it was.
+    int Submit(std::unique_ptr<char[]>& buffer, std::size_t dSize)
+    {
+        std::unique_lock<std::mutex> lock(M);
+        Cv.wait(lock, [this] { return !Pending; });
+        if (Error != 0) return Error;
+        std::swap(buffer, Spare);
+        Size = dSize;
+        Pending = true;
+        lock.unlock();
+        Cv.notify_all();
+        return 0;
+    }
+    // Waits until everything handed over is written; answers the errno of a failure or 0.
+    int Wait()
+    {
+        std::unique_lock<std::mutex> lock(M);
+        Cv.wait(lock, [this] { return !Pending; });
+        return Error;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(M);
+        for (;;) {
+            Cv.wait(lock, [this] { return Pending || Stop; });
+            if (!Pending) return;
+            const char* data = Spare.get();
+            const std::size_t dSize = Size;
+            lock.unlock();
+            const int dError = Error == 0 ? WriteAll(Fd, data, dSize) : 0;
+            lock.lock();
+            if (dError != 0) Error = dError;
+            Pending = false;
+            Cv.notify_all();
+        }
+    }
+
+    const int Fd;
+    std::unique_ptr<char[]> Spare; // the buffer being written, or free
+    std::size_t Size = 0;
+    bool Pending = false;
+    bool Stop = false;
+    int Error = 0;
+    std::mutex M;
+    std::condition_variable Cv;
+    std::thread Thread; // last: starts once everything above is ready
+};
 
 TBufferedOutput::TBufferedOutput() : FBuffer(std::make_unique<char[]>(kBufferBytes)) {}
 
@@ -199,8 +330,12 @@ void TBufferedOutput::Attach(std::ostream& out, std::string sName)
 
 void TBufferedOutput::WriteFixed(double x, int decimals)
 {
-    if (kBufferBytes - FUsed < kFixedRoom) Drain(kFixedRoom);
-    FUsed = static_cast<std::size_t>(AppendFixed(FBuffer.get() + FUsed, x, decimals) - FBuffer.get());
+    char* at = Reserve(kFixedRoom);
+    switch (decimals) {
+    case 7: Advance(AppendFixed7(at, x)); break;
+    case 11: Advance(AppendFixed11(at, x)); break;
+    default: Advance(AppendFixed(at, x, decimals)); break;
+    }
 }
 
 void TBufferedOutput::WriteInt(std::int64_t d)
@@ -218,14 +353,9 @@ void TBufferedOutput::WriteBytes(const char* data, std::size_t size)
     }
     FBytesWritten += size;
     if (FFd >= 0) {
-        while (size > 0) {
-            errno = 0;
-            const ssize_t n = ::write(FFd, data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Fail("Cannot write");
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
+        AwaitWriter(); // what was handed over goes first
+        errno = WriteAll(FFd, data, size);
+        if (errno != 0) Fail("Cannot write");
         return;
     }
     if (FStream == nullptr) {
@@ -237,6 +367,16 @@ void TBufferedOutput::WriteBytes(const char* data, std::size_t size)
     if (!*FStream) Fail("Cannot write");
 }
 
+void TBufferedOutput::AwaitWriter()
+{
+    if (!FWriter) return;
+    const int dError = FWriter->Wait();
+    if (dError != 0) {
+        errno = dError;
+        Fail("Cannot write");
+    }
+}
+
 void TBufferedOutput::Drain(std::size_t dNeeded)
 {
     if (FUsed == 0) return;
@@ -244,6 +384,18 @@ void TBufferedOutput::Drain(std::size_t dNeeded)
     if (dNeeded > 0) CheckAbort();
     const std::size_t dUsed = FUsed;
     FUsed = 0;
+    // A full buffer of a file goes to the writer thread; the last bytes of a file that never
+    // filled one are written here.
+    if (FFd >= 0 && !FCompleted && (dNeeded > 0 || FWriter)) {
+        if (!FWriter) FWriter = std::make_unique<TFileWriter>(FFd);
+        FBytesWritten += dUsed;
+        const int dError = FWriter->Submit(FBuffer, dUsed);
+        if (dError != 0) {
+            errno = dError;
+            Fail("Cannot write");
+        }
+        return;
+    }
     WriteBytes(FBuffer.get(), dUsed);
 }
 
@@ -276,6 +428,7 @@ void TBufferedOutput::CheckAbort()
 void TBufferedOutput::Flush()
 {
     Drain(0);
+    AwaitWriter();
     if (FStream == nullptr) return;
     errno = 0;
     FStream->flush();
@@ -290,6 +443,7 @@ void TBufferedOutput::Complete()
     // No sync: an export can be repeated, and local file systems report a full disk on the
     // write itself (network ones at the latest on close). Syncing would double the time of
     // a large drawing.
+    FWriter.reset();
     errno = 0;
     const int fd = FFd;
     FFd = -1;
@@ -323,6 +477,7 @@ void TBufferedOutput::Abandon()
     FBytesWritten = 0;
     FStream = nullptr;
     FCompleted = false;
+    FWriter.reset(); // waits for a write under way
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
     if (!FTempPath.empty()) ::unlink(FTempPath.c_str());

@@ -20,6 +20,11 @@ namespace varnolt {
 /// keeps its content. (A target that exists and is no regular file, such as a device, is written in
 /// place.)
 ///
+/// Writing a file overlaps with filling the buffer: a full buffer goes to a writer thread
+/// of this object while the caller fills a second one, so that formatting and the system's
+/// write calls take their time side by side. The bytes reach the file in order; a failed
+/// write is reported by the next write that drains the buffer, or by Flush or Close.
+///
 /// Every failure of the destination (cannot be created, a write, the final flush or the
 /// renaming fails) throws TExportError naming the file and the system's reason ("No space
 /// left on device", "Permission denied"); nothing is reported as written then. The
@@ -80,6 +85,14 @@ public:
         if (FUsed == kBufferBytes) Drain(1);
         FBuffer[FUsed++] = c;
     }
+    /// Room for dBytes (at most kBufferBytes) written straight into the buffer: answers where
+    /// to write them; Advance then takes what was written up to its end pointer.
+    char* Reserve(std::size_t dBytes)
+    {
+        if (kBufferBytes - FUsed < dBytes) Drain(dBytes);
+        return FBuffer.get() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<std::size_t>(end - FBuffer.get()); }
     /// x with exactly `decimals` decimals (0 to 17), the same text as FormatFixed.
     void WriteFixed(double x, int decimals);
     /// A whole number in plain decimal.
@@ -102,7 +115,11 @@ public:
     void Abandon();
 
 private:
+    class TFileWriter;
+
     void Drain(std::size_t dNeeded);
+    /// Waits until the writer thread has written everything handed to it; Fail on its error.
+    void AwaitWriter();
     void WriteThrough(std::string_view s);
     void WriteBytes(const char* data, std::size_t size);
     [[noreturn]] void Fail(const char* szWhat);
@@ -111,6 +128,7 @@ private:
 
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;
+    std::unique_ptr<TFileWriter> FWriter; // started by the first full buffer of a file
     std::ostream* FStream = nullptr;
     int FFd = -1;            // an own file being written
     std::string FTempPath;   // its temporary name; empty when written in place
@@ -123,5 +141,9 @@ private:
 /// answers the end. The shortest decimal form of x is rounded half away from zero, exactly as
 /// FormatFixed does, but without allocating: the writers format millions of values.
 char* AppendFixed(char* buf, double x, int decimals);
+/// AppendFixed for the seven and eleven decimals of the drawing writer, with the divisions by
+/// constants the compiler can turn into multiplications; the same text.
+char* AppendFixed7(char* buf, double x);
+char* AppendFixed11(char* buf, double x);
 
 } // namespace varnolt

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -505,7 +506,7 @@ void WriteLTypeTable(TRecords& r)
     r(0, "ENDTAB");
 }
 
-void WriteLayerTable(TRecords& r)
+void WriteLayerTable(TRecords& r, bool bContourExtras)
 {
     struct TLayer {
         const char* szName;
@@ -522,9 +523,14 @@ void WriteLayerTable(TRecords& r)
         {"CURVE_LIVELLO_SECONDARIE", "270", 2, "", ""},
         {"CURVE_LIVELLO_DIRETTRICI", "271", 1, "", ""},
         {"PERIMETRO_ZONA", "275", 6, "", ""},
+        // Only in a drawing with elevation labels and 2D contours (the last three).
+        {"QUOTE_CURVE_LIVELLO", "276", 7, "", ""},
+        {"CURVE_LIVELLO_SECONDARIE_2D", "278", 2, "", ""},
+        {"CURVE_LIVELLO_DIRETTRICI_2D", "279", 1, "", ""},
     };
-    TableHead(r, "LAYER", "2", static_cast<int>(std::size(layers)), "1FF");
-    for (const auto& l : layers) {
+    const std::size_t dCount = std::size(layers) - (bContourExtras ? 0 : 3);
+    TableHead(r, "LAYER", "2", static_cast<int>(dCount), "1FF");
+    for (const auto& l : std::span(layers).first(dCount)) {
         r.Head("LAYER", l.szHandle, "2", l.szXDict)(100, "AcDbSymbolTableRecord")(100, "AcDbLayerTableRecord");
         r(2, l.szName).Int(70, 0).Int(62, l.dColour)(6, "Continuous").Int(370, -3)(390, "F");
         r.Pairs(l.szXData);
@@ -589,12 +595,12 @@ void WriteBlockRecordTable(TRecords& r)
     r(0, "ENDTAB");
 }
 
-void WriteTablesSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMax)
+void WriteTablesSection(TRecords& r, const TPoint3D& ptMin, const TPoint3D& ptMax, bool bContourExtras)
 {
     r(0, "SECTION")(2, "TABLES");
     WriteVPortTable(r, ptMin, ptMax);
     WriteLTypeTable(r);
-    WriteLayerTable(r);
+    WriteLayerTable(r, bContourExtras);
     WriteStyleTable(r);
     TableHead(r, "VIEW", "6", 0);
     r(0, "ENDTAB");
@@ -814,12 +820,12 @@ void WriteDataObjects(TRecords& r)
 } // namespace
 
 void TDXFDrawingBlocks::WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed,
-                                         bool bFeet)
+                                         bool bFeet, bool bContourExtras)
 {
     TRecords r(w);
     WriteHeaderSection(r, ptMin, ptMax, sHandSeed, bFeet);
     WriteClassesSection(r);
-    WriteTablesSection(r, ptMin, ptMax);
+    WriteTablesSection(r, ptMin, ptMax, bContourExtras);
     WriteBlocksSection(r);
     r(0, "SECTION")(2, "ENTITIES");
 }

@@ -26,9 +26,10 @@ struct TImageSize;
 class TDXFDrawingBlocks {
 public:
     /// ptMin, ptMax: the drawing extents, already local. sHandSeed: the first free handle.
-    /// bFeet: drawing units feet instead of metres.
+    /// bFeet: drawing units feet instead of metres. bContourExtras: the layers of elevation
+    /// labels and 2D contours are declared too.
     static void WriteHeaderBlock(TDXFWriter& w, const TPoint3D& ptMin, const TPoint3D& ptMax, std::string_view sHandSeed,
-                                 bool bFeet = false);
+                                 bool bFeet = false, bool bContourExtras = false);
     /// imgSize: the raster image in pixels; sRelFileName: its path relative to the drawing,
     /// empty for a drawing without image (no image definition, an empty image dictionary);
     /// pixelSize: the size of one pixel in metres.

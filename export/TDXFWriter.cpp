@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace varnolt {
 
@@ -18,6 +20,9 @@ constexpr int kVertexDecimals = 11; // polyline vertices
 
 constexpr std::string_view kLayerImage = "ORTOFOTO";
 constexpr std::string_view kLayerZone = "PERIMETRO_ZONA";
+constexpr std::string_view kLayerLabels = "QUOTE_CURVE_LIVELLO";
+constexpr std::string_view kLayerMaster2D = "CURVE_LIVELLO_DIRETTRICI_2D";
+constexpr std::string_view kLayerIntermediate2D = "CURVE_LIVELLO_SECONDARIE_2D";
 constexpr std::string_view kModelSpaceRecord = "1F";
 constexpr std::string_view kImageHandle = "743";
 constexpr std::string_view kImageDefHandle = "740";
@@ -213,7 +218,7 @@ void TDXFWriter::WriteHeader(const TPoint3D& ptMin, const TPoint3D& ptMax)
         pt->fZ -= ptMinCoords.fZ;
     }
     const std::int64_t dSeed = dHandleSeed > 0 ? dHandleSeed : dNextHandle;
-    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed), bUnitsFeet);
+    TDXFDrawingBlocks::WriteHeaderBlock(*this, localMin, localMax, HandleText(dSeed), bUnitsFeet, bContourExtras);
 }
 
 void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSize, const TImageSize& imgSize,
@@ -269,41 +274,107 @@ void TDXFWriter::WriteImage(const TPoint2D& ptInsertion, const TPoint2D& pixelSi
     WriteGroup(24, std::to_string(static_cast<std::int64_t>(imgSize.dHeight) - 1) + ".5");
 }
 
-void TDXFWriter::WriteZoneOutline(std::span<const TPoint2D> vertices)
+void TDXFWriter::WriteLightPolyline(std::string_view sLayer, std::span<const TPoint2D> vertices, bool bClosed,
+                                    const double* pElevation)
 {
     WriteGroup(0, "LWPOLYLINE");
     WriteGroup(5, NewHandle());
     WriteGroup(330, kModelSpaceRecord);
     WriteGroup(100, "AcDbEntity");
-    WriteGroup(8, kLayerZone);
+    WriteGroup(8, sLayer);
     WriteGroup(100, "AcDbPolyline");
     WriteGroupInt(90, static_cast<std::int64_t>(vertices.size()));
-    WriteGroupInt(70, 1); // closed: the last vertex joins the first
+    WriteGroupInt(70, bClosed ? 1 : 0); // closed: the last vertex joins the first
     WriteGroup(43, "0.0");
+    if (pElevation != nullptr) WriteGroupFixed(38, *pElevation - ptMinCoords.fZ, kCoordDecimals);
     for (const TPoint2D& pt : vertices) {
         WriteGroupFixed(10, pt.fX - ptMinCoords.fX, kCoordDecimals);
         WriteGroupFixed(20, pt.fY - ptMinCoords.fY, kCoordDecimals);
     }
 }
 
+void TDXFWriter::WriteZoneOutline(std::span<const TPoint2D> vertices) { WriteLightPolyline(kLayerZone, vertices, true, nullptr); }
+
+void TDXFWriter::Write2DContour(bool bMaster, std::span<const TPoint2D> vertices, double fElevation)
+{
+    const bool bClosed =
+        vertices.size() > 2 && vertices.front().fX == vertices.back().fX && vertices.front().fY == vertices.back().fY;
+    if (bClosed) vertices = vertices.first(vertices.size() - 1);
+    WriteLightPolyline(bMaster ? kLayerMaster2D : kLayerIntermediate2D, vertices, bClosed, &fElevation);
+}
+
+void TDXFWriter::WriteContourLabel(const TPoint3D& ptAt, double fHeight, double fAngleDeg, std::string_view sText)
+{
+    // The first alignment point is where a reader without text metrics starts the text: the
+    // label's lower-left corner, reckoned with an average character width of 0.6 heights.
+    const double fRad = fAngleDeg * M_PI / 180.0;
+    const double fHalfWidth = 0.3 * fHeight * static_cast<double>(sText.size());
+    TPoint3D ptStart = ptAt;
+    ptStart.fX += -fHalfWidth * std::cos(fRad) + 0.5 * fHeight * std::sin(fRad);
+    ptStart.fY += -fHalfWidth * std::sin(fRad) - 0.5 * fHeight * std::cos(fRad);
+    WriteGroup(0, "TEXT");
+    WriteGroup(5, NewHandle());
+    WriteGroup(330, kModelSpaceRecord);
+    WriteGroup(100, "AcDbEntity");
+    WriteGroup(8, kLayerLabels);
+    WriteGroup(100, "AcDbText");
+    WriteLocalXYZ(10, ptStart, kCoordDecimals);
+    WriteGroupFixed(40, fHeight, kCoordDecimals);
+    WriteGroupText(1, sText);
+    WriteGroupFixed(50, fAngleDeg, kCoordDecimals);
+    WriteGroup(7, "Standard");
+    WriteGroupInt(72, 1); // centred
+    WriteLocalXYZ(11, ptAt, kCoordDecimals);
+    WriteGroup(100, "AcDbText");
+    WriteGroupInt(73, 2); // middle
+}
+
+namespace {
+
+// Room for one number as AppendFixed may write it, with its line end.
+constexpr std::size_t kNumberRoom = 362;
+
+char* Put(char* at, std::string_view s)
+{
+    std::memcpy(at, s.data(), s.size());
+    return at + s.size();
+}
+
+// The three coordinate records of a point from group code dBase on (10, 11, ...), made local.
+template <char* (*Append)(char*, double)>
+char* PutXYZ(char* at, int dBase, const TPoint3D& pt, const TPoint3D& origin)
+{
+    char code[5] = {' ', static_cast<char>('1'), static_cast<char>('0' + dBase % 10), '\r', '\n'};
+    const double values[3] = {pt.fX - origin.fX, pt.fY - origin.fY, pt.fZ - origin.fZ};
+    for (int k = 0; k < 3; ++k) {
+        code[1] = static_cast<char>('1' + k);
+        at = Put(at, std::string_view(code, 5));
+        at = Append(at, values[k]);
+        at = Put(at, "\r\n");
+    }
+    return at;
+}
+
+} // namespace
+
 void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
 {
-    // The constant records around the handle as two ready blocks: a survey has millions of
-    // faces. They read: 0 3DFACE, 5 <handle>, 330 1F, 100 AcDbEntity, 8 Triangoli-3d,
-    // 6 Continuous, 370 -3, 100 AcDbFace.
+    // A survey has millions of faces: the record is put together straight in the output
+    // buffer. The constant records around the handle read: 0 3DFACE, 5 <handle>, 330 1F,
+    // 100 AcDbEntity, 8 Triangoli-3d, 6 Continuous, 370 -3, 100 AcDbFace.
     static constexpr std::string_view kBeforeHandle = "  0\r\n3DFACE\r\n  5\r\n";
     static constexpr std::string_view kAfterHandle =
         "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nTriangoli-3d\r\n  6\r\nContinuous\r\n370\r\n    -3\r\n"
         "100\r\nAcDbFace\r\n";
-    char handle[24];
-    const char* end = AppendHandle(handle, dNextHandle++);
-    dxfFile.Write(kBeforeHandle);
-    dxfFile.Write(std::string_view(handle, static_cast<std::size_t>(end - handle)));
-    dxfFile.Write(kAfterHandle);
-    WriteLocalXYZ(10, pt1, kCoordDecimals);
-    WriteLocalXYZ(11, pt2, kCoordDecimals);
-    WriteLocalXYZ(12, pt3, kCoordDecimals);
-    WriteLocalXYZ(13, pt1, kCoordDecimals);
+    char* at = dxfFile.Reserve(kBeforeHandle.size() + 24 + kAfterHandle.size() + 12 * (5 + kNumberRoom));
+    at = Put(at, kBeforeHandle);
+    at = AppendHandle(at, dNextHandle++);
+    at = Put(at, kAfterHandle);
+    at = PutXYZ<AppendFixed7>(at, 10, pt1, ptMinCoords);
+    at = PutXYZ<AppendFixed7>(at, 11, pt2, ptMinCoords);
+    at = PutXYZ<AppendFixed7>(at, 12, pt3, ptMinCoords);
+    at = PutXYZ<AppendFixed7>(at, 13, pt1, ptMinCoords);
+    dxfFile.Advance(at);
 }
 
 void TDXFWriter::WritePolyLine(std::int32_t layer_id)
@@ -325,15 +396,20 @@ void TDXFWriter::WritePolyLine(std::int32_t layer_id)
 
 void TDXFWriter::WriteVertex(const TPoint3D& ptCoords)
 {
-    WriteGroup(0, "VERTEX");
-    WriteGroup(5, NewHandle());
-    WriteGroup(330, LastPLineHandle);
-    WriteGroup(100, "AcDbEntity");
-    WriteGroup(8, LayerName(LastPLineLayerID));
-    WriteGroup(100, "AcDbVertex");
-    WriteGroup(100, "AcDb3dPolylineVertex");
-    WriteLocalXYZ(10, ptCoords, kVertexDecimals);
-    WriteGroup(70, "40");
+    // Put together in the buffer like the faces: 0 VERTEX, 5 <handle>, 330 <polyline>,
+    // 100 AcDbEntity, 8 <layer>, 100 AcDbVertex, 100 AcDb3dPolylineVertex, the point, 70 40.
+    const std::string_view sLayer = LayerName(LastPLineLayerID);
+    char* at = dxfFile.Reserve(64 + 24 + LastPLineHandle.size() + sLayer.size() + 64 + 3 * (5 + kNumberRoom) + 16);
+    at = Put(at, "  0\r\nVERTEX\r\n  5\r\n");
+    at = AppendHandle(at, dNextHandle++);
+    at = Put(at, "\r\n330\r\n");
+    at = Put(at, LastPLineHandle);
+    at = Put(at, "\r\n100\r\nAcDbEntity\r\n  8\r\n");
+    at = Put(at, sLayer);
+    at = Put(at, "\r\n100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n");
+    at = PutXYZ<AppendFixed11>(at, 10, ptCoords, ptMinCoords);
+    at = Put(at, " 70\r\n40\r\n");
+    dxfFile.Advance(at);
 }
 
 void TDXFWriter::ClosePolyLine()

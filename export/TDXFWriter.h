@@ -52,6 +52,9 @@ public:
     /// header's handle seed lies above all of them. Without it the seed is the counter's value
     /// when the header is written.
     void ReserveHandles(std::int64_t dCount);
+    /// Declares the layers of elevation labels and 2D contours in the header (before
+    /// WriteHeader), for a drawing that will hold them.
+    void DeclareContourExtras() { bContourExtras = true; }
 
     /// Creates or truncates the file; throws TExportError when it cannot be created.
     void CreateDXFFile(const std::string& sPathFileName);
@@ -77,6 +80,13 @@ public:
     /// The survey zone as a closed lightweight polyline at elevation 0 on layer
     /// "PERIMETRO_ZONA" (one handle).
     void WriteZoneOutline(std::span<const TPoint2D> vertices);
+    /// A contour as a lightweight 2D polyline whose elevation (group 38) is the contour's, on
+    /// layer "CURVE_LIVELLO_DIRETTRICI_2D" (bMaster) or "CURVE_LIVELLO_SECONDARIE_2D" (one
+    /// handle). A line whose last vertex repeats the first is written closed, without the repeat.
+    void Write2DContour(bool bMaster, std::span<const TPoint2D> vertices, double fElevation);
+    /// An elevation label as single-line text on layer "QUOTE_CURVE_LIVELLO", centred on ptAt
+    /// both ways, fHeight high and turned by fAngleDeg counter-clockwise (one handle).
+    void WriteContourLabel(const TPoint3D& ptAt, double fHeight, double fAngleDeg, std::string_view sText);
     /// A triangle as a 3D face on layer "Triangoli-3d"; the fourth corner repeats the first.
     void Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3);
     /// Opens a 3D polyline on the layer of layer_id (2 master contours, 3 intermediate ones,
@@ -120,6 +130,8 @@ public:
 private:
     void WriteCode(int dCode);
     void WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals);
+    /// A lightweight polyline; the elevation (group 38) only when pElevation is given.
+    void WriteLightPolyline(std::string_view sLayer, std::span<const TPoint2D> vertices, bool bClosed, const double* pElevation);
 
     TBufferedOutput dxfFile;
     std::int64_t dNextHandle = kFirstEntityHandle;
@@ -129,6 +141,7 @@ private:
     TPoint3D ptMinCoords;
     bool bUnitsFeet = false;
     std::int64_t dHandleSeed = 0; ///< 0: the counter's value when the header is written
+    bool bContourExtras = false;
 };
 
 } // namespace varnolt

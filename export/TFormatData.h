@@ -25,6 +25,8 @@ enum ExportFormatType : std::uint8_t {
     EFT_DEM_GEOTIFF = 15,  ///< elevation grid interpolated from the terrain model, GeoTIFF
     EFT_CSV_PNEZ = 16,     ///< point list "P,N,E,Z" with a header
     EFT_CSV_ENZ = 17,      ///< point list "E,N,Z" with a header
+    EFT_LANDXML = 20,      ///< LandXML 1.2 TIN surface with contours
+    EFT_DXF_LABELLED = 21, ///< drawing exchange file with elevation labels and 2D contours besides the 3D ones
 };
 
 /// One entry of the export format table.

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -61,8 +62,8 @@ constexpr TOwnFormat kOwnFormatTable[] = {
 };
 static_assert(std::size(kOwnFormatTable) == TMeshExport::kOwnFormats);
 
-// The GIS deliverables, listed after the asset library's formats.
-constexpr TOwnFormat kGisFormatTable[] = {
+// The deliverables for GIS and civil-design programs, listed after the asset library's formats.
+constexpr TOwnFormat kDeliverableFormatTable[] = {
     {"gpkg", "gpkg", "GeoPackage (contours, zone, points)", EFT_GPKG},
     {"shp", "shp", "Esri Shapefile (contours, zone, points)", EFT_SHAPEFILE},
     {"geojson", "geojson", "GeoJSON, WGS 84 (contours, zone, points)", EFT_GEOJSON},
@@ -71,6 +72,8 @@ constexpr TOwnFormat kGisFormatTable[] = {
     {"dem", "tif", "Elevation grid GeoTIFF (DEM)", EFT_DEM_GEOTIFF},
     {"pnez", "csv", "Point list P,N,E,Z", EFT_CSV_PNEZ},
     {"enz", "csv", "Point list E,N,Z", EFT_CSV_ENZ},
+    {"landxml", "xml", "LandXML 1.2 TIN surface with contours", EFT_LANDXML},
+    {"dxflabels", "dxf", "Drawing Exchange Format with elevation labels and 2D contours", EFT_DXF_LABELLED},
 };
 
 bool ContainsNoCase(const std::string& sText, std::string_view sWord)
@@ -116,16 +119,44 @@ std::string WithExtension(const std::string& sPath, const char* szExtension)
 }
 
 // Handles the drawing's entities take: one per face, and per polyline one for itself, one per
-// vertex and one for its end marker.
-std::int64_t EntityHandleCount(const TMeshBuilder* mesh, const TPolylineManager* cdl)
+// vertex and one for its end marker, and one more per polyline written in 2D as well.
+std::int64_t EntityHandleCount(const TMeshBuilder* mesh, const TPolylineManager* cdl, bool b2DContours)
 {
     std::int64_t dCount = mesh != nullptr ? mesh->GetTriangleCount() : 0;
     if (cdl != nullptr) {
         for (TPolyline* pl = cdl->GetFirstPolyline(); pl != nullptr; pl = cdl->GetNextPolyline(pl)) {
-            dCount += 2 + pl->GetVertexCount();
+            dCount += 2 + pl->GetVertexCount() + (b2DContours && pl->GetVertexCount() >= 2 ? 1 : 0);
         }
     }
     return dCount;
+}
+
+// The output coordinate system as the LandXML writer takes it: points moved in place.
+class TCrsPlaneCoordinates final : public IPlaneCoordinates {
+public:
+    explicit TCrsPlaneCoordinates(const TCrsTransform* crs) : FCrs(crs) {}
+    void Transform(std::span<TPoint3D> points) const override
+    {
+        if (FCrs == nullptr) return;
+        for (TPoint3D& pt : points) pt = FCrs->Apply(pt);
+    }
+
+private:
+    const TCrsTransform* FCrs;
+};
+
+// The plane vertices of a contour and its elevation (its first vertex's), in the output system
+// when crs is set (the survey's UTM otherwise).
+double PlaneVertices(const TPolyline& pl, std::vector<TPoint2D>& pts, const TCrsTransform* crs)
+{
+    pts.clear();
+    double fElevation = 0.0;
+    for (TVertex* v = pl.GetFirstVertex(); v != nullptr; v = pl.GetNextVertex(v)) {
+        const TPoint3D pt = crs != nullptr ? crs->Apply(v->ptCoords) : v->ptCoords;
+        if (pts.empty()) fElevation = pt.fZ;
+        pts.push_back(pt.P());
+    }
+    return fElevation;
 }
 
 // The box around everything a drawing holds.
@@ -297,7 +328,7 @@ std::string TMeshExport::GetExportFormat()
         formats.push_back(std::move(f));
     }
     NameVariantsApart(formats);
-    for (const auto& f : kGisFormatTable) {
+    for (const auto& f : kDeliverableFormatTable) {
         formats.push_back(TFormatData{f.szId, f.szExtension, f.szDescription, f.type});
     }
     std::string sFilter;
@@ -336,6 +367,12 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     switch (GetFormatTypeByFilterIndex(filterIndex)) {
     case EFT_ASSIMP: return ExportScene(FormatList[static_cast<std::size_t>(filterIndex - 1)], sFileName);
     case EFT_DXF: return ExportToDXF(sFileName);
+    case EFT_DXF_LABELLED: {
+        TDXFContourOptions options = DXFContourOptions;
+        options.bLabels = options.b2DContours = true;
+        return ExportToDXF(sFileName, options);
+    }
+    case EFT_LANDXML: return ExportToLandXML(sFileName);
     case EFT_CSV: return ExportMeshToCSV(false, sFileName);
     case EFT_GEO_CSV: return ExportMeshToCSV(true, sFileName);
     case EFT_QV_ASCII_PLY: return ExportMeshToPLY(sFileName, false);
@@ -471,7 +508,54 @@ bool TMeshExport::ExportMeshToCSV(bool geograficCoords, const std::string& sPath
     return true;
 }
 
-bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
+void TMeshExport::SetLandXMLCoordinates(const IPlaneCoordinates* transform, const std::string& sCrsName, std::int32_t dEpsg,
+                                        TLandXMLUnit eUnit)
+{
+    LandXMLTransform = transform;
+    sLandXMLCrsName = sCrsName;
+    dLandXMLEpsg = dEpsg;
+    eLandXMLUnit = eUnit;
+}
+
+bool TMeshExport::ExportToLandXML(const std::string& sPathFileName)
+{
+    if (MeshPtr == nullptr) return false;
+    TLandXMLHeader header;
+    header.sProjectName = std::filesystem::path(sPathFileName).stem().string();
+    header.sVerticalDatum = sVerticalDatum;
+    const TCrsTransform* crs = MovingCrs(true);
+    const TCrsPlaneCoordinates outputPlane(crs);
+    const IPlaneCoordinates* transform = LandXMLTransform;
+    if (LandXMLTransform != nullptr || !sLandXMLCrsName.empty()) {
+        header.sCrsName = sLandXMLCrsName;
+        header.dEpsg = dLandXMLEpsg;
+        header.eUnit = eLandXMLUnit;
+    } else if (crs != nullptr) {
+        header.sCrsName = crs->Name();
+        header.dEpsg = crs->Epsg();
+        header.eUnit = !crs->HeightsInFeet()                             ? TLandXMLUnit::Metre
+                       : crs->UnitName().find("US") != std::string::npos ? TLandXMLUnit::USSurveyFoot
+                                                                         : TLandXMLUnit::InternationalFoot;
+        transform = &outputPlane;
+    } else {
+        const std::int32_t dEpsg = TOriginFile::EpsgCode(PCoorTrans->dFusoUTM, PCoorTrans->bSouthHemisphere);
+        if (dEpsg != 0) {
+            header.sCrsName =
+                "WGS 84 / UTM zone " + std::to_string(PCoorTrans->dFusoUTM) + (PCoorTrans->bSouthHemisphere ? "S" : "N");
+            header.dEpsg = dEpsg;
+        }
+    }
+    header.sHorizontalDatum = header.dEpsg >= 32601 && header.dEpsg <= 32760 ? "WGS 84" : "";
+    TBufferedOutput out;
+    out.OpenFile(sPathFileName);
+    TLandXMLWriter::Write(out, *MeshPtr, CDLManagerPtr, header, transform);
+    out.Close();
+    return true;
+}
+
+bool TMeshExport::ExportToDXF(const std::string& sPathFileName) { return ExportToDXF(sPathFileName, DXFContourOptions); }
+
+bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContourOptions& options)
 {
     const TCrsTransform* crs = MovingCrs(true);
     // The image is georeferenced in the survey's UTM plane: a drawing in another system goes
@@ -492,10 +576,8 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     // corners, the last two at elevation 0.
     TDrawingExtent extent;
     if (MeshPtr != nullptr) {
-        TMeshVertex v;
         for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
-            if (!MeshPtr->GetPoint(i, v)) continue;
-            const TPoint3D pt = place(v.GetPoint3D());
+            const TPoint3D pt = place(MeshPtr->VertexAt(i).GetPoint3D());
             extent.Add(pt.fX, pt.fY, pt.fZ);
         }
     }
@@ -518,10 +600,30 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     }
     if (extent.bEmpty) extent.Add(origin.fX, origin.fY, origin.fZ);
 
+    // Elevation labels along the master contours, sized to the survey unless sizes are given.
+    std::vector<std::pair<TContourLabel, double>> labels; // with their elevations
+    double labelHeight = 0.0;
+    if (options.bLabels && CDLManagerPtr != nullptr) {
+        TContourLabelStyle style =
+            TContourLabels::StyleFor(std::hypot(extent.ptMax.fX - extent.ptMin.fX, extent.ptMax.fY - extent.ptMin.fY));
+        if (options.fLabelHeight > 0.0) style.fHeight = options.fLabelHeight;
+        style.fSpacing = options.fLabelSpacing > 0.0 ? options.fLabelSpacing : 100.0 * style.fHeight;
+        std::vector<TPoint2D> pts;
+        for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
+            if (!pl->bHighlight) continue;
+            const double fElevation = PlaneVertices(*pl, pts, crs);
+            for (TContourLabel& label : TContourLabels::Place(pts, fElevation, style))
+                labels.emplace_back(std::move(label), fElevation);
+        }
+        labelHeight = style.fHeight;
+    }
+
     TDXFWriter writer;
     writer.SetMinCoords(origin);
     writer.SetUnitsFeet(crs != nullptr && crs->HeightsInFeet());
-    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr) + (outline.empty() ? 0 : 1));
+    if (options.bLabels || options.b2DContours) writer.DeclareContourExtras();
+    writer.ReserveHandles(EntityHandleCount(MeshPtr, CDLManagerPtr, options.b2DContours) + (outline.empty() ? 0 : 1) +
+                          static_cast<std::int64_t>(labels.size()));
     writer.CreateDXFFile(sPathFileName);
     writer.WriteHeader(extent.ptMin, extent.ptMax);
 
@@ -543,12 +645,14 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
     }
 
     if (MeshPtr != nullptr) {
-        TMeshVertex v1, v2, v3;
+        // Read in place: a survey has millions of faces. A corner outside the vertices is skipped.
+        const std::int32_t dPoints = MeshPtr->GetPointCount();
+        const auto valid = [dPoints](std::int32_t d) { return d >= 1 && d <= dPoints; };
         for (std::int32_t i = 1; i <= MeshPtr->GetTriangleCount(); ++i) {
-            std::int32_t d1 = 0, d2 = 0, d3 = 0;
-            if (!MeshPtr->GetTriangleIndex(i, d1, d2, d3)) continue;
-            if (!MeshPtr->GetPoint(d1, v1) || !MeshPtr->GetPoint(d2, v2) || !MeshPtr->GetPoint(d3, v3)) continue;
-            writer.Write3DFace(place(v1.GetPoint3D()), place(v2.GetPoint3D()), place(v3.GetPoint3D()));
+            const STriangleIndex& t = MeshPtr->TriangleAt(i);
+            if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) continue;
+            writer.Write3DFace(place(MeshPtr->VertexAt(t.vv0).GetPoint3D()), place(MeshPtr->VertexAt(t.vv1).GetPoint3D()),
+                               place(MeshPtr->VertexAt(t.vv2).GetPoint3D()));
         }
     }
     if (CDLManagerPtr != nullptr) {
@@ -559,6 +663,20 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName)
             }
             writer.ClosePolyLine();
         }
+        if (options.b2DContours) {
+            std::vector<TPoint2D> pts;
+            for (TPolyline* pl = CDLManagerPtr->GetFirstPolyline(); pl != nullptr; pl = CDLManagerPtr->GetNextPolyline(pl)) {
+                if (pl->GetVertexCount() < 2) continue;
+                const double fElevation = PlaneVertices(*pl, pts, crs);
+                writer.Write2DContour(pl->bHighlight, pts, fElevation);
+            }
+        }
+    }
+    for (const auto& [label, fElevation] : labels) {
+        TPoint3D at;
+        at.SetP(label.ptAt);
+        at.fZ = fElevation;
+        writer.WriteContourLabel(at, labelHeight, label.fAngleDeg, label.sText);
     }
     if (!outline.empty()) writer.WriteZoneOutline(outline);
     writer.EndEntity();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "export/TContourLabels.h"
 #include "export/TFormatData.h"
+#include "export/TLandXMLWriter.h"
 #include "export/TOutputCrs.h"
 #include "export/TSceneBuilder.h"
 #include "imagery/TPMImageObject.h"
@@ -21,8 +23,10 @@ class TPolylineManager;
 /// Writes a survey - its terrain model, contour lines and orthoimage - in one of the export
 /// formats: the program's own (drawing exchange file, georeferenced JPEG/PNG/TIFF copies of
 /// the image, CSV and geographic CSV point lists, ASCII and binary PLY) followed by every
-/// scene format the asset library offers, then the GIS deliverables (GeoPackage, shapefiles,
-/// GeoJSON, KML/KMZ, an elevation GeoTIFF, point lists with a header).
+/// scene format the asset library offers, then the GIS and civil-design deliverables
+/// (GeoPackage, shapefiles, GeoJSON, KML/KMZ, an elevation GeoTIFF, point lists with a header,
+/// a LandXML TIN surface, a drawing with elevation labels and 2D contours). LandXML is always
+/// written in absolute coordinates and gets no origin file.
 ///
 /// The object lives for one export command. It reads the survey's objects through the
 /// references set with the Set...Ptr calls and owns only the scene it builds.
@@ -48,6 +52,14 @@ class TMeshExport {
 public:
     static constexpr std::int32_t kMaxFormats = 128;
     static constexpr std::int32_t kOwnFormats = 8;
+
+    /// What the drawing adds to its 3D contour polylines.
+    struct TDXFContourOptions {
+        bool bLabels = false;       ///< elevation labels on the master contours
+        bool b2DContours = false;   ///< every contour also as a 2D polyline with its elevation
+        double fLabelHeight = 0.0;  ///< text height in metres; 0: scaled to the survey
+        double fLabelSpacing = 0.0; ///< metres between labels along a line; 0: 100 text heights
+    };
 
     /// ctrans: the document's coordinate transformation, used for geographic CSV; it must
     /// outlive this object.
@@ -78,6 +90,14 @@ public:
     /// The survey zone in plane metres (nullptr: none): it fixes the local origin and is drawn
     /// as an outline in the drawing.
     void SetZonePtr(const TMissionPerimeter* p_zone) { ZonePtr = p_zone; }
+    /// What the plain drawing entry adds to its contours (nothing by default). The labelled
+    /// drawing entry always adds labels and 2D contours, with these sizes.
+    void SetDXFContourOptions(const TDXFContourOptions& options) { DXFContourOptions = options; }
+    /// The coordinates LandXML is written in: transform maps the survey's UTM metres to them
+    /// (nullptr: UTM as it is), named sCrsName with EPSG code dEpsg and unit eUnit. transform
+    /// must outlive the export. Without this call the survey's UTM zone is written.
+    void SetLandXMLCoordinates(const IPlaneCoordinates* transform, const std::string& sCrsName, std::int32_t dEpsg,
+                               TLandXMLUnit eUnit);
 
     /// Writes sFileName in the format of filterIndex, with coordinates relative to a local
     /// origin when localCoords is set (scene formats always use the local origin: their
@@ -91,6 +111,11 @@ public:
     /// as 3D faces, the contours as 3D polylines and the zone outline. Plane coordinates are
     /// local when asked for, elevations absolute. Throws TExportError on a file failure.
     bool ExportToDXF(const std::string& sPathFileName);
+    /// The drawing with the given contour options instead of those set for the plain entry.
+    bool ExportToDXF(const std::string& sPathFileName, const TDXFContourOptions& options);
+    /// The terrain model as a LandXML 1.2 TIN surface with the contours, in absolute
+    /// coordinates (see SetLandXMLCoordinates). False, creating nothing, without a mesh.
+    bool ExportToLandXML(const std::string& sPathFileName);
     /// False, creating nothing, without a mesh.
     bool ExportMeshToPLY(const std::string& sPathFileName, bool binaryFile);
     /// False, creating nothing, without a mesh.
@@ -176,6 +201,11 @@ private:
     std::unique_ptr<TCrsTransform> CrsTransform;
     std::string sVerticalDatum;
     double fDemCellSize = 0.0;
+    TDXFContourOptions DXFContourOptions;
+    const IPlaneCoordinates* LandXMLTransform = nullptr;
+    std::string sLandXMLCrsName;
+    std::int32_t dLandXMLEpsg = 0;
+    TLandXMLUnit eLandXMLUnit = TLandXMLUnit::Metre;
 };
 
 } // namespace varnolt

@@ -83,10 +83,11 @@ void RunOwn(std::vector<float>& cells)
         const TMeshVertex& a = c.mesh.VertexAt(tri.vv0);
         const TMeshVertex& b = c.mesh.VertexAt(tri.vv1);
         const TMeshVertex& d = c.mesh.VertexAt(tri.vv2);
-        RasterizeTriangle(c.grid, {a.x, a.y}, {b.x, b.y}, {d.x, d.y}, [&](std::int32_t col, std::int32_t row, double wa, double wb, double wd) {
-            cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(c.grid.dCols) + static_cast<std::size_t>(col)] =
-                static_cast<float>(wa * a.z + wb * b.z + wd * d.z);
-        });
+        RasterizeTriangle(
+            c.grid, {a.x, a.y}, {b.x, b.y}, {d.x, d.y}, [&](std::int32_t col, std::int32_t row, double wa, double wb, double wd) {
+                cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(c.grid.dCols) + static_cast<std::size_t>(col)] =
+                    static_cast<float>(wa * a.z + wb * b.z + wd * d.z);
+            });
     }
 }
 

@@ -1,6 +1,7 @@
 // Streaming speed of the drawing and binary PLY writers for a survey of one million
-// triangles with contour lines, side by side with one plain buffered write loop that writes
-// the same number of bytes to the same folder. The summary at the end prints the ratios.
+// triangles with contour lines, alternating with one plain buffered write loop that writes
+// the same number of bytes to the same folder. The summary at the end prints the median ratio
+// and its range.
 
 #include "export/TMeshExport.h"
 #include "geometry/TCoordinateTransformation.h"
@@ -83,31 +84,16 @@ fs::path BenchFolder()
     return folder;
 }
 
-// The fastest run's seconds and the bytes per run of each benchmark, for the summary. The
-// fastest run is the one least disturbed by other work on the machine.
-struct TFigure {
-    double fSeconds = 0.0;
+// Each writer runs alternately with the plain write loop of its file's bytes, so that both see
+// the same load of the machine; every pair gives one ratio (writer speed over plain speed).
+struct TPairs {
     std::uintmax_t dBytes = 0;
+    std::vector<double> writer, plain; // seconds per run
 };
-std::map<std::string, TFigure>& Figures()
+std::map<std::string, TPairs>& Pairs()
 {
-    static std::map<std::string, TFigure> figures;
-    return figures;
-}
-
-template <class F>
-void TimeRuns(benchmark::State& state, const std::string& sName, const fs::path& file, F&& run)
-{
-    double fBest = 1e300;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        fBest = std::min(fBest, std::chrono::duration<double>(t1 - t0).count());
-    }
-    const std::uintmax_t dBytes = fs::file_size(file);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dBytes));
-    Figures()[sName] = {fBest, dBytes};
+    static std::map<std::string, TPairs> pairs;
+    return pairs;
 }
 
 void ExportOnce(std::int32_t filterIndex, const fs::path& file)
@@ -135,58 +121,61 @@ void PlainWrite(const fs::path& file, std::uintmax_t dBytes)
     if (!out) std::abort();
 }
 
-void BM_ExportDxf(benchmark::State& state)
+template <class F>
+double Seconds(F&& run)
 {
-    const fs::path file = BenchFolder() / "survey.dxf";
-    ExportOnce(1, file); // warm the page cache and the survey
-    TimeRuns(state, "dxf", file, [&] { ExportOnce(1, file); });
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RunAlternating(benchmark::State& state, const std::string& sName, std::int32_t filterIndex, const char* szFile)
+{
+    const fs::path file = BenchFolder() / szFile;
+    const fs::path plain = BenchFolder() / ("plain_" + sName + ".bin");
+    ExportOnce(filterIndex, file); // warm the page cache and the survey
+    const std::uintmax_t dBytes = fs::file_size(file);
+    PlainWrite(plain, dBytes);
+    TPairs& pairs = Pairs()[sName];
+    pairs.dBytes = dBytes;
+    for (auto _ : state) {
+        pairs.writer.push_back(Seconds([&] { ExportOnce(filterIndex, file); }));
+        pairs.plain.push_back(Seconds([&] { PlainWrite(plain, dBytes); }));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dBytes));
     state.counters["triangles"] = Survey().mesh.GetTriangleCount();
     state.counters["contour_vertices"] = static_cast<double>(Survey().dContourVertices);
 }
-BENCHMARK(BM_ExportDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_PlainWriteDxfBytes(benchmark::State& state)
-{
-    const std::uintmax_t dBytes = fs::file_size(BenchFolder() / "survey.dxf");
-    const fs::path file = BenchFolder() / "plain_dxf.bin";
-    PlainWrite(file, dBytes);
-    TimeRuns(state, "plain_dxf", file, [&] { PlainWrite(file, dBytes); });
-}
-BENCHMARK(BM_PlainWriteDxfBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_ExportDxfAndPlainLoop(benchmark::State& state) { RunAlternating(state, "dxf", 1, "survey.dxf"); }
+BENCHMARK(BM_ExportDxfAndPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
-void BM_ExportBinaryPly(benchmark::State& state)
-{
-    const fs::path file = BenchFolder() / "survey.ply";
-    ExportOnce(8, file);
-    TimeRuns(state, "ply", file, [&] { ExportOnce(8, file); });
-}
-BENCHMARK(BM_ExportBinaryPly)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+void BM_ExportBinaryPlyAndPlainLoop(benchmark::State& state) { RunAlternating(state, "ply", 8, "survey.ply"); }
+BENCHMARK(BM_ExportBinaryPlyAndPlainLoop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
-void BM_PlainWritePlyBytes(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    const std::uintmax_t dBytes = fs::file_size(BenchFolder() / "survey.ply");
-    const fs::path file = BenchFolder() / "plain_ply.bin";
-    PlainWrite(file, dBytes);
-    TimeRuns(state, "plain_ply", file, [&] { PlainWrite(file, dBytes); });
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
-BENCHMARK(BM_PlainWritePlyBytes)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void PrintSummary()
 {
-    auto& f = Figures();
-    std::printf("\nExport of %d triangles and %lld contour vertices (files in %s):\n", Survey().mesh.GetTriangleCount(),
-                static_cast<long long>(Survey().dContourVertices), BenchFolder().c_str());
-    for (const auto& [sWriter, sPlain] : {std::pair{"dxf", "plain_dxf"}, std::pair{"ply", "plain_ply"}}) {
-        if (!f.count(sWriter) || !f.count(sPlain)) continue;
-        const TFigure& w = f[sWriter];
-        const TFigure& p = f[sPlain];
-        const double fWriter = static_cast<double>(w.dBytes) / w.fSeconds / 1e6;
-        const double fPlain = static_cast<double>(p.dBytes) / p.fSeconds / 1e6;
-        std::printf("  %-4s %9.1f MB, fastest run %7.3f s = %7.1f MB/s; plain loop %7.3f s = %7.1f MB/s; ratio %.2f "
-                    "(goal >= 0.50)\n",
-                    sWriter, static_cast<double>(w.dBytes) / 1e6, w.fSeconds, fWriter, p.fSeconds, fPlain, fWriter / fPlain);
+    std::printf("\nExport of %d triangles and %lld contour vertices (files in %s), writer alternating with a plain "
+                "buffered write loop of the same byte count:\n",
+                Survey().mesh.GetTriangleCount(), static_cast<long long>(Survey().dContourVertices), BenchFolder().c_str());
+    for (const auto& [sName, p] : Pairs()) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < p.writer.size(); ++i) ratios.push_back(p.plain[i] / p.writer[i]);
+        const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("  %-4s %9.1f MB: writer median %7.3f s, plain loop median %7.3f s; ratio (speed of writer / plain) "
+                    "median %.2f, range %.2f-%.2f over %zu pairs (goal >= 0.80)\n",
+                    sName.c_str(), static_cast<double>(p.dBytes) / 1e6, Median(p.writer), Median(p.plain), Median(ratios),
+                    ratios.empty() ? 0.0 : *lo, ratios.empty() ? 0.0 : *hi, ratios.size());
     }
-    for (const char* szName : {"survey.dxf", "survey.ply", "survey.png", "survey.PGW", "plain_dxf.bin", "plain_ply.bin"}) {
+    for (const char* szName : {"survey.dxf", "survey.ply", "survey.png", "survey.PGW", "plain_dxf.bin", "plain_ply.bin",
+                               "survey.dxf.origin.json", "survey.ply.origin.json"}) {
         std::error_code ec;
         fs::remove(BenchFolder() / szName, ec);
     }

@@ -204,6 +204,25 @@ inline std::vector<std::string> Words(const std::string& sLine)
     return words;
 }
 
+/// What a reader script reports, by the first word of each line: the other words of the line.
+using TReport = std::multimap<std::string, std::vector<std::string>>;
+
+/// Runs a reader script with Debian's Python on a file and answers its report; sOut receives
+/// the whole output and dStatus the exit status.
+inline TReport RunReader(const std::string& sScript, const std::filesystem::path& file, int& dStatus, std::string& sOut)
+{
+    sOut = RunCommand("/usr/bin/python3 '" + sScript + "' '" + file.string() + "' 2>&1", dStatus);
+    TReport report;
+    for (const std::string& line : SplitLines(sOut, "\n")) {
+        auto words = Words(line);
+        if (words.empty()) continue;
+        const std::string sKey = words.front();
+        words.erase(words.begin());
+        report.emplace(sKey, words);
+    }
+    return report;
+}
+
 /// Files directly in a folder, by name.
 inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 {

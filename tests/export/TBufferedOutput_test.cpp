@@ -27,6 +27,15 @@ std::string Fixed(double x, int decimals)
     return std::string(buf, AppendFixed(buf, x, decimals));
 }
 
+// The drawing writer's fixed-decimal forms, where they exist; AppendFixed elsewhere.
+std::string FixedFast(double x, int decimals)
+{
+    char buf[400];
+    if (decimals == 7) return std::string(buf, AppendFixed7(buf, x));
+    if (decimals == 11) return std::string(buf, AppendFixed11(buf, x));
+    return Fixed(x, decimals);
+}
+
 TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForTrickyValues)
 {
     const double values[] = {0.0,
@@ -61,6 +70,7 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForTrickyValues)
     for (const double x : values) {
         for (const int decimals : {0, 1, 3, 7, 11, 17, 20}) {
             EXPECT_EQ(Fixed(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
+            EXPECT_EQ(FixedFast(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
         }
     }
 }
@@ -78,30 +88,43 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForRandomCoordinates)
         for (const int decimals : {0, 3, 7, 11, 15}) {
             ASSERT_EQ(Fixed(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
         }
+        for (const int decimals : {7, 11})
+            ASSERT_EQ(FixedFast(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
     }
 }
 
-TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundaries)
+TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundariesToAStreamAndToAFile)
 {
-    std::ostringstream sink;
-    std::string sExpected;
-    {
-        TBufferedOutput out;
-        out.Attach(sink);
-        for (int i = 0; i < 30000; ++i) {
-            out.Write("abc");
-            out.WriteFixed(i * 0.25, 3);
-            out.Put('\n');
-            sExpected += "abc" + FormatFixed(i * 0.25, 3) + "\n";
+    const std::filesystem::path file = testing::FreshScratchFolder() / "bytes.bin";
+    for (const bool bFile : {false, true}) {
+        SCOPED_TRACE(bFile ? "file" : "stream");
+        std::ostringstream sink;
+        std::string sExpected;
+        {
+            TBufferedOutput out;
+            if (bFile) {
+                out.OpenFile(file.string());
+            } else {
+                out.Attach(sink);
+            }
+            for (int i = 0; i < 60000; ++i) {
+                out.Write("abc");
+                out.WriteFixed(i * 0.25, i % 2 == 0 ? 3 : 7);
+                out.Put('\n');
+                sExpected += "abc" + FormatFixed(i * 0.25, i % 2 == 0 ? 3 : 7) + "\n";
+                if (i == 40000) { // a write larger than the buffer among small ones
+                    const std::string sLarge(TBufferedOutput::kBufferBytes + 17, 'x');
+                    out.Write(sLarge);
+                    sExpected += sLarge;
+                }
+            }
+            out.Write(std::string_view("\0\x03\0", 3));
+            sExpected += std::string("\0\x03\0", 3);
+            out.Close();
         }
-        const std::string sLarge(TBufferedOutput::kBufferBytes + 17, 'x');
-        out.Write(sLarge);
-        sExpected += sLarge;
-        out.Write(std::string_view("\0\x03\0", 3));
-        sExpected += std::string("\0\x03\0", 3);
-        out.Close();
+        ASSERT_GT(sExpected.size(), 10 * TBufferedOutput::kBufferBytes);
+        EXPECT_EQ(bFile ? testing::ReadWholeFile(file) : sink.str(), sExpected);
     }
-    EXPECT_EQ(sink.str(), sExpected);
 }
 
 // A stream buffer that accepts a number of bytes and then reports every write as failed,
@@ -214,14 +237,20 @@ TEST(TBufferedOutput, AnAbortScopeStopsLargeWritesOnlyAndTheInnermostScopeDecide
 TEST(TBufferedOutput, ReportsAFullDisk)
 {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    TBufferedOutput out;
-    out.OpenFile("/dev/full");
-    out.Write("ply\n");
-    try {
-        out.Close();
-        FAIL() << "writing to a full disk was reported as done";
-    } catch (const TExportError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();
+    // A short file fails on Close; a long one at a later write or at the latest on Close, after
+    // its first buffers went to the writer thread.
+    for (const std::size_t dBytes : {std::size_t{4}, 5 * TBufferedOutput::kBufferBytes + 3}) {
+        SCOPED_TRACE(dBytes);
+        TBufferedOutput out;
+        out.OpenFile("/dev/full");
+        try {
+            for (std::size_t i = 0; i < dBytes; ++i) out.Put('p');
+            out.Close();
+            FAIL() << "writing to a full disk was reported as done";
+        } catch (const TExportError& e) {
+            EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(out.IsOpen());
     }
 }
 

@@ -199,6 +199,47 @@ TEST(TDXFWriter, WritesTheZoneAsAClosedOutlineInLocalCoordinates)
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
 }
 
+TEST(TDXFWriter, WritesA2DContourWithItsElevationAndAClosedOneWithoutItsRepeatedVertex)
+{
+    const std::vector<TPoint2D> open = {{500010.5, 4900020.25}, {500110, 4900020.25}};
+    const std::vector<TPoint2D> ring = {{500000, 4900000}, {500010, 4900000}, {500010, 4900010}, {500000, 4900000}};
+    const auto lines = Lines(
+        [&](TDXFWriter& w) {
+            w.Write2DContour(false, open, 850.0);
+            w.Write2DContour(true, ring, -12.5);
+        },
+        P(500000, 4900000, 0));
+    const std::vector<std::string> expected = {
+        "  0", "LWPOLYLINE", "  5", "11345", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_SECONDARIE_2D", "100",
+        "AcDbPolyline", " 90", "        2", " 70", "     0", " 43", "0.0", " 38", "850.0000000", " 10", "10.5000000", " 20",
+        "20.2500000", " 10", "110.0000000", " 20", "20.2500000",
+        // The ring: three vertices, closed.
+        "  0", "LWPOLYLINE", "  5", "11346", "330", "1F", "100", "AcDbEntity", "  8", "CURVE_LIVELLO_DIRETTRICI_2D", "100",
+        "AcDbPolyline", " 90", "        3", " 70", "     1", " 43", "0.0", " 38", "-12.5000000", " 10", "0.0000000", " 20",
+        "0.0000000", " 10", "10.0000000", " 20", "0.0000000", " 10", "10.0000000", " 20", "10.0000000"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(TDXFWriter, WritesALabelCentredOnItsPointWithItsStartBeforeIt)
+{
+    const auto lines =
+        Lines([](TDXFWriter& w) { w.WriteContourLabel(P(500100, 4900200, 850), 2.0, 90.0, "850"); }, P(500000, 4900000, 0));
+    const auto tags = Tags(lines);
+    std::map<std::string, std::string> v;
+    for (const TTag& t : tags) v.emplace(t.sCode, t.sValue);
+    EXPECT_EQ(v["  0"], "TEXT");
+    EXPECT_EQ(v["  8"], "QUOTE_CURVE_LIVELLO");
+    EXPECT_EQ(v["  1"], "850");
+    EXPECT_EQ(v[" 40"], "2.0000000");
+    EXPECT_EQ(v[" 50"], "90.0000000");
+    EXPECT_EQ(v[" 72"], "     1");
+    EXPECT_EQ(v[" 73"], "     2");
+    EXPECT_EQ(v[" 11"] + " " + v[" 21"] + " " + v[" 31"], "100.0000000 200.0000000 850.0000000");
+    // Turned upwards: the text starts below its centre, shifted right by half its height.
+    EXPECT_EQ(v[" 10"] + " " + v[" 20"], "101.0000000 198.2000000");
+    EXPECT_EQ(tags.back().sCode, " 73") << "the vertical alignment follows the second subclass marker";
+}
+
 TEST(TDXFWriter, WritesTextInWindows1252)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -29,24 +29,17 @@ using testing::SplitLines;
 using testing::TTestSurvey;
 using testing::Words;
 
-// What the two DXF readers report, by the first word of each line.
-using TReport = std::multimap<std::string, std::vector<std::string>>;
+using testing::TReport;
 
+// What the two DXF readers report.
 TReport ReadDrawing(const fs::path& file)
 {
     int dStatus = 0;
-    const std::string sOut = RunCommand("/usr/bin/python3 '" VARNOLT_READ_DXF_SCRIPT "' '" + file.string() + "' 2>&1", dStatus);
+    std::string sOut;
+    TReport report = testing::RunReader(VARNOLT_READ_DXF_SCRIPT, file, dStatus, sOut);
     EXPECT_EQ(dStatus, 0) << "the DXF readers need python3-ezdxf and python3-gdal (scripts/setup.sh installs "
                              "them); they said:\n"
                           << sOut;
-    TReport report;
-    for (const std::string& line : SplitLines(sOut, "\n")) {
-        auto words = Words(line);
-        if (words.empty()) continue;
-        const std::string sKey = words.front();
-        words.erase(words.begin());
-        report.emplace(sKey, words);
-    }
     return report;
 }
 

@@ -45,7 +45,7 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     EXPECT_EQ(sFilter.rfind("Autodesk Drawing Exchange Format|dxf|Joint Photographic Experts Group|jpg|"
                             "Portable Network Graphics|png|Tagged Image File Format|tif|Comma-separated values|csv|"
                             "Geographic comma-separated values|csv|PLY polygon file (ASCII)|ply|"
-                            "PLY polygon file (binary)|ply",
+                            "PLY polygon file (binary)|ply|",
                             0),
               0U)
         << sFilter;
@@ -53,36 +53,38 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     const std::size_t dLibrary = aiGetExportFormatCount();
     ASSERT_GT(dLibrary, 0U);
     ASSERT_LE(dLibrary, 120U);
-    constexpr std::size_t dGis = 8;
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary + dGis));
+    constexpr std::size_t dOwn = TMeshExport::kOwnFormats;
+    constexpr std::size_t dDeliverables = 10;
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(dOwn + dLibrary + dDeliverables));
     const auto pairs = SplitLines(sFilter, "|");
-    ASSERT_EQ(pairs.size(), 2 * (8 + dLibrary + dGis));
+    ASSERT_EQ(pairs.size(), 2 * (dOwn + dLibrary + dDeliverables));
     for (std::size_t i = 0; i < dLibrary; ++i) {
         const aiExportFormatDesc* desc = aiGetExportFormatDescription(i);
-        const auto idx = static_cast<std::int32_t>(9 + i);
+        const auto idx = static_cast<std::int32_t>(TMeshExport::kOwnFormats + 1 + i);
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), EFT_ASSIMP);
         EXPECT_EQ(exporter.GetFormatIDByFilterIndex(idx), desc->id);
         EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), std::string(".") + desc->fileExtension);
         // The caption starts with the library's own words (variant tags aside).
-        const std::string sCaption = pairs[2 * (8 + i)];
+        const std::string sCaption = pairs[2 * (TMeshExport::kOwnFormats + i)];
         const std::string sLibrary = desc->description;
         const std::string sStem = sLibrary.substr(0, sLibrary.find(" (ascii)"));
         EXPECT_EQ(sCaption.rfind(sStem, 0), 0U) << sCaption << " / " << sLibrary;
-        EXPECT_EQ(pairs[2 * (8 + i) + 1], desc->fileExtension);
+        EXPECT_EQ(pairs[2 * (TMeshExport::kOwnFormats + i) + 1], desc->fileExtension);
         aiReleaseExportFormatDescription(desc);
     }
-    // The GIS deliverables close the table.
-    const std::pair<ExportFormatType, const char*> gis[dGis] = {
-        {EFT_GPKG, ".gpkg"}, {EFT_SHAPEFILE, ".shp"},   {EFT_GEOJSON, ".geojson"}, {EFT_KML, ".kml"},
-        {EFT_KMZ, ".kmz"},   {EFT_DEM_GEOTIFF, ".tif"}, {EFT_CSV_PNEZ, ".csv"},    {EFT_CSV_ENZ, ".csv"}};
-    for (std::size_t i = 0; i < dGis; ++i) {
-        const auto idx = static_cast<std::int32_t>(9 + dLibrary + i);
-        EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), gis[i].first) << idx;
-        EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), gis[i].second) << idx;
+    // The GIS and civil-design deliverables close the table.
+    const std::pair<ExportFormatType, const char*> deliverables[dDeliverables] = {
+        {EFT_GPKG, ".gpkg"},   {EFT_SHAPEFILE, ".shp"},   {EFT_GEOJSON, ".geojson"}, {EFT_KML, ".kml"},
+        {EFT_KMZ, ".kmz"},     {EFT_DEM_GEOTIFF, ".tif"}, {EFT_CSV_PNEZ, ".csv"},    {EFT_CSV_ENZ, ".csv"},
+        {EFT_LANDXML, ".xml"}, {EFT_DXF_LABELLED, ".dxf"}};
+    for (std::size_t i = 0; i < dDeliverables; ++i) {
+        const auto idx = static_cast<std::int32_t>(dOwn + 1 + dLibrary + i);
+        EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), deliverables[i].first) << idx;
+        EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), deliverables[i].second) << idx;
     }
     // Building the table again gives the same table and filter.
     EXPECT_EQ(exporter.GetExportFormat(), sFilter);
-    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary + dGis));
+    EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(dOwn + dLibrary + dDeliverables));
 }
 
 // The dialog tells entries apart by their captions: two equal ones make the second entry
@@ -327,6 +329,7 @@ TEST_F(TPlyExportTest, WithoutAMeshNothingIsCreated)
     for (const std::int32_t idx : {5, 6, 7, 8}) EXPECT_FALSE(exporter.SaveAs(true, idx, (folder / "x").string())) << idx;
     EXPECT_FALSE(exporter.ExportMeshToPLY((folder / "y.ply").string(), true));
     EXPECT_FALSE(exporter.ExportMeshToCSV(false, (folder / "y.csv").string()));
+    EXPECT_FALSE(exporter.ExportToLandXML((folder / "y.xml").string()));
     EXPECT_TRUE(FolderEntries(folder).empty());
 }
 

@@ -19,7 +19,10 @@ ezdxf (Debian python3-ezdxf) lines:
     imagebox x y x y           the image's clip boundary in drawing coordinates, ezdxf's own
                                reckoning: its smallest and its largest corner
     imagedef <file name> <w> <h> <pixel width> <pixel height>
-    outline <layer> <closed> <n> x y     every lightweight polyline: closed flag, vertex count, first vertex
+    outline <layer> <closed> <n> x y     every lightweight polyline but the 2D contours: closed flag,
+                                         vertex count, first vertex
+    contour2d <layer> <closed> <n> <elevation> x y    every 2D contour (layers ending in _2D)
+    text <layer> x y z <rotation> <height> <halign> <valign> <text>    every text: its alignment point
 GDAL (python3-gdal, the OGR DXF driver) lines:
     ogr <layer> <geometry type> <n>
     ogrface x y z                        the first feature on layer Triangoli-3d
@@ -85,7 +88,15 @@ for e in msp:
     elif e.dxftype() == "LWPOLYLINE":
         pts = e.get_points("xy")
         first = pts[0] if pts else (0.0, 0.0)
-        print("outline", e.dxf.layer, int(e.closed), len(pts), "%.7f" % first[0], "%.7f" % first[1])
+        if e.dxf.layer.endswith("_2D"):
+            print("contour2d", e.dxf.layer, int(e.closed), len(pts), "%.7f" % e.dxf.elevation,
+                  "%.7f" % first[0], "%.7f" % first[1])
+        else:
+            print("outline", e.dxf.layer, int(e.closed), len(pts), "%.7f" % first[0], "%.7f" % first[1])
+    elif e.dxftype() == "TEXT":
+        d = e.dxf
+        print("text", d.layer, "%.7f" % d.align_point[0], "%.7f" % d.align_point[1], "%.7f" % d.align_point[2],
+              "%.7f" % d.rotation, "%.7f" % d.height, d.halign, d.valign, d.text)
 for (kind, layer), n in sorted(counts.items()):
     print("count", kind, layer, n)
 for layer, n in sorted(vertices.items()):
