@@ -305,15 +305,13 @@ public:
         return std::sqrt(Distance2D(a, b) * Distance2D(a, c));
     }
 
-    /// About how many points a window of w × h samples gives: its samples at the step, times
-    /// the share of the zone's box the zone fills, with a little to spare.
+    /// At most how many points a window of w × h samples gives: its samples at the step, and
+    /// the border's points. (An estimate from the zone's area falls short where the zone's
+    /// outline bends in degrees, and a store that grows by doubling then costs twice over.)
     std::int64_t ExpectedPoints(int w, int h) const
     {
-        const TPoint2D lo = FZone.GetBoundsMin(), hi = FZone.GetBoundsMax();
-        const double fBox = (hi.fX - lo.fX) * (hi.fY - lo.fY);
-        const double fFill = fBox > 0.0 ? std::min(1.0, ShoelaceArea(FZone) / fBox) : 1.0;
-        const double fSamples = std::ceil(static_cast<double>(w) / FStep) * std::ceil(static_cast<double>(h) / FStep);
-        return static_cast<std::int64_t>(fSamples * fFill * 1.02) + static_cast<std::int64_t>(FBorder.size());
+        const std::int64_t dCols = (w + FStep - 1) / FStep, dRows = (h + FStep - 1) / FStep;
+        return dCols * dRows + static_cast<std::int64_t>(FBorder.size());
     }
 
     std::int64_t Points() const { return FPoints; }
