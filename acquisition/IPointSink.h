@@ -2,6 +2,7 @@
 
 #include "geometry/TPoint.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace varnolt {
@@ -17,6 +18,9 @@ public:
     /// implicitly closed) with the source's height at each in fZ. Receivers that build no
     /// surface have no use for it; the default ignores it.
     virtual void SetZoneBoundary(const std::vector<TPoint3D>& ring) { static_cast<void>(ring); }
+    /// About dMore points are on their way (an upper bound a sampler knows from its window):
+    /// receivers that store them may make room at once instead of growing step by step.
+    virtual void ExpectPoints(std::int64_t dMore) { static_cast<void>(dMore); }
 };
 
 } // namespace varnolt

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 namespace varnolt {
 namespace {
@@ -55,6 +56,24 @@ std::string TileName(TDemSource eSource, int lat, int lon)
 
 // Arc-seconds between the samples of a tiled source.
 double TileSpacingArcSec(TDemSource eSource) { return eSource == TDemSource::Copernicus90 ? 3.0 : 1.0; }
+
+// The grid a Copernicus tile would have at (lat, lon): rows every 1″ (3″), columns wider
+// towards the poles, sample centres on whole multiples of the spacing from the tile's
+// north-west corner.
+std::unique_ptr<TGdalRaster> SeaTile(TDemSource eSource, int lat, int lon, std::string& sError)
+{
+    const double fFactor = TileSpacingArcSec(eSource);
+    const double fMidLat = std::abs(lat + 0.5);
+    const double fLonArcSec = fFactor * (fMidLat < 50   ? 1.0
+                                         : fMidLat < 60 ? 1.5
+                                         : fMidLat < 70 ? 2.0
+                                         : fMidLat < 80 ? 3.0
+                                         : fMidLat < 85 ? 5.0
+                                                        : 10.0);
+    const int w = static_cast<int>(std::lround(3600.0 / fLonArcSec));
+    const int h = static_cast<int>(std::lround(3600.0 / fFactor));
+    return TGdalRaster::OpenFlat(w, h, lon, lat + 1.0, fLonArcSec / 3600.0, -fFactor / 3600.0, sError);
+}
 
 double ShoelaceArea(const TMissionPerimeter& zone)
 {
@@ -165,6 +184,7 @@ public:
         const int y1 = std::min(raster.Height() - 1, static_cast<int>(std::ceil(*yMax)) + 1);
         if (x0 > x1 || y0 > y1) return true;
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        if (sink != nullptr) sink->ExpectPoints(ExpectedPoints(w, h));
         FWindow.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0F);
 
         // The reader publishes how many rows of the window are in FWindow.
@@ -283,6 +303,15 @@ public:
         const TPoint2D b = ct.FromLatLngToPoint({x[1], y[1]});
         const TPoint2D c = ct.FromLatLngToPoint({x[2], y[2]});
         return std::sqrt(Distance2D(a, b) * Distance2D(a, c));
+    }
+
+    /// At most how many points a window of w × h samples gives: its samples at the step, and
+    /// the border's points. (An estimate from the zone's area falls short where the zone's
+    /// outline bends in degrees, and a store that grows by doubling then costs twice over.)
+    std::int64_t ExpectedPoints(int w, int h) const
+    {
+        const std::int64_t dCols = (w + FStep - 1) / FStep, dRows = (h + FStep - 1) / FStep;
+        return dCols * dRows + static_cast<std::int64_t>(FBorder.size());
     }
 
     std::int64_t Points() const { return FPoints; }
@@ -513,7 +542,22 @@ TDemResult TDemAcquisition::Acquire(const TDemRequest& request, const TMissionPe
                     const std::string sProblem = sLocal.empty() ? RemoteFileProblem(sUrl) : "";
                     if (!sProblem.empty()) sError = sProblem;
                     if (sLocal.empty() && sProblem.find(" 404") != std::string::npos) {
-                        FQuality.MissingTiles.push_back(sName);
+                        // The source publishes no tile where there is only sea.
+                        sError.clear();
+                        const auto sea = SeaTile(request.eSource, lat, lon, sError);
+                        const std::int64_t dBefore = sampler.Points();
+                        progress.Start(MessageText(kMsgLoadTerrain), MessageText(kMsgWaitLoading));
+                        const bool bSampled = sea != nullptr && sampler.Sample(*sea, sink, progress, stopConfirmed, sError);
+                        progress.Stop();
+                        if (bSampled) {
+                            FQuality.dSeaPoints += sampler.Points() - dBefore;
+                        } else if (sError.empty()) {
+                            result = TDemResult::Refused;
+                            bStop = true;
+                        } else {
+                            result = TDemResult::Failed;
+                            FLastError = sName + ": " + sError;
+                        }
                     } else {
                         result = TDemResult::Failed;
                         FLastError = sName + ": " + sError;

@@ -38,6 +38,10 @@ struct TDemQuality {
     std::int64_t dVoids = 0;               ///< samples inside the zone without a height (skipped)
     double fCoveredShare = 0.0;            ///< share of the zone's area the source has data for, 0..1
     std::vector<std::string> MissingTiles; ///< tiles the source does not have (404)
+    std::int64_t dSeaPoints = 0;           ///< points of tiles the source leaves out as open sea (height 0)
+
+    /// Share of the points that lie on open sea, 0..1.
+    double SeaShare() const { return dPoints > 0 ? static_cast<double>(dSeaPoints) / static_cast<double>(dPoints) : 0.0; }
 
     /// Share of the zone's samples that were voids, 0..1.
     double VoidShare() const
@@ -77,7 +81,9 @@ std::string DemTileUrl(TDemSource eSource, const std::string& sBase, int lat, in
 /// as its border, with heights interpolated bilinearly in the grid.
 ///
 /// Voids and nodata are skipped and counted. Tiles the source does not have are left out and
-/// lower the covered share (Quality()). Before a model of more than kAskPoints points it asks
+/// lower the covered share (Quality()), except for the Copernicus sources, which publish no
+/// tile where there is only sea: there the zone's samples lie on the tile's grid at height 0
+/// and count as open sea (a zone wholly at sea is a flat model at 0 m). Before a model of more than kAskPoints points it asks
 /// (message 2212); beyond what the machine's memory holds it refuses with the figure.
 class TDemAcquisition {
 public:

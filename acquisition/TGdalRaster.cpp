@@ -169,6 +169,40 @@ std::unique_ptr<TGdalRaster> TGdalRaster::Open(const std::string& sPath, std::st
     return r;
 }
 
+std::unique_ptr<TGdalRaster> TGdalRaster::OpenFlat(int w, int h, double lon0, double lat0, double dLon, double dLat,
+                                                   std::string& sError)
+{
+    EnsureGdalReady();
+    // A virtual raster with no sources and no nodata value reads as zeros and holds no samples.
+    GDALDriverH vrt = GDALGetDriverByName("VRT");
+    const TErrorCollector errors;
+    GDALDatasetH ds = vrt != nullptr ? GDALCreate(vrt, "", w, h, 1, GDT_Float32, nullptr) : nullptr;
+    if (ds == nullptr) {
+        sError = errors.First("a flat raster could not be made");
+        return nullptr;
+    }
+    double gt[6] = {lon0 - 0.5 * dLon, dLon, 0.0, lat0 - 0.5 * dLat, 0.0, dLat};
+    GDALSetGeoTransform(ds, gt);
+    OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+    OSRSetWellKnownGeogCS(wgs84, "WGS84");
+    GDALSetSpatialRef(ds, wgs84);
+    OSRDestroySpatialReference(wgs84);
+    std::unique_ptr<TGdalRaster> r(new TGdalRaster);
+    r->FDataset = ds;
+    r->FBand = GDALGetRasterBand(ds, 1);
+    r->FWidth = w;
+    r->FHeight = h;
+    r->FGeo[0] = lon0;
+    r->FGeo[1] = dLon;
+    r->FGeo[3] = lat0;
+    r->FGeo[5] = dLat;
+    if (GDALInvGeoTransform(r->FGeo, r->FInvGeo) == 0) {
+        sError = "a flat raster needs steps other than 0";
+        return nullptr;
+    }
+    return r;
+}
+
 bool TGdalRaster::IsVoid(double v) const
 {
     if (!std::isfinite(v)) return true;

@@ -20,6 +20,13 @@ public:
     /// when it cannot be opened, has no band or no georeference.
     static std::unique_ptr<TGdalRaster> Open(const std::string& sPath, std::string& sError);
 
+    /// A raster of w × h samples of height 0 on a longitude/latitude grid (WGS84): (lon0, lat0)
+    /// is the centre of the first sample, dLon and dLat the steps between columns and rows
+    /// (dLat negative for rows running south). Stands for the open sea where a source has no
+    /// tile. nullptr, with the reason in sError, when the library cannot make it.
+    static std::unique_ptr<TGdalRaster> OpenFlat(int w, int h, double lon0, double lat0, double dLon, double dLat,
+                                                 std::string& sError);
+
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     /// The file's coordinates are longitude/latitude degrees (WGS84 or another geographic

@@ -20,6 +20,10 @@ public:
     {
         if (FMeshBuilder != nullptr) FMeshBuilder->SetZoneBoundary(ring);
     }
+    void ExpectPoints(std::int64_t dMore) override
+    {
+        if (FMeshBuilder != nullptr) FMeshBuilder->ReservePoints(dMore);
+    }
 
 private:
     TMeshBuilder* const& FMeshBuilder;

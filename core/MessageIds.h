@@ -32,6 +32,7 @@ inline constexpr int kBuildingContours = 2226;
 inline constexpr int kAskModelPoints = 2212; ///< "%d" points of a raster model
 inline constexpr int kLoadTerrain = 2213;
 inline constexpr int kPartlyCovered = 2214; ///< "%s" share of the zone with data
+inline constexpr int kOpenSea = 2215;       ///< "%s" share of the zone at open sea (no tiles)
 inline constexpr int kDownloadImage = 2350;
 
 // The survey report.

@@ -115,6 +115,9 @@ TStepResult SampleRaster(TMainDocument& doc, TMeshBuilder* const& mesh, const TM
         used->fVoidShare = q.VoidShare();
         used->fCoveredShare = q.fCoveredShare;
     }
+    if (result == TDemResult::Ok && q.dSeaPoints > 0) {
+        ports.prompt.ShowError(msg::kOpenSea, FormatMessageText(MessageText(msg::kOpenSea), FormatPercent(q.SeaShare())));
+    }
     if (result == TDemResult::Ok && q.fCoveredShare < 1.0) {
         ports.prompt.ShowError(msg::kPartlyCovered,
                                FormatMessageText(MessageText(msg::kPartlyCovered), FormatPercent(q.fCoveredShare)));

@@ -44,12 +44,13 @@ TConstrainedTriangulation::TConstrainedTriangulation(const std::vector<double>& 
         for (int i = 0; i < 3; ++i) ++start[static_cast<std::size_t>(tr.v[i]) + 1];
     }
     for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    std::vector<std::pair<std::int32_t, std::int32_t>> outgoing(start.back()); // (to, triangle)
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t t = 0; t < tris.size(); ++t) {
-        const TTri& tr = tris[t];
-        for (int i = 0; i < 3; ++i) {
-            outgoing[fill[static_cast<std::size_t>(tr.v[i])]++] = {tr.v[Ccw(i)], static_cast<std::int32_t>(t)};
+    // The triangle of each directed edge (the edge's end is the vertex after its start there).
+    std::vector<std::int32_t> outgoing(start.back());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t t = 0; t < tris.size(); ++t) {
+            const TTri& tr = tris[t];
+            for (int i = 0; i < 3; ++i) outgoing[fill[static_cast<std::size_t>(tr.v[i])]++] = static_cast<std::int32_t>(t);
         }
     }
     // A point no triangle uses may share its position with one that is used.
@@ -73,8 +74,10 @@ TConstrainedTriangulation::TConstrainedTriangulation(const std::vector<double>& 
             // Edge opposite v[i] runs v[ccw(i)] → v[cw(i)]; its twin leaves v[cw(i)].
             const auto from = static_cast<std::size_t>(tr.v[Cw(i)]);
             for (std::uint32_t k = start[from]; k < start[from + 1]; ++k) {
-                if (outgoing[k].first == tr.v[Ccw(i)]) {
-                    tr.n[i] = outgoing[k].second;
+                const TTri& other = tris[static_cast<std::size_t>(outgoing[k])];
+                const int j = CornerOf(other, tr.v[Cw(i)]);
+                if (other.v[Ccw(j)] == tr.v[Ccw(i)]) {
+                    tr.n[i] = outgoing[k];
                     break;
                 }
             }

@@ -388,7 +388,10 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     }
 
     // Hand back the real triangles in slot order, as input indices. Reserving room for every
-    // slot touches no memory beyond what is filled, and saves a counting pass.
+    // slot touches no memory beyond what is filled, and saves a counting pass. The working
+    // storage not needed for it goes first, so the output does not add to the peak.
+    std::vector<std::int32_t>().swap(startAt);
+    std::vector<TXY>().swap(pt);
     triangles.reserve(tris.size());
     for (const TTri& t : tris) {
         if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;

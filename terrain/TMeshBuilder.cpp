@@ -102,13 +102,19 @@ std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
         }
         if (found > 0) return found;
     }
-    if (dPointCount >= kMaxPoints) return 0;
+    if (dPointCount >= dCapacity) return 0;
     TMeshVertex v;
     v.x = x;
     v.y = y;
     v.z = z;
     Vertex.push_back(v);
     return ++dPointCount;
+}
+
+void TMeshBuilder::ReservePoints(std::int64_t dMore)
+{
+    const std::int64_t dWanted = std::min<std::int64_t>(dPointCount + std::max<std::int64_t>(0, dMore), dCapacity);
+    if (dWanted > static_cast<std::int64_t>(Vertex.capacity())) Vertex.reserve(static_cast<std::size_t>(dWanted));
 }
 
 bool TMeshBuilder::GetPoint(std::int32_t idx, TMeshVertex& mVertex) const
@@ -118,73 +124,109 @@ bool TMeshBuilder::GetPoint(std::int32_t idx, TMeshVertex& mVertex) const
     return true;
 }
 
-void TMeshBuilder::RemoveDuplicateVertices()
+void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 {
-    // A vertex is dropped when a later one in (x, y, z) order lies closer than the duplicate
+    // Sort the positions alone (a third of the records), then drop the records: Build makes
+    // them again at its end, which is also when normals and texture coordinates start anew.
+    struct TXYZ {
+        double x, y, z;
+    };
+    std::vector<TXYZ> keys(Vertex.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Vertex[i].x, Vertex[i].y, Vertex[i].z};
+    std::vector<TMeshVertex>().swap(Vertex);
+    std::sort(keys.begin(), keys.end(), [](const TXYZ& a, const TXYZ& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.z < b.z;
+    });
+
+    // A position is dropped when a later one in (x, y, z) order lies closer than the duplicate
     // distance in x, in y and in z, so a run of equal samples keeps its last one. Equal x values
-    // form runs sorted by y; the later vertices within reach are found in the vertex's own run
-    // and, by binary search on y, in the following runs whose x is within reach.
-    SortVerticesByXY(Vertex);
-    const std::size_t n = Vertex.size();
-    std::vector<std::size_t> runEnd(n);
+    // form runs sorted by y; the later positions within reach are found in the position's own
+    // run and, by binary search on y, in the following runs whose x is within reach.
+    const std::size_t n = keys.size();
+    std::vector<std::uint32_t> runEnd(n);
     for (std::size_t i = n; i-- > 0;) {
-        runEnd[i] = (i + 1 < n && Vertex[i + 1].x == Vertex[i].x) ? runEnd[i + 1] : i + 1;
+        runEnd[i] = (i + 1 < n && keys[i + 1].x == keys[i].x) ? runEnd[i + 1] : static_cast<std::uint32_t>(i + 1);
     }
-    auto close = [](const TMeshVertex& a, const TMeshVertex& b) {
+    auto close = [](const TXYZ& a, const TXYZ& b) {
         return std::fabs(a.x - b.x) < kDuplicateDistance && std::fabs(a.y - b.y) < kDuplicateDistance &&
                std::fabs(a.z - b.z) < kDuplicateDistance;
     };
     std::vector<bool> bDuplicate(n, false);
-    std::int32_t dDuplicates = 0;
+    std::size_t dKept = n;
     for (std::size_t i = 0; i < n; ++i) {
-        const TMeshVertex& v = Vertex[i];
+        const TXYZ& v = keys[i];
         bool bFound = false;
-        for (std::size_t k = i + 1; k < runEnd[i] && Vertex[k].y < v.y + kDuplicateDistance && !bFound; ++k) {
-            bFound = close(v, Vertex[k]);
+        for (std::size_t k = i + 1; k < runEnd[i] && keys[k].y < v.y + kDuplicateDistance && !bFound; ++k) {
+            bFound = close(v, keys[k]);
         }
-        for (std::size_t r = runEnd[i]; r < n && Vertex[r].x - v.x < kDuplicateDistance && !bFound; r = runEnd[r]) {
-            auto k = static_cast<std::size_t>(std::lower_bound(Vertex.begin() + static_cast<std::ptrdiff_t>(r),
-                                                               Vertex.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
+        for (std::size_t r = runEnd[i]; r < n && keys[r].x - v.x < kDuplicateDistance && !bFound; r = runEnd[r]) {
+            auto k = static_cast<std::size_t>(std::lower_bound(keys.begin() + static_cast<std::ptrdiff_t>(r),
+                                                               keys.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
                                                                v.y - kDuplicateDistance,
-                                                               [](const TMeshVertex& a, double y) { return a.y < y; }) -
-                                              Vertex.begin());
-            for (; k < runEnd[r] && Vertex[k].y < v.y + kDuplicateDistance && !bFound; ++k) bFound = close(v, Vertex[k]);
+                                                               [](const TXYZ& a, double y) { return a.y < y; }) -
+                                              keys.begin());
+            for (; k < runEnd[r] && keys[k].y < v.y + kDuplicateDistance && !bFound; ++k) bFound = close(v, keys[k]);
         }
         if (bFound) {
             bDuplicate[i] = true;
-            ++dDuplicates;
+            --dKept;
         }
     }
-    if (dDuplicates > 0) {
-        std::size_t w = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!bDuplicate[i]) Vertex[w++] = Vertex[i];
-        }
-        Vertex.resize(w);
-        dPointCount = static_cast<std::int32_t>(w);
+    std::vector<std::uint32_t>().swap(runEnd);
+    pos.x.resize(dKept);
+    pos.y.resize(dKept);
+    pos.z.resize(dKept);
+    for (std::size_t i = 0, w = 0; i < n; ++i) {
+        if (bDuplicate[i]) continue;
+        pos.x[w] = keys[i].x;
+        pos.y[w] = keys[i].y;
+        pos.z[w] = keys[i].z;
+        ++w;
     }
-    Vertex.shrink_to_fit();
+    dPointCount = static_cast<std::int32_t>(dKept);
+}
+
+void TMeshBuilder::RestoreVertices(TPositions& pos)
+{
+    std::vector<TMeshVertex>().swap(Vertex);
+    Vertex.resize(pos.size());
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        TMeshVertex& v = Vertex[i];
+        v.x = pos.x[i];
+        v.y = pos.y[i];
+        v.z = pos.z[i];
+    }
+    std::vector<double>().swap(pos.x);
+    std::vector<double>().swap(pos.y);
+    std::vector<double>().swap(pos.z);
+    dPointCount = static_cast<std::int32_t>(Vertex.size());
 }
 
 void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
 {
     dPixelCacheFor = -1; // duplicate removal and sorting move the vertices
-    RemoveDuplicateVertices();
-    const std::vector<std::int32_t> ring = MergeZoneVertices();
+    bTextureCoordValid = false;
+    TPositions pos;
+    TakeSortedPositions(pos);
+    const std::vector<std::int32_t> ring = MergeZoneVertices(pos);
     if (dPointCount <= 3) {
+        RestoreVertices(pos);
         if (!ring.empty()) SortVerticesByXY(Vertex); // the ring's points came last
         return;
     }
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
-    if (!Triangulate(progress, prompt, ring)) {
+    if (!Triangulate(progress, prompt, pos, ring)) {
         Clear();
         return;
     }
     BuildUniqueEdgeList(progress);
+    RestoreVertices(pos);
 }
 
-std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
+std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices(TPositions& pos)
 {
     // The ring's distinct positions; a position met twice (where the outline crosses itself)
     // is one vertex.
@@ -199,47 +241,55 @@ std::vector<std::int32_t> TMeshBuilder::MergeZoneVertices()
     }
     while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
     if (points.size() < 3 || ring.size() < 3) return {};
-    if (Vertex.size() + points.size() > static_cast<std::size_t>(kMaxPoints)) return {};
+    if (pos.size() + points.size() > static_cast<std::size_t>(kMaxPoints)) return {};
 
     // Samples within the duplicate distance of a ring point give way to it: the ring point
     // carries the source's surface at the border.
     std::vector<std::pair<double, double>> byX;
     for (const TPoint3D& p : points) byX.emplace_back(p.fX, p.fY);
     std::sort(byX.begin(), byX.end());
-    auto nearRing = [&byX](const TMeshVertex& v) {
-        for (auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(v.x - kDuplicateDistance, -HUGE_VAL));
-             it != byX.end() && it->first < v.x + kDuplicateDistance; ++it) {
-            if (std::fabs(it->second - v.y) < kDuplicateDistance && std::fabs(it->first - v.x) < kDuplicateDistance) return true;
+    auto nearRing = [&byX](double x, double y) {
+        for (auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(x - kDuplicateDistance, -HUGE_VAL));
+             it != byX.end() && it->first < x + kDuplicateDistance; ++it) {
+            if (std::fabs(it->second - y) < kDuplicateDistance && std::fabs(it->first - x) < kDuplicateDistance) return true;
         }
         return false;
     };
-    Vertex.erase(std::remove_if(Vertex.begin(), Vertex.end(), nearRing), Vertex.end());
-
-    const auto base = static_cast<std::int32_t>(Vertex.size());
-    for (const TPoint3D& p : points) {
-        TMeshVertex v;
-        v.x = p.fX;
-        v.y = p.fY;
-        v.z = p.fZ;
-        Vertex.push_back(v);
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        if (nearRing(pos.x[i], pos.y[i])) continue;
+        pos.x[w] = pos.x[i];
+        pos.y[w] = pos.y[i];
+        pos.z[w] = pos.z[i];
+        ++w;
     }
-    dPointCount = static_cast<std::int32_t>(Vertex.size());
+    const auto base = static_cast<std::int32_t>(w);
+    pos.x.resize(w);
+    pos.y.resize(w);
+    pos.z.resize(w);
+    for (const TPoint3D& p : points) {
+        pos.x.push_back(p.fX);
+        pos.y.push_back(p.fY);
+        pos.z.push_back(p.fZ);
+    }
+    dPointCount = static_cast<std::int32_t>(pos.size());
     for (std::int32_t& r : ring) r += base;
     return ring;
 }
 
-void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<std::int32_t>& ring,
+void TMeshBuilder::ClipToZone(TPositions& pos, const std::vector<std::int32_t>& ring,
                               std::vector<std::array<std::int32_t, 3>>& ccw)
 {
     {
-        TConstrainedTriangulation cdt(xs, ys, ccw);
+        TConstrainedTriangulation cdt(pos.x, pos.y, ccw);
+        std::vector<std::array<std::int32_t, 3>>().swap(ccw); // the triangulation holds them now
         for (std::size_t k = 0; k < ring.size(); ++k) cdt.InsertSegment(ring[k], ring[(k + 1) % ring.size()]);
         ccw = cdt.KeepEnclosed();
     }
-    // Keep the vertices the triangles use, in x (then y) order.
+    // Keep the points the triangles use, in x (then y) order.
     std::vector<std::int32_t> used;
     {
-        std::vector<bool> bUsed(Vertex.size(), false);
+        std::vector<bool> bUsed(pos.size(), false);
         for (const auto& t : ccw) {
             for (const std::int32_t v : t) bUsed[static_cast<std::size_t>(v)] = true;
         }
@@ -247,34 +297,36 @@ void TMeshBuilder::ClipToZone(const std::vector<double>& xs, const std::vector<d
             if (bUsed[i]) used.push_back(static_cast<std::int32_t>(i));
         }
     }
+    const std::vector<double>& xs = pos.x;
+    const std::vector<double>& ys = pos.y;
     std::sort(used.begin(), used.end(), [&xs, &ys](std::int32_t l, std::int32_t r) {
         const auto a = static_cast<std::size_t>(l), b = static_cast<std::size_t>(r);
         return xs[a] != xs[b] ? xs[a] < xs[b] : ys[a] < ys[b];
     });
-    std::vector<std::int32_t> renumber(Vertex.size(), -1);
-    std::vector<TMeshVertex> kept(used.size());
+    std::vector<std::int32_t> renumber(pos.size(), -1);
+    TPositions kept;
+    kept.x.resize(used.size());
+    kept.y.resize(used.size());
+    kept.z.resize(used.size());
     for (std::size_t i = 0; i < used.size(); ++i) {
-        renumber[static_cast<std::size_t>(used[i])] = static_cast<std::int32_t>(i);
-        kept[i] = Vertex[static_cast<std::size_t>(used[i])];
+        const auto u = static_cast<std::size_t>(used[i]);
+        renumber[u] = static_cast<std::int32_t>(i);
+        kept.x[i] = pos.x[u];
+        kept.y[i] = pos.y[u];
+        kept.z[i] = pos.z[u];
     }
     for (auto& t : ccw) {
         for (std::int32_t& v : t) v = renumber[static_cast<std::size_t>(v)];
     }
-    Vertex.swap(kept);
-    dPointCount = static_cast<std::int32_t>(Vertex.size());
+    std::swap(pos, kept);
+    dPointCount = static_cast<std::int32_t>(pos.size());
 }
 
-bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring)
+bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos,
+                               const std::vector<std::int32_t>& ring)
 {
     const std::int32_t n = dPointCount;
     progress.Start(MessageText(msg::kBuildingModel), MessageText(msg::kVertices) + " : " + std::to_string(n));
-
-    std::vector<double> xs(static_cast<std::size_t>(n));
-    std::vector<double> ys(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        xs[i] = Vertex[i].x;
-        ys[i] = Vertex[i].y;
-    }
 
     // Insertion reports 0..90 %; a requested abort is confirmed with the user first.
     auto onProgress = [&](std::size_t dDone, std::size_t dTotal) {
@@ -288,12 +340,12 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, con
     };
 
     std::vector<std::array<std::int32_t, 3>> ccw;
-    TDelaunayTriangulator triangulator;
-    if (!triangulator.Triangulate(xs, ys, ccw, onProgress)) return false;
-    if (!ring.empty()) ClipToZone(xs, ys, ring, ccw);
+    {
+        TDelaunayTriangulator triangulator;
+        if (!triangulator.Triangulate(pos.x, pos.y, ccw, onProgress)) return false;
+    }
+    if (!ring.empty()) ClipToZone(pos, ring, ccw);
     const std::int32_t nKept = dPointCount;
-    std::vector<double>().swap(xs);
-    std::vector<double>().swap(ys);
 
     // Store clockwise with 1-based indices (90..100 %), ordered by the smallest vertex index
     // of each triangle (which leads), so that passes over the triangles read the x-sorted

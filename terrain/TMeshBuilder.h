@@ -31,15 +31,24 @@ class TPolylineManager;
 /// clockwise seen from above (x east, y north) and the unique edges are ordered by their
 /// larger vertex index, then by the smaller one, each stored smaller index first.
 ///
-/// Storage grows with the data up to the capacities below; nothing is reserved in advance.
+/// Storage grows with the data up to the capacities below; a sampler that knows how many
+/// points are coming makes room for them first (ReservePoints). A whole 1″ tile (13 million
+/// samples) fits; what the machine's memory allows is the sampler's question.
 class TMeshBuilder {
 public:
     /// The colour of the mesh edges in the survey view.
     static constexpr TPaintColor kEdgeColor{200, 200, 200};
 
-    static constexpr std::int32_t kMaxPoints = 5000000;
-    static constexpr std::int32_t kMaxTriangles = 15000000;
-    static constexpr std::int32_t kMaxUniqueEdges = 45000000;
+    static constexpr std::int32_t kMaxPoints = 50000000;
+    /// A triangulation of n points has fewer than 2n triangles and 3n edges.
+    static constexpr std::int32_t kMaxTriangles = 2 * kMaxPoints;
+    static constexpr std::int32_t kMaxUniqueEdges = 3 * kMaxPoints;
+
+    /// dPointCapacity: how many vertices AddPoint stores at most (1..kMaxPoints).
+    explicit TMeshBuilder(std::int32_t dPointCapacity = kMaxPoints)
+        : dCapacity(dPointCapacity < 1 ? 1 : (dPointCapacity > kMaxPoints ? kMaxPoints : dPointCapacity))
+    {
+    }
 
     /// Empties the model (points, triangles, edges) and marks texture coordinates invalid.
     void Clear();
@@ -47,8 +56,10 @@ public:
     /// Stores a sample (x, y in plane metres, z in metres) and answers its 1-based index.
     /// With dupTest, an already stored vertex within 1e-6 m in x and in y is answered instead
     /// (the last such one) and nothing is stored. Answers 0, storing nothing, when the store
-    /// already holds kMaxPoints vertices.
+    /// already holds its capacity of vertices.
     std::int32_t AddPoint(double x, double y, double z, bool dupTest);
+    /// Makes room for dMore further vertices (within the capacity) at once.
+    void ReservePoints(std::int64_t dMore);
 
     std::int32_t GetPointCount() const { return dPointCount; }
     /// Copy of vertex idx; false, leaving mVertex untouched, outside 1..GetPointCount().
@@ -158,17 +169,25 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    void RemoveDuplicateVertices();
-    /// Appends the zone ring's distinct points to the vertices (samples close to one of them
-    /// removed) and answers the ring as 0-based vertex indices; empty without a usable zone.
-    std::vector<std::int32_t> MergeZoneVertices();
+    /// The vertex positions while Build runs, as three arrays (a third of the records' size).
+    struct TPositions {
+        std::vector<double> x, y, z;
+        std::size_t size() const { return x.size(); }
+    };
+    /// Moves the vertices' positions into pos in (x, y, z) order without duplicates, freeing
+    /// the vertex records.
+    void TakeSortedPositions(TPositions& pos);
+    /// Makes the vertex records again from pos (normals and texture coordinates zero), freeing it.
+    void RestoreVertices(TPositions& pos);
+    /// Appends the zone ring's distinct points to pos (samples close to one of them removed)
+    /// and answers the ring as 0-based indices; empty without a usable zone.
+    std::vector<std::int32_t> MergeZoneVertices(TPositions& pos);
     /// Keeps the triangles (counter-clockwise, 0-based) inside the ring and renumbers the
-    /// vertices they use in x order, dropping the others.
-    void ClipToZone(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<std::int32_t>& ring,
-                    std::vector<std::array<std::int32_t, 3>>& ccw);
-    /// False when the user confirmed an abort. ring: the zone as 0-based vertex indices, or
+    /// points they use in x order, dropping the others.
+    void ClipToZone(TPositions& pos, const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw);
+    /// False when the user confirmed an abort. ring: the zone as 0-based indices into pos, or
     /// empty.
-    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, const std::vector<std::int32_t>& ring);
+    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos, const std::vector<std::int32_t>& ring);
     void BuildUniqueEdgeList(IProgressSink& progress);
 
     std::vector<TMeshVertex> Vertex;        ///< Vertex[i − 1] is vertex i
@@ -176,6 +195,7 @@ private:
     std::vector<SEdgeIndex> UniqueEdges;    ///< UniqueEdges[i − 1] is edge i
     std::vector<TFloatPoint2D> PixelVertex; ///< PixelVertex[i − 1] caches vertex i in image pixels
     std::vector<TPoint3D> ZoneBoundary;     ///< the zone ring the next Build is bounded by
+    std::int32_t dCapacity = kMaxPoints;    ///< most vertices AddPoint stores
     std::int32_t dPointCount = 0;
     std::int32_t dTrgCount = 0;
     std::int32_t dUniqueEdgeCount = 0;

@@ -93,6 +93,11 @@ Chcete pokračovat?</translation>
         <translation>Data terénu pokrývají jen %s zóny: jinde model nemá žádné body.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>Zdroj nemá pro %s zóny žádné dlaždice, je tam jen otevřené moře: model tam leží ve výšce 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Sestavení 3D modelu</translation>

@@ -93,6 +93,11 @@ Möchten Sie fortfahren?</translation>
         <translation>Die Geländedaten decken nur %s der Zone ab: anderswo hat das Modell keine Punkte.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>Die Quelle hat für %s der Zone keine Kacheln, dort ist nur offenes Meer: das Modell liegt dort auf 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-Modell wird erstellt</translation>

@@ -93,6 +93,11 @@ Do you want to proceed?</source>
         <translation>Los datos del terreno cubren solo %s de la zona: en el resto el modelo no tiene puntos.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>La fuente no tiene teselas para el %s de la zona, donde solo hay mar abierto: allí el modelo queda a 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construcción del modelo 3D</translation>

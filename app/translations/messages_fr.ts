@@ -93,6 +93,11 @@ Voulez-vous continuer ?</translation>
         <translation>Les données de terrain ne couvrent que %s de la zone : ailleurs le modèle n'a aucun point.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>La source n’a pas de tuiles pour %s de la zone, où il n’y a que la haute mer : le modèle y est à 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construction du modèle 3D</translation>

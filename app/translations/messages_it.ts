@@ -93,6 +93,11 @@ Vuoi procedere?</translation>
         <translation>I dati del terreno coprono solo %s della zona: altrove il modello non ha punti.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>La fonte non ha tessere per il %s della zona, dove c’è solo mare aperto: lì il modello sta a 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Costruzione del modello 3D</translation>

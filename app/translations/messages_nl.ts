@@ -93,6 +93,11 @@ Wilt u doorgaan?</translation>
         <translation>De terreingegevens dekken slechts %s van de zone: elders heeft het model geen punten.</translation>
     </message>
     <message>
+        <source>The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there.</source>
+        <extracomment>Message 2215</extracomment>
+        <translation>De bron heeft geen tegels voor %s van de zone, waar alleen open zee is: het model ligt daar op 0 m.</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-model opbouwen</translation>

@@ -2,12 +2,11 @@
 //
 // 1. Sampling the whole window of a 30 m tile (3600 × 3600 = 12.96 M samples, the local
 //    service's Copernicus 30 m COG read as a file): every sample converted to UTM, tested
-//    against a zone covering the tile and stored as a point, against gdal_translate reading the
+//    against a zone covering the tile and stored in the TIN builder, against gdal_translate reading the
 //    same window to a raw file. Runs alternate; the ratio of the medians of wall time is printed.
-// 2. Peak memory per point of a survey (sample, TIN, normals) in a child process, from the
-//    kernel's high-water mark of resident memory over the figure before the survey. The TIN
-//    builder holds at most 5 M points, so the survey is the largest square of the tile under
-//    that limit.
+// 2. Peak memory per point of a survey (sample, TIN, normals) of the whole 30 m tile (12.96 M
+//    points, bounded by its zone) in a child process, from the kernel's high-water mark of
+//    resident memory over the figure before the survey, with the time each stage took.
 // 3. Bytes the local service sends for a 5 km × 5 km zone read by ranges from the COG, against
 //    the file's size.
 //
@@ -104,7 +103,10 @@ void SamplingAgainstTranslate(int dRuns)
             TDemRequest request;
             request.eSource = TDemSource::File;
             request.sBase = CogPath();
-            TStoringSink sink;
+            // Into the TIN builder, as a survey stores them (it makes room from the window's count).
+            auto mesh = std::make_unique<TMeshBuilder>();
+            TMeshBuilder* slot = mesh.get();
+            TMeshBuilderPointSink sink(slot);
             TCurlDownloader unused;
             TNullProgress progress;
             TYesPrompt prompt;
@@ -114,7 +116,7 @@ void SamplingAgainstTranslate(int dRuns)
                 return;
             }
             ours.push_back(Seconds(t0));
-            dPoints = sink.Points.size();
+            dPoints = static_cast<std::size_t>(mesh->GetPointCount());
         }
         const auto t0 = std::chrono::steady_clock::now();
         if (std::system(sTranslate.c_str()) != 0) {
@@ -137,8 +139,8 @@ void PeakMemoryPerPoint()
     if (pid == 0) {
         TCoordinateTransformation ct;
         TCoordinateTransformation* pct = &ct;
-        // 0.6° × 0.6° of 1″ samples: about 4.7 M points, under the builder's 5 M.
-        const TMissionPerimeter zone = ZoneOf(ct, -71.8, 44.2, -71.2, 44.8);
+        // A zone just outside the tile: every one of its samples is inside.
+        const TMissionPerimeter zone = ZoneOf(ct, -72.01, 43.99, -70.99, 45.01);
         const long dBaseKb = MemoryKb("VmRSS:");
         auto mesh = std::make_unique<TMeshBuilder>();
         TMeshBuilder* slot = mesh.get();
@@ -150,15 +152,21 @@ void PeakMemoryPerPoint()
         TCurlDownloader unused;
         TNullProgress progress;
         TYesPrompt prompt;
+        auto t0 = std::chrono::steady_clock::now();
         if (acquisition.Acquire(request, zone, &sink, unused, progress, prompt) != TDemResult::Ok) _exit(1);
+        const double fSample = Seconds(t0);
+        t0 = std::chrono::steady_clock::now();
         mesh->Build(progress, prompt);
+        const double fBuild = Seconds(t0);
+        t0 = std::chrono::steady_clock::now();
         mesh->ComputeNormals(progress);
+        const double fNormals = Seconds(t0);
         const long dPeakKb = MemoryKb("VmHWM:");
         const long dPoints = mesh->GetPointCount();
         std::printf("2. survey of %ld points (%ld triangles): peak %.0f MB over the %.0f MB before it, "
-                    "%.0f bytes per point\n",
+                    "%.0f bytes per point (sampling %.1f s, build %.1f s, normals %.1f s)\n",
                     dPoints, static_cast<long>(mesh->GetTriangleCount()), dPeakKb / 1024.0, dBaseKb / 1024.0,
-                    (dPeakKb - dBaseKb) * 1024.0 / static_cast<double>(std::max(1L, dPoints)));
+                    (dPeakKb - dBaseKb) * 1024.0 / static_cast<double>(std::max(1L, dPoints)), fSample, fBuild, fNormals);
         std::fflush(stdout);
         _exit(0);
     }

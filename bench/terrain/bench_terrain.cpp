@@ -10,7 +10,9 @@
 // After the table the program compares Build with CGAL on every set in alternating runs (ours,
 // CGAL, ours, CGAL, ...), so that a change of load on the machine hits both sides alike, and
 // prints per set the median CPU times and the median, lowest and highest of the per-pair ratios.
-// --compare_rounds=N sets the number of pairs (default 5; 0 skips the comparison), and
+// --compare_rounds=N sets the number of pairs (default 5; 0 skips the comparison),
+// --compare_only=TEXT compares only the sets whose name holds TEXT, --no_tile30 leaves out the 12.96 M points of a 30 m tile (a
+// minute a pair), and
 // --benchmark_filter=NONE skips the table.
 
 #include "geometry/TCoordinateTransformation.h"
@@ -86,6 +88,37 @@ const std::vector<TXYZ>& TilePoints()
             const auto h = static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]);
             const TPoint2D p = utm.FromLatLngToPoint({-72.0 + c / 1200.0, 45.0 - r / 1200.0});
             pts.push_back({p.fX, p.fY, static_cast<double>(h)});
+        }
+    }
+    return pts;
+}
+
+// A 30 m tile's worth of samples: 3600 × 3600 at 1 arc-second over the real tile's square
+// degree, heights interpolated bilinearly in the real 3″ tile, projected to UTM (12.96 M points).
+const std::vector<TXYZ>& Tile30Points()
+{
+    static std::vector<TXYZ> pts;
+    if (!pts.empty() || TilePoints().empty()) return pts;
+    std::ifstream in(TilePath(), std::ios::binary);
+    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr int kCoarse = 1201;
+    constexpr int kSide = 3600;
+    auto height = [&raw](int r, int c) {
+        const std::size_t at = (static_cast<std::size_t>(r) * kCoarse + static_cast<std::size_t>(c)) * 2;
+        return static_cast<double>(static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]));
+    };
+    TCoordinateTransformation utm;
+    pts.reserve(static_cast<std::size_t>(kSide) * kSide);
+    for (int r = 0; r < kSide; ++r) {
+        const int r3 = r / 3;
+        const double fr = (r % 3) / 3.0;
+        for (int c = 0; c < kSide; ++c) {
+            const int c3 = c / 3;
+            const double fc = (c % 3) / 3.0;
+            const double z = (1 - fr) * ((1 - fc) * height(r3, c3) + fc * height(r3, c3 + 1)) +
+                             fr * ((1 - fc) * height(r3 + 1, c3) + fc * height(r3 + 1, c3 + 1));
+            const TPoint2D p = utm.FromLatLngToPoint({-72.0 + c / 3600.0, 45.0 - r / 3600.0});
+            pts.push_back({p.fX, p.fY, z});
         }
     }
     return pts;
@@ -309,10 +342,15 @@ double Median(std::vector<double> v)
     return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2.0;
 }
 
+// With --compare_only=TEXT, only the sets whose name holds TEXT are compared.
+std::string gCompareOnly;
+
 // Build against CGAL on one point set, in alternating runs; prints one line.
-void CompareWithCgal(const char* sName, const std::vector<TXYZ>& pts, int dRounds)
+void CompareWithCgal(const char* sName, const std::function<const std::vector<TXYZ>&()>& points, int dRounds)
 {
+    if (std::string(sName).find(gCompareOnly) == std::string::npos) return;
 #ifdef VARNOLT_WITH_CGAL
+    const std::vector<TXYZ>& pts = points();
     if (pts.empty()) {
         std::printf("%-22s skipped: points missing\n", sName);
         return;
@@ -344,7 +382,7 @@ void CompareWithCgal(const char* sName, const std::vector<TXYZ>& pts, int dRound
                 mesh.GetPointCount(), Median(ours) * 1000.0, Median(theirs) * 1000.0, Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()), dRounds);
 #else
-    (void)pts;
+    (void)points;
     (void)dRounds;
     std::printf("%-22s skipped: built without CGAL\n", sName);
 #endif
@@ -356,10 +394,16 @@ int main(int argc, char** argv)
 {
     // Our own option first, so that the library does not reject it.
     int dRounds = 5;
+    bool bTile30 = true;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         constexpr const char* kRoundsFlag = "--compare_rounds=";
-        if (std::strncmp(argv[i], kRoundsFlag, std::strlen(kRoundsFlag)) == 0) {
+        constexpr const char* kOnlyFlag = "--compare_only=";
+        if (std::strcmp(argv[i], "--no_tile30") == 0) {
+            bTile30 = false;
+        } else if (std::strncmp(argv[i], kOnlyFlag, std::strlen(kOnlyFlag)) == 0) {
+            gCompareOnly = argv[i] + std::strlen(kOnlyFlag);
+        } else if (std::strncmp(argv[i], kRoundsFlag, std::strlen(kRoundsFlag)) == 0) {
             dRounds = std::atoi(argv[i] + std::strlen(kRoundsFlag));
         } else {
             argv[kept++] = argv[i];
@@ -373,10 +417,18 @@ int main(int argc, char** argv)
     if (dRounds <= 0) return 0;
 
     std::printf("\nBuild / CGAL insert, CPU time, alternating runs:\n");
-    CompareWithCgal("grid 1000x1000", GridPoints(), dRounds);
-    CompareWithCgal("clustered 1M", ClusteredPoints(), dRounds);
-    CompareWithCgal("random 1M", RandomPoints(1000000), dRounds);
-    CompareWithCgal("random 100k", RandomPoints(100000), dRounds);
-    CompareWithCgal("tile N44W072", TilePoints(), dRounds);
+    CompareWithCgal(
+        "grid 1000x1000", []() -> const std::vector<TXYZ>& { return GridPoints(); }, dRounds);
+    CompareWithCgal(
+        "clustered 1M", []() -> const std::vector<TXYZ>& { return ClusteredPoints(); }, dRounds);
+    CompareWithCgal(
+        "random 1M", []() -> const std::vector<TXYZ>& { return RandomPoints(1000000); }, dRounds);
+    CompareWithCgal(
+        "random 100k", []() -> const std::vector<TXYZ>& { return RandomPoints(100000); }, dRounds);
+    CompareWithCgal(
+        "tile N44W072", []() -> const std::vector<TXYZ>& { return TilePoints(); }, dRounds);
+    if (bTile30)
+        CompareWithCgal(
+            "30 m tile (12.96 M)", []() -> const std::vector<TXYZ>& { return Tile30Points(); }, dRounds);
     return 0;
 }

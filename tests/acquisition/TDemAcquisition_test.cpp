@@ -277,20 +277,64 @@ TEST_F(TDemAcquisitionTest, VoidsAreSkippedAndCountedAndThePartCoveredIsReported
     EXPECT_TRUE(none.Points.empty());
 }
 
-// Tiles the bucket lacks lower the coverage; service faults fail the acquisition with a reason.
-TEST_F(TDemAcquisitionTest, MissingTilesAndServiceFaults)
+// Tiles the SRTM bucket lacks lower the coverage; where the Copernicus buckets have no tile
+// there is open sea, at height 0 on the grid the tile would have. Service faults fail the
+// acquisition with a reason.
+TEST_F(TDemAcquisitionTest, MissingTilesOpenSeaAndServiceFaults)
 {
     // A zone across 45° N: the service has N44W072 but not N45W072.
-    zone = ZoneFromDegrees(*ct, {{-71.32, 44.99}, {-71.30, 44.99}, {-71.30, 45.01}, {-71.32, 45.01}});
-    for (const TDemSource eSource : {TDemSource::Srtm1, TDemSource::Copernicus30}) {
+    const std::vector<TPoint2D> across45{{-71.32, 44.99}, {-71.30, 44.99}, {-71.30, 45.01}, {-71.32, 45.01}};
+    zone = ZoneFromDegrees(*ct, across45);
+    {
         TRecordingPointSink sink;
-        ASSERT_EQ(Acquire(Request(eSource), sink), TDemResult::Ok) << acquisition->LastError();
+        ASSERT_EQ(Acquire(Request(TDemSource::Srtm1), sink), TDemResult::Ok) << acquisition->LastError();
         const TDemQuality& q = acquisition->Quality();
         ASSERT_EQ(q.MissingTiles.size(), 1U);
         EXPECT_NE(q.MissingTiles[0].find("N45"), std::string::npos);
         EXPECT_GT(q.fCoveredShare, 0.35);
         EXPECT_LT(q.fCoveredShare, 0.65);
-        EXPECT_FALSE(sink.Points.empty());
+        EXPECT_EQ(q.dSeaPoints, 0);
+        for (const TSample& p : sink.Points) ASSERT_LT(ct->FromPointToLatLng({p.x, p.y}).fY, 45.0 + 1e-6);
+    }
+    const struct {
+        TDemSource eSource;
+        std::vector<TPoint2D> zone;
+        double fSeaMin, fSeaMax;
+    } seas[] = {
+        {TDemSource::Copernicus30, across45, 0.35, 0.65},
+        {TDemSource::Copernicus90, across45, 0.35, 0.65},
+        {TDemSource::Copernicus30, {{-40.2, 40.1}, {-40.1, 40.1}, {-40.15, 40.2}}, 1.0, 1.0},
+    };
+    for (const auto& c : seas) {
+        SCOPED_TRACE(c.zone.front().fY);
+        ct = std::make_unique<TCoordinateTransformation>(); // in the zone's own UTM zone
+        pct = ct.get();
+        zone = ZoneFromDegrees(*ct, c.zone);
+        TRecordingPointSink sink;
+        ASSERT_EQ(Acquire(Request(c.eSource), sink), TDemResult::Ok) << acquisition->LastError();
+        const TDemQuality& q = acquisition->Quality();
+        EXPECT_TRUE(q.MissingTiles.empty());
+        EXPECT_EQ(q.fCoveredShare, 1.0);
+        EXPECT_GE(q.SeaShare(), c.fSeaMin);
+        EXPECT_LE(q.SeaShare(), c.fSeaMax);
+        const double fSpacing = c.eSource == TDemSource::Copernicus90 ? 3.0 : 1.0;
+        std::int64_t dAtSea = 0;
+        for (const TSample& p : sink.Points) {
+            const TPoint2D g = ct->FromPointToLatLng({p.x, p.y});
+            const bool bSea = g.fY > 45.0 || g.fY < 41.0;
+            if (!bSea) continue;
+            ++dAtSea;
+            ASSERT_EQ(p.z, 0.0);
+            // On the grid of the missing tile: whole multiples of its spacing.
+            const double fCol = g.fX * 3600.0 / fSpacing, fRow = g.fY * 3600.0 / fSpacing;
+            ASSERT_NEAR(fCol, std::round(fCol), 1e-3);
+            ASSERT_NEAR(fRow, std::round(fRow), 1e-3);
+        }
+        EXPECT_EQ(dAtSea, q.dSeaPoints);
+        ASSERT_FALSE(sink.Boundary.empty());
+        if (c.fSeaMin == 1.0) {
+            for (const TPoint3D& b : sink.Boundary) EXPECT_EQ(b.fZ, 0.0);
+        }
     }
     zone = ZoneFromDegrees(*ct, kDemoZone);
 

@@ -155,10 +155,12 @@ TEST(TMeshBuilder, AddPointWithDuplicateTestAnswersTheStoredVertex)
 
 TEST(TMeshBuilder, AFullStoreDropsFurtherPoints)
 {
-    TMeshBuilder mesh;
-    for (std::int32_t i = 0; i < TMeshBuilder::kMaxPoints; ++i) mesh.AddPoint(i, 0, 0, false);
+    constexpr std::int32_t kCapacity = 1000;
+    TMeshBuilder mesh(kCapacity);
+    mesh.ReservePoints(5000); // room beyond the capacity is not made, nor stored into
+    for (std::int32_t i = 0; i < kCapacity; ++i) mesh.AddPoint(i, 0, 0, false);
     EXPECT_EQ(mesh.AddPoint(-1, -1, 0, false), 0);
-    EXPECT_EQ(mesh.GetPointCount(), TMeshBuilder::kMaxPoints);
+    EXPECT_EQ(mesh.GetPointCount(), kCapacity);
     mesh.Clear();
     EXPECT_EQ(mesh.GetPointCount(), 0);
     EXPECT_EQ(mesh.AddPoint(-1, -1, 0, false), 1);

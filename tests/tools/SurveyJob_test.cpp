@@ -84,7 +84,7 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
         survey.MissionPerimeter->AddPoint(doc.FromLatLngToPoint(lonLat));
     }
     T3DModelParameters& p = survey.FModelParameters;
-    p.ModelSource = MST_SRTM3;
+    p.ModelSource = MST_SRTM1; // the command line's default source
     p.fContourLineStep = 20.0;
     p.dHighlightEvery = 5;
     p.ImageType = GIT_SATELLITE;
@@ -93,6 +93,7 @@ TEST_F(SurveyJob, WritesTheSameBytesAsTheWindowsPipeline)
     testing::TScriptedPrompt prompt{{TAnswer::Yes}};
     TCurlDownloader downloader;
     TPipelinePorts ports{progress, prompt, downloader};
+    ports.DemBases = {BaseUrl() + "/dem/skadi", BaseUrl() + "/dem/cop30", BaseUrl() + "/dem/cop90"};
     const TMissionPerimeter& zone = *survey.MissionPerimeter;
     ASSERT_TRUE(AcquireTerrainModel(doc, survey, zone, p, ports).Ok());
     ASSERT_TRUE(BuildContours(survey, p, progress).Ok());
@@ -150,7 +151,7 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
          kJobWriteFailed,
          "export to missing/site.dxf failed"},
         {"open sea",
-         {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--services", sService},
+         {"40.1,-40.2", "40.1,-40.1", "40.2,-40.15", "--source", "srtm3", "--services", sService},
          kJobNoData,
          "no elevation data for this area"},
         {"profile of one point",
@@ -167,7 +168,7 @@ TEST_F(SurveyJob, EachKindOfFailureHasItsExitCode)
          kJobBadInput,
          "--slope-classes: class bounds must be positive and strictly rising"},
         {"two tiles declined",
-         {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--services", sService, "--no"},
+         {"44.99,-71.31", "45.01,-71.31", "45.01,-71.29", "--source", "srtm3", "--services", sService, "--no"},
          kJobDeclined,
          "consists of 2 blocks.\nDo you want to proceed? [y/N] n\nsurvey-cli: terrain model stopped"},
     };

@@ -93,7 +93,7 @@ std::uint8_t ParseSource(const std::string& sText)
 TJobOptions ParseOptions(const std::vector<std::string>& args)
 {
     TJobOptions o;
-    o.params.ModelSource = MST_SRTM3;
+    o.params.ModelSource = MST_SRTM1; // as the window's default for a new survey
     o.params.dHighlightEvery = 10;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -319,7 +319,7 @@ std::string JobUsage()
            "                          than 511 vertices are simplified (a message says so)\n"
            "  --polygon N             which polygon of a file holding several (they are listed)\n"
            "Terrain model\n"
-           "  --source NAME           where heights come from (default srtm3):\n" +
+           "  --source NAME           where heights come from (default srtm1):\n" +
            sSources +
            "  --dem-file FILE         the raster file of the dem-file source\n"
            "  --density LEVEL         highest, high, mild, low, lowest (every sample, then every\n"
