@@ -92,6 +92,7 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     }
 
     const std::int32_t nTrg = mesh.GetTriangleCount();
+    reaching.reserve(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 1; t <= nTrg; ++t) {
         const STriangleIndex& s = mesh.TriangleAt(t);
         const std::uint32_t a = vertexReach[static_cast<std::size_t>(s.vv0 - 1)];
@@ -113,11 +114,9 @@ void TContourSlicer::SliceLevel(std::size_t k, std::vector<TContourSegment>& seg
     segments.swap(out[0]);
 }
 
-void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const
+template <class TEmit>
+void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, TEmit&& emit) const
 {
-    out.assign(kEnd - kBegin, {});
-    for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
-
     constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < reaching.size(); ++e) {
         if (e + kAhead < reaching.size()) {
@@ -154,9 +153,27 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vect
                     seg.dIdB = key;
                 }
             }
-            out[k - kBegin].push_back(seg);
+            emit(k, seg);
         }
     }
+}
+
+void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const
+{
+    out.assign(kEnd - kBegin, {});
+    for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
+    ForEachSegment(kBegin, kEnd, [&out, kBegin](std::size_t k, const TContourSegment& seg) { out[k - kBegin].push_back(seg); });
+}
+
+void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                               std::vector<std::size_t>& starts) const
+{
+    starts.assign(kEnd - kBegin + 1, 0);
+    for (std::size_t k = kBegin; k < kEnd; ++k) starts[k - kBegin + 1] = starts[k - kBegin] + reachCount[k];
+    if (flat.size() < starts.back()) flat.resize(starts.back());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    TContourSegment* p = flat.data();
+    ForEachSegment(kBegin, kEnd, [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
 }
 
 } // namespace varnolt

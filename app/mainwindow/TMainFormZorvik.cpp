@@ -361,6 +361,7 @@ void TMainFormZorvik::MissionWebBrowserDocumentComplete()
         });
         TranslateMapControls();
     }
+    if (OnMapPageLoaded) OnMapPageLoaded();
 }
 
 void TMainFormZorvik::TimerRefreshTimer()
