@@ -42,8 +42,9 @@ public:
     static bool IsMasterLevel(double level, double clStep, std::int32_t highlightEvery);
 
     /// Prepares slicing of mesh at the given ascending levels (one pass over the triangles to
-    /// count what each level can receive). The mesh must outlive this object and stay unchanged.
-    TContourSlicer(const TMeshBuilder& mesh, std::vector<double> levels);
+    /// count what each level can receive, shared by dThreads threads; 0: one per processor
+    /// core on a large mesh). The mesh must outlive this object and stay unchanged.
+    TContourSlicer(const TMeshBuilder& mesh, std::vector<double> levels, unsigned dThreads = 1);
 
     std::size_t GetLevelCount() const { return levels.size(); }
     double GetLevel(std::size_t k) const { return levels[k]; }

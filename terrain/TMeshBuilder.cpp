@@ -556,7 +556,7 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     if (!check) return 0;
     progress.Start(MessageText(msg::kBuildingContours), "");
 
-    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
+    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep), 0);
     ChainContourLevels(slicer, clStep, highlightEvery, PLManager, progress);
     progress.Stop();
     return PLManager.GetPolylineCount();

@@ -102,7 +102,7 @@ TTimes OursSeconds(const TMeshBuilder& mesh, double step, unsigned dThreads, std
     const auto t0 = std::chrono::steady_clock::now();
     double zMin = 0.0, zMax = 0.0;
     mesh.GetElevationLimits(zMin, zMax);
-    const TContourSlicer slicer(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step));
+    const TContourSlicer slicer(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), dThreads);
     ChainContourLevels(slicer, step, 5, lines, progress, dThreads);
     const TTimes t{Seconds(t0), CpuSeconds() - c0};
     dLines = lines.GetPolylineCount();

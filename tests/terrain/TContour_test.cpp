@@ -543,8 +543,12 @@ TEST(TContour, WorkerThreadsGiveTheSamePolylinesInTheSameOrder)
         ASSERT_GT(one.GetPolylineCount(), 0);
         for (const unsigned dThreads : {2U, 3U, 7U}) {
             SCOPED_TRACE(::testing::Message() << step << " m, " << dThreads << " threads");
+            double zMin = 0.0, zMax = 0.0;
+            mesh.GetElevationLimits(zMin, zMax);
+            const TContourSlicer shared(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), dThreads);
+            for (std::size_t k = 0; k < slicer.GetLevelCount(); ++k) ASSERT_EQ(shared.GetReachCount(k), slicer.GetReachCount(k));
             TPolylineManager many;
-            ChainContourLevels(slicer, step, 5, many, progress, dThreads);
+            ChainContourLevels(shared, step, 5, many, progress, dThreads);
             ExpectSamePolylines(many, one);
         }
     }
