@@ -1,7 +1,7 @@
 // The program: sets up the application, builds the main window with its ports and runs the
 // event loop.
 //
-//   varnolt [--services URL] [--settings DIR] [--demo OUTDIR]
+//   varnolt [--services URL] [--settings DIR] [--demo OUTDIR] [--exit-when-ready]
 //
 // --services URL  every outside service (SRTM3 archive, map tiles, geocoding, elevations,
 //                 static maps, position lookup) at one base address, e.g. the local service's
@@ -10,6 +10,8 @@
 // --settings DIR  the settings file DIR/settings.ini instead of the user's own.
 // --demo OUTDIR   no user: a demonstration survey runs through the window against the services
 //                 given with --services and writes its results and screenshots to OUTDIR.
+// --exit-when-ready  prints "ready MS" (milliseconds since main began) once the window is up
+//                 and its map page has loaded, then quits: how start-up is measured.
 
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/demo/TDemoRun.h"
@@ -29,13 +31,17 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QTimer>
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     using namespace varnolt;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     TQtMapSchemeHandler::RegisterScheme();
     // Unit initialisation: metric until the settings say otherwise.
     SetUnitSystem(US_METRIC);
@@ -56,7 +62,10 @@ int main(int argc, char** argv)
                                         "OUTDIR");
     parser.addOption(servicesOption);
     parser.addOption(settingsOption);
+    const QCommandLineOption readyOption("exit-when-ready",
+                                         "Print \"ready MS\" once the window and its map page are up, then quit.");
     parser.addOption(demoOption);
+    parser.addOption(readyOption);
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -103,5 +112,11 @@ int main(int argc, char** argv)
     prompt.SetParent(&window);
     files.SetParent(&window);
     window.showMaximized();
+    if (parser.isSet(readyOption)) {
+        window.OnMapPageLoaded = [&sinceStart] {
+            std::cout << "ready " << sinceStart.elapsed() << std::endl;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        };
+    }
     return QApplication::exec();
 }

@@ -1,7 +1,12 @@
 #include "core/Crc32c.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <nmmintrin.h>
+#endif
 
 namespace varnolt {
 namespace {
@@ -30,10 +35,10 @@ constexpr TTables kTables = MakeTables();
 
 } // namespace
 
-void TCrc32c::Update(const void* pData, std::size_t n)
+std::uint32_t Crc32cAdvanceByTable(std::uint32_t dState, const void* pData, std::size_t n)
 {
     const auto* p = static_cast<const unsigned char*>(pData);
-    std::uint32_t c = FState;
+    std::uint32_t c = dState;
     for (; n >= 8; n -= 8, p += 8) {
         // Little-endian assembly byte by byte, so the result does not depend on the machine.
         const std::uint32_t lo =
@@ -42,7 +47,43 @@ void TCrc32c::Update(const void* pData, std::size_t n)
             kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
     }
     for (; n > 0; --n, ++p) c = (c >> 8) ^ kTables[0][(c ^ *p) & 0xFFU];
-    FState = c;
+    return c;
+}
+
+#if defined(__x86_64__)
+// The instruction computes the same reflected Castagnoli CRC, eight bytes per step (the bytes
+// of a little-endian load in file order).
+__attribute__((target("sse4.2"))) std::uint32_t Crc32cAdvanceByInstruction(std::uint32_t dState, const void* pData, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(pData);
+    std::uint64_t c = dState;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        c = _mm_crc32_u64(c, v);
+    }
+    auto c32 = static_cast<std::uint32_t>(c);
+    for (; n > 0; --n, ++p) c32 = _mm_crc32_u8(c32, *p);
+    return c32;
+}
+
+bool Crc32cHasInstruction()
+{
+    static const bool bHas = __builtin_cpu_supports("sse4.2") != 0;
+    return bHas;
+}
+#else
+std::uint32_t Crc32cAdvanceByInstruction(std::uint32_t dState, const void* pData, std::size_t n)
+{
+    return Crc32cAdvanceByTable(dState, pData, n);
+}
+
+bool Crc32cHasInstruction() { return false; }
+#endif
+
+void TCrc32c::Update(const void* pData, std::size_t n)
+{
+    FState = Crc32cHasInstruction() ? Crc32cAdvanceByInstruction(FState, pData, n) : Crc32cAdvanceByTable(FState, pData, n);
 }
 
 std::uint32_t Crc32c(const void* pData, std::size_t n)
@@ -50,6 +91,115 @@ std::uint32_t Crc32c(const void* pData, std::size_t n)
     TCrc32c crc;
     crc.Update(pData, n);
     return crc.Value();
+}
+
+// ---- TCrc32cInputBuffer -------------------------------------------------------------------
+
+TCrc32cInputBuffer::TCrc32cInputBuffer(std::streambuf& target, std::int64_t dLimit)
+    : FTarget(target), FLimit(std::max<std::int64_t>(dLimit, 0))
+{
+    const auto pos = FTarget.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    FBase = pos >= 0 ? static_cast<std::int64_t>(pos) : 0;
+    setg(FBuffer, FBuffer, FBuffer);
+}
+
+std::int64_t TCrc32cInputBuffer::Fetch(char* pDest, std::int64_t dAt, std::int64_t n)
+{
+    n = std::min(n, FLimit - dAt);
+    if (FFailed || n <= 0 || dAt > FSummed) return 0;
+    if (FTargetAt != dAt) {
+        const auto pos = FTarget.pubseekpos(FBase + dAt, std::ios_base::in);
+        if (pos < 0 || static_cast<std::int64_t>(pos) != FBase + dAt) {
+            FFailed = true;
+            return 0;
+        }
+        FTargetAt = dAt;
+    }
+    const std::streamsize got = FTarget.sgetn(pDest, static_cast<std::streamsize>(n));
+    if (got <= 0) return 0;
+    FTargetAt += got;
+    if (FTargetAt > FSummed) {
+        const std::int64_t dNew = FTargetAt - FSummed;
+        FCrc.Update(pDest + (got - dNew), static_cast<std::size_t>(dNew));
+        FSummed = FTargetAt;
+    }
+    return got;
+}
+
+TCrc32cInputBuffer::int_type TCrc32cInputBuffer::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::int64_t at = Position();
+    const std::int64_t got = Fetch(FBuffer, at, static_cast<std::int64_t>(sizeof FBuffer));
+    FWindowStart = at;
+    setg(FBuffer, FBuffer, FBuffer + got);
+    return got > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+std::streamsize TCrc32cInputBuffer::xsgetn(char* s, std::streamsize n)
+{
+    std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
+    std::memcpy(s, gptr(), static_cast<std::size_t>(done));
+    gbump(static_cast<int>(done));
+    // A large read goes straight into the caller's memory; the window then starts after it.
+    while (done < n) {
+        const std::streamsize want = n - done;
+        if (want < static_cast<std::streamsize>(sizeof FBuffer)) {
+            if (traits_type::eq_int_type(underflow(), traits_type::eof())) break;
+            const std::streamsize k = std::min<std::streamsize>(want, egptr() - gptr());
+            std::memcpy(s + done, gptr(), static_cast<std::size_t>(k));
+            gbump(static_cast<int>(k));
+            done += k;
+            continue;
+        }
+        const std::int64_t at = Position();
+        const std::int64_t got = Fetch(s + done, at, want);
+        FWindowStart = at + got;
+        setg(FBuffer, FBuffer, FBuffer);
+        if (got <= 0) break;
+        done += got;
+    }
+    return done;
+}
+
+TCrc32cInputBuffer::pos_type TCrc32cInputBuffer::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
+    if ((which & std::ios_base::in) == 0) return pos_type(off_type(-1));
+    const std::int64_t from = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? Position() : FLimit;
+    const std::int64_t to = from + off;
+    if (to < 0 || to > FLimit) return pos_type(off_type(-1));
+    if (to >= FWindowStart && to <= FWindowStart + (egptr() - eback())) {
+        setg(eback(), eback() + (to - FWindowStart), egptr());
+        return pos_type(off_type(to));
+    }
+    // Outside the window: the bytes up to the new position must be summed first.
+    while (FSummed < to) {
+        FWindowStart = FSummed;
+        setg(FBuffer, FBuffer, FBuffer);
+        if (traits_type::eq_int_type(underflow(), traits_type::eof())) return pos_type(off_type(-1));
+    }
+    FWindowStart = to;
+    setg(FBuffer, FBuffer, FBuffer);
+    return pos_type(off_type(to));
+}
+
+TCrc32cInputBuffer::pos_type TCrc32cInputBuffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
+bool TCrc32cInputBuffer::ReadToLimit()
+{
+    const std::int64_t at = Position();
+    while (FSummed < FLimit) {
+        FWindowStart = FSummed;
+        setg(FBuffer, FBuffer, FBuffer);
+        if (traits_type::eq_int_type(underflow(), traits_type::eof())) break;
+    }
+    // The reading position stays where it was.
+    FWindowStart = at;
+    setg(FBuffer, FBuffer, FBuffer);
+    return FSummed == FLimit;
 }
 
 // ---- TCrc32cOutputBuffer ------------------------------------------------------------------

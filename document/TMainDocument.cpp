@@ -82,38 +82,27 @@ std::int32_t PeekZoneCount(TBlockReader& f)
     return n;
 }
 
-// What the trailer at the end of a file says about the bytes before it.
-struct TTrailerCheck {
-    bool bPresent = false; // the file ends with the tag and a checksum
-    bool bMatches = false; // ... and the checksum is that of the bytes before it
+constexpr const char* kChecksumMismatch = "the file is damaged: its content does not match the checksum stored with it";
+
+// The checksum a file's trailer holds, when the file ends with one. The stream is left where
+// it was.
+struct TTrailer {
+    bool bPresent = false;
+    std::uint32_t dStored = 0;
 };
 
-TTrailerCheck CheckTrailer(std::istream& in, std::int64_t dSize, std::string_view sTag, std::int64_t dTrailerSize)
+TTrailer ReadTrailer(std::istream& in, std::int64_t dSize, std::string_view sTag, std::int64_t dTrailerSize)
 {
-    TTrailerCheck result;
+    TTrailer result;
     const std::streampos start = in.tellg();
     if (start < 0 || dSize < dTrailerSize) return result;
-    const std::int64_t dBody = dSize - dTrailerSize;
     std::string trailer(static_cast<std::size_t>(dTrailerSize), '\0');
-    in.seekg(start + static_cast<std::streamoff>(dBody));
+    in.seekg(start + static_cast<std::streamoff>(dSize - dTrailerSize));
     in.read(trailer.data(), static_cast<std::streamsize>(trailer.size()));
     if (in.gcount() == static_cast<std::streamsize>(trailer.size()) && trailer.compare(0, sTag.size(), sTag) == 0) {
         result.bPresent = true;
-        std::uint32_t dStored = 0;
         for (std::size_t i = 0; i < 4; ++i)
-            dStored |= std::uint32_t{static_cast<unsigned char>(trailer[sTag.size() + i])} << (8 * i);
-        in.seekg(start);
-        TCrc32c crc;
-        std::vector<char> chunk(1 << 20);
-        std::int64_t dLeft = dBody;
-        while (dLeft > 0 && in) {
-            const auto n = static_cast<std::streamsize>(std::min<std::int64_t>(dLeft, static_cast<std::int64_t>(chunk.size())));
-            in.read(chunk.data(), n);
-            crc.Update(chunk.data(), static_cast<std::size_t>(in.gcount()));
-            dLeft -= in.gcount();
-            if (in.gcount() != n) break;
-        }
-        result.bMatches = dLeft == 0 && crc.Value() == dStored;
+            result.dStored |= std::uint32_t{static_cast<unsigned char>(trailer[sTag.size() + i])} << (8 * i);
     }
     in.clear();
     in.seekg(start);
@@ -271,14 +260,14 @@ TWaypointManager* TMainDocument::GetTerrainAwareManager()
 void TMainDocument::RefreshMissionPerimeter(bool center_ara)
 {
     if (GoogleMapObject == nullptr) return;
-    GoogleMapObject->DeleteAllZoneVertex();
     const TMissionPerimeter* zone = GetMissionPerimeter();
-    if (zone == nullptr) return;
+    std::vector<TPoint2D> latLngs;
+    if (zone != nullptr) latLngs.reserve(static_cast<std::size_t>(zone->GetCount()));
     double clat = 0.0;
     double clng = 0.0;
-    for (int i = 0; i < zone->GetCount(); ++i) {
+    for (int i = 0; zone != nullptr && i < zone->GetCount(); ++i) {
         const TPoint2D latlng = FromPointToLatLng(zone->GetPointAt(i));
-        GoogleMapObject->AddZoneVertex(latlng.fY, latlng.fX);
+        latLngs.push_back(latlng);
         if (i == 0) {
             clat = latlng.fY;
             clng = latlng.fX;
@@ -287,6 +276,8 @@ void TMainDocument::RefreshMissionPerimeter(bool center_ara)
             clng = (clng + latlng.fX) / 2.0;
         }
     }
+    GoogleMapObject->SetZoneVertices(latLngs);
+    if (zone == nullptr) return;
     if (center_ara && zone->GetCount() > 1) GoogleMapObject->GotoLatLngZoom(clat, clng, kZoneZoomLevel);
 }
 
@@ -542,21 +533,27 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
     bool bOk = false;
     {
         TProgressWindowScope window(progress, msg::kLoadProject);
+        // One pass: the content is read through a buffer that sums it, and the sum is held
+        // against the trailer at the end. A file whose sum does not match is refused as
+        // damaged whatever its reading found, unless the user opens it anyway.
+        const TTrailer trailer = ReadTrailer(in, dSize, kChecksumTag, kTrailerSize);
+        const std::int64_t dBody = trailer.bPresent ? dSize - kTrailerSize : dSize;
+        TCrc32cInputBuffer summing(*in.rdbuf(), dBody);
+        std::istream summed(&summing);
+        auto bodyDamaged = [&] { return trailer.bPresent && (!summing.ReadToLimit() || summing.Value() != trailer.dStored); };
         try {
-            const TTrailerCheck trailer = CheckTrailer(in, dSize, kChecksumTag, kTrailerSize);
-            if (trailer.bPresent && !trailer.bMatches && !bOpenDamaged) {
+            TBlockReader f(summed, dBody, &progress);
+            bOk = ReadProject(f, staged, pSelected, header);
+            if (bodyDamaged() && !bOpenDamaged) {
+                bOk = false;
                 bLoadFoundDamage = true;
-                FLastFileError = "the file is damaged: its content does not match the checksum stored with it";
-            } else {
-                TBlockReader f(in, trailer.bPresent ? dSize - kTrailerSize : dSize, &progress);
-                bOk = ReadProject(f, staged, pSelected, header);
+                FLastFileError = kChecksumMismatch;
+            } else if (bOk && f.Remaining() != 0 && !bOpenDamaged) {
                 // Bytes after the last survey that are not the trailer: a count before them
                 // was damaged (the surveys then end too early) or the file was added to.
-                if (bOk && f.Remaining() != 0 && !bOpenDamaged) {
-                    bOk = false;
-                    bLoadFoundDamage = true;
-                    FLastFileError = "the file is damaged: " + std::to_string(f.Remaining()) + " bytes follow its last survey";
-                }
+                bOk = false;
+                bLoadFoundDamage = true;
+                FLastFileError = "the file is damaged: " + std::to_string(f.Remaining()) + " bytes follow its last survey";
             }
         } catch (const TBlockFileError& e) {
             bOk = false;
@@ -567,6 +564,16 @@ bool TMainDocument::LoadProjectFromStream(std::istream& in, std::int64_t dSize, 
         } catch (const std::exception& e) { // a stream or library error: the file is refused like any other fault
             bOk = false;
             FLastFileError = e.what();
+        }
+        if (!bOk && !bOpenDamaged && !bLoadFoundDamage) {
+            // A read that failed on a file whose sum does not match failed on the damage.
+            try {
+                if (bodyDamaged()) {
+                    bLoadFoundDamage = true;
+                    FLastFileError = kChecksumMismatch;
+                }
+            } catch (const std::exception&) { // the error already recorded stands
+            }
         }
     }
     if (!bOk) FLoadRemarks.clear();

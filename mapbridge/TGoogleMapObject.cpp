@@ -173,6 +173,19 @@ void TGoogleMapObject::AddZoneVertex(double fLat, double fLng) { Call("addZoneLa
 
 void TGoogleMapObject::DeleteAllZoneVertex() { Call("deleteAllZoneVertex()"); }
 
+void TGoogleMapObject::SetZoneVertices(const std::vector<TPoint2D>& latLngs)
+{
+    // One script call for the whole zone: each call is a round trip to the page.
+    std::string s = "setZoneLatLngs([";
+    s.reserve(s.size() + latLngs.size() * 44 + 2);
+    for (std::size_t i = 0; i < latLngs.size(); ++i) {
+        if (i > 0) s += ',';
+        s += '[' + LatLng(latLngs[i].fY, latLngs[i].fX, ",") + ']';
+    }
+    s += "])";
+    Call(s);
+}
+
 int TGoogleMapObject::GetZoneVertexCount() { return Call("getZoneVertexCount()") ? ReadCount("VertexCount") : 0; }
 
 TPoint2D TGoogleMapObject::GetZoneVertex(int index)

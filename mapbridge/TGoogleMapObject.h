@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     void GotoLatLngZoom(double fLat, double fLng, int dZoom);
     void AddZoneVertex(double fLat, double fLng);
     void DeleteAllZoneVertex();
+    /// Replaces the zone's vertices by these (longitude in fX, latitude in fY) in one call.
+    void SetZoneVertices(const std::vector<TPoint2D>& latLngs);
     int GetZoneVertexCount();
     /// Vertex index (0-based) as (longitude, latitude); (0, 0) out of range.
     TPoint2D GetZoneVertex(int index);

@@ -40,7 +40,7 @@ std::int32_t TContourChainer::NextAttachable(std::int64_t id, std::int32_t after
     return best;
 }
 
-void TContourChainer::Chain(const std::vector<TContourSegment>& segments, bool bHighlight, TPolylineManager& PLManager)
+void TContourChainer::Chain(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager)
 {
     const auto m = static_cast<std::int32_t>(segments.size());
     if (m == 0) return;

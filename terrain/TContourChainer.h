@@ -3,6 +3,7 @@
 #include "terrain/TContourSegment.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace varnolt {
@@ -22,7 +23,7 @@ class TPolylineManager;
 class TContourChainer {
 public:
     /// Appends the polylines of segments to PLManager, each with bHighlight as given.
-    void Chain(const std::vector<TContourSegment>& segments, bool bHighlight, TPolylineManager& PLManager);
+    void Chain(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager);
 
 private:
     std::int32_t NextAttachable(std::int64_t id, std::int32_t after) const;

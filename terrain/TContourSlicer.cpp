@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace varnolt {
@@ -18,6 +20,9 @@ inline std::int64_t EdgeKey(std::int32_t p, std::int32_t q)
     const std::int64_t lo = std::min(p, q);
     return (hi << 32) + lo;
 }
+
+// Below this many triangles the counting pass runs on the calling thread alone.
+constexpr std::int32_t kThreadedFromTriangles = 200000;
 
 // Marks a vertex whose elevation is not a number: its triangles are left out.
 constexpr std::uint32_t kNoReach = std::numeric_limits<std::uint32_t>::max();
@@ -75,34 +80,72 @@ bool TContourSlicer::IsMasterLevel(double level, double clStep, std::int32_t hig
     return k % highlightEvery == 0;
 }
 
-TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> levelsIn)
+TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> levelsIn, unsigned dThreads)
     : mesh(meshIn), levels(std::move(levelsIn)), reachCount(levels.size(), 0)
 {
     if (levels.empty()) return;
+    const std::int32_t nTrg = mesh.GetTriangleCount();
+    unsigned dWorkers = dThreads;
+    if (dWorkers == 0) dWorkers = nTrg < kThreadedFromTriangles ? 1U : std::max(1U, std::thread::hardware_concurrency());
+    dWorkers = std::max(1U, std::min<unsigned>(dWorkers, static_cast<unsigned>(std::max(nTrg, 1))));
+
+    // Runs part(i) for i = 0..dWorkers−1, the first on this thread.
+    auto inParts = [dWorkers](const std::function<void(unsigned)>& part) {
+        std::vector<std::thread> others;
+        others.reserve(dWorkers - 1);
+        for (unsigned i = 1; i < dWorkers; ++i) others.emplace_back(part, i);
+        part(0);
+        for (std::thread& t : others) t.join();
+    };
 
     // A triangle is crossed by level L when zLow < L ≤ zHigh over its vertices, that is for the
     // levels from (number of levels ≤ zLow) up to (number of levels ≤ zHigh), exclusive: each
     // vertex needs one count, and a triangle takes the least and the greatest of its three.
-    std::vector<std::uint32_t> vertexReach(static_cast<std::size_t>(mesh.GetPointCount()));
-    for (std::size_t i = 0; i < vertexReach.size(); ++i) {
-        const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
-        vertexReach[i] = std::isnan(z)
-                             ? kNoReach
-                             : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
-    }
+    const auto nPoints = static_cast<std::size_t>(mesh.GetPointCount());
+    std::vector<std::uint32_t> vertexReach(nPoints);
+    inParts([&](unsigned part) {
+        const std::size_t from = nPoints * part / dWorkers, to = nPoints * (part + 1) / dWorkers;
+        for (std::size_t i = from; i < to; ++i) {
+            const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
+            vertexReach[i] = std::isnan(z)
+                                 ? kNoReach
+                                 : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
+        }
+    });
 
-    const std::int32_t nTrg = mesh.GetTriangleCount();
-    for (std::int32_t t = 1; t <= nTrg; ++t) {
-        const STriangleIndex& s = mesh.TriangleAt(t);
-        const std::uint32_t a = vertexReach[static_cast<std::size_t>(s.vv0 - 1)];
-        const std::uint32_t b = vertexReach[static_cast<std::size_t>(s.vv1 - 1)];
-        const std::uint32_t c = vertexReach[static_cast<std::size_t>(s.vv2 - 1)];
-        if (a == kNoReach || b == kNoReach || c == kNoReach) continue;
-        const std::uint32_t lo = std::min({a, b, c});
-        const std::uint32_t hi = std::max({a, b, c});
-        if (lo >= hi) continue;
-        reaching.push_back({t, lo, hi});
-        for (std::uint32_t k = lo; k < hi; ++k) ++reachCount[k];
+    // The triangles in consecutive ranges, one per thread, joined in order afterwards.
+    std::vector<std::vector<TReach>> partReaching(dWorkers);
+    std::vector<std::vector<std::size_t>> partCount(dWorkers, std::vector<std::size_t>(levels.size(), 0));
+    inParts([&](unsigned part) {
+        const std::int32_t from = static_cast<std::int32_t>(std::int64_t{nTrg} * part / dWorkers) + 1;
+        const std::int32_t to = static_cast<std::int32_t>(std::int64_t{nTrg} * (part + 1) / dWorkers);
+        std::vector<TReach>& out = dWorkers == 1 ? reaching : partReaching[part];
+        std::vector<std::size_t>& count = partCount[part];
+        out.reserve(static_cast<std::size_t>(std::max(0, to - from + 1)));
+        for (std::int32_t t = from; t <= to; ++t) {
+            const STriangleIndex& s = mesh.TriangleAt(t);
+            const std::uint32_t a = vertexReach[static_cast<std::size_t>(s.vv0 - 1)];
+            const std::uint32_t b = vertexReach[static_cast<std::size_t>(s.vv1 - 1)];
+            const std::uint32_t c = vertexReach[static_cast<std::size_t>(s.vv2 - 1)];
+            if (a == kNoReach || b == kNoReach || c == kNoReach) continue;
+            const std::uint32_t lo = std::min({a, b, c});
+            const std::uint32_t hi = std::max({a, b, c});
+            if (lo >= hi) continue;
+            out.push_back({t, lo, hi});
+            for (std::uint32_t k = lo; k < hi; ++k) ++count[k];
+        }
+    });
+    if (dWorkers > 1) {
+        std::size_t dTotal = 0;
+        for (const auto& part : partReaching) dTotal += part.size();
+        reaching.reserve(dTotal);
+        for (auto& part : partReaching) {
+            reaching.insert(reaching.end(), part.begin(), part.end());
+            std::vector<TReach>().swap(part);
+        }
+    }
+    for (const auto& count : partCount) {
+        for (std::size_t k = 0; k < levels.size(); ++k) reachCount[k] += count[k];
     }
 }
 
@@ -113,11 +156,9 @@ void TContourSlicer::SliceLevel(std::size_t k, std::vector<TContourSegment>& seg
     segments.swap(out[0]);
 }
 
-void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const
+template <class TEmit>
+void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, TEmit&& emit) const
 {
-    out.assign(kEnd - kBegin, {});
-    for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
-
     constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < reaching.size(); ++e) {
         if (e + kAhead < reaching.size()) {
@@ -154,9 +195,27 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vect
                     seg.dIdB = key;
                 }
             }
-            out[k - kBegin].push_back(seg);
+            emit(k, seg);
         }
     }
+}
+
+void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const
+{
+    out.assign(kEnd - kBegin, {});
+    for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
+    ForEachSegment(kBegin, kEnd, [&out, kBegin](std::size_t k, const TContourSegment& seg) { out[k - kBegin].push_back(seg); });
+}
+
+void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                               std::vector<std::size_t>& starts) const
+{
+    starts.assign(kEnd - kBegin + 1, 0);
+    for (std::size_t k = kBegin; k < kEnd; ++k) starts[k - kBegin + 1] = starts[k - kBegin] + reachCount[k];
+    if (flat.size() < starts.back()) flat.resize(starts.back());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    TContourSegment* p = flat.data();
+    ForEachSegment(kBegin, kEnd, [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
 }
 
 } // namespace varnolt

@@ -42,8 +42,9 @@ public:
     static bool IsMasterLevel(double level, double clStep, std::int32_t highlightEvery);
 
     /// Prepares slicing of mesh at the given ascending levels (one pass over the triangles to
-    /// count what each level can receive). The mesh must outlive this object and stay unchanged.
-    TContourSlicer(const TMeshBuilder& mesh, std::vector<double> levels);
+    /// count what each level can receive, shared by dThreads threads; 0: one per processor
+    /// core on a large mesh). The mesh must outlive this object and stay unchanged.
+    TContourSlicer(const TMeshBuilder& mesh, std::vector<double> levels, unsigned dThreads = 1);
 
     std::size_t GetLevelCount() const { return levels.size(); }
     double GetLevel(std::size_t k) const { return levels[k]; }
@@ -55,8 +56,17 @@ public:
     void SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vector<std::vector<TContourSegment>>& out) const;
     /// The segments of level k alone.
     void SliceLevel(std::size_t k, std::vector<TContourSegment>& segments) const;
+    /// As SliceLevels, into one array: the segments of level k are flat[starts[k − kBegin]]
+    /// up to flat[starts[k − kBegin + 1]] (exclusive). flat only grows, so that slicing band
+    /// after band into the same array allocates nothing once it is large enough.
+    void SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                   std::vector<std::size_t>& starts) const;
 
 private:
+    /// Calls emit(k, segment) for every segment of levels kBegin..kEnd−1, in triangle order.
+    template <class TEmit>
+    void ForEachSegment(std::size_t kBegin, std::size_t kEnd, TEmit&& emit) const;
+
     /// A triangle that reaches levels [lo, hi).
     struct TReach {
         std::int32_t t;

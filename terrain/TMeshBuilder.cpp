@@ -6,7 +6,7 @@
 #include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/ContourParameters.h"
-#include "terrain/TContourChainer.h"
+#include "terrain/TContourLevels.h"
 #include "terrain/TConstrainedTriangulation.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TDelaunayTriangulator.h"
@@ -28,8 +28,6 @@ constexpr double kDuplicateDistance = 0.01;
 constexpr double kAddPointTolerance = 1e-6;
 // Normals: squared lengths below this count as zero.
 constexpr double kNormalEpsilon = 1e-5;
-// Contour levels are sliced in batches holding at most this many segments (80 bytes each).
-constexpr std::size_t kContourBatchSegments = 4000000;
 // Records read or written per step of the project-file block.
 constexpr std::size_t kFileSlice = std::size_t{1} << 16;
 // Progress cadence of the loops over triangles, edges and keys.
@@ -610,28 +608,8 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
     if (!check) return 0;
     progress.Start(MessageText(msg::kBuildingContours), "");
 
-    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep));
-    const auto K = slicer.GetLevelCount();
-    TContourChainer chainer;
-    std::vector<std::vector<TContourSegment>> batch;
-    std::size_t batchBegin = 0, batchEnd = 0;
-    for (std::size_t k = 0; k < K; ++k) {
-        if (progress.Progress(Percent(static_cast<double>(k + 1), static_cast<double>(K), 100.0), "")) break;
-        if (k >= batchEnd) {
-            // Slice the next levels together, as many as keep the segments in hand bounded.
-            batchBegin = k;
-            batchEnd = k + 1;
-            std::size_t dReach = slicer.GetReachCount(k);
-            while (batchEnd < K && dReach + slicer.GetReachCount(batchEnd) <= kContourBatchSegments) {
-                dReach += slicer.GetReachCount(batchEnd++);
-            }
-            slicer.SliceLevels(batchBegin, batchEnd, batch);
-        }
-        const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
-        std::vector<TContourSegment>& segments = batch[k - batchBegin];
-        chainer.Chain(segments, bMaster, PLManager);
-        std::vector<TContourSegment>().swap(segments);
-    }
+    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep), 0);
+    ChainContourLevels(slicer, clStep, highlightEvery, PLManager, progress);
     progress.Stop();
     return PLManager.GetPolylineCount();
 }

@@ -75,7 +75,8 @@ void TPolylineManager::CalcPixelCoords(const TCoordinateTransformation* coordTra
     }
 }
 
-void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const
+void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView,
+                            const TPixelBox* pVisible) const
 {
     if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
     const TPaintPen masterPen{{255, 0, 0}, 1};
@@ -90,11 +91,16 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
         if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
         batch.clear();
     };
+    // A segment entirely on one outer side of the visible box cannot reach the window (a
+    // position that is no number is never outside: it is placed and fails there).
+    const auto outside = [pVisible](const TFloatPoint2D& a, const TFloatPoint2D& b) {
+        return pVisible != nullptr &&
+               ((a.fX < pVisible->fX0 && b.fX < pVisible->fX0) || (a.fX > pVisible->fX1 && b.fX > pVisible->fX1) ||
+                (a.fY < pVisible->fY0 && b.fY < pVisible->fY0) || (a.fY > pVisible->fY1 && b.fY > pVisible->fY1));
+    };
     bool bPenSet = false;
     bool bMasterPen = false;
-    bool bMoved = false;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    const TFloatPoint2D* pLast = nullptr; // the last vertex that has a position
     for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
         if (!bPenSet || pl->bHighlight != bMasterPen) {
             flush();
@@ -104,23 +110,38 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
         }
         // A vertex whose position is no number breaks the line: the pieces either side of
         // it are drawn, the segments touching it are not.
-        bool bHavePrevious = false;
+        const TFloatPoint2D* pPrevious = nullptr; // has a position, nullptr after a break
+        bool bPreviousPlaced = false;             // ... and its window point is in (x, y)
+        std::int32_t x = 0, y = 0;
         for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
-            TPaintSegment s{x, y, 0, 0};
-            if (!imageView->ImagePixelToWindow(v->ptPixelCoords.fX, v->ptPixelCoords.fY, s.X2, s.Y2)) {
-                bHavePrevious = false;
+            const TFloatPoint2D& p = v->ptPixelCoords;
+            if (pPrevious != nullptr && outside(*pPrevious, p)) {
+                pPrevious = &p;
+                pLast = &p;
+                bPreviousPlaced = false;
                 continue;
             }
-            if (bHavePrevious) batch.push_back(s);
-            if (batch.size() == kBatch) flush();
+            TPaintSegment s{x, y, 0, 0};
+            if (!imageView->ImagePixelToWindow(p.fX, p.fY, s.X2, s.Y2)) {
+                pPrevious = nullptr;
+                continue;
+            }
+            if (pPrevious != nullptr) {
+                if (!bPreviousPlaced) imageView->ImagePixelToWindow(pPrevious->fX, pPrevious->fY, s.X1, s.Y1);
+                batch.push_back(s);
+                if (batch.size() == kBatch) flush();
+            }
             x = s.X2;
             y = s.Y2;
-            bHavePrevious = true;
-            bMoved = true;
+            pPrevious = &p;
+            pLast = &p;
+            bPreviousPlaced = true;
         }
     }
     flush();
-    if (bMoved) DC.MoveTo(x, y); // the pen ends where the last polyline ended
+    // The pen ends where the last polyline ended.
+    std::int32_t x = 0, y = 0;
+    if (pLast != nullptr && imageView->ImagePixelToWindow(pLast->fX, pLast->fY, x, y)) DC.MoveTo(x, y);
     DC.SetPen(oldPen);
 }
 

@@ -14,6 +14,11 @@ class IOverlayView;
 class IPainter;
 class TCoordinateTransformation;
 
+/// A box of image pixels: columns fX0..fX1, rows fY0..fY1.
+struct TPixelBox {
+    float fX0, fY0, fX1, fY1;
+};
+
 /// The contour lines of a survey: an owning list of polylines in creation order.
 class TPolylineManager {
 public:
@@ -45,8 +50,10 @@ public:
     /// (bHighlight) with a solid red pen, the others with a solid black pen, both 1 pixel
     /// wide. Each polyline moves to its first vertex and draws a line to each following one
     /// (a one-vertex polyline only moves). The painter's pen is restored afterwards. Nothing
-    /// without a coordinate transformation or a view image.
-    void Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView) const;
+    /// without a coordinate transformation or a view image. With pVisible, the image pixels
+    /// that the window shows, segments lying wholly to one side of it are left out.
+    void Draw(IPainter& DC, const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView,
+              const TPixelBox* pVisible = nullptr) const;
 
     /// Int32 version 1, Int32 polyline count, the polylines in order.
     bool SaveToFile(std::ostream& out) const;

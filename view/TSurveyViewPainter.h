@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/ports/IPainter.h"
+#include "terrain/TPolylineManager.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace varnolt {
 
@@ -11,7 +13,6 @@ class TCoordinateTransformation;
 class TImageViewObject;
 class TMeshBuilder;
 class TMissionPerimeter;
-class TPolylineManager;
 
 /// Paints the survey view: the hatched background, the survey's image and its overlays (zone,
 /// mesh edges, contour lines), in this order, each layer only when it is switched on and
@@ -39,8 +40,21 @@ public:
     void Paint(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
 
     /// Recomputes the pixel caches of the contour lines and the mesh for the view's current
-    /// image; run after the image or the survey data changed.
+    /// image, and the index of the mesh edges by place; run after the image or the survey data
+    /// changed. Copies of the painter share the index.
     void RefreshPixelCaches() const;
+
+private:
+    /// The mesh edges bucketed by square cells of image pixels, so that a frame reads only
+    /// the edges near the window.
+    struct TEdgeIndex;
+    /// Draws the mesh edges that can reach the window (all of them, as the mesh does, while
+    /// the index does not match the mesh).
+    void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
+    /// The image pixels a client area of dWidth × dHeight shows, with a pixel to spare.
+    TPixelBox VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const;
+
+    mutable std::shared_ptr<const TEdgeIndex> EdgeIndex;
 };
 
 } // namespace varnolt

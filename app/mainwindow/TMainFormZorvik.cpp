@@ -393,6 +393,7 @@ void TMainFormZorvik::MissionWebBrowserDocumentComplete()
         });
         TranslateMapControls();
     }
+    if (OnMapPageLoaded) OnMapPageLoaded();
 }
 
 void TMainFormZorvik::TimerRefreshTimer()

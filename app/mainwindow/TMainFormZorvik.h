@@ -76,6 +76,9 @@ public:
     /// "Varnolt (" + name + ")".
     static QString CaptionFor(const std::string& sName);
 
+    /// Called once the map page has loaded and the window took it over (start-up measurement).
+    std::function<void()> OnMapPageLoaded;
+
     // ---- What tests and the demonstration look at ----------------------------------------
     TMainDocument& Document() { return *MainDocument; }
     TGoogleMapObject& MapHost() { return *MissionGoogleMapObject; }

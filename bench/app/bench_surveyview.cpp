@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -225,8 +227,63 @@ void BM_RefreshPixelCaches(benchmark::State& state)
     state.counters["points"] = static_cast<double>(s.mesh.GetPointCount());
 }
 
+// Wheel steps from the fitted view inwards, at the window's centre, each followed by a pan
+// step; prints per zoom the median frame time (whole repaint, as the panel does it) and the
+// segments drawn. The goal is 50 ms per frame at every zoom.
+void BM_FramePerZoomStep(benchmark::State& state)
+{
+    TSurvey& s = Survey();
+    if (!s.bReady) {
+        state.SkipWithError("tile fixture missing");
+        return;
+    }
+    QImage frame(kWinWidth, kWinHeight, QImage::Format_RGB32);
+    auto frameMs = [&] {
+        std::vector<double> t;
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            QPainter p(&frame);
+            TQtPainter dc(p);
+            s.painter.Paint(dc, kWinWidth, kWinHeight);
+            p.end();
+            t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(t.begin(), t.end());
+        return t[1];
+    };
+    for (auto _ : state) {
+        std::printf("\n%-5s %-12s %10s %10s %12s\n", "step", "zoom", "wheel ms", "pan ms", "segments");
+        double worst = 0.0;
+        // Step 0 is the fitted view; negative steps look wider (more image per window pixel),
+        // positive steps look closer.
+        for (int step = -3; step <= 12; ++step) {
+            s.view.Fit();
+            for (int i = 0; i < std::abs(step); ++i) {
+                if (step < 0) {
+                    s.view.ZoomIn(kWinWidth / 2, kWinHeight / 2);
+                } else {
+                    s.view.ZoomOut(kWinWidth / 2, kWinHeight / 2);
+                }
+            }
+            const double wheel = frameMs();
+            s.view.SetOffset(37, -23);
+            const double pan = frameMs();
+            s.view.SetOffset(0, 0);
+            TSegmentCollector collector;
+            s.painter.Paint(collector, kWinWidth, kWinHeight);
+            std::size_t n = 0;
+            for (const auto& g : collector.groups) n += g.second.size();
+            std::printf("%-5d %-12.4f %10.1f %10.1f %12zu\n", step, s.view.GetZoomFactor(), wheel, pan, n);
+            worst = std::max({worst, wheel, pan});
+        }
+        state.counters["worst_frame_ms"] = worst;
+        s.view.Fit();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FramePerZoomStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RepaintTinAndContours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QPainterBatchedSameSegments)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RepaintWholeFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -2,6 +2,12 @@
 // measured side by side with copying a file of the same size with cp(1) on the same disk.
 // The project writer syncs the file to the disk before it replaces the target; cp does not,
 // so "cp + sync" is measured as well.
+//
+// After the table the program runs save, cp + sync, load and a plain read of the file (read(2)
+// in 1 MiB blocks) in alternating rounds and prints per pair the median times and the median,
+// lowest and highest per-round speed ratio (1.00 = as fast as the reference).
+// --compare_rounds=N sets the number of rounds (default 5; 0 skips them), and
+// --benchmark_filter=NONE skips the table.
 
 #include "document/TMainDocument.h"
 
@@ -9,13 +15,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,15 +137,32 @@ void BM_SaveProjectWithoutSync(benchmark::State& state)
     });
 }
 
+// Loads the project into a new document. The loaded documents are released after the timing
+// (LoadedDocuments().clear()): freeing a survey is not part of loading it.
+std::vector<std::unique_ptr<TMainDocument>>& LoadedDocuments()
+{
+    static std::vector<std::unique_ptr<TMainDocument>> docs;
+    return docs;
+}
+
+bool LoadInto(TNullProgress& progress, std::string& sError)
+{
+    auto doc = std::make_unique<TMainDocument>(nullptr);
+    doc->DeleteAllMission();
+    const bool bOk = doc->LoadProject(ProjectFile().string(), progress);
+    if (!bOk) sError = doc->GetLastFileError();
+    LoadedDocuments().push_back(std::move(doc));
+    return bOk;
+}
+
 void BM_LoadProject(benchmark::State& state)
 {
     TNullProgress progress;
+    std::string sError;
     Timed(state, "load", [&] {
-        TMainDocument doc(nullptr);
-        doc.DeleteAllMission();
-        if (!doc.LoadProject(ProjectFile().string(), progress)) state.SkipWithError(doc.GetLastFileError().c_str());
-        benchmark::DoNotOptimize((*doc.GetMeshBuilderObjSel())->GetPointCount());
+        if (!LoadInto(progress, sError)) state.SkipWithError(sError.c_str());
     });
+    LoadedDocuments().clear();
 }
 
 void BM_CopyWithCp(benchmark::State& state)
@@ -156,14 +184,92 @@ BENCHMARK(BM_CopyWithCp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_CopyWithCpAndSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+double SecondsOf(const std::function<void()>& body)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Reads the whole file with read(2), as a program that only wants the bytes would.
+void ReadPlain(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) {
+        std::cerr << "cannot open " << file << "\n";
+        std::exit(1);
+    }
+    std::vector<char> block(1 << 20);
+    while (::read(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+}
+
+void CompareInRounds(int dRounds)
+{
+    TMainDocument& doc = WholeTileDocument();
+    TNullProgress progress;
+    const std::string copy = (Scratch() / "copy.cvf").string();
+    std::vector<double> save, cpSync, load, read;
+    for (int r = 0; r < dRounds; ++r) {
+        save.push_back(SecondsOf([&] {
+            if (!doc.SaveProject(ProjectFile().string(), progress)) {
+                std::cerr << doc.GetLastFileError() << "\n";
+                std::exit(1);
+            }
+        }));
+        cpSync.push_back(SecondsOf([&] { Run("cp '" + ProjectFile().string() + "' '" + copy + "' && sync '" + copy + "'"); }));
+        std::string sError;
+        load.push_back(SecondsOf([&] {
+            if (!LoadInto(progress, sError)) {
+                std::cerr << sError << "\n";
+                std::exit(1);
+            }
+        }));
+        LoadedDocuments().clear();
+        read.push_back(SecondsOf([&] { ReadPlain(ProjectFile()); }));
+    }
+    auto print = [](const char* sOurs, const std::vector<double>& ours, const char* sRef, const std::vector<double>& ref) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ref[i] / ours[i]);
+        std::printf("%-5s %8.1f ms   %-10s %8.1f ms   speed ratio median %.2f (min %.2f, max %.2f)\n", sOurs,
+                    Median(ours) * 1000.0, sRef, Median(ref) * 1000.0, Median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    };
+    std::printf("\nAlternating rounds (%d), file of %.1f MB, medians:\n", dRounds,
+                static_cast<double>(fs::file_size(ProjectFile())) / 1e6);
+    print("save", save, "cp + sync", cpSync);
+    print("load", load, "read", read);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Our own option first, so that the library does not reject it.
+    int dRounds = 5;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        constexpr const char* kRoundsFlag = "--compare_rounds=";
+        if (std::strncmp(argv[i], kRoundsFlag, std::strlen(kRoundsFlag)) == 0) {
+            dRounds = std::atoi(argv[i] + std::strlen(kRoundsFlag));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (dRounds > 0) CompareInRounds(dRounds);
 
     const auto& best = BestTimes();
     auto ratio = [&](const char* a, const char* b) {

@@ -276,6 +276,33 @@ TEST_F(MapPage, FieldsAreFoundByIdWithoutRegardToCase)
     EXPECT_EQ(s->host.ReadField("\"')"), "");
 }
 
+TEST_F(MapPage, AWholeZoneArrivesInOneCallAndStaysEditable)
+{
+    m->AddZoneVertex(44.20, -71.40); // replaced by what follows
+    const int c0 = m->GetChangeCount();
+    const std::vector<TPoint2D> zone = {{-71.32, 44.26}, {-71.32, 44.28}, {-71.28, 44.28}, {-71.28, 44.26}};
+    m->SetZoneVertices(zone);
+    ASSERT_EQ(m->GetZoneVertexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TPoint2D v = m->GetZoneVertex(i);
+        EXPECT_DOUBLE_EQ(v.fX, zone[static_cast<std::size_t>(i)].fX) << i;
+        EXPECT_DOUBLE_EQ(v.fY, zone[static_cast<std::size_t>(i)].fY) << i;
+    }
+    EXPECT_GT(m->GetChangeCount(), c0);
+    EXPECT_EQ(ClosingEdge(), "44.26,-71.32;44.26,-71.28");
+    EXPECT_TRUE(HandlesFollowTheZone());
+    // The new vertices are watched like drawn ones: an added vertex counts and redraws the edge.
+    const int c1 = m->GetChangeCount();
+    m->AddZoneVertex(44.25, -71.30);
+    EXPECT_EQ(m->GetChangeCount(), c1 + 2);
+    EXPECT_EQ(ClosingEdge(), "44.26,-71.32;44.25,-71.3");
+    EXPECT_TRUE(HandlesFollowTheZone());
+    // An empty list clears the zone and its closing edge.
+    m->SetZoneVertices({});
+    EXPECT_EQ(m->GetZoneVertexCount(), 0);
+    EXPECT_EQ(ClosingEdge(), "");
+}
+
 TEST_F(MapPage, ZoneFunctionsKeepTheCounterAndTheClosingEdge)
 {
     const int c0 = m->GetChangeCount();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -35,6 +36,70 @@ TEST(Crc32c, MatchesThePublishedCheckValues)
         pieces.Update(text.data() + at, std::min(n, text.size() - at));
     }
     EXPECT_EQ(pieces.Value(), Crc32c(text.data(), text.size()));
+}
+
+TEST(Crc32c, TheInstructionAndTheTablesAgree)
+{
+    if (!Crc32cHasInstruction()) GTEST_SKIP() << "this processor has no crc32 instruction";
+    std::string data(4096 + 64, '\0');
+    std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+    for (char& c : data) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        c = static_cast<char>(x >> 56);
+    }
+    // Lengths around the eight-byte steps, at every alignment, from several running states.
+    for (const std::size_t n : {0U, 1U, 7U, 8U, 9U, 15U, 16U, 63U, 4096U}) {
+        for (std::size_t at = 0; at < 8; ++at) {
+            for (const std::uint32_t state : {0xFFFFFFFFU, 0U, 0x12345678U}) {
+                EXPECT_EQ(Crc32cAdvanceByInstruction(state, data.data() + at, n),
+                          Crc32cAdvanceByTable(state, data.data() + at, n))
+                    << n << " bytes at " << at;
+            }
+        }
+    }
+}
+
+TEST(Crc32c, TheInputBufferDeliversUpToItsLimitAndSumsEachByteOnce)
+{
+    std::string file = "head";
+    for (int i = 0; i < 300000; ++i) file += static_cast<char>(i * 31 + i / 251);
+    const std::int64_t dLimit = 250000;
+    const std::string body = file.substr(4, static_cast<std::size_t>(dLimit));
+
+    std::istringstream source(file, std::ios::binary);
+    source.seekg(4);
+    TCrc32cInputBuffer summing(*source.rdbuf(), dLimit);
+    std::istream in(&summing);
+    auto read = [&in](std::size_t n) {
+        std::string s(n, '\0');
+        in.read(s.data(), static_cast<std::streamsize>(n));
+        s.resize(static_cast<std::size_t>(in.gcount()));
+        return s;
+    };
+    EXPECT_EQ(read(10), body.substr(0, 10));
+    EXPECT_EQ(static_cast<std::int64_t>(in.tellg()), 10);
+    // A large read, a step back across it, a small re-read, a skip forward.
+    EXPECT_EQ(read(100000), body.substr(10, 100000));
+    in.seekg(-70000, std::ios::cur);
+    EXPECT_EQ(read(5), body.substr(30010, 5));
+    in.seekg(180000);
+    EXPECT_EQ(read(20), body.substr(180000, 20));
+    // Nothing past the limit, though the source goes on.
+    in.seekg(dLimit - 3);
+    EXPECT_EQ(read(10), body.substr(static_cast<std::size_t>(dLimit) - 3));
+    EXPECT_TRUE(in.eof());
+    EXPECT_TRUE(summing.ReadToLimit());
+    EXPECT_EQ(summing.Value(), Crc32c(body.data(), body.size()));
+
+    // Draining sums what was not read; a source shorter than the limit is reported.
+    std::istringstream whole(file, std::ios::binary);
+    TCrc32cInputBuffer untouched(*whole.rdbuf(), dLimit);
+    EXPECT_TRUE(untouched.ReadToLimit());
+    EXPECT_EQ(untouched.Value(), Crc32c(file.data(), static_cast<std::size_t>(dLimit)));
+    std::istringstream shorter(file.substr(0, 1000), std::ios::binary);
+    TCrc32cInputBuffer beyond(*shorter.rdbuf(), dLimit);
+    EXPECT_FALSE(beyond.ReadToLimit());
+    EXPECT_EQ(beyond.Summed(), 1000);
 }
 
 TEST(Crc32c, TheOutputBufferPassesEverythingOnAndSumsIt)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -362,7 +364,9 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
 
     // The second survey is selected and its zone is drawn and centred on.
     EXPECT_EQ(loaded.GetMissionSel(), loaded.GetNextMision(loaded.GetFirstMission()));
-    EXPECT_EQ(map.CallsStartingWith("addZoneLatLng(").size(), 3U);
+    const auto zoneCalls = map.CallsStartingWith("setZoneLatLngs(");
+    ASSERT_EQ(zoneCalls.size(), 1U);
+    EXPECT_EQ(std::count(zoneCalls[0].begin(), zoneCalls[0].end(), '['), 1 + 3) << "three vertices: " << zoneCalls[0];
     EXPECT_EQ(map.CallsStartingWith("GotoLatLngZ(").size(), 1U);
     EXPECT_EQ(map.CallsStartingWith("ClearMarkers(").size(), 1U);
 

@@ -198,14 +198,20 @@ TEST(TMainDocument, TheZoneIsDrawnAndCentredOnTheRunningMidpoint)
         map.host.Calls.clear();
         doc.RefreshMissionPerimeter(c.bCentre);
 
+        // The whole zone goes to the page in one call, as [[lat,lng],...].
         ASSERT_FALSE(map.host.Calls.empty()) << c.szName;
-        EXPECT_EQ(map.host.Calls.front(), "deleteAllZoneVertex()") << c.szName;
-        const auto adds = map.CallsStartingWith("addZoneLatLng(");
-        ASSERT_EQ(adds.size(), c.dVertices) << c.szName;
-        for (std::size_t i = 0; i < adds.size(); ++i) {
-            const auto [lat, lng] = FirstTwoArguments(adds[i]);
-            EXPECT_NEAR(lat, vertices[i].first, 1e-7) << c.szName;
-            EXPECT_NEAR(lng, vertices[i].second, 1e-7) << c.szName;
+        const auto sets = map.CallsStartingWith("setZoneLatLngs(");
+        ASSERT_EQ(sets.size(), 1U) << c.szName;
+        EXPECT_EQ(map.host.Calls.front(), sets.front()) << c.szName;
+        EXPECT_TRUE(map.CallsStartingWith("addZoneLatLng(").empty()) << c.szName;
+        std::vector<std::pair<double, double>> sent;
+        for (std::size_t at = sets.front().find('[', 1); (at = sets.front().find('[', at + 1)) != std::string::npos;) {
+            sent.push_back(FirstTwoArguments("(" + sets.front().substr(at + 1)));
+        }
+        ASSERT_EQ(sent.size(), c.dVertices) << c.szName << ": " << sets.front();
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_NEAR(sent[i].first, vertices[i].first, 1e-7) << c.szName;
+            EXPECT_NEAR(sent[i].second, vertices[i].second, 1e-7) << c.szName;
         }
         const auto gotos = map.CallsStartingWith("GotoLatLngZ(");
         ASSERT_EQ(gotos.size(), c.dGotoCalls) << c.szName;

@@ -1,4 +1,5 @@
 #include "terrain/ContourParameters.h"
+#include "terrain/TContourLevels.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -71,6 +73,26 @@ TMeshBuilder& RisingPlane()
         BuildMesh(mesh, pts);
     }
     return mesh;
+}
+
+// 160 × 160 samples around Mount Washington from the real tile, heights in whole metres; no
+// triangles when the fixture is missing.
+const TMeshBuilder& MountWashington()
+{
+    static TMeshBuilder mesh;
+    if (mesh.GetTriangleCount() == 0) {
+        const std::vector<TXYZ> pts = testing::LoadTileWindow(800, 780, 160, 160);
+        if (pts.size() == 160U * 160U) BuildMesh(mesh, pts);
+    }
+    return mesh;
+}
+
+// The levels of a mesh's whole elevation range at the step.
+TContourSlicer SlicerOf(const TMeshBuilder& mesh, double step)
+{
+    double zMin = 0.0, zMax = 0.0;
+    mesh.GetElevationLimits(zMin, zMax);
+    return TContourSlicer(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step));
 }
 
 TEST(TContourSlicer, LevelsAreEveryMultipleOfTheStepAboveTheMinimumUpToTheMaximum)
@@ -501,15 +523,66 @@ TEST(TContour, ChainingMatchesThePassByPassReference)
 
 TEST(TContour, MatchesTheReferenceOnRealTerrain)
 {
-    // 160 × 160 samples around Mount Washington from the real tile, heights in whole metres.
-    const std::vector<TXYZ> pts = testing::LoadTileWindow(800, 780, 160, 160);
-    ASSERT_EQ(pts.size(), 160U * 160U) << "tile fixture missing";
-    TMeshBuilder mesh;
-    BuildMesh(mesh, pts);
+    const TMeshBuilder& mesh = MountWashington();
+    ASSERT_GT(mesh.GetTriangleCount(), 0) << "tile fixture missing";
     for (const double step : {10.0, 50.0}) {
         SCOPED_TRACE(step);
         ExpectContoursMatchReference(mesh, step, 5);
     }
+}
+
+TEST(TContour, WorkerThreadsGiveTheSamePolylinesInTheSameOrder)
+{
+    const TMeshBuilder& mesh = MountWashington();
+    ASSERT_GT(mesh.GetTriangleCount(), 0) << "tile fixture missing";
+    for (const double step : {2.0, 10.0, 50.0}) {
+        const TContourSlicer slicer = SlicerOf(mesh, step);
+        TPolylineManager one;
+        TNullProgress progress;
+        ChainContourLevels(slicer, step, 5, one, progress, 1);
+        ASSERT_GT(one.GetPolylineCount(), 0);
+        for (const unsigned dThreads : {2U, 3U, 7U}) {
+            SCOPED_TRACE(::testing::Message() << step << " m, " << dThreads << " threads");
+            double zMin = 0.0, zMax = 0.0;
+            mesh.GetElevationLimits(zMin, zMax);
+            const TContourSlicer shared(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), dThreads);
+            for (std::size_t k = 0; k < slicer.GetLevelCount(); ++k) ASSERT_EQ(shared.GetReachCount(k), slicer.GetReachCount(k));
+            TPolylineManager many;
+            ChainContourLevels(shared, step, 5, many, progress, dThreads);
+            ExpectSamePolylines(many, one);
+        }
+    }
+}
+
+TEST(TContour, AnAbortWithWorkerThreadsKeepsWholeLevelsFromTheBottom)
+{
+    const TMeshBuilder& mesh = MountWashington();
+    ASSERT_GT(mesh.GetTriangleCount(), 0) << "tile fixture missing";
+    const TContourSlicer slicer = SlicerOf(mesh, 10.0);
+    TPolylineManager all;
+    TNullProgress quiet;
+    ChainContourLevels(slicer, 10.0, 5, all, quiet, 1);
+    const std::vector<double> levels = LevelsOfPolylines(all, false);
+    ASSERT_GT(levels.size(), 10U);
+
+    TScriptedProgress progress(6);
+    TPolylineManager kept;
+    ChainContourLevels(slicer, 10.0, 5, kept, progress, 2);
+    // The levels before the abort, each whole: the first polylines of the full run. (A slow
+    // level makes the waiting thread ask progress more often, so the abort may come earlier.)
+    const std::vector<double> keptLevels = LevelsOfPolylines(kept, false);
+    ASSERT_FALSE(keptLevels.empty());
+    ASSERT_LE(keptLevels.size(), 5U);
+    EXPECT_TRUE(std::equal(keptLevels.begin(), keptLevels.end(), levels.begin()));
+    TPolylineManager prefix;
+    for (TPolyline* pl = all.GetFirstPolyline(); pl != nullptr; pl = all.GetNextPolyline(pl)) {
+        if (pl->GetFirstVertex()->ptCoords.fZ > keptLevels.back()) break;
+        TPolyline* copy = prefix.NewPolyline();
+        copy->bHighlight = pl->bHighlight;
+        for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v))
+            copy->AddVertexEx(v->ptCoords, v->dEdgeId);
+    }
+    ExpectSamePolylines(kept, prefix);
 }
 
 TEST(TContour, ASecondRunGivesTheSamePolylines)

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace varnolt {
@@ -317,6 +319,107 @@ TEST(TSurveyViewPainter, PaintsHatchThenImageThenOverlaysAndHidesWhatIsSwitchedO
     zone.Draw(dc, &utm, &view);
     ASSERT_GE(dc.lines.size(), 1U);
     EXPECT_EQ(dc.lines[0].Segment, (TPaintSegment{100, 200, 10, 10}));
+}
+
+TEST(TSurveyViewPainter, AFrameDrawsEveryMeshEdgeThatCanReachTheWindowAndSkipsTheRest)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    const TCoordinateTransformation utm;
+    // Samples every 50 m (5 image pixels) over the picture, a little jittered, so the mesh has
+    // short edges everywhere and long ones along its hull.
+    std::vector<testing::TXYZ> pts;
+    for (int r = 0; r <= 60; ++r) {
+        for (int c = 0; c <= 80; ++c) pts.push_back({500000.0 + 50 * c + (r * 7 % 5), 5000000.0 - 50 * r - (c * 3 % 4), 1.0 * r});
+    }
+    TMeshBuilder mesh;
+    testing::BuildMesh(mesh, pts);
+    TPolylineManager contours;
+    TNullProgress quiet;
+    ASSERT_GT(mesh.BuildCDL(5.0, 5, contours, quiet), 0);
+    const auto key = [](const TPaintSegment& s) { return std::make_tuple(s.X1, s.Y1, s.X2, s.Y2); };
+    const auto sorted = [&](std::vector<TPaintSegment> v) {
+        std::sort(v.begin(), v.end(), [&](const TPaintSegment& a, const TPaintSegment& b) { return key(a) < key(b); });
+        return v;
+    };
+
+    struct TCase {
+        const char* name;
+        int dZoomSteps; // closer (ZoomOut) steps at (x, y)
+        std::int32_t x, y, dx, dy;
+        bool bFewer;  // the frame must leave edges out
+        bool bOnMesh; // the window shows part of the mesh
+    };
+    const TCase cases[] = {
+        {"fitted", 0, 0, 0, 0, 0, false, true},
+        {"close at the centre", 6, 200, 150, 0, 0, true, true},
+        {"close at a corner, panning", 8, 5, 290, 40, -30, true, true},
+        {"panned off the mesh", 3, 200, 150, 3000, 3000, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageViewObject view;
+        view.SetWindowSize(400, 300);
+        view.SetImageParams(&image);
+        for (int i = 0; i < c.dZoomSteps; ++i) view.ZoomOut(c.x, c.y);
+        view.SetOffset(c.dx, c.dy);
+        TSurveyViewPainter painter;
+        painter.View = &view;
+        painter.CoordTrans = &utm;
+        painter.Mesh = &mesh;
+        painter.Contours = &contours;
+        painter.RefreshPixelCaches();
+
+        // Mesh edges and contour segments alike, each against drawing everything.
+        TRecordingPainter all;
+        mesh.Draw(all, &utm, &view);
+        contours.Draw(all, &utm, &view);
+        TRecordingPainter frame;
+        painter.Paint(frame, 400, 300);
+        const std::vector<TPaintSegment> drawn = sorted(Segments(frame));
+        std::vector<TPaintSegment> reaching; // edges whose box meets the window
+        for (const TPaintSegment& s : Segments(all)) {
+            if (std::max(s.X1, s.X2) >= 0 && std::min(s.X1, s.X2) <= 400 && std::max(s.Y1, s.Y2) >= 0 &&
+                std::min(s.Y1, s.Y2) <= 300) {
+                reaching.push_back(s);
+            }
+        }
+        reaching = sorted(reaching);
+        const std::vector<TPaintSegment> everything = sorted(Segments(all));
+        EXPECT_TRUE(std::includes(drawn.begin(), drawn.end(), reaching.begin(), reaching.end(),
+                                  [&](const TPaintSegment& a, const TPaintSegment& b) { return key(a) < key(b); }))
+            << "an edge that reaches the window is missing";
+        EXPECT_TRUE(std::includes(everything.begin(), everything.end(), drawn.begin(), drawn.end(),
+                                  [&](const TPaintSegment& a, const TPaintSegment& b) { return key(a) < key(b); }))
+            << "only the mesh's own edges are drawn";
+        if (c.bFewer) {
+            EXPECT_LT(drawn.size(), everything.size() / 2);
+        } else {
+            EXPECT_EQ(drawn.size(), everything.size());
+        }
+        std::size_t dContourLines = 0;
+        for (const auto& l : frame.lines) dContourLines += l.Pen != kTinPen ? 1 : 0;
+        EXPECT_EQ(dContourLines > 0, c.bOnMesh);
+        EXPECT_EQ(drawn.empty(), !c.bOnMesh);
+    }
+
+    // A mesh changed after the index was made is drawn whole until the caches are refreshed.
+    TImageViewObject view;
+    view.SetWindowSize(400, 300);
+    view.SetImageParams(&image);
+    TSurveyViewPainter painter;
+    painter.View = &view;
+    painter.CoordTrans = &utm;
+    painter.Mesh = &mesh;
+    painter.RefreshPixelCaches();
+    TMeshBuilder other;
+    testing::BuildMesh(other, {{500000, 5000000, 1}, {500500, 5000000, 2}, {500000, 4998000, 3}, {500500, 4998000, 4}});
+    ASSERT_GT(other.GetEdgeCount(), 0);
+    other.CalcPixelCoords(&utm, &view);
+    painter.Mesh = &other;
+    painter.Contours = nullptr;
+    TRecordingPainter dc;
+    painter.Paint(dc, 400, 300);
+    EXPECT_EQ(dc.lines.size(), static_cast<std::size_t>(other.GetEdgeCount()));
 }
 
 TEST(TSurveyViewPainter, CopiesTheImageFromBottomUpSourceRowsIncludingThePendingPan)

@@ -16,12 +16,7 @@ function createZone(map) {
     strokeWeight: ZONE_STYLE.strokeWeight, geodesic: true, editable: true, draggable: true
   });
   polyZone.setMap(map);
-
-  var path = polyZone.getPath();
-  // A vertex set or inserted counts as a change, except while the whole zone is dragged: the
-  // drag counts once, at its end.
-  google.maps.event.addListener(path, 'set_at', zoneVertexChanged);
-  google.maps.event.addListener(path, 'insert_at', zoneVertexChanged);
+  watchZonePath();
   google.maps.event.addListener(polyZone, 'dragstart', function () {
     DragPolygonFlag = true;
   });
@@ -39,6 +34,14 @@ function createZone(map) {
     RefreshLastPolyZoneEdge();
     scheduleZoneCommit();
   });
+}
+
+// A vertex set or inserted counts as a change, except while the whole zone is dragged: the
+// drag counts once, at its end. Run again whenever the zone gets a new path object.
+function watchZonePath() {
+  var path = polyZone.getPath();
+  google.maps.event.addListener(path, 'set_at', zoneVertexChanged);
+  google.maps.event.addListener(path, 'insert_at', zoneVertexChanged);
 }
 
 // ---- Editing and its history ------------------------------------------------------------------
@@ -180,6 +183,19 @@ function RefreshLastPolyZoneEdge() {
 function addZoneLatLng(Lat, Long) {
   polyZone.getPath().push(new google.maps.LatLng(Lat, Long));
   ChangeCount++;
+  RefreshLastPolyZoneEdge();
+  scheduleZoneCommit();
+}
+
+// Replaces the zone's vertices by the list [[lat, lng], ...] at once: one change, one closing
+// edge, one step for the history, however many vertices.
+function setZoneLatLngs(list) {
+  deleteAllZoneVertex();
+  var points = [];
+  for (var i = 0; i < list.length; i++) points.push(new google.maps.LatLng(list[i][0], list[i][1]));
+  polyZone.setPath(points);
+  watchZonePath();
+  if (points.length > 0) ChangeCount++;
   RefreshLastPolyZoneEdge();
   scheduleZoneCommit();
 }

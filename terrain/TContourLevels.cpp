@@ -1,0 +1,205 @@
+#include "terrain/TContourLevels.h"
+
+#include "terrain/TContourChainer.h"
+#include "terrain/TContourSlicer.h"
+#include "terrain/TPolylineManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace varnolt {
+namespace {
+
+// A band holds at most this many segments (64 bytes each) across all threads in flight.
+constexpr std::size_t kSegmentsInHand = 4000000;
+// Below this many segments in all, the calling thread does the work alone: starting threads
+// would cost more than it saves.
+constexpr std::size_t kThreadedFrom = 400000;
+// Bands per thread aimed at, so that a thread that finishes early finds more to do.
+constexpr std::size_t kBandsPerThread = 4;
+// While waiting for a level, the calling thread reports progress this often.
+constexpr std::chrono::milliseconds kProgressPeriod{50};
+
+int Percent(std::size_t done, std::size_t total)
+{
+    return total == 0 ? 100 : static_cast<int>(std::min<std::size_t>(100, done * 100 / total));
+}
+
+// The segments of the i-th level of a band sliced by SliceBand.
+std::span<const TContourSegment> LevelOf(const std::vector<TContourSegment>& flat, const std::vector<std::size_t>& starts,
+                                         std::size_t i)
+{
+    return {flat.data() + starts[i], starts[i + 1] - starts[i]};
+}
+
+struct TBand {
+    std::size_t kBegin, kEnd;
+};
+
+// Neighbouring levels grouped so that each group's segments stay below dLimit (a level above
+// it is a group of its own).
+std::vector<TBand> CutBands(const TContourSlicer& slicer, std::size_t dLimit)
+{
+    std::vector<TBand> bands;
+    const std::size_t K = slicer.GetLevelCount();
+    for (std::size_t k = 0; k < K;) {
+        std::size_t end = k + 1;
+        std::size_t dReach = slicer.GetReachCount(k);
+        while (end < K && dReach + slicer.GetReachCount(end) <= dLimit) dReach += slicer.GetReachCount(end++);
+        bands.push_back({k, end});
+        k = end;
+    }
+    return bands;
+}
+
+void ChainOnThisThread(const TContourSlicer& slicer, const std::vector<TBand>& bands, double clStep, std::int32_t highlightEvery,
+                       TPolylineManager& PLManager, IProgressSink& progress)
+{
+    const std::size_t K = slicer.GetLevelCount();
+    TContourChainer chainer;
+    std::vector<TContourSegment> flat;
+    std::vector<std::size_t> starts;
+    for (const TBand& band : bands) {
+        if (progress.Progress(Percent(band.kBegin + 1, K), "")) return;
+        slicer.SliceBand(band.kBegin, band.kEnd, flat, starts);
+        for (std::size_t k = band.kBegin; k < band.kEnd; ++k) {
+            if (k > band.kBegin && progress.Progress(Percent(k + 1, K), "")) return;
+            const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
+            chainer.Chain(LevelOf(flat, starts, k - band.kBegin), bMaster, PLManager);
+        }
+    }
+}
+
+// The shared state of the worker threads and the calling thread.
+class TLevelWork {
+public:
+    TLevelWork(const TContourSlicer& slicerIn, std::vector<TBand> bandsIn, double clStepIn, std::int32_t highlightEveryIn)
+        : slicer(slicerIn), bands(std::move(bandsIn)), clStep(clStepIn), highlightEvery(highlightEveryIn),
+          levels(slicerIn.GetLevelCount()), levelDone(slicerIn.GetLevelCount(), 0)
+    {
+        for (auto& level : levels) level = std::make_unique<TPolylineManager>();
+    }
+
+    // A worker: takes the next band until none is left or the work is stopped.
+    void Work()
+    {
+        try {
+            TContourChainer chainer;
+            std::vector<TContourSegment> flat;
+            std::vector<std::size_t> starts;
+            for (;;) {
+                const std::size_t b = nextBand.fetch_add(1);
+                if (b >= bands.size() || bStop.load()) return;
+                const TBand& band = bands[b];
+                slicer.SliceBand(band.kBegin, band.kEnd, flat, starts);
+                for (std::size_t k = band.kBegin; k < band.kEnd; ++k) {
+                    if (bStop.load()) return;
+                    const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
+                    chainer.Chain(LevelOf(flat, starts, k - band.kBegin), bMaster, *levels[k]);
+                    const std::lock_guard<std::mutex> hold(lock);
+                    levelDone[k] = 1;
+                    changed.notify_all();
+                }
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (!failure) failure = std::current_exception();
+            bStop.store(true);
+            changed.notify_all();
+        }
+    }
+
+    // The calling thread: hands the levels over in order, asking progress before each and
+    // while it waits.
+    void HandOver(TPolylineManager& PLManager, IProgressSink& progress)
+    {
+        const std::size_t K = levels.size();
+        for (std::size_t k = 0; k < K; ++k) {
+            if (progress.Progress(Percent(k + 1, K), "")) break;
+            std::unique_lock<std::mutex> hold(lock);
+            bool bAborted = false;
+            while (!levelDone[k] && !failure) {
+                if (changed.wait_for(hold, kProgressPeriod) == std::cv_status::timeout) {
+                    hold.unlock();
+                    bAborted = progress.Progress(Percent(k + 1, K), "");
+                    hold.lock();
+                    if (bAborted) break;
+                }
+            }
+            if (bAborted || failure) break;
+            hold.unlock();
+            CListLink& from = levels[k]->PolylineList;
+            while (PCListLinkObject p = from.First()) {
+                from.Extract(p);
+                PLManager.AddPolyline(CListLink::At<TPolyline>(p));
+            }
+            levels[k].reset();
+        }
+        Stop();
+    }
+
+    void Stop() { bStop.store(true); }
+    std::exception_ptr Failure() const { return failure; }
+
+private:
+    const TContourSlicer& slicer;
+    const std::vector<TBand> bands;
+    const double clStep;
+    const std::int32_t highlightEvery;
+
+    std::vector<std::unique_ptr<TPolylineManager>> levels; ///< per level, filled by a worker
+    std::vector<std::uint8_t> levelDone;                   ///< guarded by lock
+    std::exception_ptr failure;                            ///< guarded by lock
+    std::atomic<std::size_t> nextBand{0};
+    std::atomic<bool> bStop{false};
+    std::mutex lock;
+    std::condition_variable changed;
+};
+
+} // namespace
+
+void ChainContourLevels(const TContourSlicer& slicer, double clStep, std::int32_t highlightEvery, TPolylineManager& PLManager,
+                        IProgressSink& progress, unsigned dThreads)
+{
+    const std::size_t K = slicer.GetLevelCount();
+    std::size_t dTotal = 0;
+    for (std::size_t k = 0; k < K; ++k) dTotal += slicer.GetReachCount(k);
+
+    unsigned dWorkers = dThreads;
+    if (dWorkers == 0) dWorkers = dTotal < kThreadedFrom ? 1U : std::max(1U, std::thread::hardware_concurrency());
+    if (dWorkers <= 1 || K <= 1) {
+        ChainOnThisThread(slicer, CutBands(slicer, kSegmentsInHand), clStep, highlightEvery, PLManager, progress);
+        return;
+    }
+
+    const std::size_t dLimit =
+        std::max<std::size_t>(1, std::min(kSegmentsInHand / dWorkers, dTotal / (kBandsPerThread * dWorkers) + 1));
+    TLevelWork work(slicer, CutBands(slicer, dLimit), clStep, highlightEvery);
+    std::vector<std::thread> threads;
+    // However the hand-over ends, the workers stop and are joined before the work goes.
+    struct TJoin {
+        TLevelWork& work;
+        std::vector<std::thread>& threads;
+        ~TJoin()
+        {
+            work.Stop();
+            for (std::thread& t : threads) t.join();
+        }
+    } join{work, threads};
+    threads.reserve(dWorkers);
+    for (unsigned i = 0; i < dWorkers; ++i) threads.emplace_back([&work] { work.Work(); });
+    work.HandOver(PLManager, progress);
+    for (std::thread& t : threads) t.join();
+    threads.clear();
+    if (work.Failure()) std::rethrow_exception(work.Failure());
+}
+
+} // namespace varnolt
