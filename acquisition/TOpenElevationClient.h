@@ -19,9 +19,9 @@ struct TOpenElevationService {
 
     std::string sBaseUrl = kDefaultBase; ///< scheme and host, no trailing slash
     std::string sDataset = kDefaultDataset;
-    std::int32_t dMaxLocations = 100;        ///< locations one request may carry
+    std::int32_t dMaxLocations = 100;            ///< locations one request may carry
     std::chrono::milliseconds minInterval{1000}; ///< between two requests
-    std::int32_t dMaxRetries = 5;            ///< "too many requests" answers tolerated per batch
+    std::int32_t dMaxRetries = 5;                ///< "too many requests" answers tolerated per batch
 };
 
 /// Elevations from an elevation API in the open JSON format:

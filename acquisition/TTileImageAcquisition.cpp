@@ -35,7 +35,8 @@ constexpr double kWarpMaxError = 0.02;
 
 std::string Replace(std::string s, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     return s;
 }
 
@@ -62,7 +63,8 @@ void PasteTile(const TPMImageObject& tile, TRgbPicture& mosaic, int x0, int y0)
         for (int x = 0; x < w; ++x) {
             TPMImageObject::TColor c;
             // The bitmap's rows count from the bottom.
-            if (!tile.GetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(tile.GetHeight() - 1 - y), c)) continue;
+            if (!tile.GetPixelColor(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(tile.GetHeight() - 1 - y), c))
+                continue;
             std::uint8_t* p = mosaic.At(x0 + x, y0 + y);
             p[0] = c.Red;
             p[1] = c.Green;
@@ -156,7 +158,7 @@ TRgbPicture WarpToUtm(TRgbPicture& mosaic, const TPoint2D& worldNW, int z, int e
         return out;
     }
     const double m = kCircumference / (kTile * std::ldexp(1.0, z)); // metres a mosaic pixel (Mercator)
-    double gtSrc[6] = {worldNW.fX / kTile * kCircumference - kCircumference / 2, m, 0.0,
+    double gtSrc[6] = {worldNW.fX / kTile * kCircumference - kCircumference / 2, m,   0.0,
                        kCircumference / 2 - worldNW.fY / kTile * kCircumference, 0.0, -m};
     double gtDst[6] = {dst.fMinX, dst.fPixel, 0.0, dst.fMaxY, 0.0, -dst.fPixel};
     const std::string wktSrc = mercator.Wkt(), wktDst = utm.Wkt();
@@ -165,8 +167,8 @@ TRgbPicture WarpToUtm(TRgbPicture& mosaic, const TPoint2D& worldNW, int z, int e
     GDALSetGeoTransform(dest.h, gtDst);
     GDALSetProjection(dest.h, wktDst.c_str());
     int bands[3] = {1, 2, 3};
-    if (GDALDatasetRasterIO(src.h, GF_Write, 0, 0, mosaic.w, mosaic.h, mosaic.px.data(), mosaic.w, mosaic.h, GDT_Byte, 3, bands, 3,
-                            3 * mosaic.w, 1) != CE_None) {
+    if (GDALDatasetRasterIO(src.h, GF_Write, 0, 0, mosaic.w, mosaic.h, mosaic.px.data(), mosaic.w, mosaic.h, GDT_Byte, 3, bands,
+                            3, 3 * mosaic.w, 1) != CE_None) {
         sError = CPLGetLastErrorMsg();
         return out;
     }
@@ -179,8 +181,8 @@ TRgbPicture WarpToUtm(TRgbPicture& mosaic, const TPoint2D& worldNW, int z, int e
         return out;
     }
     out = TRgbPicture(dst.w, dst.h);
-    if (GDALDatasetRasterIO(dest.h, GF_Read, 0, 0, dst.w, dst.h, out.px.data(), dst.w, dst.h, GDT_Byte, 3, bands, 3, 3 * dst.w, 1) !=
-        CE_None) {
+    if (GDALDatasetRasterIO(dest.h, GF_Read, 0, 0, dst.w, dst.h, out.px.data(), dst.w, dst.h, GDT_Byte, 3, bands, 3, 3 * dst.w,
+                            1) != CE_None) {
         sError = CPLGetLastErrorMsg();
         return TRgbPicture(0, 0);
     }
@@ -228,7 +230,8 @@ std::string TTileImageAcquisition::FetchTile(const std::string& sUrl, bool& bFro
     // The service's usage rules: no faster than its interval.
     const auto interval = std::chrono::milliseconds(std::max(0, FService.dMinIntervalMs));
     if (FRequested) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FLastRequest);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FLastRequest);
         if (elapsed < interval) FSleep(interval - elapsed);
     }
     FRequested = true;
@@ -380,14 +383,6 @@ TTileImageResult TTileImageAcquisition::Acquire(const TMissionPerimeter& zone, T
     result.image->GetWorldFileObject().SetWParams(dst.fPixel, 0.0, 0.0, -dst.fPixel, dst.fMinX + dst.fPixel / 2,
                                                   dst.fMaxY - dst.fPixel / 2);
     return result;
-}
-
-std::string UtmZoneWkt(std::int32_t dZone, bool bSouth)
-{
-    if (dZone < 1 || dZone > 60) return "";
-    EnsureGdalReady();
-    const TSrs srs((bSouth ? 32700 : 32600) + dZone);
-    return srs.Wkt();
 }
 
 } // namespace varnolt

@@ -21,15 +21,15 @@ namespace varnolt {
 /// template holding "{z}", "{x}" and "{y}".
 struct TTileService {
     std::string sTemplate;
-    std::string sAttribution;       ///< the credit line its terms ask for (kept with the image)
-    std::int32_t dMaxZoom = 19;     ///< the deepest level it serves
+    std::string sAttribution;          ///< the credit line its terms ask for (kept with the image)
+    std::int32_t dMaxZoom = 19;        ///< the deepest level it serves
     std::int32_t dMinIntervalMs = 250; ///< at least this long between two requests to it
 };
 
 /// What a tile acquisition asks for.
 struct TTileImageRequest {
     std::int32_t dImageSizeLimit = 4096; ///< "Max image size": the zone box's pixels a side at the zoom chosen
-    double fMarginPercent = 5.0;        ///< added to each side of the zone box, in % of its width / height
+    double fMarginPercent = 5.0;         ///< added to each side of the zone box, in % of its width / height
 };
 
 /// What a tile acquisition brought.
@@ -90,9 +90,5 @@ private:
     bool FRequested = false;
     std::string FLastError;
 };
-
-/// The UTM zone's coordinate system as WKT (WGS 84, zone 1..60, north or south), for the
-/// ".prj" file beside an exported image; "" for a zone outside 1..60.
-std::string UtmZoneWkt(std::int32_t dZone, bool bSouth);
 
 } // namespace varnolt

@@ -92,7 +92,8 @@ std::vector<TJsonValue> JsonMemberValues(std::string_view sJson, std::string_vie
             i = end;
         } else if (sJson[j] != '{' && sJson[j] != '[') {
             std::size_t end = j;
-            while (end < sJson.size() && sJson[end] != ',' && sJson[end] != '}' && sJson[end] != ']' && !IsBlank(sJson[end])) ++end;
+            while (end < sJson.size() && sJson[end] != ',' && sJson[end] != '}' && sJson[end] != ']' && !IsBlank(sJson[end]))
+                ++end;
             value.sText = std::string(sJson.substr(j, end - j));
             values.push_back(std::move(value));
             i = end;

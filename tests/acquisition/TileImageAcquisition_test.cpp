@@ -136,8 +136,8 @@ protected:
         // The image's extent in degrees, from its corners (with room for the grid's turn).
         TPoint2D lo{1e9, 1e9}, hi{-1e9, -1e9};
         for (const TPoint2D& px : {TPoint2D{0, 0}, TPoint2D{1.0 * w, 0}, TPoint2D{0, 1.0 * h}, TPoint2D{1.0 * w, 1.0 * h}}) {
-            const TPoint2D ll = ct.FromPointToLatLng(
-                {world.fXOrigin + px.fX * world.fSizePixelX, world.fYOrigin + px.fY * world.fSizePixelY});
+            const TPoint2D ll =
+                ct.FromPointToLatLng({world.fXOrigin + px.fX * world.fSizePixelX, world.fYOrigin + px.fY * world.fSizePixelY});
             lo = {std::min(lo.fX, ll.fX), std::min(lo.fY, ll.fY)};
             hi = {std::max(hi.fX, ll.fX), std::max(hi.fY, ll.fY)};
         }
@@ -246,7 +246,8 @@ TEST_F(TileImageAcquisition, TileFailingMidMosaicAsksWhetherToStop)
     const int tx = static_cast<int>((centreLL.fX + 180.0) / 360.0 * n);
     const double latR = centreLL.fY * M_PI / 180.0;
     const int ty = static_cast<int>((1.0 - std::asinh(std::tan(latR)) / M_PI) / 2.0 * n);
-    const std::string sTile = "/tiles/terrain/" + std::to_string(whole.dZoom) + "/" + std::to_string(tx) + "/" + std::to_string(ty);
+    const std::string sTile =
+        "/tiles/terrain/" + std::to_string(whole.dZoom) + "/" + std::to_string(tx) + "/" + std::to_string(ty);
 
     for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
         SCOPED_TRACE(answer == TAnswer::No ? "No: go on" : "Yes: stop");
@@ -254,7 +255,8 @@ TEST_F(TileImageAcquisition, TileFailingMidMosaicAsksWhetherToStop)
         prompt.Reset();
         prompt.Push({answer});
         const TTileCache cache(working + (answer == TAnswer::No ? "no/" : "yes/"));
-        const TTileImageResult result = TTileImageAcquisition(service, downloader, progress, prompt, cache).Acquire(zone, ct, kSmall);
+        const TTileImageResult result =
+            TTileImageAcquisition(service, downloader, progress, prompt, cache).Acquire(zone, ct, kSmall);
         EXPECT_EQ(prompt.AskedIds, std::vector<int>{msg::kAskAbortImages});
         if (answer == TAnswer::Yes) {
             EXPECT_FALSE(result.image);
