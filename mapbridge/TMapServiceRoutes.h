@@ -21,12 +21,14 @@ struct TMapServiceEndpoints {
     std::string sGeocode = "https://maps.googleapis.com/maps/api/geocode/json";
     std::string sElevation = "https://maps.googleapis.com/maps/api/elevation/json";
     /// The geocoder in use: the open search format (sOpenGeocoder, "/search?q=...&format=jsonv2")
-    /// or the keyed one (sGeocode).
-    TServiceFormat eGeocoder = TServiceFormat::Open;
+    /// or the keyed one (sGeocode). The window's forwarding passes answers through
+    /// TMapServiceRoutes::TranslateAnswer only once it chooses the open format.
+    TServiceFormat eGeocoder = TServiceFormat::Keyed;
     std::string sOpenGeocoder = "https://nominatim.openstreetmap.org";
     /// The elevations in use: the open API (sOpenElevation, "/v1/<sElevationDataset>?locations=")
-    /// or the keyed one (sElevation).
-    TServiceFormat eElevation = TServiceFormat::Open;
+    /// or the keyed one (sElevation). With the open API the sampler asks along its paths itself
+    /// (TOpenElevationHost): the page's path requests are then refused.
+    TServiceFormat eElevation = TServiceFormat::Keyed;
     std::string sOpenElevation = "https://api.opentopodata.org";
     std::string sElevationDataset = "srtm90m";
     /// Credit line the map shows for the tile services (plain text; empty: none shown).

@@ -44,6 +44,8 @@ TEST(TMapServiceRoutes, PageRequestsAreForwardedToTheConfiguredServices)
 TEST(TMapServiceRoutes, OpenServicesGetTheirOwnRequestsAndTheGeocoderAnswerIsTranslated)
 {
     TMapServiceEndpoints e;
+    e.eGeocoder = TServiceFormat::Open;
+    e.eElevation = TServiceFormat::Open;
     e.sOpenGeocoder = "http://127.0.0.1:9000";
     e.sOpenElevation = "http://127.0.0.1:9001";
     e.sElevationDataset = "srtm30m";
