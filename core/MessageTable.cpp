@@ -101,6 +101,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2610, "%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?"},
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},
+    TMessageEntry{2900, "Image credit"},
     TMessageEntry{3000, "Earthworks"},
     TMessageEntry{3001, "Reference"},
     TMessageEntry{3002, "Cut"},

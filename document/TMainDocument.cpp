@@ -332,9 +332,15 @@ bool TMainDocument::DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, 
                                                                    *CoordinateTransformationObj, p.ImageType, p.dImageSizeLimit);
     if (!result.image) return false;
     if (GoogleMapObject) GoogleMapObject->IncGoogleAPICount(0, 0, result.dImagesRead);
-    AssignImageObjectSel(std::move(result.image));
-    HasChanged();
+    TakeAcquiredImage(std::move(result.image), "");
     return true;
+}
+
+void TMainDocument::TakeAcquiredImage(std::unique_ptr<TPMImageObject> image, const std::string& sAttribution)
+{
+    AssignImageObjectSel(std::move(image));
+    if (TMissionObject* mission = SelectedMission()) mission->FModelParameters.sImageAttribution = sAttribution;
+    HasChanged();
 }
 
 std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
@@ -350,6 +356,7 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
     }
     facts.sVerticalDatum = mission->FModelParameters.sVerticalDatum;
     facts.dVoidCount = mission->FModelParameters.dVoidCount;
+    facts.sImageAttribution = mission->FModelParameters.sImageAttribution;
     facts.fVoidShare = mission->FModelParameters.fVoidShare;
     facts.fCoveredShare = mission->FModelParameters.fCoveredShare;
     if (mission->CLManagerObj) facts.dContourCount = mission->CLManagerObj->GetPolylineCount();

@@ -211,6 +211,10 @@ public:
     /// slot), the map host's static-map counter grows by the images read and the document is
     /// marked changed; true then. False, with nothing changed, without a zone or an image.
     bool DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, bool bSingleImage, const TMissionPerimeter* PerimeterObj);
+    /// Makes image the selected survey's image, with the credit line its source asks for kept
+    /// beside it (in the survey's parameters and the report), and marks the
+    /// document changed.
+    void TakeAcquiredImage(std::unique_ptr<TPMImageObject> image, const std::string& sAttribution);
 
     /// The lines of the survey report of the selected survey (area and service counters from
     /// the map host, zeros without one). Empty when no survey is selected.

@@ -152,6 +152,9 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
             Plain(MessageText(msg::kReportWidth) + " : " + std::to_string(facts.dImageWidth) + " " + MessageText(2423)));
         lines.push_back(
             Plain(MessageText(msg::kReportHeight) + " : " + std::to_string(facts.dImageHeight) + " " + MessageText(2423)));
+        if (!facts.sImageAttribution.empty()) {
+            lines.push_back(Plain(MessageText(msg::kReportImageCredit) + " : " + facts.sImageAttribution));
+        }
     } else {
         lines.push_back(Italic(MessageText(msg::kReportNotYetAcquired)));
     }

@@ -39,6 +39,7 @@ struct TReportFacts {
     bool bHasImage = false;
     std::int32_t dImageWidth = 0; ///< pixels
     std::int32_t dImageHeight = 0;
+    std::string sImageAttribution;   ///< the image source's credit line ("" when none)
     double fZoneAreaM2 = 0.0;        ///< area computed by the map page, square metres
     std::int32_t dGeocoderCount = 0; ///< requests made to the map services
     std::int32_t dElevationCount = 0;

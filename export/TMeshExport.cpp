@@ -204,8 +204,9 @@ std::string EncodeImage(const TPMImageObject& image, int dFreeImageFormat, const
     return bytes;
 }
 
-// Adds the world file of an image file to the set.
-void AddWorldFile(const TPMImageObject& image, const std::string& sImageFile, TExportFileSet& files)
+// Adds the world file of an image file to the set, and the ".prj" naming its coordinate system
+// (sCrsWkt; none when empty).
+void AddWorldFile(const TPMImageObject& image, const std::string& sImageFile, const std::string& sCrsWkt, TExportFileSet& files)
 {
     const std::string sWorld = TWorldFileObject::GetWorldFileName(sImageFile);
     if (sWorld.empty()) {
@@ -213,14 +214,15 @@ void AddWorldFile(const TPMImageObject& image, const std::string& sImageFile, TE
                            "\": its extension needs three letters to name one");
     }
     files.Add(sWorld, image.GetWorldFileObject().GetWorldFileText());
+    if (!sCrsWkt.empty()) files.Add(std::filesystem::path(sImageFile).replace_extension(".prj").string(), sCrsWkt);
 }
 
 // The image as a PNG beside another file, with its world file; only the world file when the
 // image object holds no bitmap.
-void AddImageBeside(const TPMImageObject& image, const std::string& sImageFile, TExportFileSet& files)
+void AddImageBeside(const TPMImageObject& image, const std::string& sImageFile, const std::string& sCrsWkt, TExportFileSet& files)
 {
     if (image.GetFIBitmapPtr() != nullptr) files.Add(sImageFile, EncodeImage(image, kFreeImagePng, sImageFile));
-    AddWorldFile(image, sImageFile, files);
+    AddWorldFile(image, sImageFile, sCrsWkt, files);
 }
 
 // The library's 3MF writer packs its archive straight onto the disk, past the file system it
@@ -472,7 +474,7 @@ bool TMeshExport::ExportImage(const std::string& sFileName, int dFreeImageFormat
     if (image == nullptr || image->GetFIBitmapPtr() == nullptr) return false;
     TExportFileSet files;
     files.Add(sFileName, EncodeImage(*image, dFreeImageFormat, sFileName));
-    AddWorldFile(*image, sFileName, files);
+    AddWorldFile(*image, sFileName, PCoorTrans->CrsWkt(), files);
     files.Commit();
     return true;
 }
@@ -636,7 +638,7 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContou
     TExportFileSet imageFiles;
     if (image != nullptr) {
         const std::string sImagePath = WithExtension(sPathFileName, ".png");
-        AddImageBeside(*image, sImagePath, imageFiles);
+        AddImageBeside(*image, sImagePath, PCoorTrans->CrsWkt(), imageFiles);
         const TWorldFileObject& wf = image->GetWorldFileObject();
         sRelFileName = std::filesystem::path(sImagePath).filename().string();
         imgSize = {image->GetWidth(), image->GetHeight()};
@@ -727,7 +729,7 @@ bool TMeshExport::ExportScene(const TFormatData& format, const std::string& sFil
         const std::filesystem::path base = std::filesystem::path(sFileName).filename().replace_extension(".png");
         const std::string sFolder = TextureFolderOf(sFileName);
         files.AddFolder(sFolder);
-        AddImageBeside(*image, (std::filesystem::path(sFolder) / base).string(), files);
+        AddImageBeside(*image, (std::filesystem::path(sFolder) / base).string(), PCoorTrans->CrsWkt(), files);
         // The pbrt writer refers to every texture as "textures/<name>" beside the scene.
         if (format.sId == "pbrt" && image->GetFIBitmapPtr() != nullptr && MeshPtr->IsTextureCoordValid()) {
             const std::filesystem::path pbrtFolder = std::filesystem::path(sFileName).parent_path() / "textures";

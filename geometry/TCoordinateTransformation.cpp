@@ -1,6 +1,7 @@
 #include "geometry/TCoordinateTransformation.h"
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 
@@ -184,6 +185,23 @@ TPoint2D TCoordinateTransformation::FromPointToLatLng(const TPoint2D& point) con
     const double y = (bSouthHemisphere ? point.fY - kFalseNorthingSouth : point.fY) / kK0;
     const TPoint2D lp = UnprojectTM(x, y, DegToRad(CentralMeridian(dFusoUTM)));
     return {RadToDeg(lp.fX), RadToDeg(lp.fY)};
+}
+
+std::string TCoordinateTransformation::CrsWkt() const
+{
+    const std::string sName = "WGS 84 / UTM zone " + std::to_string(dFusoUTM) + (bSouthHemisphere ? "S" : "N");
+    char meridian[32];
+    std::snprintf(meridian, sizeof meridian, "%g", CentralMeridian(dFusoUTM));
+    return "PROJCS[\"" + sName +
+           "\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
+           "AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
+           "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4326\"]],"
+           "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\"," +
+           meridian + "],PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\"," +
+           (bSouthHemisphere ? "10000000" : "0") +
+           "],UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],"
+           "AUTHORITY[\"EPSG\",\"" +
+           std::to_string(EpsgCode()) + "\"]]";
 }
 
 std::string TCoordinateTransformation::CrsLabel() const

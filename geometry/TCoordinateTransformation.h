@@ -54,6 +54,9 @@ public:
     /// The EPSG code of the survey's plane: WGS 84 / UTM, 32600 + zone in the northern
     /// hemisphere, 32700 + zone in the southern one.
     std::int32_t EpsgCode() const { return (bSouthHemisphere ? 32700 : 32600) + dFusoUTM; }
+    /// The survey's coordinate system as WKT (the OGC form of a ".prj" file beside an image or a
+    /// shape file): WGS 84 / UTM zone dFusoUTM, north or south.
+    std::string CrsWkt() const;
     /// The survey's coordinate system as shown to the user: "UTM 19N, WGS 84 (EPSG:32619)".
     std::string CrsLabel() const;
     /// FromLatLngToPoint and FromPointToLatLng with the geographic side typed, for the

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varnolt::localservice {
 
@@ -14,6 +16,8 @@ struct TServiceReply {
     /// When not empty, the body is this file's content instead of sBody, read part by part
     /// as sent, and HTTP range requests are answered with the parts asked for.
     std::string sFilePath;
+    /// Further response headers (name, value), such as Retry-After.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 /// A fault that changes the data a handler serves rather than the transport (for instance an

@@ -1,5 +1,7 @@
 #include "localservice/MapServiceAnswers.h"
 
+#include "localservice/TStaticMapRenderer.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@ constexpr double kDeg = kPi / 180.0;
 constexpr double kEarthRadius = 6378137.0; // metres
 constexpr int kTileSize = 256;
 constexpr int kMaxSamples = 512;
+constexpr std::size_t kMaxOpenLocations = 100;
 
 std::string Number(double v)
 {
@@ -145,6 +148,43 @@ double Angle(const std::array<double, 3>& a, const std::array<double, 3>& b)
     return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
 }
 
+// How much of each pixel column (row) of a tile the graticule's meridians (parallels) cover,
+// 0 to 1. A line is one pixel wide and centred on its exact position, so a line between two
+// pixel centres tints both: the coverage-weighted mean of a line's pixels is its position.
+struct TGraticuleCover {
+    std::array<double, kTileSize> cols{};
+    std::array<double, kTileSize> rows{};
+};
+
+double Overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+
+// Adds a line at pixel position fAt (continuous, 0 at the tile's edge) to the coverage.
+void AddLine(std::array<double, kTileSize>& cover, double fAt)
+{
+    const int first = std::max(0, static_cast<int>(std::floor(fAt)) - 1);
+    const int last = std::min(kTileSize - 1, static_cast<int>(std::floor(fAt)) + 1);
+    for (int i = first; i <= last; ++i) cover[static_cast<std::size_t>(i)] += Overlap(i, i + 1, fAt - 0.5, fAt + 0.5);
+}
+
+TGraticuleCover GraticuleCover(int z, int x, int y)
+{
+    TGraticuleCover cover;
+    const double world = kTileSize * std::ldexp(1.0, z);
+    const double step = TStaticMapRenderer::GraticuleStep(z);
+    const double x0 = static_cast<double>(x) * kTileSize, y0 = static_cast<double>(y) * kTileSize;
+    const double lonWest = x0 / world * 360.0 - 180.0, lonEast = (x0 + kTileSize) / world * 360.0 - 180.0;
+    for (int k = static_cast<int>(std::floor(lonWest / step)) - 1; k * step <= lonEast + step; ++k) {
+        AddLine(cover.cols, (k * step + 180.0) / 360.0 * world - x0);
+    }
+    const auto latOf = [&](double row) { return std::atan(std::sinh(kPi * (1 - 2 * (row + y0) / world))) / kDeg; };
+    const double latSouth = std::max(latOf(kTileSize), -85.0), latNorth = std::min(latOf(0), 85.0);
+    for (int k = static_cast<int>(std::floor(latSouth / step)) - 1; k * step <= latNorth + step; ++k) {
+        const double lat = k * step * kDeg;
+        AddLine(cover.rows, (0.5 - std::log(std::tan(kPi / 4 + lat / 2)) / (2 * kPi)) * world - y0);
+    }
+    return cover;
+}
+
 } // namespace
 
 std::string EncodePng(const std::vector<unsigned char>& rgb, int dWidth, int dHeight)
@@ -183,6 +223,7 @@ std::string RenderTilePng(const THeightGrid& grid, const std::string& sType, int
     const TRgb paper = {246, 243, 236};
     const TRgb contour = {196, 160, 120};
     const double world = kTileSize * n;
+    const TGraticuleCover cover = GraticuleCover(z, x, y);
     // Shading looks one pixel to each side, but never closer than the grid's own spacing.
     std::vector<unsigned char> rgb(static_cast<std::size_t>(kTileSize) * kTileSize * 3);
     for (int py = 0; py < kTileSize; ++py) {
@@ -210,6 +251,8 @@ std::string RenderTilePng(const THeightGrid& grid, const std::string& sType, int
                                        std::floor(grid.HeightAt(lat + half, lng) / 100.0) != band;
                     c = bEdge ? contour : paper;
                 }
+                c = Mix(Mix(c, TRgb{0, 0, 255}, std::min(1.0, cover.rows[static_cast<std::size_t>(py)])), TRgb{255, 0, 0},
+                        std::min(1.0, cover.cols[static_cast<std::size_t>(px)]));
             }
             unsigned char* p = &rgb[(static_cast<std::size_t>(py) * kTileSize + px) * 3];
             p[0] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 255.0));
@@ -220,13 +263,17 @@ std::string RenderTilePng(const THeightGrid& grid, const std::string& sType, int
     return EncodePng(rgb, kTileSize, kTileSize);
 }
 
-std::string GeocodeAnswer(const std::string& sAddress)
+namespace {
+
+struct TPlace {
+    const char* name;
+    const char* formatted;
+    double lat, lng;
+};
+
+// The place a name stands for (letter case and surrounding blanks aside); nullptr when unknown.
+const TPlace* FindPlace(const std::string& sAddress)
 {
-    struct TPlace {
-        const char* name;
-        const char* formatted;
-        double lat, lng;
-    };
     static const TPlace places[] = {
         {"mount washington", "Mount Washington, New Hampshire, USA", 44.270489, -71.303246},
         {"gorham", "Gorham, New Hampshire, USA", 44.387566, -71.173141},
@@ -239,13 +286,57 @@ std::string GeocodeAnswer(const std::string& sAddress)
     const auto last = key.find_last_not_of(" \t");
     key = first == std::string::npos ? std::string() : key.substr(first, last - first + 1);
     for (const TPlace& p : places) {
-        if (key == p.name) {
-            return std::string("{\"results\":[{\"formatted_address\":\"") + p.formatted +
-                   "\",\"geometry\":{\"location\":{\"lat\":" + Number(p.lat) + ",\"lng\":" + Number(p.lng) +
-                   "}}}],\"status\":\"OK\"}";
-        }
+        if (key == p.name) return &p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string GeocodeAnswer(const std::string& sAddress)
+{
+    if (const TPlace* p = FindPlace(sAddress)) {
+        return std::string("{\"results\":[{\"formatted_address\":\"") + p->formatted +
+               "\",\"geometry\":{\"location\":{\"lat\":" + Number(p->lat) + ",\"lng\":" + Number(p->lng) +
+               "}}}],\"status\":\"OK\"}";
     }
     return "{\"results\":[],\"status\":\"ZERO_RESULTS\"}";
+}
+
+std::string OpenSearchAnswer(const std::string& sQuery)
+{
+    const TPlace* p = FindPlace(sQuery);
+    if (p == nullptr) return "[]";
+    // Coordinates are texts in this format.
+    return "[{\"licence\":\"Data from the local service\",\"lat\":\"" + Number(p->lat) + "\",\"lon\":\"" + Number(p->lng) +
+           "\",\"category\":\"place\",\"type\":\"locality\",\"place_rank\":16,\"importance\":0.5,\"display_name\":\"" +
+           p->formatted + "\"}]";
+}
+
+int OpenElevationAnswer(const THeightGrid& grid, const std::string& sDataset, const std::string& sLocations, std::string& sBody)
+{
+    const auto error = [&](const std::string& sWhy) {
+        sBody = "{\"error\":\"" + sWhy + "\",\"status\":\"INVALID_REQUEST\"}";
+        return 400;
+    };
+    if (sDataset != "srtm90m" && sDataset != "srtm30m") return error("Dataset '" + sDataset + "' not in config.");
+    std::vector<std::pair<double, double>> points;
+    if (!ParseLatLngList(sLocations, points)) return error("Invalid locations.");
+    if (points.size() > kMaxOpenLocations) {
+        return error("Too many locations provided (" + std::to_string(points.size()) + "), the limit is " +
+                     std::to_string(kMaxOpenLocations) + ".");
+    }
+    sBody = "{\"results\":[";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& [lat, lng] = points[i];
+        if (i > 0) sBody += ",";
+        // A place the data do not cover has an elevation of null.
+        const std::string sHeight = grid.Contains(lat, lng) ? Number(grid.HeightAt(lat, lng)) : "null";
+        sBody += "{\"dataset\":\"" + sDataset + "\",\"elevation\":" + sHeight + ",\"location\":{\"lat\":" + Number(lat) +
+                 ",\"lng\":" + Number(lng) + "}}";
+    }
+    sBody += "],\"status\":\"OK\"}";
+    return 200;
 }
 
 std::string ElevationLocationsAnswer(const THeightGrid& grid, const std::string& sLocations)

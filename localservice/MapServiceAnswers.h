@@ -14,7 +14,11 @@ namespace varnolt::localservice {
 
 /// One 256 x 256 PNG tile of the web-Mercator grid (zoom z, column x, row y) for map type
 /// "terrain" (hill shading), "satellite" (colour relief) or "roadmap" (plain paper with
-/// contour lines every 100 m). Pixels outside the height grid are blank. Empty for another
+/// contour lines every 100 m). Pixels outside the height grid are blank. Over the grid a
+/// graticule is drawn every TStaticMapRenderer::GraticuleStep(z) degrees: meridians red
+/// (255, 0, 0), parallels blue (0, 0, 255), red where they cross; each line is one pixel wide
+/// and centred on its exact position, so it tints the two pixels it straddles in proportion
+/// (a pixel's colour is the ground's mixed with the line's by the share the line covers). Empty for another
 /// type or a tile outside the grid of zoom z.
 std::string RenderTilePng(const THeightGrid& grid, const std::string& sType, int z, int x, int y);
 
@@ -24,6 +28,17 @@ std::string EncodePng(const std::vector<unsigned char>& rgb, int dWidth, int dHe
 /// A geocoding answer: the place for a known name (letter case and surrounding blanks do not
 /// matter), "ZERO_RESULTS" for any other text.
 std::string GeocodeAnswer(const std::string& sAddress);
+
+/// The open geocoder's answer to a search (format jsonv2): a JSON array holding the place for
+/// a known name, with "lat" and "lon" as texts and "display_name"; "[]" for any other text.
+std::string OpenSearchAnswer(const std::string& sQuery);
+
+/// The open elevation API's answer for "lat,lng|lat,lng|..." from dataset "srtm90m" or
+/// "srtm30m" (both read the height grid): {"results":[{"dataset", "elevation", "location":
+/// {"lat", "lng"}}...], "status":"OK"}, in the order asked, elevation null where the grid has
+/// no data. More than 100 locations, an unreadable list or another dataset answer an
+/// {"error", "status":"INVALID_REQUEST"} body. Returns the HTTP status (200 or 400).
+int OpenElevationAnswer(const THeightGrid& grid, const std::string& sDataset, const std::string& sLocations, std::string& sBody);
 
 /// Elevations for "lat,lng|lat,lng|..." in degrees. Locations outside the height grid have
 /// no result; an unreadable list answers "INVALID_REQUEST".

@@ -155,6 +155,7 @@ void TLocalServer::Serve(const httplib::Request& request, httplib::Response& res
     TServiceReply reply;
     handler.Handle(request, data, reply);
     response.status = reply.dStatus;
+    for (const auto& [sName, sValue] : reply.headers) response.set_header(sName, sValue);
     if (!reply.sFilePath.empty() && (reply.dStatus == 200 || reply.dStatus == 206)) {
         ServeFile(request, response, reply, fault.sKind);
         return;

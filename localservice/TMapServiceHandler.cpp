@@ -29,16 +29,24 @@ std::string TMapServiceHandler::Prefix() const
     case TKind::Geocode: return "/maps/api/geocode/";
     case TKind::Elevation: return "/maps/api/elevation/";
     case TKind::GeoInfo: return "/v3/ip-city/";
+    case TKind::OpenSearch: return "/search";
+    case TKind::OpenElevation: return "/v1/";
     }
     return "/";
 }
 
 void TMapServiceHandler::Handle(const httplib::Request& request, const TDataFault& fault, TServiceReply& reply)
 {
-    const bool bJson = FKind == TKind::Geocode || FKind == TKind::Elevation;
-    const bool bRefused = fault.sKind == "refuse" || (FKind != TKind::Tiles && request.get_param_value("key").empty());
+    const bool bOpen = FKind == TKind::OpenSearch || FKind == TKind::OpenElevation;
+    const bool bJson = FKind == TKind::Geocode || FKind == TKind::Elevation || bOpen;
+    const bool bKeyed = FKind != TKind::Tiles && !bOpen;
+    const bool bRefused = fault.sKind == "refuse" || (bKeyed && request.get_param_value("key").empty());
     if (bRefused) {
-        if (bJson) {
+        if (bOpen) {
+            reply.dStatus = 403;
+            reply.sContentType = "application/json";
+            reply.sBody = "{\"error\":\"Access refused.\",\"status\":\"INVALID_REQUEST\"}";
+        } else if (bJson) {
             Json(reply, RequestDeniedAnswer());
         } else {
             reply.dStatus = 403;
@@ -66,7 +74,43 @@ void TMapServiceHandler::Handle(const httplib::Request& request, const TDataFaul
         reply.dStatus = 200;
         reply.sBody = GeoInfoAnswer();
         return;
+    case TKind::OpenSearch: {
+        if (request.path != "/search") return;
+        const std::string sFormat = request.get_param_value("format");
+        if (sFormat != "json" && sFormat != "jsonv2") {
+            reply.dStatus = 400;
+            reply.sBody = "format must be json or jsonv2\n";
+            return;
+        }
+        Json(reply, OpenSearchAnswer(request.get_param_value("q")));
+        return;
     }
+    case TKind::OpenElevation: OpenElevation(request, reply); return;
+    }
+}
+
+void TMapServiceHandler::OpenElevation(const httplib::Request& request, TServiceReply& reply)
+{
+    static const std::regex pattern(R"(/v1/([A-Za-z0-9_-]{1,40}))");
+    std::smatch m;
+    if (!std::regex_match(request.path, m, pattern)) return;
+    {
+        // At most one request a second; a faster one is told how long to wait.
+        const std::lock_guard<std::mutex> guard(FPaceLock);
+        const auto now = std::chrono::steady_clock::now();
+        if (FServedAny && now - FLastServed < kOpenElevationInterval) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kOpenElevationInterval - (now - FLastServed));
+            reply.dStatus = 429;
+            reply.sContentType = "application/json";
+            reply.sBody = "{\"error\":\"Too many requests.\",\"status\":\"OVER_QUERY_LIMIT\"}";
+            reply.headers.emplace_back("Retry-After", std::to_string((wait.count() + 999) / 1000));
+            return;
+        }
+        FServedAny = true;
+        FLastServed = now;
+    }
+    reply.sContentType = "application/json";
+    reply.dStatus = OpenElevationAnswer(*FGrid, m[1], request.get_param_value("locations"), reply.sBody);
 }
 
 void TMapServiceHandler::Tile(const httplib::Request& request, TServiceReply& reply) const

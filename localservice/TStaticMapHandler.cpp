@@ -51,23 +51,23 @@ void TStaticMapHandler::Handle(const httplib::Request& request, const TDataFault
 {
     if (request.path != "/maps/api/staticmap") return; // 404 as preset
     if (request.get_param_value("key").empty()) {
-        reply = {403, "text/plain", "key missing\n", {}};
+        reply = {403, "text/plain", "key missing\n", {}, {}};
         return;
     }
     TStaticMapRequest parsed;
     std::string sError;
     if (!ParseRequest(request, parsed, sError)) {
-        reply = {400, "text/plain", sError + "\n", {}};
+        reply = {400, "text/plain", sError + "\n", {}, {}};
         return;
     }
     const int W = parsed.dWidth * parsed.dScale;
     const int H = parsed.dHeight * parsed.dScale;
     std::string sPng = EncodePng(FRenderer.Render(parsed), W, H);
     if (sPng.empty()) {
-        reply = {500, "text/plain", "encoding failed\n", {}};
+        reply = {500, "text/plain", "encoding failed\n", {}, {}};
         return;
     }
-    reply = {200, "image/png", std::move(sPng), {}};
+    reply = {200, "image/png", std::move(sPng), {}, {}};
 }
 
 } // namespace varnolt::localservice

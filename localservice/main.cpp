@@ -103,8 +103,9 @@ int main(int argc, char** argv)
     // data folder; without it they serve blank pictures and no elevations.
     auto grid = std::make_shared<THeightGrid>();
     grid->Load(sData + "/srtm/N44W072.hgt");
-    for (const auto kind : {TMapServiceHandler::TKind::Tiles, TMapServiceHandler::TKind::Geocode,
-                            TMapServiceHandler::TKind::Elevation, TMapServiceHandler::TKind::GeoInfo}) {
+    for (const auto kind :
+         {TMapServiceHandler::TKind::Tiles, TMapServiceHandler::TKind::Geocode, TMapServiceHandler::TKind::Elevation,
+          TMapServiceHandler::TKind::GeoInfo, TMapServiceHandler::TKind::OpenSearch, TMapServiceHandler::TKind::OpenElevation}) {
         server.AddHandler(std::make_unique<TMapServiceHandler>(kind, grid));
     }
     server.AddHandler(std::make_unique<TStaticMapHandler>(grid));

@@ -60,6 +60,7 @@ struct TBodySink {
     std::int64_t dReceived = 0;
     std::int64_t dMaxBytes = 0;
     std::int64_t dAnnounced = -1; // Content-Length of the last response, -1 when none
+    int dRetryAfterS = -1;        // Retry-After (seconds) of the last response, -1 when none
     bool bTooLarge = false;
 };
 
@@ -70,7 +71,22 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user)
     const size_t n = size * count;
     const std::string_view line(data, n);
     constexpr std::string_view kLength = "content-length:";
-    if (line.compare(0, 5, "HTTP/") == 0) sink->dAnnounced = -1;
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        sink->dAnnounced = -1;
+        sink->dRetryAfterS = -1;
+    }
+    constexpr std::string_view kRetry = "retry-after:";
+    if (line.size() > kRetry.size() && std::equal(kRetry.begin(), kRetry.end(), line.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        std::string_view value = line.substr(kRetry.size());
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        int dSeconds = -1;
+        // Only the number of seconds is read; a date there counts as absent.
+        if (std::from_chars(value.data(), value.data() + value.size(), dSeconds).ec == std::errc() && dSeconds >= 0) {
+            sink->dRetryAfterS = dSeconds;
+        }
+    }
     if (line.size() > kLength.size() && std::equal(kLength.begin(), kLength.end(), line.begin(), [](char a, char b) {
             return a == std::tolower(static_cast<unsigned char>(b));
         })) {
@@ -129,7 +145,7 @@ TCurlHandle MakeTransfer(const std::string& sUrl, const TDownloadOptions& option
     // written; one that turns out larger than announced is stopped by WriteBody.
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.dMaxBytes));
     curl_easy_setopt(h, CURLOPT_NOPROXY, sNoProxy.c_str());
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Varnolt");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, TCurlDownloader::UserAgent());
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &body);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -170,6 +186,8 @@ void RemoveQuietly(const std::string& sPath)
 
 TCurlDownloader::TCurlDownloader(const TDownloadOptions& options) : FOptions(options) {}
 
+const char* TCurlDownloader::UserAgent() { return "Varnolt/" VARNOLT_VERSION " (desktop terrain survey program)"; }
+
 TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress)
 {
     FLastError.clear();
@@ -201,11 +219,25 @@ TDownloadResult TCurlDownloader::DownloadToFile(const std::string& sUrl, const s
 
 bool TCurlDownloader::GetText(const std::string& sUrl, std::string& sOut)
 {
+    THttpReply reply;
+    const bool bOk = Fetch(sUrl, reply, true);
+    sOut = bOk ? std::move(reply.sBody) : std::string();
+    return bOk;
+}
+
+bool TCurlDownloader::GetReply(const std::string& sUrl, THttpReply& reply)
+{
+    if (!Fetch(sUrl, reply, false)) return false;
+    if (reply.dStatus >= 400) FLastError = "HTTP " + std::to_string(reply.dStatus);
+    return true;
+}
+
+bool TCurlDownloader::Fetch(const std::string& sUrl, THttpReply& reply, bool bFailOnError)
+{
     FLastError.clear();
-    sOut.clear();
-    std::string sBody;
+    reply = THttpReply{};
     TBodySink body;
-    body.text = &sBody;
+    body.text = &reply.sBody;
     body.dMaxBytes = FOptions.dMaxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const std::string sNoProxy = NoProxyList();
@@ -214,12 +246,17 @@ bool TCurlDownloader::GetText(const std::string& sUrl, std::string& sOut)
         FLastError = "cannot start a transfer";
         return false;
     }
+    if (!bFailOnError) curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 0L); // an error answer is an answer
     const CURLcode code = curl_easy_perform(curl.get());
     if (code != CURLE_OK) {
         FLastError = DescribeFailure(curl.get(), code, body, errorBuffer, FOptions.dMaxBytes);
+        reply.sBody.clear();
         return false;
     }
-    sOut = std::move(sBody);
+    long dStatus = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &dStatus);
+    reply.dStatus = static_cast<int>(dStatus);
+    reply.dRetryAfterS = body.dRetryAfterS;
     return true;
 }
 

@@ -39,6 +39,11 @@ public:
 
     TDownloadResult DownloadToFile(const std::string& sUrl, const std::string& sPath, IProgressSink& progress) override;
     bool GetText(const std::string& sUrl, std::string& sOut) override;
+    bool GetReply(const std::string& sUrl, THttpReply& reply) override;
+
+    /// The User-Agent every request carries: the program's name and version and what it is,
+    /// as the usage rules of the open map services ask.
+    static const char* UserAgent();
 
     /// Why the last call failed ("" after a success): "HTTP <status>" for an error status,
     /// otherwise libcurl's words, with the system's reason (such as "Connection refused") and
@@ -46,6 +51,9 @@ public:
     const std::string& LastError() const override { return FLastError; }
 
 private:
+    /// One GET into reply; bFailOnError makes an error status a failure (no answer kept).
+    bool Fetch(const std::string& sUrl, THttpReply& reply, bool bFailOnError);
+
     TDownloadOptions FOptions;
     std::string FLastError;
 };

@@ -4,6 +4,7 @@
 #include "acquisition/TDemAcquisition.h"
 #include "acquisition/TGoogleStaticMapManager.h"
 #include "acquisition/TMeshBuilderPointSink.h"
+#include "acquisition/TTileImageAcquisition.h"
 #include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/NumberFormat.h"
@@ -227,6 +228,24 @@ TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, cons
     TMissionPerimeter bounded;
     bounded.Assign(zone);
     bounded.CalcBounds();
+    if (service.eSource == TImageSource::Tiles) {
+        TTileService tiles;
+        tiles.sTemplate = service.TileTemplates[std::min<std::size_t>(p.ImageType, service.TileTemplates.size() - 1)];
+        tiles.sAttribution = service.sTileAttribution;
+        tiles.dMinIntervalMs = service.dTileIntervalMs;
+        if (tiles.sTemplate.empty()) return TStepResult::Fail(TStepFailure::BadInput, "no tile service is set for this map type");
+        const std::string sWorking = service.sWorkingFolder.empty() ? DefaultWorkingFolder() : service.sWorkingFolder;
+        const TTileCache cache(TTileCache::FolderIn(sWorking), service.dTileCacheCapBytes);
+        TTileImageAcquisition acquisition(tiles, ports.downloader, ports.progress, ports.prompt, cache);
+        TTileImageResult result =
+            acquisition.Acquire(bounded, *doc.CoordinateTransformationObj, {p.dImageSizeLimit, service.fMarginPercent});
+        if (!result.image) {
+            return result.sError.empty() ? TStepResult::Fail(TStepFailure::Declined, "")
+                                         : TStepResult::Fail(TStepFailure::Network, result.sError);
+        }
+        doc.TakeAcquiredImage(std::move(result.image), result.sAttribution);
+        return {};
+    }
     TGoogleStaticMapManager manager(service.sKey, ports.downloader, ports.progress, ports.prompt, service.sWorkingFolder,
                                     service.sBaseAddress);
     if (!doc.DownloadGoogleStaticImage(manager, !p.bMultiImageMosaic, &bounded)) {

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace varnolt {
 
@@ -86,18 +88,40 @@ TStepResult AcquireTerrainModel(TMainDocument& doc, TMissionObject& survey, cons
 /// or with a step that is not positive.
 TStepResult BuildContours(TMissionObject& survey, const T3DModelParameters& p, IProgressSink& progress);
 
-/// Where the static map images come from.
-struct TImageService {
-    std::string sKey;           ///< map service key sent with each request
-    std::string sBaseAddress;   ///< scheme and host of the static map service
-    std::string sWorkingFolder; ///< private download folder, ending in a separator
+/// Where the survey's image comes from.
+enum class TImageSource : std::uint8_t {
+    Tiles,    ///< the XYZ tile services the map shows (no key), warped into UTM
+    StaticMap ///< the keyed static-map service
 };
 
-/// Acquires the image of `zone` for the document's selected survey: one static image, or a
-/// mosaic (p.bMultiImageMosaic) of at most p.dImageSizeLimit pixels a side of map type
-/// p.ImageType (recorded in the survey's parameters). The survey's image is replaced only when a
-/// picture arrived. Without one: Network with the image service's reason, or Declined when it
-/// gave none (the user stopped it).
+/// The image services and how to use them.
+struct TImageService {
+    TImageService() = default;
+    /// The static-map service with its key, address and download folder.
+    TImageService(std::string key, std::string base, std::string folder)
+        : sKey(std::move(key)), sBaseAddress(std::move(base)), sWorkingFolder(std::move(folder))
+    {
+    }
+
+    std::string sKey;           ///< map service key sent with each static-map request
+    std::string sBaseAddress;   ///< scheme and host of the static map service
+    std::string sWorkingFolder; ///< private download folder, ending in a separator ("": the user's default)
+    TImageSource eSource = TImageSource::StaticMap;
+    /// Tile address templates by map type (terrain, satellite, road map), with {z}, {x}, {y}.
+    std::array<std::string, 3> TileTemplates{};
+    std::string sTileAttribution;       ///< the tile services' credit line, kept with the image
+    std::int32_t dTileIntervalMs = 250; ///< between two tile requests
+    std::int64_t dTileCacheCapBytes = std::int64_t{200} * 1024 * 1024;
+    double fMarginPercent = 5.0; ///< around the zone's box, each side
+};
+
+/// Acquires the image of `zone` for the document's selected survey, of map type p.ImageType
+/// (recorded in the survey's parameters, with p.dImageSizeLimit and p.bMultiImageMosaic):
+/// from the tile services, warped north-up into the survey's UTM zone over the
+/// zone's box and the margin at the zoom that keeps that box within p.dImageSizeLimit pixels;
+/// or from the static-map service, one image or a mosaic (p.bMultiImageMosaic). The survey's
+/// image is replaced only when a picture arrived. Without one: Network with the service's
+/// reason, or Declined when it gave none (the user stopped it).
 TStepResult AcquireImage(TMainDocument& doc, const TMissionPerimeter& zone, const T3DModelParameters& p,
                          const TImageService& service, TPipelinePorts& ports);
 

@@ -362,6 +362,11 @@ Chcete jej přesto otevřít?</translation>
         <translation>Verze  %s ( Vydáno %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Zdroj snímku</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

@@ -362,6 +362,11 @@ Möchten Sie sie trotzdem öffnen?</translation>
         <translation>Version  %s ( Veröffentlicht am %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Bildnachweis</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

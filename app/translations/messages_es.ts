@@ -362,6 +362,11 @@ Do you want to open it anyway?</source>
         <translation>Versión  %s ( Publicada el %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Créditos de la imagen</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

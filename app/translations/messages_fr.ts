@@ -362,6 +362,11 @@ Voulez-vous quand même l’ouvrir ?</translation>
         <translation>Version  %s ( Publiée le %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Crédit de l'image</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

@@ -362,6 +362,11 @@ Vuoi aprirlo comunque?</translation>
         <translation>Versione  %s ( Rilasciata il %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Crediti dell'immagine</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

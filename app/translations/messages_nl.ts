@@ -362,6 +362,11 @@ Wilt u het toch openen?</translation>
         <translation>Versie  %s ( Uitgebracht op %s )</translation>
     </message>
     <message>
+        <source>Image credit</source>
+        <extracomment>Message 2900</extracomment>
+        <translation>Bronvermelding van het beeld</translation>
+    </message>
+    <message>
         <source>No internet connection: %s could not be reached.
 Check the network connection, then try again.</source>
         <extracomment>Message 2530</extracomment>

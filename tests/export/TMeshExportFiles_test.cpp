@@ -388,6 +388,9 @@ TEST_F(TFileExportTest, ImageCopiesOpenInGdalWithTheWorldFilesGeotransform)
         const fs::path file = folder / r.szName;
         ASSERT_TRUE(exporter.SaveAs(true, r.idx, file.string())) << r.szName;
         ASSERT_TRUE(fs::exists(folder / r.szWorld)) << r.szWorld;
+        // The coordinate system beside it, as PROJ reads it.
+        const std::string sPrj = ReadWholeFile(fs::path(folder / r.szName).replace_extension(".prj"));
+        EXPECT_EQ(sPrj, survey.ctrans.CrsWkt()) << r.szName;
         const auto gdal = ReadWithGdal(file);
         ASSERT_EQ(gdal.size(), 8U) << r.szName;
         EXPECT_EQ(gdal[0], survey.image->GetWidth());
@@ -396,6 +399,15 @@ TEST_F(TFileExportTest, ImageCopiesOpenInGdalWithTheWorldFilesGeotransform)
         const std::array<double, 6> expected{wf.fXOrigin - 15.0, 30.0, 0.0, wf.fYOrigin + 15.0, 0.0, -30.0};
         for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(gdal[2 + i], expected[i], 1e-6) << r.szName << " " << i;
     }
+    // PROJ reads the ".prj" as the survey's own coordinate system.
+    int dStatus = 0;
+    const std::string sSame =
+        RunCommand("/usr/bin/python3 -c \"import sys; from osgeo import osr; a = osr.SpatialReference(); "
+                   "a.ImportFromWkt(open(sys.argv[1]).read()); b = osr.SpatialReference(); b.ImportFromEPSG(int(sys.argv[2])); "
+                   "print('same' if a.IsSame(b) else 'different')\" '" +
+                       (folder / "site.prj").string() + "' " + std::to_string(survey.ctrans.EpsgCode()) + " 2>&1",
+                   dStatus);
+    EXPECT_EQ(sSame, "same\n") << "EPSG:" << survey.ctrans.EpsgCode();
     const std::string sPngBytes = ReadWholeFile(folder / "typed.tif");
     EXPECT_EQ(sPngBytes.substr(1, 3), "PNG");
 }

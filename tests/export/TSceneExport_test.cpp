@@ -83,7 +83,7 @@ TEST_F(TSceneExportTest, EveryLibraryFormatWritesTheRealSurveyFacingUpWithItsTex
         EXPECT_GT(fs::file_size(file), 0U);
         const std::string sTextures = file.filename().string() + "_textures/";
         std::set<std::string> expected = {file.filename().string(), file.filename().string() + ".origin.json",
-                                          sTextures + "site.png", sTextures + "site.PGW"};
+                                          sTextures + "site.png", sTextures + "site.PGW", sTextures + "site.prj"};
         if (const auto it = companions.find(sId); it != companions.end()) expected.insert(it->second.begin(), it->second.end());
         EXPECT_EQ(FilesBelow(sub), expected);
 
@@ -308,7 +308,7 @@ TEST_F(TSceneExportTest, ASurveyWithoutImageBitmapGetsOnlyTheWorldFileInItsTextu
     survey.image->FreeImages();
     const fs::path file = folder / "site.obj";
     ASSERT_TRUE(exporter.SaveAs(true, IndexOf("obj"), file.string()));
-    EXPECT_EQ(testing::FolderEntries(folder / "site.obj_textures"), std::vector<std::string>{"site.PGW"});
+    EXPECT_EQ(testing::FolderEntries(folder / "site.obj_textures"), (std::vector<std::string>{"site.PGW", "site.prj"}));
     EXPECT_EQ(testing::ReadWholeFile(folder / "site.obj_textures" / "site.PGW"),
               "0.0000000\r\n0.0000000\r\n0.0000000\r\n0.0000000\r\n0.0000000\r\n0.0000000\r\n");
 }

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace varnolt {
@@ -153,6 +155,50 @@ TEST_F(TMapServicesTest, PositionLookupAndRefusals)
     EXPECT_TRUE(Get("/tiles/terrain/12/1236/1485.png", sBody));
     ASSERT_TRUE(Get("/control/fault?spec=fail%3D500@/v3/", sBody));
     EXPECT_FALSE(Get("/v3/ip-city/?key=abc", sBody));
+}
+
+// The open formats need no key: the geocoder answers an array with coordinates as texts, the
+// elevation API the heights of the tile in the order asked, refuses more than 100 places and
+// a second request within a second (429 with Retry-After).
+TEST_F(TMapServicesTest, OpenGeocoderAndElevationApiSpeakTheirFormats)
+{
+    std::string sBody;
+    ASSERT_TRUE(Get("/search?q=%20Gorham&format=jsonv2", sBody));
+    EXPECT_EQ(sBody.front(), '[');
+    EXPECT_NE(sBody.find("\"lat\":\"44.387566\",\"lon\":\"-71.173141\""), std::string::npos) << sBody;
+    EXPECT_NE(sBody.find("\"display_name\":\"Gorham, New Hampshire, USA\""), std::string::npos) << sBody;
+    ASSERT_TRUE(Get("/search?q=Atlantis&format=jsonv2", sBody));
+    EXPECT_EQ(sBody, "[]");
+    EXPECT_FALSE(Get("/search?q=Gorham&format=html", sBody)) << "only the JSON formats";
+
+    const std::string tile = ReadAll(fs::path(Env("VARNOLT_TEST_DATA")) / "srtm" / "N44W072.hgt");
+    ASSERT_EQ(tile.size(), 2884802U);
+    const auto sample = [&](int row, int col) {
+        const std::size_t at = (static_cast<std::size_t>(row) * 1201 + col) * 2;
+        return static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(static_cast<unsigned char>(tile[at]) << 8 | static_cast<unsigned char>(tile[at + 1])));
+    };
+    // Row 300 is 44.75 N, column 600 is 71.5 W; then a place outside the tile.
+    THttpReply reply;
+    ASSERT_TRUE(client.GetReply(service->BaseUrl() + "/v1/srtm90m?locations=44.75,-71.5%7C10,10", reply));
+    EXPECT_EQ(reply.dStatus, 200);
+    EXPECT_EQ(reply.sBody, "{\"results\":[{\"dataset\":\"srtm90m\",\"elevation\":" + std::to_string(sample(300, 600)) +
+                               ",\"location\":{\"lat\":44.75,\"lng\":-71.5}},{\"dataset\":\"srtm90m\",\"elevation\":null,"
+                               "\"location\":{\"lat\":10,\"lng\":10}}],\"status\":\"OK\"}");
+
+    ASSERT_TRUE(client.GetReply(service->BaseUrl() + "/v1/srtm90m?locations=44.75,-71.5", reply));
+    EXPECT_EQ(reply.dStatus, 429) << "a second request within the second";
+    EXPECT_EQ(reply.dRetryAfterS, 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::string sMany = "44.5,-71.5";
+    for (int i = 1; i <= 100; ++i) sMany += "%7C44.5,-71.5";
+    ASSERT_TRUE(client.GetReply(service->BaseUrl() + "/v1/srtm90m?locations=" + sMany, reply));
+    EXPECT_EQ(reply.dStatus, 400);
+    EXPECT_NE(reply.sBody.find("Too many locations provided (101), the limit is 100."), std::string::npos) << reply.sBody;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(client.GetReply(service->BaseUrl() + "/v1/etopo?locations=44.5,-71.5", reply));
+    EXPECT_EQ(reply.dStatus, 400) << "an unknown dataset";
 }
 
 } // namespace

@@ -114,6 +114,47 @@ TEST_F(SurveyPipeline, WholeSurveyFromZoneToProjectFile)
     EXPECT_EQ((*loaded.GetCLManagerObjSel())->GetPolylineCount(), Survey().CLManagerObj->GetPolylineCount());
 }
 
+// The image from the tile services without a key: north-up in UTM, the credit line kept in the
+// report, and a ".prj" beside the exported picture.
+TEST_F(SurveyPipeline, TileImageIsNorthUpAndKeepsItsCredit)
+{
+    const TMissionPerimeter zone = WhiteMountains();
+    params.ImageType = GIT_SATELLITE;
+    params.dImageSizeLimit = 1024;
+    TImageService images;
+    images.eSource = TImageSource::Tiles;
+    images.sWorkingFolder = (scratch / "work").string() + "/";
+    images.TileTemplates = {"", BaseUrl() + "/tiles/satellite/{z}/{x}/{y}.png", ""};
+    images.sTileAttribution = "Relief by the local service";
+    images.dTileIntervalMs = 0;
+    ASSERT_TRUE(AcquireImage(*doc, zone, params, images, ports).Ok());
+    const TPMImageObject& image = *Survey().ImageObj;
+    ASSERT_GT(image.GetWidth(), 500);
+    EXPECT_EQ(image.GetWorldFileObject().fRotazione1, 0.0);
+    EXPECT_EQ(image.GetWorldFileObject().fRotazione2, 0.0);
+    EXPECT_EQ(Survey().FModelParameters.sImageAttribution, "Relief by the local service");
+    bool bCredit = false;
+    for (const TReportLine& line : doc->RefreshReport(false))
+        bCredit |= line.sText == "Image credit : Relief by the local service";
+    EXPECT_TRUE(bCredit) << "the report names the image's source";
+
+    TMeshExport formats(*doc->CoordinateTransformationObj);
+    const TExportChoice png = FindExportFormat(formats, ".png");
+    ASSERT_NE(png.dFilterIndex, 0);
+    ASSERT_TRUE(AcquireTerrainModel(*doc, Survey(), zone, SRTM3Parameters(), ports).Ok());
+    ASSERT_TRUE(ExportSurvey(*doc, Survey(), png.dFilterIndex, (scratch / "ortho.png").string(), false, progress).Ok());
+    EXPECT_EQ(testing::ReadAll(scratch / "ortho.prj"), doc->CoordinateTransformationObj->CrsWkt());
+
+    // A tile service that cannot be reached: its reason, no image change.
+    images.TileTemplates[1] = "http://127.0.0.1:9/{z}/{x}/{y}.png";
+    images.sWorkingFolder = (scratch / "other").string() + "/";
+    fs::create_directories(scratch / "other");
+    prompt.Push({TAnswer::Yes});
+    const TStepResult failed = AcquireImage(*doc, zone, params, images, ports);
+    EXPECT_EQ(failed.failure, TStepFailure::Network);
+    EXPECT_EQ(Survey().ImageObj->GetWidth(), image.GetWidth());
+}
+
 // Unusable input changes nothing; a failure while acquiring leaves the survey without a model.
 TEST_F(SurveyPipeline, EachFailureIsReportedAsItsKind)
 {
