@@ -1,5 +1,7 @@
 #include "app/mainwindow/TFormZorvikOptions.h"
 
+#include "app/mainwindow/TOutputCrsChooser.h"
+
 #include "app/ports/IWebPageOpener.h"
 #include "core/MessageTable.h"
 
@@ -25,7 +27,7 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
       FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
 {
     setObjectName("FormZorvikOptions");
-    setFixedSize(380, 451);
+    setFixedSize(460, 720);
     setModal(true);
 
     gbGeneral = new QGroupBox(this);
@@ -55,6 +57,8 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     coordinates->addRow(lbZone, ZoneUTM);
     coordinates->addRow(lbHemisphere, HemisphereUTM);
 
+    OutputCrs = new TOutputCrsChooser(this);
+
     gbKey = new QGroupBox(this);
     GoogleKey = new QLineEdit(gbKey);
     GoogleKey->setObjectName("GoogleKey");
@@ -76,6 +80,7 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     btnCancel->setObjectName("btnCancel");
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OutputCrs, &TOutputCrsChooser::ChoiceChanged, this, [this] { btnOk->setEnabled(OutputCrs->Choice().has_value()); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOk);
@@ -84,8 +89,8 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     auto* column = new QVBoxLayout(this);
     column->addWidget(gbGeneral);
     column->addWidget(gbCoordinates);
+    column->addWidget(OutputCrs, 1);
     column->addWidget(gbKey);
-    column->addStretch(1);
     column->addLayout(buttons);
     RetranslateUi();
 }

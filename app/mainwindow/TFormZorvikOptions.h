@@ -14,9 +14,10 @@ class QPushButton;
 namespace varnolt {
 
 class IWebPageOpener;
+class TOutputCrsChooser;
 
-/// The options dialog: unit system, interface language, the open document's UTM settings and
-/// the user's map service key, with two buttons that open web pages about obtaining a key.
+/// The options dialog: unit system, interface language, the open document's UTM settings, the
+/// coordinate system of the exports and the user's map service key, with two buttons that open web pages about obtaining a key.
 /// The dialog only shows and collects values; the main window fills it and applies them.
 class TFormZorvikOptions final : public QDialog {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     QCheckBox* ckUTMAuto = nullptr;
     QLineEdit* ZoneUTM = nullptr;
     QComboBox* HemisphereUTM = nullptr;
+    TOutputCrsChooser* OutputCrs = nullptr; ///< Ok is disabled while it holds no valid choice
     QLineEdit* GoogleKey = nullptr;
     QPushButton* btnGetGoogleKey = nullptr;
     QPushButton* btnVideoGoogleKey = nullptr;

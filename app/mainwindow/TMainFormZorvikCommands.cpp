@@ -5,6 +5,7 @@
 #include "acquisition/TGoogleMapElevationHost.h"
 #include "core/WorkingFolder.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
+#include "app/mainwindow/TOutputCrsChooser.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/ports/IFileChooser.h"
 #include "app/ports/IWebPageOpener.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 
@@ -306,11 +308,16 @@ void TMainFormZorvik::ActionOptionsExecute()
         dlg.HemisphereUTM->setCurrentIndex(MainDocument->GetSouthHemisphere() ? 1 : 0);
         dlg.ckUTMAuto->setChecked(MainDocument->GetUTMAuto());
         dlg.cbLanguages->setCurrentIndex(LangInUse);
+        // A forced zone starts from the survey's own until one is chosen.
+        dlg.OutputCrs->spUtmZone->setValue(MainDocument->GetFusoUTM());
+        dlg.OutputCrs->cbUtmHemisphere->setCurrentIndex(MainDocument->GetSouthHemisphere() ? 1 : 0);
+        dlg.OutputCrs->SetChoice(ReadOutputCrs(*RegEditObj));
 
         const bool bOk = FServices.RunOptionsDialog ? FServices.RunOptionsDialog(dlg) : dlg.exec() == QDialog::Accepted;
         if (!bOk) return;
 
         SetLanguage(dlg.cbLanguages->currentIndex());
+        if (const std::optional<TOutputCrs> crs = dlg.OutputCrs->Choice()) WriteOutputCrs(*RegEditObj, *crs);
         const std::string sKey = dlg.GoogleKey->text().toStdString();
         if (sKey != TGoogleMapObject::kBuiltInKey) {
             RegEditObj->RegWriteString("GoogleKey", sKey);
@@ -631,11 +638,15 @@ void TMainFormZorvik::ActionExportExecute()
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         if (survey == nullptr || p == nullptr || !survey->MeshBuilderObj) return;
         std::string sWritten;
-        const TStepResult result =
-            ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates, FServices.Progress, &sWritten);
+        const TOutputCrs crs = ReadOutputCrs(*RegEditObj);
+        const TStepResult result = ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates,
+                                                FServices.Progress, &sWritten, crs);
         if (result.Ok()) {
+            const QString sCrs =
+                ExportCrsText(exporter.GetFormatTypeByFilterIndex(dFilterIndex), crs, *MainDocument->CoordinateTransformationObj);
             statusBar()->showMessage(
-                tr("written: %1, %2").arg(QString::fromStdString(sWritten), QString::fromStdString(FileSizeText(sWritten))),
+                tr("written: %1, %2, in %3")
+                    .arg(QString::fromStdString(sWritten), QString::fromStdString(FileSizeText(sWritten)), sCrs),
                 kConfirmationMs);
         } else if (result.failure == TStepFailure::Declined) {
             statusBar()->showMessage(tr("Export aborted; nothing was written."), kConfirmationMs);

@@ -458,8 +458,8 @@
         <translation>Do "%1" nebylo nic exportováno: zaměření neobsahuje pro tento formát žádná data.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>zapsáno: %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>zapsáno: %1, %2, v %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Kreslení zóny: kliknutí do mapy přidá vrchol.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Výstupní souřadnicový systém</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>Automaticky UTM (zóna průzkumu)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>Zóna UTM</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Hledat podle názvu nebo kódu</translation>
     </message>
 </context>
 </TS>

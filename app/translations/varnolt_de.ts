@@ -458,8 +458,8 @@
         <translation>Nach "%1" wurde nichts exportiert: Die Vermessung enthält keine Daten für dieses Format.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>geschrieben: %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>geschrieben: %1, %2, in %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Zone zeichnen: Ein Klick auf die Karte fügt einen Eckpunkt hinzu.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Koordinatensystem der Ausgabe</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>UTM automatisch (Zone der Vermessung)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>UTM-Zone</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Nach Name oder Code suchen</translation>
     </message>
 </context>
 </TS>

@@ -458,8 +458,8 @@
         <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>escrito: %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>escrito: %1, %2, en %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Dibujo de la zona: un clic en el mapa añade un vértice.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Sistema de coordenadas de salida</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>UTM automático (la zona del levantamiento)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>Zona UTM</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Buscar por nombre o código</translation>
     </message>
 </context>
 </TS>

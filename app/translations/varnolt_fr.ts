@@ -458,8 +458,8 @@
         <translation>Rien n'a été exporté vers "%1" : le relevé ne contient aucune donnée pour ce format.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>écrit : %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>écrit : %1, %2, en %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Dessin de la zone : un clic sur la carte ajoute un sommet.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Système de coordonnées de sortie</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>UTM automatique (la zone du levé)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>Zone UTM</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Rechercher par nom ou par code</translation>
     </message>
 </context>
 </TS>

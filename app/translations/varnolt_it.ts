@@ -458,8 +458,8 @@
         <translation>Nulla è stato esportato in "%1": il rilievo non contiene dati per questo formato.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>scritto: %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>scritto: %1, %2, in %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Disegno della zona: un clic sulla mappa aggiunge un vertice.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Sistema di coordinate di uscita</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>UTM automatico (la zona del rilievo)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>Zona UTM</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Cerca per nome o codice</translation>
     </message>
 </context>
 </TS>

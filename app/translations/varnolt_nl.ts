@@ -458,8 +458,8 @@
         <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
     </message>
     <message>
-        <source>written: %1, %2</source>
-        <translation>geschreven: %1, %2</translation>
+        <source>written: %1, %2, in %3</source>
+        <translation>geschreven: %1, %2, in %3</translation>
     </message>
     <message>
         <source>Import zone…</source>
@@ -516,6 +516,29 @@
     <message>
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Zone tekenen: een klik op de kaart voegt een hoekpunt toe.</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TOutputCrsChooser</name>
+    <message>
+        <source>Output coordinate system</source>
+        <translation>Coördinatenstelsel van de uitvoer</translation>
+    </message>
+    <message>
+        <source>Automatic UTM (the survey&apos;s zone)</source>
+        <translation>UTM automatisch (de zone van de opmeting)</translation>
+    </message>
+    <message>
+        <source>UTM zone</source>
+        <translation>UTM-zone</translation>
+    </message>
+    <message>
+        <source>EPSG</source>
+        <translation>EPSG</translation>
+    </message>
+    <message>
+        <source>Search by name or code</source>
+        <translation>Zoeken op naam of code</translation>
     </message>
 </context>
 </TS>

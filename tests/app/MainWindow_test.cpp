@@ -10,6 +10,7 @@
 #include "app/mainwindow/FailureText.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TMainFormZorvik.h"
+#include "app/mainwindow/TOutputCrsChooser.h"
 #include "app/mainwindow/TRegEditManager.h"
 #include "app/mainwindow/TServiceAddresses.h"
 #include "app/shell/AppResources.h"
@@ -22,6 +23,7 @@
 #include "core/MessageTable.h"
 #include "core/UnitSystem.h"
 #include "document/TMainDocument.h"
+#include "export/TMeshExport.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
@@ -38,13 +40,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QPixmap>
@@ -671,14 +676,16 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
     EXPECT_TRUE(w->MapPageActive());
 
     // Export: the dialog offers the formats; a name without extension gets the format's.
+    const std::string sUtm = "EPSG:32619 WGS 84 / UTM zone 19N";
     struct TExport {
         std::int32_t dFilter;
         std::string sName;
         std::string sExpected;
-    } exports[] = {{1, "survey", "survey.dxf"},
-                   {3, "survey-image", "survey-image.png"},
-                   {8, "survey-mesh.ply", "survey-mesh.ply"},
-                   {6, "survey-points", "survey-points.csv"}};
+        std::string sCrs; // as the confirmation names it
+    } exports[] = {{1, "survey", "survey.dxf", sUtm},
+                   {3, "survey-image", "survey-image.png", sUtm},
+                   {8, "survey-mesh.ply", "survey-mesh.ply", sUtm},
+                   {6, "survey-points", "survey-points.csv", "EPSG:4326 WGS 84"}};
     p->prompt.Reset();
     const fs::path folder = ScratchPath("export");
     fs::remove_all(folder);
@@ -693,7 +700,8 @@ TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
         const std::string sPath = (folder / e.sExpected).string();
         ASSERT_FALSE(p->progress.Log.empty());
         EXPECT_EQ(p->progress.Log.front(), "Start(Export|" + sPath + ")");
-        EXPECT_EQ(w->statusBar()->currentMessage().toStdString(), "written: " + sPath + ", " + FileSizeText(sPath));
+        EXPECT_EQ(w->statusBar()->currentMessage().toStdString(),
+                  "written: " + sPath + ", " + FileSizeText(sPath) + ", in " + e.sCrs);
     }
     EXPECT_TRUE(Asked().empty()) << Asked().front() << ": " << p->prompt.Texts.front();
     ASSERT_EQ(p->files.Requests.size(), 4u);
@@ -1561,6 +1569,124 @@ public:
     }
     bool isEmpty() const override { return false; }
 };
+
+// ---- Output coordinate system ----------------------------------------------------------------------
+
+// What an outside program prints about a file (empty when it could not run).
+std::string OutputOf(const QString& sProgram, const QStringList& args)
+{
+    QProcess run;
+    run.start(sProgram, args);
+    if (!run.waitForFinished(60000)) return "";
+    return run.readAllStandardOutput().toStdString();
+}
+
+// The height of the first point of a point CSV ("1,x,y,z").
+double FirstHeight(const fs::path& csv)
+{
+    const std::string sText = testing::ReadAll(csv);
+    const std::string sLine = sText.substr(0, sText.find('\r'));
+    return std::stod(sLine.substr(sLine.rfind(',') + 1));
+}
+
+TEST_F(MainWindow, OutputCoordinateSystemIsPickedFromTheSearchKeptAndWrittenIntoTheExports)
+{
+    const fs::path folder = ScratchPath("export-crs");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    AcquireSrtmModel();
+    ASSERT_GT(Mesh().GetTriangleCount(), 0);
+    TMeshExport exporter(*w->Document().CoordinateTransformationObj);
+    exporter.GetExportFormat();
+    const std::int32_t dCsv = FindExportFormat(exporter, "csv").dFilterIndex;
+    const std::int32_t dGpkg = FindExportFormat(exporter, "gpkg").dFilterIndex;
+    ASSERT_GT(dCsv, 0);
+    ASSERT_GT(dGpkg, 0);
+    // The survey's own UTM zone first: the status bar names it.
+    ASSERT_TRUE(WriteOutputCrs(w->Settings(), TOutputCrs{}));
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "auto.csv").string(), dCsv});
+    w->ActionExportExecute();
+    ASSERT_TRUE(fs::exists(folder / "auto.csv"));
+    EXPECT_TRUE(w->statusBar()->currentMessage().endsWith(", in EPSG:32619 WGS 84 / UTM zone 19N"))
+        << w->statusBar()->currentMessage().toStdString();
+
+    // Only a projected system the search finds can be chosen: a geographic code, an unknown
+    // one or nothing selected leave Ok disabled.
+    struct TSearch {
+        const char* szTyped;
+        bool bListsNewHampshireFeet;
+    };
+    const TSearch searches[] = {{"EPSG:4326", false}, {"9999999", false}, {"new hampshire (FTUS)", true}, {"3437", true}};
+    const QString sWanted = "EPSG:3437 NAD83 / New Hampshire (ftUS)";
+    p->options = [&](TFormZorvikOptions& dlg) {
+        TOutputCrsChooser& chooser = *dlg.OutputCrs;
+        EXPECT_TRUE(chooser.rbAuto->isChecked());
+        EXPECT_FALSE(chooser.edCrsSearch->isEnabled());
+        chooser.rbEpsg->click();
+        EXPECT_FALSE(dlg.btnOk->isEnabled()) << "EPSG with nothing selected";
+        QListWidgetItem* wanted = nullptr;
+        for (const TSearch& s : searches) {
+            chooser.edCrsSearch->clear();
+            QTest::keyClicks(chooser.edCrsSearch, s.szTyped);
+            const QList<QListWidgetItem*> found = chooser.lbCrsList->findItems(sWanted, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), s.bListsNewHampshireFeet ? 1 : 0) << s.szTyped;
+            if (!s.bListsNewHampshireFeet) {
+                EXPECT_EQ(chooser.lbCrsList->count(), 0) << s.szTyped;
+            }
+            EXPECT_FALSE(dlg.btnOk->isEnabled()) << s.szTyped;
+            wanted = found.isEmpty() ? nullptr : found.front();
+        }
+        if (wanted == nullptr) return false;
+        chooser.lbCrsList->setCurrentItem(wanted);
+        EXPECT_TRUE(dlg.btnOk->isEnabled());
+        dlg.show();
+        Pump(100);
+        dlg.grab().save(QString::fromStdString(ScratchPath("options-output-crs.png")));
+        return true;
+    };
+    w->ActionOptionsExecute();
+    std::string sStored;
+    w->Settings().RegReadString(kOutputCrsKey, sStored);
+    ASSERT_EQ(sStored, "EPSG:3437");
+
+    // The choice survives a restart: a new window on the same settings shows it, and shows a
+    // kept UTM zone or, for a value that is none, the automatic zone.
+    {
+        TPorts ports;
+        TMainFormZorvik second(ports.Services(gSession->service.BaseUrl(), "local-service"));
+        const std::pair<const char*, TOutputCrs> kept[] = {
+            {"EPSG:3437", TOutputCrs::Epsg(3437)}, {"utm:18S", TOutputCrs::Utm(18, true)}, {"EPSG:", TOutputCrs{}}};
+        for (const auto& [szStored, expected] : kept) {
+            if (std::string(szStored) != "EPSG:3437") second.Settings().RegWriteString(kOutputCrsKey, szStored);
+            std::optional<TOutputCrs> shown;
+            ports.options = [&](TFormZorvikOptions& dlg) {
+                shown = dlg.OutputCrs->Choice();
+                return false;
+            };
+            second.ActionOptionsExecute();
+            ASSERT_TRUE(shown.has_value()) << szStored;
+            EXPECT_EQ(shown->ToString(), expected.ToString()) << szStored;
+        }
+        second.Settings().RegWriteString(kOutputCrsKey, "EPSG:3437");
+    }
+
+    // Exports: the CSV's .prj and the GeoPackage name the system; heights are in US survey feet.
+    p->prompt.Reset();
+    for (const auto& [sName, dFilter] : {std::pair{std::string("nh.csv"), dCsv}, std::pair{std::string("nh.gpkg"), dGpkg}}) {
+        p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / sName).string(), dFilter});
+        w->ActionExportExecute();
+        ASSERT_TRUE(fs::exists(folder / sName)) << sName;
+        EXPECT_TRUE(w->statusBar()->currentMessage().endsWith(", in " + sWanted))
+            << w->statusBar()->currentMessage().toStdString();
+    }
+    EXPECT_TRUE(Asked().empty()) << Asked().front() << ": " << p->prompt.Texts.front();
+    EXPECT_NE(OutputOf("gdalsrsinfo", {"-e", QString::fromStdString((folder / "nh.prj").string())}).find("EPSG:3437"),
+              std::string::npos);
+    const std::string sLayers = OutputOf("ogrinfo", {"-so", "-al", QString::fromStdString((folder / "nh.gpkg").string())});
+    EXPECT_NE(sLayers.find("ID[\"EPSG\",3437]"), std::string::npos) << sLayers;
+    EXPECT_NEAR(FirstHeight(folder / "nh.csv"), FirstHeight(folder / "auto.csv") / 0.3048006096, 0.002);
+    ASSERT_TRUE(WriteOutputCrs(w->Settings(), TOutputCrs{}));
+}
 
 TEST_F(MainWindow, LanguageSwitchRetranslatesEveryText)
 {
