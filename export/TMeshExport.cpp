@@ -71,6 +71,7 @@ constexpr TOwnFormat kGisFormatTable[] = {
     {"dem", "tif", "Elevation grid GeoTIFF (DEM)", EFT_DEM_GEOTIFF},
     {"pnez", "csv", "Point list P,N,E,Z", EFT_CSV_PNEZ},
     {"enz", "csv", "Point list E,N,Z", EFT_CSV_ENZ},
+    {"slope", "tif", "Slope classes GeoTIFF", EFT_SLOPE_GEOTIFF},
 };
 
 bool ContainsNoCase(const std::string& sText, std::string_view sWord)
@@ -349,6 +350,7 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     case EFT_KML:
     case EFT_KMZ: return ExportGisVector(GetFormatTypeByFilterIndex(filterIndex), sFileName);
     case EFT_DEM_GEOTIFF: return ExportDem(sFileName);
+    case EFT_SLOPE_GEOTIFF: return ExportSlopeClasses(sFileName);
     case EFT_CSV_PNEZ: return ExportPointList(true, sFileName);
     case EFT_CSV_ENZ: return ExportPointList(false, sFileName);
     case EFT_INVALID: break;

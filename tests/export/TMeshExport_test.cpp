@@ -53,7 +53,7 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     const std::size_t dLibrary = aiGetExportFormatCount();
     ASSERT_GT(dLibrary, 0U);
     ASSERT_LE(dLibrary, 120U);
-    constexpr std::size_t dGis = 8;
+    constexpr std::size_t dGis = 9;
     EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(8 + dLibrary + dGis));
     const auto pairs = SplitLines(sFilter, "|");
     ASSERT_EQ(pairs.size(), 2 * (8 + dLibrary + dGis));
@@ -73,8 +73,9 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     }
     // The GIS deliverables close the table.
     const std::pair<ExportFormatType, const char*> gis[dGis] = {
-        {EFT_GPKG, ".gpkg"}, {EFT_SHAPEFILE, ".shp"},   {EFT_GEOJSON, ".geojson"}, {EFT_KML, ".kml"},
-        {EFT_KMZ, ".kmz"},   {EFT_DEM_GEOTIFF, ".tif"}, {EFT_CSV_PNEZ, ".csv"},    {EFT_CSV_ENZ, ".csv"}};
+        {EFT_GPKG, ".gpkg"},    {EFT_SHAPEFILE, ".shp"}, {EFT_GEOJSON, ".geojson"},
+        {EFT_KML, ".kml"},      {EFT_KMZ, ".kmz"},       {EFT_DEM_GEOTIFF, ".tif"},
+        {EFT_CSV_PNEZ, ".csv"}, {EFT_CSV_ENZ, ".csv"},   {EFT_SLOPE_GEOTIFF, ".tif"}};
     for (std::size_t i = 0; i < dGis; ++i) {
         const auto idx = static_cast<std::int32_t>(9 + dLibrary + i);
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), gis[i].first) << idx;
