@@ -157,6 +157,8 @@ public:
     QAction* ActionLayerSlope = nullptr;
     QAction* ActionLayerAspect = nullptr;
     QAction* ActionLayerCutFill = nullptr;
+    /// Opens the menu of the four layers.
+    QAction* ActionLayerMenu = nullptr;
     /// Checkable: clicks in the survey view add the vertices of a new profile line while it is
     /// on; a double click or Enter finishes the line, Esc drops it.
     QAction* ActionDrawProfile = nullptr;

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
 
@@ -61,6 +62,13 @@ void TMainFormZorvik::CreateAnalysisActions()
     layer(ActionLayerAspect, "ActionLayerAspect", TAnalysisKind::Aspect);
     layer(ActionLayerCutFill, "ActionLayerCutFill", TAnalysisKind::CutFill);
     ActionLayerNone->setChecked(true);
+    // The four layers open from one button.
+    auto* menu = new QMenu(this);
+    menu->setObjectName("MenuAnalysisLayer");
+    menu->addActions(layers->actions());
+    ActionLayerMenu = new QAction(this);
+    ActionLayerMenu->setObjectName("ActionLayerMenu");
+    ActionLayerMenu->setMenu(menu);
     ActionDrawProfile = new QAction(this);
     ActionDrawProfile->setObjectName("ActionDrawProfile");
     ActionDrawProfile->setCheckable(true);
@@ -76,6 +84,7 @@ void TMainFormZorvik::RetranslateAnalysisActions()
     ActionLayerAspect->setText(tr("Aspect"));
     ActionLayerCutFill->setText(tr("Cut and fill"));
     ActionDrawProfile->setText(tr("Profile"));
+    ActionLayerMenu->setText(tr("Colour layer"));
     lbGroupAnalysis->setText(tr("Analysis"));
 }
 
@@ -150,8 +159,7 @@ void TMainFormZorvik::ActionDrawProfileToggled(bool bOn)
         if (!SurveyPageActive()) ActionImageCADExecute();
         FrameImageCAD->StartProfile();
         FrameImageCAD->ImagePanelView->setFocus();
-        statusBar()->showMessage(
-            tr("Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels."));
+        statusBar()->showMessage(tr("Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels."));
     });
 }
 
@@ -275,17 +283,18 @@ void TMainFormZorvik::ActionPrintSheetExecute()
         }
         content.sDatum = survey->FModelParameters.sVerticalDatum;
         if (content.pAnalysis != nullptr) {
-            content.sLegendTitle = content.pAnalysis->Kind() == TAnalysisKind::CutFill
-                                       ? tr("Cut and fill").toStdString() + " (" + survey->Analysis.plane.Describe() + ")"
-                                       : (content.pAnalysis->Kind() == TAnalysisKind::Slope ? tr("Slope") : tr("Aspect"))
-                                             .toStdString();
+            content.sLegendTitle =
+                content.pAnalysis->Kind() == TAnalysisKind::CutFill
+                    ? tr("Cut and fill").toStdString() + " (" + survey->Analysis.plane.Describe() + ")"
+                    : (content.pAnalysis->Kind() == TAnalysisKind::Slope ? tr("Slope") : tr("Aspect")).toStdString();
         }
         for (const TReportLine& l : MainDocument->RefreshReport(true)) content.report.push_back({l.sText, l.bBold});
         std::string sError;
         if (!WriteSurveySheetPdf(sFileName, paper, content, sError)) {
-            FServices.Prompt.ShowError(kGeneralErrorId, tr("The survey sheet \"%1\" was not written: %2")
-                                                            .arg(QString::fromStdString(sFileName), QString::fromStdString(sError))
-                                                            .toStdString());
+            FServices.Prompt.ShowError(kGeneralErrorId,
+                                       tr("The survey sheet \"%1\" was not written: %2")
+                                           .arg(QString::fromStdString(sFileName), QString::fromStdString(sError))
+                                           .toStdString());
             return;
         }
         statusBar()->showMessage(

@@ -177,6 +177,7 @@ void TMainFormZorvik::BuildRibbon()
             font.setPointSizeF(font.pointSizeF() * 0.85);
             b->setFont(font);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            if (a->menu<QMenu*>() != nullptr) b->setPopupMode(QToolButton::InstantPopup);
             grid->addWidget(b, i % 2, i / 2);
             ++i;
         }
@@ -187,8 +188,7 @@ void TMainFormZorvik::BuildRibbon()
     };
     smallGroup(lbGroupMap, {ActionDrawZone, ActionUndoZone, ActionShowAcquired, ActionRedoZone});
     CreateAnalysisActions();
-    smallGroup(lbGroupAnalysis, {ActionPrintSheet, ActionCutFill, ActionDrawProfile, ActionLayerNone, ActionLayerSlope,
-                                 ActionLayerAspect, ActionLayerCutFill});
+    smallGroup(lbGroupAnalysis, {ActionPrintSheet, ActionCutFill, ActionDrawProfile, ActionLayerMenu});
     group(lbGroupSupport, {ActionSupport, ActionAbout});
     row->addStretch(1);
 

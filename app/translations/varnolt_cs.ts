@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Kreslení profilu: kliknutí přidá vrchol, dvojklik nebo Enter jej dokončí, Esc jej zruší.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Barevná vrstva</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>

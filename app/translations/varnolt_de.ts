@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Profil zeichnen: Ein Klick fügt einen Eckpunkt hinzu, ein Doppelklick oder Enter schließt ab, Esc bricht ab.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Farbebene</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>

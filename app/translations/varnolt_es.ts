@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Dibujo de un perfil: un clic añade un vértice, un doble clic o Intro termina, Esc cancela.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Capa de color</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>

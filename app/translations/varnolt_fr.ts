@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Tracé d'un profil : un clic ajoute un sommet, un double-clic ou Entrée termine, Échap annule.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Couche de couleur</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>

@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Disegno di un profilo: un clic aggiunge un vertice, un doppio clic o Invio termina, Esc annulla.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Livello a colori</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>

@@ -569,6 +569,10 @@
         <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
         <translation>Profiel tekenen: een klik voegt een hoekpunt toe, een dubbelklik of Enter rondt af, Esc annuleert.</translation>
     </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Kleurlaag</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
