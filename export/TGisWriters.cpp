@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -265,8 +266,13 @@ void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, con
     memory.MoveInto(sFolder, files);
 }
 
-void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std::vector<float>& values, float fNoData,
-                const TGisCrs& crs, TExportFileSet& files)
+namespace {
+
+// Writes one band of grid through GeoTIFF into memory and moves the file into place; setup
+// gives the band its nodata, unit, names and colours, data points at the cells (rows from north).
+void WriteGeoTiffBand(const std::string& sFileName, const TRasterGrid& grid, GDALDataType eType, const void* data,
+                      const char* szPredictor, const TGisCrs& crs, TExportFileSet& files,
+                      const std::function<void(GDALRasterBand&)>& setup)
 {
     RegisterDrivers();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
@@ -276,12 +282,12 @@ void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std
     const std::string sName = std::filesystem::path(sFileName).filename().string();
     CPLStringList options;
     options.SetNameValue("COMPRESS", "DEFLATE");
-    options.SetNameValue("PREDICTOR", "3");
+    options.SetNameValue("PREDICTOR", szPredictor);
     options.SetNameValue("TILED", "YES");
     options.SetNameValue("BIGTIFF", "IF_SAFER");
     CPLErrorReset();
     {
-        TDatasetPtr ds(driver->Create(memory.PathOf(sName).c_str(), grid.dCols, grid.dRows, 1, GDT_Float32, options.List()));
+        TDatasetPtr ds(driver->Create(memory.PathOf(sName).c_str(), grid.dCols, grid.dRows, 1, eType, options.List()));
         if (!ds) fail();
         double transform[6] = {grid.fWestX, grid.fCell, 0.0, grid.fNorthY, 0.0, -grid.fCell};
         OGRSpatialReference srs = SpatialReference(crs, sFileName);
@@ -290,11 +296,9 @@ void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std
         if (!crs.sVerticalDatum.empty()) ds->SetMetadataItem("VERTICAL_DATUM", crs.sVerticalDatum.c_str());
         ds->SetMetadataItem("HEIGHT_UNIT", crs.sHeightUnit.c_str());
         GDALRasterBand* band = ds->GetRasterBand(1);
-        band->SetNoDataValue(fNoData);
-        band->SetUnitType(crs.sHeightUnit == "metre" ? "m" : crs.sHeightUnit.c_str());
-        band->SetDescription("elevation");
-        if (band->RasterIO(GF_Write, 0, 0, grid.dCols, grid.dRows, const_cast<float*>(values.data()), grid.dCols, grid.dRows,
-                           GDT_Float32, 0, 0, nullptr) != CE_None) {
+        setup(*band);
+        if (band->RasterIO(GF_Write, 0, 0, grid.dCols, grid.dRows, const_cast<void*>(data), grid.dCols, grid.dRows, eType, 0, 0,
+                           nullptr) != CE_None) {
             fail();
         }
         if (band->ComputeStatistics(FALSE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) >= CE_Failure) {
@@ -305,6 +309,39 @@ void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std
     }
     if (CPLGetLastErrorType() >= CE_Failure) fail();
     memory.MoveInto(std::filesystem::path(sFileName).parent_path().string(), files);
+}
+
+} // namespace
+
+void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std::vector<float>& values, float fNoData,
+                const TGisCrs& crs, TExportFileSet& files)
+{
+    WriteGeoTiffBand(sFileName, grid, GDT_Float32, values.data(), "3", crs, files, [&](GDALRasterBand& band) {
+        band.SetNoDataValue(fNoData);
+        band.SetUnitType(crs.sHeightUnit == "metre" ? "m" : crs.sHeightUnit.c_str());
+        band.SetDescription("elevation");
+    });
+}
+
+void AddClassGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std::vector<std::uint8_t>& cells,
+                     const std::vector<TRasterClass>& classes, const TGisCrs& crs, TExportFileSet& files)
+{
+    WriteGeoTiffBand(sFileName, grid, GDT_Byte, cells.data(), "2", crs, files, [&](GDALRasterBand& band) {
+        band.SetNoDataValue(kClassNoData);
+        band.SetDescription("slope class");
+        GDALColorTable colours;
+        CPLStringList names;
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            const GDALColorEntry entry{classes[i].rgb[0], classes[i].rgb[1], classes[i].rgb[2], 255};
+            colours.SetColorEntry(static_cast<int>(i), &entry);
+            names.AddString(classes[i].sName.c_str());
+        }
+        const GDALColorEntry none{0, 0, 0, 0};
+        colours.SetColorEntry(kClassNoData, &none);
+        band.SetColorTable(&colours);
+        band.SetColorInterpretation(GCI_PaletteIndex);
+        band.SetCategoryNames(names.List());
+    });
 }
 
 } // namespace varnolt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,5 +58,20 @@ void AddGisVectorFiles(GisVectorFormat format, const std::string& sFileName, con
 /// vertical datum (metadata item VERTICAL_DATUM). Throws TExportError on refusal.
 void AddGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std::vector<float>& values, float fNoData,
                 const TGisCrs& crs, TExportFileSet& files);
+
+/// One class of a classed raster: its name and colour (red, green, blue).
+struct TRasterClass {
+    std::string sName;
+    std::array<std::uint8_t, 3> rgb{};
+};
+
+/// The value of a classed raster's cells that hold no class.
+inline constexpr std::uint8_t kClassNoData = 255;
+
+/// A single-band byte GeoTIFF of a grid of class numbers (0 = classes[0], …; kClassNoData
+/// where the grid has none), deflate-compressed, with its coordinate system, a colour table
+/// and the class names as the band's categories. Throws TExportError on refusal.
+void AddClassGeoTiff(const std::string& sFileName, const TRasterGrid& grid, const std::vector<std::uint8_t>& cells,
+                     const std::vector<TRasterClass>& classes, const TGisCrs& crs, TExportFileSet& files);
 
 } // namespace varnolt

@@ -74,6 +74,7 @@ constexpr TOwnFormat kDeliverableFormatTable[] = {
     {"enz", "csv", "Point list E,N,Z", EFT_CSV_ENZ},
     {"landxml", "xml", "LandXML 1.2 TIN surface with contours", EFT_LANDXML},
     {"dxflabels", "dxf", "Drawing Exchange Format with elevation labels and 2D contours", EFT_DXF_LABELLED},
+    {"slope", "tif", "Slope classes GeoTIFF", EFT_SLOPE_GEOTIFF},
 };
 
 bool ContainsNoCase(const std::string& sText, std::string_view sWord)
@@ -388,6 +389,7 @@ bool TMeshExport::SaveAs(bool localCoords, std::int32_t filterIndex, const std::
     case EFT_KML:
     case EFT_KMZ: return ExportGisVector(GetFormatTypeByFilterIndex(filterIndex), sFileName);
     case EFT_DEM_GEOTIFF: return ExportDem(sFileName);
+    case EFT_SLOPE_GEOTIFF: return ExportSlopeClasses(sFileName);
     case EFT_CSV_PNEZ: return ExportPointList(true, sFileName);
     case EFT_CSV_ENZ: return ExportPointList(false, sFileName);
     case EFT_INVALID: break;

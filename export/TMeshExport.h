@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "export/TContourLabels.h"
 #include "export/TFormatData.h"
 #include "export/TLandXMLWriter.h"
 #include "export/TOutputCrs.h"
 #include "export/TSceneBuilder.h"
+#include "export/TTinRasterizer.h"
 #include "imagery/TPMImageObject.h"
+#include "terrain/TSlopeAspect.h"
 
 namespace varnolt {
 
@@ -141,6 +144,13 @@ public:
     /// The cell size of the elevation grid in the output system's unit; 0 (the default) takes
     /// DefaultDemCellSize.
     void SetDemCellSize(double fCell) { fDemCellSize = fCell; }
+    /// The classes of the slope raster and the colour of each (red, green, blue); without a
+    /// colour for every class the raster's colour table runs from light to dark grey.
+    void SetSlopeClasses(const TSlopeClasses& classes, std::vector<std::array<std::uint8_t, 3>> colours)
+    {
+        SlopeClasses = classes;
+        SlopeColours = std::move(colours);
+    }
     /// The model's sample spacing in the output system's unit, rounded to a whole unit (to a
     /// tenth below 1): the square root of the model's area per point, which is the spacing of
     /// the samples of a regular grid source. 1 without a model.
@@ -154,6 +164,10 @@ public:
     /// interpolated linearly in the triangle holding it; no data outside the model. False
     /// without a mesh.
     bool ExportDem(const std::string& sPathFileName);
+    bool ExportSlopeClasses(const std::string& sPathFileName);
+    /// The grid of the elevation and slope rasters over the model's points in the output
+    /// coordinate system (pts receives them); throws TExportError beyond the cell limit.
+    TRasterGrid ModelGrid(const std::string& sPathFileName, std::vector<TPoint3D>& pts);
     /// The model points with a header line, absolute in the output system, CR LF line ends:
     /// "P,N,E,Z" (number from 1, northing, easting, height) or "E,N,Z". A .prj file with the
     /// coordinate system goes beside it. False without a mesh.
@@ -206,6 +220,8 @@ private:
     std::string sLandXMLCrsName;
     std::int32_t dLandXMLEpsg = 0;
     TLandXMLUnit eLandXMLUnit = TLandXMLUnit::Metre;
+    TSlopeClasses SlopeClasses;
+    std::vector<std::array<std::uint8_t, 3>> SlopeColours;
 };
 
 } // namespace varnolt

@@ -114,11 +114,10 @@ bool TMeshExport::ExportGisVector(ExportFormatType type, const std::string& sPat
     return true;
 }
 
-bool TMeshExport::ExportDem(const std::string& sPathFileName)
+TRasterGrid TMeshExport::ModelGrid(const std::string& sPathFileName, std::vector<TPoint3D>& pts)
 {
-    if (MeshPtr == nullptr) return false;
     const TCrsTransform& crs = Crs();
-    std::vector<TPoint3D> pts;
+    pts.clear();
     pts.reserve(static_cast<std::size_t>(MeshPtr->GetPointCount()));
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (std::int32_t i = 1; i <= MeshPtr->GetPointCount(); ++i) {
@@ -128,13 +127,19 @@ bool TMeshExport::ExportDem(const std::string& sPathFileName)
         maxX = std::max(maxX, pts.back().fX);
         maxY = std::max(maxY, pts.back().fY);
     }
-    if (pts.empty() || MeshPtr->GetTriangleCount() == 0) return false;
     const double fCell = fDemCellSize > 0.0 ? fDemCellSize : DefaultDemCellSize(crs);
     if (((maxX - minX) / fCell + 1.0) * ((maxY - minY) / fCell + 1.0) > kMaxDemCells) {
         throw TExportError("Cannot write \"" + sPathFileName + "\": a cell size of " + FormatFixed(fCell, 3) +
                            " makes a grid of more than 400 million cells; choose a larger cell");
     }
-    const TRasterGrid grid = TRasterGrid::Covering(minX, minY, maxX, maxY, fCell);
+    return TRasterGrid::Covering(minX, minY, maxX, maxY, fCell);
+}
+
+bool TMeshExport::ExportDem(const std::string& sPathFileName)
+{
+    if (MeshPtr == nullptr || MeshPtr->GetPointCount() == 0 || MeshPtr->GetTriangleCount() == 0) return false;
+    std::vector<TPoint3D> pts;
+    const TRasterGrid grid = ModelGrid(sPathFileName, pts);
     std::vector<float> values(static_cast<std::size_t>(grid.dCols) * static_cast<std::size_t>(grid.dRows), kDemNoData);
     for (std::int32_t i = 1; i <= MeshPtr->GetTriangleCount(); ++i) {
         const STriangleIndex& t = MeshPtr->TriangleAt(i);
@@ -146,9 +151,49 @@ bool TMeshExport::ExportDem(const std::string& sPathFileName)
                 static_cast<float>(wa * a.fZ + wb * b.fZ + wc * c.fZ);
         });
     }
+    const TCrsTransform& crs = Crs();
     TGisCrs gisCrs{crs.Epsg(), crs.HeightUnitName(), sVerticalDatum};
     TExportFileSet files;
     AddGeoTiff(sPathFileName, grid, values, kDemNoData, gisCrs, files);
+    files.Commit();
+    return true;
+}
+
+bool TMeshExport::ExportSlopeClasses(const std::string& sPathFileName)
+{
+    if (MeshPtr == nullptr || MeshPtr->GetPointCount() == 0 || MeshPtr->GetTriangleCount() == 0) return false;
+    std::vector<TPoint3D> pts;
+    const TRasterGrid grid = ModelGrid(sPathFileName, pts);
+    // The class of a triangle is its own grade in the model's metres, whatever the output
+    // coordinate system: a cell takes the class of the triangle its centre lies in.
+    const std::vector<std::uint8_t> classOf = ClassifyTriangleSlopes(*MeshPtr, SlopeClasses);
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(grid.dCols) * static_cast<std::size_t>(grid.dRows), kClassNoData);
+    for (std::int32_t i = 1; i <= MeshPtr->GetTriangleCount(); ++i) {
+        const STriangleIndex& t = MeshPtr->TriangleAt(i);
+        const std::uint8_t k = classOf[static_cast<std::size_t>(i - 1)];
+        RasterizeTriangle(
+            grid, pts[static_cast<std::size_t>(t.vv0 - 1)].P(), pts[static_cast<std::size_t>(t.vv1 - 1)].P(),
+            pts[static_cast<std::size_t>(t.vv2 - 1)].P(), [&](std::int32_t col, std::int32_t row, double, double, double) {
+                cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.dCols) + static_cast<std::size_t>(col)] = k;
+            });
+    }
+    std::vector<TRasterClass> classes;
+    const int n = SlopeClasses.Count();
+    for (int i = 0; i < n; ++i) {
+        TRasterClass c;
+        c.sName = SlopeClasses.Label(i);
+        if (SlopeColours.size() == static_cast<std::size_t>(n)) {
+            c.rgb = SlopeColours[static_cast<std::size_t>(i)];
+        } else {
+            const auto grey = static_cast<std::uint8_t>(230 - (n > 1 ? 200 * i / (n - 1) : 0));
+            c.rgb = {grey, grey, grey};
+        }
+        classes.push_back(c);
+    }
+    const TCrsTransform& crs = Crs();
+    TGisCrs gisCrs{crs.Epsg(), crs.HeightUnitName(), sVerticalDatum};
+    TExportFileSet files;
+    AddClassGeoTiff(sPathFileName, grid, cells, classes, gisCrs, files);
     files.Commit();
     return true;
 }

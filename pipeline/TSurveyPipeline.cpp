@@ -14,8 +14,10 @@
 #include "export/TExportError.h"
 #include "export/TMeshExport.h"
 #include "terrain/ContourParameters.h"
+#include "view/TAnalysisLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 
@@ -309,6 +311,13 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     });
     exporter.SetOutputCrs(crs);
     exporter.SetVerticalDatum(survey.FModelParameters.sVerticalDatum);
+    // The slope raster in the classes and colours of the survey view's slope layer.
+    std::vector<std::array<std::uint8_t, 3>> slopeColours;
+    for (int i = 0; i < survey.Analysis.classes.Count(); ++i) {
+        const TPaintColor c = TAnalysisLayer::SlopeColor(i, survey.Analysis.classes.Count());
+        slopeColours.push_back({c.Red, c.Green, c.Blue});
+    }
+    exporter.SetSlopeClasses(survey.Analysis.classes, std::move(slopeColours));
     TStepResult result;
     try {
         if (!exporter.SaveAs(bLocalCoordinates, dFilterIndex, sName)) {

@@ -98,6 +98,7 @@ TMainFormZorvik::TMainFormZorvik(TMainWindowServices services, QWidget* parent)
     body->setSpacing(0);
     body->addWidget(BuildLeftPanel());
     BuildPages();
+    FrameImageCAD->OnProfileDrawn = [this](const std::vector<TPoint2D>& line) { ProfileDrawn(line); };
     body->addWidget(PageControl, 1);
     column->addLayout(body, 1);
     setCentralWidget(central);
@@ -440,6 +441,11 @@ void TMainFormZorvik::TimerRefreshTimer()
 
 void TMainFormZorvik::FormKeyPress(int key)
 {
+    if (FrameImageCAD->DrawingProfile()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) FrameImageCAD->FinishProfile();
+        if (key == Qt::Key_Escape) FrameImageCAD->CancelProfile();
+        return;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     if (!AddressBox->isVisible()) return;
     Guarded([this] {
@@ -578,10 +584,14 @@ void TMainFormZorvik::BindSurveyView()
     if (survey == nullptr) {
         FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, nullptr, nullptr,
                                  nullptr, nullptr);
+        RefreshAnalysisLayer();
+        ShowProfileLines();
         return;
     }
     FrameImageCAD->SetSurvey(MainDocument->ImgViewObj.get(), MainDocument->CoordinateTransformationObj, &survey->ImageObj,
                              survey->MissionPerimeter.get(), survey->MeshBuilderObj.get(), survey->CLManagerObj.get());
+    RefreshAnalysisLayer();
+    ShowProfileLines();
 }
 
 void TMainFormZorvik::SyncZoneChangeCount()
@@ -645,6 +655,12 @@ void TMainFormZorvik::UpdateCommandStates()
     state(ActionContourLines, bModel, tr("acquire a 3D model first"));
     state(ActionImageCAD, bModel || bImage, tr("acquire a 3D model or an image first"));
     state(ActionExport, bModel || bImage, tr("acquire a 3D model or an image first"));
+    state(ActionCutFill, bModel, tr("acquire a 3D model first"));
+    state(ActionPrintSheet, bModel && bImage, tr("acquire a 3D model and an image first"));
+    const QString sNoLayer = tr("acquire a 3D model and an image first");
+    for (QAction* a : {ActionLayerSlope, ActionLayerAspect}) state(a, bModel && bImage, sNoLayer);
+    state(ActionDrawProfile, bModel, tr("acquire a 3D model first"));
+    state(ActionLayerCutFill, bModel && bImage && survey->Analysis.bHasCutFill, tr("run Cut / Fill first"));
 }
 
 void TMainFormZorvik::PanelParameterEdited()

@@ -4,6 +4,7 @@
 #include "app/mainwindow/TMainWindowServices.h"
 #include "core/ports/IUserPrompt.h"
 #include "geometry/TPoint.h"
+#include "view/TAnalysisLayer.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -35,6 +36,7 @@ namespace varnolt {
 struct TStepResult;
 
 class TFrameImageCAD;
+class TProfileChart;
 class TGoogleMapObject;
 class TMainDocument;
 class TMissionObject;
@@ -149,6 +151,24 @@ public:
     QAction* ActionRedoZone = nullptr;
     /// Checkable: the acquired model's outline and contour lines drawn over the map.
     QAction* ActionShowAcquired = nullptr;
+    /// The survey sheet as a PDF: paper, file, then the sheet of the selected survey.
+    QAction* ActionPrintSheet = nullptr;
+    /// Cut and fill against a horizontal or best-fit plane; the layer turns to cut and fill.
+    QAction* ActionCutFill = nullptr;
+    /// The colour layer over the survey view, one of four (exclusive, checkable).
+    QAction* ActionLayerNone = nullptr;
+    QAction* ActionLayerSlope = nullptr;
+    QAction* ActionLayerAspect = nullptr;
+    QAction* ActionLayerCutFill = nullptr;
+    /// Opens the menu of the four layers.
+    QAction* ActionLayerMenu = nullptr;
+    /// Checkable: clicks in the survey view add the vertices of a new profile line while it is
+    /// on; a double click or Enter finishes the line, Esc drops it.
+    QAction* ActionDrawProfile = nullptr;
+    /// The chart of the profile line drawn last (null before the first).
+    TProfileChart* ProfileChart = nullptr;
+    /// The colour layer the survey view shows now (None when the survey has no picture).
+    TAnalysisKind AnalysisLayerShown() const;
     /// The recent projects, under the "Open Project" button.
     QMenu* MenuRecentProjects = nullptr;
 
@@ -178,6 +198,15 @@ public slots:
     void ActionUndoZoneExecute();
     void ActionRedoZoneExecute();
     void ActionShowAcquiredToggled(bool bOn);
+    void ActionPrintSheetExecute();
+    void ActionCutFillExecute();
+    /// One of the layer commands was chosen: the layer is computed (slopes when missing) and
+    /// drawn, and the report refreshed.
+    void AnalysisLayerChosen(TAnalysisKind kind);
+    void ActionDrawProfileToggled(bool bOn);
+    /// A profile line drawn in the survey view (empty: the drawing was cancelled): kept in the
+    /// survey, its chart shown, the project marked changed.
+    void ProfileDrawn(const std::vector<TPoint2D>& line);
     /// A message of the map page (a failed place search, missing tiles), shown in the status
     /// bar: it never blocks the page or the program.
     void ShowPageMessage(const QString& sText);
@@ -305,6 +334,13 @@ private:
     /// Undo and redo enabled as last known, a greyed one saying why in its tooltip.
     void ApplyZoneHistoryStates();
     void BindSurveyView();
+    /// The colour layer built again for the selected survey when anything it shows changed
+    /// (survey, picture, model, chosen kind, reference plane), and handed to the survey view.
+    void RefreshAnalysisLayer();
+    void CreateAnalysisActions();
+    void RetranslateAnalysisActions();
+    /// The survey's profile lines handed to the survey view.
+    void ShowProfileLines();
     void ClearModel(TMissionObject& survey);
     void FreeImage(TMissionObject& survey);
     void SaveToFile(const std::string& sFileName);
@@ -368,6 +404,24 @@ private:
     QLabel* lbGroupActions = nullptr;
     QLabel* lbGroupSupport = nullptr;
     QLabel* lbGroupMap = nullptr;
+    QLabel* lbGroupAnalysis = nullptr;
+
+    // The colour layer and what it was last built from.
+    TAnalysisKind eAnalysisKind = TAnalysisKind::None;
+    TAnalysisLayer FAnalysisLayer;
+    struct TLayerSource {
+        const void* pSurvey = nullptr;
+        const void* pBitmap = nullptr;
+        std::int32_t dTriangles = 0;
+        TAnalysisKind eKind = TAnalysisKind::None;
+        TReferencePlane plane;
+        bool operator==(const TLayerSource& o) const
+        {
+            return pSurvey == o.pSurvey && pBitmap == o.pBitmap && dTriangles == o.dTriangles && eKind == o.eKind &&
+                   plane.fA == o.plane.fA && plane.fB == o.plane.fB && plane.fC == o.plane.fC;
+        }
+    };
+    TLayerSource FLayerSource;
 };
 
 } // namespace varnolt

@@ -160,14 +160,15 @@ void TMainFormZorvik::BuildRibbon()
     group(lbGroupFile, {ActionNewDocument, ActionOpen, ActionSave, ActionSaveAs, ActionOptions, ActionExit});
     group(lbGroupActions, {ActionClearZone, ActionImportZone, ActionDownload3DModel, ActionDownloadImage, ActionContourLines,
                            ActionImageCAD, ActionExport});
-    {
+    // Small text buttons in two rows: the ribbon keeps its width.
+    auto smallGroup = [&](QLabel*& caption, std::initializer_list<QAction*> actions) {
         auto* frame = new QFrame(FRibbonPage);
         frame->setFrameShape(QFrame::StyledPanel);
         auto* grid = new QGridLayout(frame);
         grid->setContentsMargins(2, 2, 2, 2);
         grid->setSpacing(0);
         int i = 0;
-        for (QAction* a : {ActionDrawZone, ActionUndoZone, ActionShowAcquired, ActionRedoZone}) {
+        for (QAction* a : actions) {
             auto* b = new QToolButton(frame);
             b->setDefaultAction(a);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -176,14 +177,18 @@ void TMainFormZorvik::BuildRibbon()
             font.setPointSizeF(font.pointSizeF() * 0.85);
             b->setFont(font);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            if (a->menu<QMenu*>() != nullptr) b->setPopupMode(QToolButton::InstantPopup);
             grid->addWidget(b, i % 2, i / 2);
             ++i;
         }
-        lbGroupMap = new QLabel(frame);
-        lbGroupMap->setAlignment(Qt::AlignCenter);
-        grid->addWidget(lbGroupMap, 2, 0, 1, 2);
+        caption = new QLabel(frame);
+        caption->setAlignment(Qt::AlignCenter);
+        grid->addWidget(caption, 2, 0, 1, (i + 1) / 2);
         row->addWidget(frame);
-    }
+    };
+    smallGroup(lbGroupMap, {ActionDrawZone, ActionUndoZone, ActionShowAcquired, ActionRedoZone});
+    CreateAnalysisActions();
+    smallGroup(lbGroupAnalysis, {ActionPrintSheet, ActionCutFill, ActionDrawProfile, ActionLayerMenu});
     group(lbGroupSupport, {ActionSupport, ActionAbout});
     row->addStretch(1);
 
@@ -358,6 +363,7 @@ void TMainFormZorvik::RetranslateUi()
     lbGroupActions->setText(tr("Actions"));
     lbGroupSupport->setText(tr("Support"));
     lbGroupMap->setText(tr("Map"));
+    RetranslateAnalysisActions();
     ActionDrawZone->setText(tr("Draw zone"));
     ActionUndoZone->setText(tr("Undo"));
     ActionRedoZone->setText(tr("Redo"));

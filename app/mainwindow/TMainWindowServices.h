@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace varnolt {
@@ -60,6 +61,9 @@ struct TMainWindowServices {
     std::function<void(QWidget*)> ShowAbout;
     /// Runs the options dialog; true for "Ok". Empty: the dialog runs modally (exec).
     std::function<bool(TFormZorvikOptions&)> RunOptionsDialog;
+    /// Runs the paper dialog of "Print / PDF…" (TFormSheetPaper) or the reference plane dialog
+    /// of "Cut / Fill…" (TFormCutFill); true for "Ok". Empty: the dialog runs modally (exec).
+    std::function<bool(QDialog&)> RunAnalysisDialog;
     /// Lets the user pick one of several polygons of a zone file (their descriptions, in file
     /// order): the index picked, or nothing when cancelled. Empty: a list dialog.
     std::function<std::optional<int>(const std::vector<std::string>&)> ChooseZonePolygon;

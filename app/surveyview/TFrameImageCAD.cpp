@@ -58,6 +58,12 @@ void TImagePanelView::mouseMoveEvent(QMouseEvent* event)
 
 void TImagePanelView::mouseReleaseEvent(QMouseEvent*) { FFrame.ImagePaintBoxViewMouseUp(); }
 
+void TImagePanelView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) FFrame.ImagePaintBoxViewDoubleClick(p.x(), p.y());
+}
+
 void TImagePanelView::leaveEvent(QEvent*) { FFrame.ImagePaintBoxViewMouseLeave(); }
 
 void TImagePanelView::wheelEvent(QWheelEvent* event)
@@ -307,6 +313,13 @@ void TFrameImageCAD::PaintProfiles(QPainter& painter) const
             if (toWindow(line[i - 1], a) && toWindow(line[i], b)) painter.drawLine(a, b);
         }
     }
+    if (FProfileDraft.size() > 1) {
+        painter.setPen(QPen(QColor(255, 140, 0), 2, Qt::DashLine));
+        QPointF a, b;
+        for (std::size_t i = 1; i < FProfileDraft.size(); ++i) {
+            if (toWindow(FProfileDraft[i - 1], a) && toWindow(FProfileDraft[i], b)) painter.drawLine(a, b);
+        }
+    }
     QPointF m;
     if (FProfileMarker && toWindow(*FProfileMarker, m)) {
         painter.setPen(QPen(Qt::white, 2));
@@ -374,8 +387,53 @@ void TFrameImageCAD::PaintNorthArrowAndLegend(QPainter& painter) const
     painter.restore();
 }
 
+void TFrameImageCAD::StartProfile()
+{
+    bDrawingProfile = true;
+    FProfileDraft.clear();
+    ImagePanelView->setCursor(Qt::CrossCursor);
+    ImagePanelView->update();
+}
+
+void TFrameImageCAD::FinishProfile()
+{
+    if (bDrawingProfile) EndProfile(FProfileDraft);
+}
+
+void TFrameImageCAD::CancelProfile()
+{
+    if (bDrawingProfile) EndProfile({});
+}
+
+void TFrameImageCAD::EndProfile(std::vector<TPoint2D> line)
+{
+    bDrawingProfile = false;
+    FProfileDraft.clear();
+    ImagePanelView->unsetCursor();
+    ImagePanelView->update();
+    if (OnProfileDrawn) OnProfileDrawn(line);
+}
+
+void TFrameImageCAD::ImagePaintBoxViewDoubleClick(int X, int Y)
+{
+    // The second press of a double click arrives as the double click: its point is the last.
+    if (!bDrawingProfile) return;
+    ImagePaintBoxViewMouseDown(Qt::LeftButton, X, Y);
+    FinishProfile();
+}
+
 void TFrameImageCAD::ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y)
 {
+    if (button == Qt::LeftButton && bDrawingProfile && FView != nullptr) {
+        TPoint2D ptReal;
+        if (!FView->ImagePixelToReal(FView->GetImgPixelCoordScreen(X, Y), ptReal)) return;
+        // The press of a double click lands where the click before it did.
+        if (FProfileDraft.empty() || FProfileDraft.back().fX != ptReal.fX || FProfileDraft.back().fY != ptReal.fY) {
+            FProfileDraft.push_back(ptReal);
+            ImagePanelView->update();
+        }
+        return;
+    }
     if (button != Qt::MiddleButton) return;
     bImagePan = true;
     PtImageOrigin = QPoint(X, Y);

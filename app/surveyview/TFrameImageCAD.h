@@ -43,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +83,15 @@ public:
     /// cursor (none: nullopt).
     void SetProfileLines(std::vector<std::vector<TPoint2D>> lines);
     void SetProfileMarker(std::optional<TPoint2D> ptAt);
+    /// Drawing a profile line: left clicks add vertices (plane metres) until FinishProfile
+    /// (a double click, which adds its own point first) or CancelProfile. Either way OnProfileDrawn is called with the line:
+    /// empty when cancelled, the vertices clicked (repeats dropped) when finished.
+    void StartProfile();
+    void FinishProfile();
+    void CancelProfile();
+    bool DrawingProfile() const { return bDrawingProfile; }
+    const std::vector<TPoint2D>& ProfileDraft() const { return FProfileDraft; }
+    std::function<void(const std::vector<TPoint2D>&)> OnProfileDrawn;
     /// Where the last paint put its labels and symbols over the survey (index contour heights,
     /// north arrow, legend; not the scale bar, see ScaleBar).
     const QRegion& Decorations() const { return FDecorations; }
@@ -96,6 +106,7 @@ public:
     void ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y);
     void ImagePaintBoxViewMouseMove(int X, int Y);
     void ImagePaintBoxViewMouseUp();
+    void ImagePaintBoxViewDoubleClick(int X, int Y);
     /// The mouse left the panel: the cursor read-outs are cleared.
     void ImagePaintBoxViewMouseLeave();
     void ImagePaintBoxViewWheel(int dDelta, int X, int Y);
@@ -138,6 +149,9 @@ private:
     void PaintProfiles(QPainter& painter) const;
     std::vector<std::vector<TPoint2D>> FProfileLines;
     std::optional<TPoint2D> FProfileMarker;
+    bool bDrawingProfile = false;
+    std::vector<TPoint2D> FProfileDraft;
+    void EndProfile(std::vector<TPoint2D> line);
     mutable QRegion FDecorations;
 
     TSurveyViewPainter FPainter;

@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Kreslení zóny: kliknutí do mapy přidá vrchol.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Tisk / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Výkop / násyp…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Bez vrstvy</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Sklon</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Orientace svahu</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Výkop a násyp</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Analýza</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>nejprve získejte 3D model a snímek</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>nejprve spusťte Výkop / násyp</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>„%1“ není výška v metrech.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>List zaměření „%1“ nebyl zapsán: %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Kreslení profilu: kliknutí přidá vrchol, dvojklik nebo Enter jej dokončí, Esc jej zruší.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Barevná vrstva</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Výkop a násyp</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Vodorovná rovina ve výšce (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Nejlépe proložená rovina</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>List zaměření</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Na šířku</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Na výšku</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papír</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientace</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Zone zeichnen: Ein Klick auf die Karte fügt einen Eckpunkt hinzu.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Drucken / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Abtrag / Auftrag…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Keine Ebene</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Neigung</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Abtrag und Auftrag</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>zuerst ein 3D-Modell und ein Bild erfassen</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>zuerst Abtrag / Auftrag ausführen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>„%1“ ist keine Höhe in Metern.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>Das Vermessungsblatt „%1“ wurde nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Profil zeichnen: Ein Klick fügt einen Eckpunkt hinzu, ein Doppelklick oder Enter schließt ab, Esc bricht ab.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Farbebene</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Abtrag und Auftrag</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Horizontale Ebene in der Höhe (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Ausgleichsebene</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>Vermessungsblatt</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ausrichtung</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Dibujo de la zona: un clic en el mapa añade un vértice.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Imprimir / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Desmonte / terraplén…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Sin capa</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Orientación</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Desmonte y terraplén</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Análisis</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>primero obtenga un modelo 3D y una imagen</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>ejecute primero Desmonte / terraplén</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>«%1» no es una altura en metros.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>La hoja del levantamiento «%1» no se escribió: %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Dibujo de un perfil: un clic añade un vértice, un doble clic o Intro termina, Esc cancela.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Capa de color</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Desmonte y terraplén</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Plano horizontal a la altura (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Plano de mejor ajuste</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>Hoja del levantamiento</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papel</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientación</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

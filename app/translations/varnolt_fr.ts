@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Dessin de la zone : un clic sur la carte ajoute un sommet.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Imprimer / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Déblai / remblai…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Aucune couche</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Pente</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Déblai et remblai</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>acquérez d'abord un modèle 3D et une image</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>lancez d'abord Déblai / remblai</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>« %1 » n'est pas une hauteur en mètres.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>La feuille du levé « %1 » n'a pas été écrite : %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Tracé d'un profil : un clic ajoute un sommet, un double-clic ou Entrée termine, Échap annule.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Couche de couleur</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Déblai et remblai</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Plan horizontal à la hauteur (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Plan de meilleur ajustement</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>Feuille du levé</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

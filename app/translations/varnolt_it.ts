@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Disegno della zona: un clic sulla mappa aggiunge un vertice.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Stampa / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Scavo / riporto…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Nessun livello</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Pendenza</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Esposizione</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Scavo e riporto</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Analisi</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>acquisire prima un modello 3D e un'immagine</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>eseguire prima Scavo / riporto</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>«%1» non è un'altezza in metri.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>Il foglio del rilievo «%1» non è stato scritto: %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Disegno di un profilo: un clic aggiunge un vertice, un doppio clic o Invio termina, Esc annulla.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Livello a colori</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Scavo e riporto</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Piano orizzontale alla quota (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Piano di miglior adattamento</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>Foglio del rilievo</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Orizzontale</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Verticale</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Carta</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientamento</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

@@ -517,6 +517,100 @@
         <source>Drawing the zone: a click on the map adds a vertex.</source>
         <translation>Zone tekenen: een klik op de kaart voegt een hoekpunt toe.</translation>
     </message>
+    <message>
+        <source>Print / PDF…</source>
+        <translation>Afdrukken / PDF…</translation>
+    </message>
+    <message>
+        <source>Cut / Fill…</source>
+        <translation>Ontgraving / ophoging…</translation>
+    </message>
+    <message>
+        <source>No layer</source>
+        <translation>Geen laag</translation>
+    </message>
+    <message>
+        <source>Slope</source>
+        <translation>Helling</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Expositie</translation>
+    </message>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Ontgraving en ophoging</translation>
+    </message>
+    <message>
+        <source>Analysis</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>acquire a 3D model and an image first</source>
+        <translation>verkrijg eerst een 3D-model en een afbeelding</translation>
+    </message>
+    <message>
+        <source>run Cut / Fill first</source>
+        <translation>voer eerst Ontgraving / ophoging uit</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a height in metres.</source>
+        <translation>‘%1’ is geen hoogte in meters.</translation>
+    </message>
+    <message>
+        <source>The survey sheet &quot;%1&quot; was not written: %2</source>
+        <translation>Het opmetingsblad ‘%1’ is niet geschreven: %2</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profiel</translation>
+    </message>
+    <message>
+        <source>Drawing a profile: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Profiel tekenen: een klik voegt een hoekpunt toe, een dubbelklik of Enter rondt af, Esc annuleert.</translation>
+    </message>
+    <message>
+        <source>Colour layer</source>
+        <translation>Kleurlaag</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormCutFill</name>
+    <message>
+        <source>Cut and fill</source>
+        <translation>Ontgraving en ophoging</translation>
+    </message>
+    <message>
+        <source>Horizontal plane at height (m)</source>
+        <translation>Horizontaal vlak op hoogte (m)</translation>
+    </message>
+    <message>
+        <source>Best-fit plane</source>
+        <translation>Best passend vlak</translation>
+    </message>
+</context>
+<context>
+    <name>varnolt::TFormSheetPaper</name>
+    <message>
+        <source>Survey sheet</source>
+        <translation>Opmetingsblad</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Liggend</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Staand</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Oriëntatie</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TOutputCrsChooser</name>

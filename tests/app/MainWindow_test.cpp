@@ -8,6 +8,7 @@
 #include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/FailureText.h"
+#include "app/mainwindow/TFormAnalysis.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TMainFormZorvik.h"
 #include "app/mainwindow/TOutputCrsChooser.h"
@@ -19,7 +20,9 @@
 #include "app/shell/TQtUserPrompt.h"
 #include "app/surveyview/MapReadouts.h"
 #include "app/surveyview/TFrameImageCAD.h"
+#include "app/surveyview/TProfileChart.h"
 #include "geometry/TCoordinateTransformation.h"
+#include "core/MessageIds.h"
 #include "core/MessageTable.h"
 #include "core/UnitSystem.h"
 #include "document/TMainDocument.h"
@@ -80,6 +83,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -133,6 +137,7 @@ struct TPorts {
     std::function<bool(int)> realLanguages; // set: the program's own language modules decide
     int dOptionsRuns = 0;
     std::function<bool(TFormZorvikOptions&)> options; // empty: "Cancel"
+    std::function<bool(QDialog&)> analysisDialog;     // empty: "Cancel"
     int dAboutRuns = 0;
     std::vector<std::vector<std::string>> zoneChoices; // what the polygon chooser offered
     std::optional<int> zoneChoice;                     // its answer
@@ -156,6 +161,7 @@ struct TPorts {
             zoneChoices.push_back(names);
             return zoneChoice;
         };
+        s.RunAnalysisDialog = [this](QDialog& dlg) { return analysisDialog ? analysisDialog(dlg) : false; };
         s.RunOptionsDialog = [this](TFormZorvikOptions& dlg) {
             ++dOptionsRuns;
             return options ? options(dlg) : false;
@@ -222,6 +228,7 @@ protected:
         // A fresh project for every test.
         p->prompt.Reset();
         p->options = nullptr;
+        p->analysisDialog = nullptr;
         if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
         w->ActionNewDocumentExecute();
         w->TimerRefreshTimer();
@@ -2258,6 +2265,255 @@ TEST_F(MainWindow, ImportZoneDrawsTheFilesPolygonAndMovesTheMapThere)
 }
 
 // ---- What it looks like -------------------------------------------------------------------------
+
+// The mean of blue minus red over the survey view's panel: rises under fill, falls under cut.
+double BlueOverRed(TMainFormZorvik& w)
+{
+    const QImage panel = w.FrameImageCAD->ImagePanelView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    for (int y = 0; y < panel.height(); y += 3)
+        for (int x = 0; x < panel.width(); x += 3) sum += qBlue(panel.pixel(x, y)) - qRed(panel.pixel(x, y));
+    return sum / ((panel.height() / 3 + 1) * (panel.width() / 3 + 1));
+}
+
+// Width and height (points) of a PDF's first page.
+std::pair<double, double> PdfPageSize(const fs::path& file)
+{
+    const std::string sPdf = testing::ReadAll(file);
+    std::smatch m;
+    if (!std::regex_search(sPdf, m, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])"))) return {0, 0};
+    return {std::stod(m[1].str()), std::stod(m[2].str())};
+}
+
+TEST_F(MainWindow, AnalysisCommandsComputeColourAndPrintTheSelectedSurvey)
+{
+    for (QAction* a : {w->ActionCutFill, w->ActionPrintSheet, w->ActionLayerSlope, w->ActionLayerAspect, w->ActionLayerCutFill}) {
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->toolTip().contains(": ")) << "a greyed command says why";
+    }
+    AcquireSrtmModel();
+    w->ActionDownloadImageExecute();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    for (QAction* a : {w->ActionCutFill, w->ActionPrintSheet, w->ActionLayerSlope, w->ActionLayerAspect})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(w->ActionLayerCutFill->isEnabled()) << "nothing to show before a cut and fill";
+    w->ActionImageCADExecute();
+    ASSERT_TRUE(w->SurveyPageActive());
+    Pump(100);
+    const double fPlain = BlueOverRed(*w);
+    TMissionObject& survey = *w->Document().GetMissionSel();
+    double zMin = 0.0, zMax = 0.0;
+    Mesh().GetElevationLimits(zMin, zMax);
+
+    // A height that is no number is refused and computes nothing; Cancel computes nothing.
+    for (const char* szHeight : {"12x", ""}) {
+        p->prompt.Reset();
+        p->analysisDialog = [&](QDialog& dlg) {
+            auto& form = dynamic_cast<TFormCutFill&>(dlg);
+            form.rbHeight->setChecked(true);
+            form.edHeight->setText(szHeight);
+            return true;
+        };
+        w->ActionCutFillExecute();
+        EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId}) << szHeight;
+        EXPECT_FALSE(survey.Analysis.bHasCutFill);
+    }
+    p->prompt.Reset();
+    p->analysisDialog = nullptr;
+    w->ActionCutFillExecute();
+    EXPECT_FALSE(survey.Analysis.bHasCutFill);
+
+    // A plane above all ground is all fill (blue), one below all ground all cut (red); the
+    // difference of the nets is the plan area times the difference of the heights.
+    struct TPlaneCase {
+        double fHeight;
+        bool bFill;
+    } planes[] = {{zMax + 10.0, true}, {zMin - 10.0, false}};
+    double fNet[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const TPlaneCase& c = planes[i];
+        p->analysisDialog = [&](QDialog& dlg) {
+            auto& form = dynamic_cast<TFormCutFill&>(dlg);
+            form.rbHeight->setChecked(true);
+            form.edHeight->setText(QString::number(c.fHeight, 'f', 3).replace('.', i == 0 ? '.' : ','));
+            return true;
+        };
+        w->ActionCutFillExecute();
+        ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+        ASSERT_TRUE(survey.Analysis.bHasCutFill);
+        const TCutFillResult& r = survey.Analysis.cutFill;
+        EXPECT_NEAR(survey.Analysis.plane.fC, c.fHeight, 1e-3) << "as typed, three decimals";
+        EXPECT_EQ(c.bFill ? r.fCut : r.fFill, 0.0);
+        EXPECT_NEAR(c.bFill ? r.fFillArea : r.fCutArea, r.fArea, 1e-6 * r.fArea);
+        fNet[i] = r.Net();
+        EXPECT_EQ(w->AnalysisLayerShown(), TAnalysisKind::CutFill);
+        EXPECT_TRUE(w->ActionLayerCutFill->isChecked());
+        EXPECT_TRUE(w->ReportText().contains(QString::fromStdString(MessageText(msg::kReportCut))));
+        Pump(50);
+        if (c.bFill) {
+            EXPECT_GT(BlueOverRed(*w), fPlain + 5.0) << "fill is tinted blue";
+        } else {
+            EXPECT_LT(BlueOverRed(*w), fPlain - 5.0) << "cut is tinted red";
+        }
+    }
+    EXPECT_NEAR(fNet[1] - fNet[0], survey.Analysis.cutFill.fArea * (zMax - zMin + 20.0), 1e-6 * std::abs(fNet[1]));
+
+    // The best-fit plane balances cut and fill.
+    p->analysisDialog = [](QDialog& dlg) {
+        dynamic_cast<TFormCutFill&>(dlg).rbBestFit->setChecked(true);
+        return true;
+    };
+    w->ActionCutFillExecute();
+    const TCutFillResult& best = survey.Analysis.cutFill;
+    EXPECT_EQ(survey.Analysis.plane.eKind, TReferencePlane::TKind::BestFit);
+    EXPECT_GT(best.fCut, 0.0);
+    EXPECT_NEAR(best.Net(), 0.0, 1e-6 * (best.fCut + best.fFill));
+    Pump(50);
+    w->grab().save("/work/shots/analysisui/cutfill-bestfit.png");
+
+    // The layer commands: slopes computed on the way and in the report, each layer drawn.
+    const struct {
+        QAction* action;
+        TAnalysisKind kind;
+        const char* szShot;
+    } layers[] = {{w->ActionLayerSlope, TAnalysisKind::Slope, "layer-slope.png"},
+                  {w->ActionLayerAspect, TAnalysisKind::Aspect, "layer-aspect.png"},
+                  {w->ActionLayerNone, TAnalysisKind::None, "layer-none.png"}};
+    for (const auto& l : layers) {
+        l.action->trigger();
+        EXPECT_TRUE(l.action->isChecked());
+        EXPECT_EQ(w->AnalysisLayerShown(), l.kind) << l.szShot;
+        Pump(50);
+        w->grab().save(QString("/work/shots/analysisui/") + l.szShot);
+    }
+    EXPECT_TRUE(survey.Analysis.bHasSlope);
+    EXPECT_TRUE(w->ReportText().contains(QString::fromStdString(MessageText(msg::kReportSlopes))));
+    EXPECT_NEAR(BlueOverRed(*w), fPlain, 0.5) << "no layer: the picture as it was";
+
+    // Print / PDF: paper and orientation as chosen, the extension added; Cancel writes nothing.
+    const fs::path folder = ScratchPath("sheets");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    w->ActionLayerSlope->trigger();
+    const struct {
+        int dSize, dOrientation;
+        const char* szName;
+        double fWidth, fHeight;
+    } sheets[] = {{1, 1, "sheet-a3-portrait", 841.9, 1190.6}, {0, 0, "sheet-a4-landscape.pdf", 841.9, 595.3}};
+    for (const auto& sh : sheets) {
+        p->analysisDialog = [&](QDialog& dlg) {
+            auto& form = dynamic_cast<TFormSheetPaper&>(dlg);
+            form.cbPaperSize->setCurrentIndex(sh.dSize);
+            form.cbOrientation->setCurrentIndex(sh.dOrientation);
+            return true;
+        };
+        p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / sh.szName).string(), 1});
+        w->ActionPrintSheetExecute();
+        fs::path pdf = folder / sh.szName;
+        if (pdf.extension() != ".pdf") pdf += ".pdf";
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        const auto [fWidth, fHeight] = PdfPageSize(pdf);
+        EXPECT_NEAR(fWidth, sh.fWidth, 1.0) << pdf;
+        EXPECT_NEAR(fHeight, sh.fHeight, 1.0) << pdf;
+        EXPECT_EQ(w->statusBar()->currentMessage().toStdString(), "written: " + pdf.string() + ", " + FileSizeText(pdf.string()));
+    }
+    fs::copy_file(folder / "sheet-a3-portrait.pdf", "/work/shots/analysisui/sheet-a3-portrait.pdf",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_EQ(p->files.Requests.size(), 2u);
+    EXPECT_EQ(p->files.Requests[0].sProposedName, "no_name.pdf");
+    p->files.Requests.clear();
+    p->analysisDialog = [](QDialog&) { return true; };
+    w->ActionPrintSheetExecute(); // the file chooser cancelled
+    EXPECT_EQ(p->files.Requests.size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+    EXPECT_TRUE(Asked().empty()) << Asked().front();
+
+    // Another survey (a new project): no model, no layer, the commands greyed again.
+    if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    EXPECT_EQ(w->AnalysisLayerShown(), TAnalysisKind::None);
+    EXPECT_FALSE(w->ActionCutFill->isEnabled());
+}
+
+TEST_F(MainWindow, ProfileDrawnInTheSurveyViewIsKeptChartedAndMarksTheProjectChanged)
+{
+    EXPECT_FALSE(w->ActionDrawProfile->isEnabled());
+    AcquireSrtmModel();
+    w->ActionDownloadImageExecute();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    ASSERT_TRUE(w->ActionDrawProfile->isEnabled());
+    TMissionObject& survey = *w->Document().GetMissionSel();
+    QWidget* panel = w->FrameImageCAD->ImagePanelView;
+    const auto at = [&](double fx, double fy) { return QPoint(int(panel->width() * fx), int(panel->height() * fy)); };
+
+    // Clicks while the mode is off draw nothing; Esc drops a line being drawn.
+    w->ActionImageCADExecute();
+    Pump(50);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.45, 0.5));
+    w->ActionDrawProfile->setChecked(true);
+    EXPECT_TRUE(w->FrameImageCAD->DrawingProfile());
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.45, 0.5));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.55, 0.5));
+    EXPECT_EQ(w->FrameImageCAD->ProfileDraft().size(), 2u);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_FALSE(w->FrameImageCAD->DrawingProfile());
+    EXPECT_FALSE(w->ActionDrawProfile->isChecked());
+    EXPECT_TRUE(survey.Profiles.Empty());
+
+    // One vertex is no line: refused with a reason, nothing kept.
+    w->ActionDrawProfile->setChecked(true);
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, at(0.5, 0.5));
+    EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId});
+    EXPECT_TRUE(survey.Profiles.Empty());
+    p->prompt.Reset();
+
+    // West to east, finished by a double click (its point the last vertex, once), and a
+    // second line finished by Enter.
+    const fs::path project = ScratchPath("profiles.cvf");
+    fs::remove(project);
+    p->files.SaveAnswers.push_back(TSaveDialogResult{project.string(), 1});
+    w->ActionSaveAsExecute();
+    ASSERT_FALSE(w->Document().SomethingChanged());
+    w->ActionDrawProfile->setChecked(true);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.42, 0.45));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.5, 0.55));
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, at(0.58, 0.5));
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    ASSERT_EQ(survey.Profiles.Lines().size(), 1u);
+    const std::vector<TPoint2D>& pts = survey.Profiles.Lines()[0].points;
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_LT(pts[0].fX, pts[1].fX);
+    EXPECT_LT(pts[1].fX, pts[2].fX);
+    EXPECT_GT(pts[0].fY, pts[1].fY) << "lower in the view is further south";
+    ASSERT_NE(w->ProfileChart, nullptr);
+    EXPECT_TRUE(w->ProfileChart->isVisible());
+    EXPECT_EQ(w->ProfileChart->windowTitle().toStdString(), survey.Profiles.Lines()[0].sName);
+    EXPECT_TRUE(w->Document().SomethingChanged());
+    EXPECT_TRUE(w->ReportText().contains(QString::fromStdString(survey.Profiles.Lines()[0].sName)));
+    Pump(50);
+    w->grab().save("/work/shots/analysisui/profile-view.png");
+    w->ProfileChart->grab().save("/work/shots/analysisui/profile-chart.png");
+
+    w->ActionDrawProfile->setChecked(true);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.5, 0.3));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.5, 0.7));
+    QTest::keyClick(panel, Qt::Key_Return);
+    ASSERT_EQ(survey.Profiles.Lines().size(), 2u);
+    EXPECT_NE(survey.Profiles.Lines()[0].sName, survey.Profiles.Lines()[1].sName);
+
+    // Saved and opened again, the two lines are there and drawn.
+    w->ActionSaveExecute();
+    ASSERT_FALSE(w->Document().SomethingChanged());
+    w->ActionNewDocumentExecute();
+    ASSERT_TRUE(w->Document().GetMissionSel()->Profiles.Empty());
+    p->files.OpenAnswers.push_back(project.string());
+    w->ActionOpenExecute();
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    const TSurveyProfiles& loaded = w->Document().GetMissionSel()->Profiles;
+    ASSERT_EQ(loaded.Lines().size(), 2u);
+    EXPECT_EQ(loaded.Lines()[0].points.size(), 3u);
+    EXPECT_EQ(loaded.Lines()[1].points.size(), 2u);
+}
 
 TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
 {

@@ -3,6 +3,7 @@
 #include "export/TExportError.h"
 #include "export/TMeshExport.h"
 #include "export/TOutputCrs.h"
+#include "terrain/TSlopeAspect.h"
 
 #include "core/NumberFormat.h"
 
@@ -351,6 +352,69 @@ TEST_F(TGisExportTest, ElevationGridHasTheModelsRangeItsCrsAndNoDataOutside)
         EXPECT_GT(std::stol(w[10]), 0) << "cells outside the model hold no data";
         EXPECT_EQ(w[11], r.szUnit);
         EXPECT_EQ(w[12], "EGM96_geoid");
+    }
+}
+
+// The slope raster as GDAL reads it: one byte per cell, the classes' colours and names, no
+// data outside the model, and per class the area the model's triangles have exactly.
+TEST_F(TGisExportTest, SlopeRasterHoldsEachClassOverTheAreaOfItsTriangles)
+{
+    TSlopeClasses classes; // 0–5, 5–10, 10–15, 15–25, 25–45, > 45 %
+    const std::vector<std::array<std::uint8_t, 3>> colours = {{10, 200, 10}, {120, 220, 0}, {250, 230, 0},
+                                                              {250, 150, 0}, {230, 40, 0},  {130, 0, 160}};
+    ASSERT_EQ(colours.size(), static_cast<std::size_t>(classes.Count()));
+    const TSlopeSummary exact = SummariseSlopes(survey.mesh, classes);
+    const std::int32_t idx = IndexOfType(EFT_SLOPE_GEOTIFF);
+    ASSERT_GT(idx, 0);
+    EXPECT_EQ(exporter.GetExtensionByFilterIndex(idx), ".tif");
+    double fModelArea = 0.0;
+    for (const double a : exact.classArea) fModelArea += a;
+    ASSERT_GT(exact.classArea[0], 0.0);
+    ASSERT_GT(exact.classArea[3], 0.0);
+
+    struct TRow {
+        double fCell;
+        bool bColours; // false: the grey ramp
+    };
+    for (const TRow& r : {TRow{5.0, true}, TRow{20.0, false}}) {
+        SCOPED_TRACE("cell " + std::to_string(r.fCell));
+        exporter.SetSlopeClasses(classes, r.bColours ? colours : std::vector<std::array<std::uint8_t, 3>>{});
+        exporter.SetDemCellSize(r.fCell);
+        const fs::path file = folder / ("slope" + std::to_string(static_cast<int>(r.fCell)) + ".tif");
+        ASSERT_TRUE(exporter.SaveAs(true, idx, file.string()));
+        const auto lines = ReadGis("classes", {file});
+        ASSERT_EQ(lines.size(), 1U + static_cast<std::size_t>(classes.Count()));
+        const auto& head = lines[0];
+        ASSERT_EQ(head.size(), 6U);
+        EXPECT_EQ(head[1], "32619");
+        EXPECT_EQ(std::stod(head[2]), r.fCell);
+        EXPECT_EQ(head[3], "255");
+        EXPECT_GT(std::stol(head[4]), 0) << "cells outside the model hold no class";
+        EXPECT_EQ(head[5], "Byte");
+        const double fCellArea = r.fCell * r.fCell;
+        double fCovered = 0.0;
+        for (int i = 0; i < classes.Count(); ++i) {
+            const auto& w = lines[static_cast<std::size_t>(i) + 1];
+            ASSERT_GE(w.size(), 7U);
+            EXPECT_EQ(std::stoi(w[1]), i);
+            const double fArea = std::stod(w[2]) * fCellArea;
+            fCovered += fArea;
+            // Cells along a class's edges fall to one side or the other: within half a cell
+            // of every edge, a small share of the model at these cell sizes.
+            EXPECT_NEAR(fArea, exact.classArea[static_cast<std::size_t>(i)], 0.01 * fModelArea) << classes.Label(i);
+            const std::array<std::uint8_t, 3> rgb = {static_cast<std::uint8_t>(std::stoi(w[3])),
+                                                     static_cast<std::uint8_t>(std::stoi(w[4])),
+                                                     static_cast<std::uint8_t>(std::stoi(w[5]))};
+            if (r.bColours) {
+                EXPECT_EQ(rgb, colours[static_cast<std::size_t>(i)]) << classes.Label(i);
+            } else {
+                EXPECT_TRUE(rgb[0] == rgb[1] && rgb[1] == rgb[2]) << "grey";
+            }
+            std::string sName = w[6];
+            for (std::size_t k = 7; k < w.size(); ++k) sName += " " + w[k];
+            EXPECT_EQ(sName, classes.Label(i));
+        }
+        EXPECT_NEAR(fCovered, fModelArea, 0.005 * fModelArea);
     }
 }
 

@@ -54,7 +54,7 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     ASSERT_GT(dLibrary, 0U);
     ASSERT_LE(dLibrary, 120U);
     constexpr std::size_t dOwn = TMeshExport::kOwnFormats;
-    constexpr std::size_t dDeliverables = 10;
+    constexpr std::size_t dDeliverables = 11;
     EXPECT_EQ(exporter.GetFormatCount(), static_cast<std::int32_t>(dOwn + dLibrary + dDeliverables));
     const auto pairs = SplitLines(sFilter, "|");
     ASSERT_EQ(pairs.size(), 2 * (dOwn + dLibrary + dDeliverables));
@@ -74,9 +74,9 @@ TEST(TMeshExportFormats, ListTheOwnFormatsFirstThenTheLibrarysThenTheGisOnes)
     }
     // The GIS and civil-design deliverables close the table.
     const std::pair<ExportFormatType, const char*> deliverables[dDeliverables] = {
-        {EFT_GPKG, ".gpkg"},   {EFT_SHAPEFILE, ".shp"},   {EFT_GEOJSON, ".geojson"}, {EFT_KML, ".kml"},
-        {EFT_KMZ, ".kmz"},     {EFT_DEM_GEOTIFF, ".tif"}, {EFT_CSV_PNEZ, ".csv"},    {EFT_CSV_ENZ, ".csv"},
-        {EFT_LANDXML, ".xml"}, {EFT_DXF_LABELLED, ".dxf"}};
+        {EFT_GPKG, ".gpkg"},   {EFT_SHAPEFILE, ".shp"},    {EFT_GEOJSON, ".geojson"},  {EFT_KML, ".kml"},
+        {EFT_KMZ, ".kmz"},     {EFT_DEM_GEOTIFF, ".tif"},  {EFT_CSV_PNEZ, ".csv"},     {EFT_CSV_ENZ, ".csv"},
+        {EFT_LANDXML, ".xml"}, {EFT_DXF_LABELLED, ".dxf"}, {EFT_SLOPE_GEOTIFF, ".tif"}};
     for (std::size_t i = 0; i < dDeliverables; ++i) {
         const auto idx = static_cast<std::int32_t>(dOwn + 1 + dLibrary + i);
         EXPECT_EQ(exporter.GetFormatTypeByFilterIndex(idx), deliverables[i].first) << idx;

@@ -5,6 +5,9 @@ fact a line:
         layer <name> <features> <geometry type(s)> <EPSG code|none> <zmin> <zmax> <elevation mismatches> <fields,...>
     /usr/bin/python3 read_gis.py raster FILE
         raster <cols> <rows> <EPSG code|none> <west> <north> <cell> <nodata> <min> <max> <nodata cells> <unit> <datum|none>
+    /usr/bin/python3 read_gis.py classes FILE
+        classes <EPSG code|none> <cell> <nodata> <nodata cells> <data type>
+        class <value> <cells> <red> <green> <blue> <category name>   (one per colour table entry but nodata)
     /usr/bin/python3 read_gis.py prj FILE
         prj <EPSG code|none> <linear unit name>
 
@@ -72,9 +75,30 @@ def prj(path):
     print("prj", epsg_of(srs), srs.GetLinearUnitsName().replace(" ", "_"))
 
 
+def classes(path):
+    ds = gdal.Open(path)
+    band = ds.GetRasterBand(1)
+    west, cell, _, north, _, _ = ds.GetGeoTransform()
+    data = band.ReadAsArray()
+    nodata = int(band.GetNoDataValue())
+    print("classes", epsg_of(ds.GetSpatialRef()), repr(cell), nodata, int((data == nodata).sum()),
+          gdal.GetDataTypeName(band.DataType))
+    table = band.GetColorTable()
+    names = band.GetCategoryNames() or []
+    for value in range(table.GetCount() if table else 0):
+        if value == nodata:
+            continue
+        r, g, b, _ = table.GetColorEntry(value)
+        if value >= len(names) and (r, g, b) == (0, 0, 0):
+            continue
+        print("class", value, int((data == value).sum()), r, g, b, names[value] if value < len(names) else "")
+
+
 if sys.argv[1] == "vector":
     vector(sys.argv[2:])
 elif sys.argv[1] == "raster":
     raster(sys.argv[2])
+elif sys.argv[1] == "classes":
+    classes(sys.argv[2])
 else:
     prj(sys.argv[2])
