@@ -81,6 +81,10 @@ bool TOpenElevationClient::Batch(const std::vector<TGeoPoint>& batch, std::vecto
             FLastError = std::string("The elevation service could not be reached: ") + error.what();
             return false;
         }
+        // The next pause counts from the answer: the service took this request in before it
+        // answered, so an interval after the answer is an interval after it arrived there too,
+        // however long either request travelled.
+        FLast = std::chrono::steady_clock::now();
         if (reply.dStatus == 429 && attempt < FService.dMaxRetries) {
             // Asked to slow down: wait as long as told, then ask again.
             const auto wait = reply.dRetryAfterS >= 0 ? std::chrono::milliseconds(std::int64_t{reply.dRetryAfterS} * 1000)

@@ -9,9 +9,10 @@
 namespace varnolt {
 namespace {
 
-// Two samples closer than this along the line (metres) are one: a crossing through a mesh
-// vertex is found from two different edges, which may disagree in the last bits.
-constexpr double kSameChainage = 1e-6;
+// Two samples closer than this along the line (metres) are one: a crossing through or next to
+// a mesh vertex is found from two different edges, which may disagree in the last bits or lie a
+// fraction of a millimetre apart - below what the profile's files write (millimetres).
+constexpr double kSameChainage = 1e-3;
 // The steepest grade is measured over runs of at least this length (metres), joining shorter
 // pieces: where a sample of the zone's border lies a few centimetres from a grid sample, the
 // sliver between them may rise metres over centimetres, a grade nobody walks.

@@ -458,6 +458,10 @@
         <translation>Do "%1" nebylo nic exportováno: zaměření neobsahuje pro tento formát žádná data.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>zapsáno: %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>zapsáno: %1, %2, v %3</translation>
     </message>

@@ -458,6 +458,10 @@
         <translation>Nach "%1" wurde nichts exportiert: Die Vermessung enthält keine Daten für dieses Format.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>geschrieben: %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>geschrieben: %1, %2, in %3</translation>
     </message>

@@ -458,6 +458,10 @@
         <translation>No se exportó nada a "%1": el levantamiento no tiene datos para este formato.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>escrito: %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>escrito: %1, %2, en %3</translation>
     </message>

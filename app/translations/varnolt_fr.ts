@@ -458,6 +458,10 @@
         <translation>Rien n'a été exporté vers "%1" : le relevé ne contient aucune donnée pour ce format.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>écrit : %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>écrit : %1, %2, en %3</translation>
     </message>

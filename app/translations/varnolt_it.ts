@@ -458,6 +458,10 @@
         <translation>Nulla è stato esportato in "%1": il rilievo non contiene dati per questo formato.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>scritto: %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>scritto: %1, %2, in %3</translation>
     </message>

@@ -458,6 +458,10 @@
         <translation>Er is niets geëxporteerd naar "%1": de opmeting bevat geen gegevens voor deze indeling.</translation>
     </message>
     <message>
+        <source>written: %1, %2</source>
+        <translation>geschreven: %1, %2</translation>
+    </message>
+    <message>
         <source>written: %1, %2, in %3</source>
         <translation>geschreven: %1, %2, in %3</translation>
     </message>
