@@ -102,8 +102,9 @@ int main(int argc, char** argv)
     services.Links.sGetKeyUrl = kMapKeyPageUrl;
     services.Links.sKeyHowToUrl = kMapKeyHelpUrl;
     services.LoadLanguage = [&languages](int index) { return languages.Load(index); };
-    services.ShowAbout = [&pages](QWidget* parent) {
+    services.ShowAbout = [&pages](QWidget* parent, const std::string& sMapCredit) {
         TFormAbout box(pages, parent);
+        box.SetMapCredit(QString::fromStdString(sMapCredit));
         box.exec();
     };
 

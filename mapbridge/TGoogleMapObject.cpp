@@ -203,6 +203,20 @@ void TGoogleMapObject::ZoneClose() { Call("PolyZoneClose()"); }
 
 void TGoogleMapObject::SetMapType(int idx) { Call("QVSelectMapType(" + std::to_string(idx) + ")"); }
 
+bool TGoogleMapObject::GetMapView(TPoint2D& ptLonLat, int& dZoom)
+{
+    if (!Call("getMapView()")) return false;
+    double fLat = 0.0;
+    double fLng = 0.0;
+    if (!TryParseDouble(GetIdValue("ViewLat"), fLat) || !TryParseDouble(GetIdValue("ViewLng"), fLng)) return false;
+    if (GetIdValue("ViewZoom").empty()) return false;
+    const int dZ = ReadCount("ViewZoom");
+    if (std::abs(fLat) > 90.0 || std::abs(fLng) > 180.0 || dZ < 0) return false;
+    ptLonLat = TPoint2D{fLng, fLat};
+    dZoom = dZ;
+    return true;
+}
+
 int TGoogleMapObject::GetMapType() { return Call("getMapTypeIndex()") ? ReadCount("MapTypeIndex") : -1; }
 
 void TGoogleMapObject::SetControlTexts(const std::string& sJsonTexts) { Call("setControlTexts(" + sJsonTexts + ")"); }

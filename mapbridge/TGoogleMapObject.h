@@ -64,7 +64,10 @@ public:
 
     const std::string& GetGoogleKey() const { return MainGoogleKey; }
     bool DefaultKeyInUse() const { return bDefaultKey; }
-    bool CHKInvalidGeocoderAPI() const { return bDefaultKey; }
+    /// True when the address search cannot run: the keyed geocoder without the user's key.
+    bool CHKInvalidGeocoderAPI() const { return bDefaultKey && !bOpenGeocoder; }
+    /// Whether the page's address search goes to the open geocoder (no key needed).
+    void SetOpenGeocoder(bool bOpen) { bOpenGeocoder = bOpen; }
     bool CHKInvalidElevationAPI() const { return bDefaultKey; }
     bool CHKInvalidStaticMapAPI() const { return bDefaultKey; }
     /// Adds to the geocoder, elevation and static-map counters (16-bit, wrapping).
@@ -111,6 +114,9 @@ public:
     void FitZone(int dMaxZoom);
 
     // Map view and markers.
+    /// The map's centre as (longitude, latitude) in ptLonLat and its zoom level; false, leaving
+    /// both as they were, when the page is not ready or answers nothing usable.
+    bool GetMapView(TPoint2D& ptLonLat, int& dZoom);
     /// 0 terrain, 1 satellite, 2 road map; other values leave the map as it is.
     void SetMapType(int idx);
     /// The map type on show, numbered as SetMapType; -1 for another or when not ready.
@@ -190,6 +196,7 @@ private:
     bool LastMarkerPosValid = false;
     std::string MainGoogleKey;
     bool bDefaultKey = false;
+    bool bOpenGeocoder = false;
     bool bGoogleDocCompleted = false;
     std::uint16_t dGoogleGeocoderAPICount = 0;
     std::uint16_t dGoogleElevationAPICount = 0;

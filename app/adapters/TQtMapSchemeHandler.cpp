@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
+#include <QTimer>
 #include <QWebEngineUrlScheme>
+
+#include <algorithm>
+#include <chrono>
 
 namespace varnolt {
 
@@ -49,8 +53,28 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
 
+    // The open geocoder takes one search a second at most: a later one waits its turn.
+    if (path.contains("/geocode/") && FRoutes.GetEndpoints().eGeocoder == TServiceFormat::Open) {
+        const qint64 now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        const qint64 wait = std::max<qint64>(0, FNextGeocodeMs - now);
+        FNextGeocodeMs = now + wait + kOpenGeocoderIntervalMs;
+        if (wait > 0) {
+            QPointer<QWebEngineUrlRequestJob> guardedJob(job);
+            QTimer::singleShot(static_cast<int>(wait), this, [this, guardedJob, path, target] {
+                if (!guardedJob.isNull()) Forward(guardedJob.data(), path, target);
+            });
+            return;
+        }
+    }
+    Forward(job, path, target);
+}
+
+void TQtMapSchemeHandler::Forward(QWebEngineUrlRequestJob* job, const QString& path, const std::string& target)
+{
     QNetworkRequest request(QUrl(QString::fromStdString(target), QUrl::StrictMode));
     request.setTransferTimeout(FTransferTimeoutMs);
+    request.setHeader(QNetworkRequest::UserAgentHeader, FUserAgent);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = FNetwork.get(request);
     TServiceFailure::TService service = TServiceFailure::TService::Tiles;
@@ -60,7 +84,7 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         service = TServiceFailure::TService::Elevation;
     // The page may go away (or be reloaded) before the answer arrives.
     QPointer<QWebEngineUrlRequestJob> guardedJob(job);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, guardedJob, service]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guardedJob, service, path]() {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
@@ -71,8 +95,12 @@ void TQtMapSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         if (guardedJob.isNull()) return;
         QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         if (contentType.isEmpty()) contentType = "application/octet-stream";
+        // Answers in another format than the page's are translated into it.
+        const QByteArray received = reply->readAll();
+        const std::string sPage = FRoutes.TranslateAnswer(path.toStdString(), received.toStdString());
         auto* body = new QBuffer(guardedJob.data());
-        body->setData(reply->readAll());
+        body->setData(QByteArray::fromStdString(sPage));
+        if (sPage != received.toStdString()) contentType = "application/json;charset=utf-8";
         guardedJob->reply(contentType, body);
     });
 }

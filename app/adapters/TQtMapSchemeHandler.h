@@ -35,6 +35,11 @@ public:
     void SetRoutes(TMapServiceRoutes routes) { FRoutes = std::move(routes); }
     /// How long a forwarded request may take before it fails (milliseconds).
     void SetTransferTimeout(int ms) { FTransferTimeoutMs = ms; }
+    /// The User-Agent every forwarded request carries (the open services ask for one that
+    /// names the program).
+    void SetUserAgent(QByteArray sAgent) { FUserAgent = std::move(sAgent); }
+    /// Least time between two requests to the open geocoder; later searches wait their turn.
+    static constexpr int kOpenGeocoderIntervalMs = 1000;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -53,11 +58,14 @@ public:
 
 private:
     void ReportFailure(TServiceFailure::TService service, const QNetworkReply& reply, int dStatus);
+    void Forward(QWebEngineUrlRequestJob* job, const QString& path, const std::string& target);
 
     TMapServiceRoutes FRoutes;
     QByteArray FPageHtml;
     QNetworkAccessManager FNetwork;
     int FTransferTimeoutMs = 30000;
+    QByteArray FUserAgent = "Varnolt (desktop terrain survey program)";
+    qint64 FNextGeocodeMs = 0; // steady-clock time before which no open search may start
 };
 
 } // namespace varnolt

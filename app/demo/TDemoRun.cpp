@@ -479,14 +479,17 @@ int TDemonstration::Run()
     });
 
     TSurveyFigures image;
-    Step("Acquire Image: satellite mosaic up to 2048 pixels", [&] {
+    Step("Acquire Image: satellite tiles warped into UTM, up to 2048 pixels", [&] {
         w.cbImageType->setCurrentIndex(1);
         w.ImageSizeLimit->setText("2048");
-        w.ckMultiImageMosaic->setChecked(true);
         w.ActionDownloadImageExecute();
         image = FiguresOf(document);
-        FOut << "    image " << image.dImageWidth << " x " << image.dImageHeight << " pixels\n";
-        return image.dImageWidth > 0 && image.dImageHeight > 0;
+        // The tile source credits its services; the keyed static map has no credit line.
+        const P3DModelParameters used = document.GetModelParametersPtr();
+        const std::string sCredit = used ? used->sImageAttribution : std::string();
+        FOut << "    image " << image.dImageWidth << " x " << image.dImageHeight << " pixels\n"
+             << "    credit: " << sCredit << "\n";
+        return image.dImageWidth > 0 && image.dImageHeight > 0 && !sCredit.empty();
     });
 
     Step("Show survey", [&] {

@@ -27,7 +27,7 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
       FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
 {
     setObjectName("FormZorvikOptions");
-    setFixedSize(460, 720);
+    setFixedSize(460, 800);
     setModal(true);
 
     gbGeneral = new QGroupBox(this);
@@ -36,11 +36,14 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     cbLanguages = new QComboBox(gbGeneral);
     cbLanguages->setObjectName("cbLanguages");
     for (int i = 0; i < 7; ++i) cbLanguages->addItem(QString());
+    ckPositionLookup = new QCheckBox(gbGeneral);
+    ckPositionLookup->setObjectName("ckPositionLookup");
     lbSystem = new QLabel(gbGeneral);
     lbLanguages = new QLabel(gbGeneral);
     auto* general = new QFormLayout(gbGeneral);
     general->addRow(lbSystem, cbUMSystem);
     general->addRow(lbLanguages, cbLanguages);
+    general->addRow(ckPositionLookup);
 
     gbCoordinates = new QGroupBox(this);
     ckUTMAuto = new QCheckBox(gbCoordinates);
@@ -66,8 +69,14 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     btnGetGoogleKey->setObjectName("btnGetGoogleKey");
     btnVideoGoogleKey = new QPushButton(gbKey);
     btnVideoGoogleKey->setObjectName("btnVideoGoogleKey");
+    ckStaticMapImages = new QCheckBox(gbKey);
+    ckStaticMapImages->setObjectName("ckStaticMapImages");
+    ckKeyedGeocoder = new QCheckBox(gbKey);
+    ckKeyedGeocoder->setObjectName("ckKeyedGeocoder");
     auto* key = new QVBoxLayout(gbKey);
     key->addWidget(GoogleKey);
+    key->addWidget(ckStaticMapImages);
+    key->addWidget(ckKeyedGeocoder);
     key->addWidget(btnGetGoogleKey);
     key->addWidget(btnVideoGoogleKey);
     connect(btnGetGoogleKey, &QPushButton::clicked, this, &TFormZorvikOptions::btnGetGoogleKeyClick);
@@ -120,6 +129,7 @@ void TFormZorvikOptions::RetranslateUi()
     gbGeneral->setTitle(tr("General"));
     lbSystem->setText(tr("System"));
     lbLanguages->setText(tr("Languages"));
+    ckPositionLookup->setText(tr("Find my position online at start-up"));
     const QString names[] = {tr("English"), tr("Spanish"), tr("French"), tr("German"), tr("Italian"), tr("Dutch"), tr("Czech")};
     for (int i = 0; i < 7; ++i) cbLanguages->setItemText(i, names[i]);
     gbCoordinates->setTitle(tr("Coordinate system"));
@@ -128,6 +138,8 @@ void TFormZorvikOptions::RetranslateUi()
     lbZone->setText(tr("Zone"));
     lbHemisphere->setText(tr("Hemisphere"));
     gbKey->setTitle(tr("Google Key "));
+    ckStaticMapImages->setText(tr("Images from the static map service (needs the key)"));
+    ckKeyedGeocoder->setText(tr("Address search with the key's geocoder"));
     btnGetGoogleKey->setText(tr("Get Google API Key"));
     btnVideoGoogleKey->setText(tr("How to get Google Maps Api Key"));
     btnOk->setText(tr("Ok"));

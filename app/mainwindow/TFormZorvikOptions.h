@@ -31,11 +31,17 @@ public:
 
     QComboBox* cbUMSystem = nullptr;
     QComboBox* cbLanguages = nullptr;
+    /// Whether the program may ask an online service for the user's position at start-up.
+    QCheckBox* ckPositionLookup = nullptr;
     QCheckBox* ckUTMAuto = nullptr;
     QLineEdit* ZoneUTM = nullptr;
     QComboBox* HemisphereUTM = nullptr;
     TOutputCrsChooser* OutputCrs = nullptr; ///< Ok is disabled while it holds no valid choice
     QLineEdit* GoogleKey = nullptr;
+    /// Images from the keyed static-map service instead of the map's tiles.
+    QCheckBox* ckStaticMapImages = nullptr;
+    /// The address search through the keyed geocoder instead of the open one.
+    QCheckBox* ckKeyedGeocoder = nullptr;
     QPushButton* btnGetGoogleKey = nullptr;
     QPushButton* btnVideoGoogleKey = nullptr;
     QPushButton* btnOk = nullptr;

@@ -22,6 +22,7 @@
 #include "document/TMainDocument.h"
 #include "mapbridge/GeoInfo.h"
 #include "mapbridge/TGoogleMapObject.h"
+#include "net/TCurlDownloader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
 
 namespace varnolt {
@@ -149,13 +151,14 @@ void TMainFormZorvik::FormCreate()
     RegEditObj->RegReadString("System", s);
     SetUnitSystem(s == "I" ? US_IMPERIAL : US_METRIC);
 
-    // 4. Where the user is, roughly, for the map's first centre.
+    // 4. The map's first centre, with no network wait unless the user asked for the lookup.
     FAddresses = TServiceAddresses(*RegEditObj, FServices.sServicesBase);
-    TGeoInfo info;
-    GetGeoInfo(FServices.Downloader, FAddresses.GeoInfo(), info);
+    std::string sStartLat;
+    std::string sStartLon;
+    ReadStartView(sStartLat, sStartLon);
 
     // 5., 6. Map page, then the document that draws on it.
-    CreateMapBrowser(info.Latitude, info.Longitude);
+    CreateMapBrowser(sStartLat, sStartLon);
     MainDocument = std::make_unique<TMainDocument>(
         MissionGoogleMapObject.get(), FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder);
     MainDocument->SRTManager->SetArchiveHost(TSRTMTilesManager::ResolveArchiveHost(FAddresses.SRTMArchive()));
@@ -166,8 +169,8 @@ void TMainFormZorvik::FormCreate()
     MainDocument->GMap3DModel->SetPauseStep(ReadElevationPauseStep(*RegEditObj, FAddresses.UsesOneServer()));
 
     // 7. The start position fixes an automatic UTM zone.
-    const double fLat = ParseValue(info.Latitude, UK_NONE);
-    const double fLon = ParseValue(info.Longitude, UK_NONE);
+    const double fLat = ParseValue(sStartLat, UK_NONE);
+    const double fLon = ParseValue(sStartLon, UK_NONE);
     MainDocument->GPSManager->ptEmulatorStart = TPoint2D{fLon, fLat};
     MainDocument->ResetCalcUTMParams();
     MainDocument->FromLatLngToPoint(TPoint2D{fLon, fLat});
@@ -195,6 +198,43 @@ void TMainFormZorvik::FormCreate()
     bCreated = true;
 }
 
+void TMainFormZorvik::ReadStartView(std::string& sLat, std::string& sLon)
+{
+    std::string sZoom;
+    RegEditObj->RegReadString(kMapLatSetting, sLat);
+    RegEditObj->RegReadString(kMapLonSetting, sLon);
+    RegEditObj->RegReadString(kMapZoomSetting, sZoom);
+    double fLat = 0.0;
+    double fLon = 0.0;
+    std::int32_t dZoom = 0;
+    if (TryParseDouble(sLat, fLat) && TryParseDouble(sLon, fLon) && std::abs(fLat) <= 90.0 && std::abs(fLon) <= 180.0) {
+        if (TryParseInt(QString::fromStdString(sZoom), dZoom) && dZoom > 0) FStartZoom = TStartZoom{fLat, fLon, dZoom};
+        return;
+    }
+    sLat = TGoogleMapObject::kDefaultLatitude;
+    sLon = TGoogleMapObject::kDefaultLongitude;
+    std::string sLookup;
+    RegEditObj->RegReadString(kPositionLookupSetting, sLookup);
+    if (sLookup != "1") return;
+    TGeoInfo info;
+    if (GetGeoInfo(FServices.Downloader, FAddresses.GeoInfo(), info) && TryParseDouble(info.Latitude, fLat) &&
+        TryParseDouble(info.Longitude, fLon)) {
+        sLat = info.Latitude;
+        sLon = info.Longitude;
+    }
+}
+
+void TMainFormZorvik::SaveMapView()
+{
+    if (!MissionGoogleMapObject || !RegEditObj || !MissionGoogleMapObject->GetBrowserValid()) return;
+    TPoint2D ptLonLat;
+    int dZoom = 0;
+    if (!MissionGoogleMapObject->GetMapView(ptLonLat, dZoom)) return;
+    RegEditObj->RegWriteString(kMapLatSetting, QString::number(ptLonLat.fY, 'f', 6).toStdString());
+    RegEditObj->RegWriteString(kMapLonSetting, QString::number(ptLonLat.fX, 'f', 6).toStdString());
+    RegEditObj->RegWriteString(kMapZoomSetting, std::to_string(dZoom));
+}
+
 void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::string& sLon)
 {
     std::string sKey;
@@ -205,6 +245,7 @@ void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::strin
         MissionWebBrowser->setObjectName("WebBrowserMission");
         TSGoogle->layout()->addWidget(MissionWebBrowser);
         FScriptHost = new TQtScriptHost(TMapServiceRoutes(FAddresses.Endpoints()), this);
+        FScriptHost->Handler()->SetUserAgent(TCurlDownloader::UserAgent());
         MissionWebBrowser->setPage(FScriptHost->Page());
         // Files dropped on the map go to the window (a project opens), not to the page.
         MissionWebBrowser->setAcceptDrops(false);
@@ -227,6 +268,7 @@ void TMainFormZorvik::CreateMapBrowser(const std::string& sLat, const std::strin
     bMissionBrowserDocComplete = false;
     MissionGoogleMapObject.reset();
     MissionGoogleMapObject = std::make_unique<TGoogleMapObject>(sKey, sLat, sLon, FScriptHost, true);
+    MissionGoogleMapObject->SetOpenGeocoder(FAddresses.Endpoints().eGeocoder == TServiceFormat::Open);
     AddressBox->raise();
 }
 
@@ -241,6 +283,7 @@ void TMainFormZorvik::FormShow() { TimerRefresh->start(); }
 void TMainFormZorvik::FormDestroy()
 {
     TimerRefresh->stop();
+    SaveMapView();
     DropZoneSnapshot();
     FrameImageCAD->SetSurvey(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (FScriptHost != nullptr) {
@@ -385,6 +428,11 @@ void TMainFormZorvik::MissionWebBrowserDocumentComplete()
     bMissionBrowserDocComplete = true;
     MissionGoogleMapObject->GoogleDocCompleted();
     if (MissionGoogleMapObject->InternetOk()) {
+        // The page opens at its own zoom: the one the user left it at, once.
+        if (FStartZoom) {
+            MissionGoogleMapObject->GotoLatLngZoom(FStartZoom->fLat, FStartZoom->fLon, FStartZoom->dZoom);
+            FStartZoom.reset();
+        }
         AddressBox->show();
         AddressBox->raise();
         // Clicks add vertices only while the user draws.
@@ -449,7 +497,8 @@ void TMainFormZorvik::FormKeyPress(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     if (!AddressBox->isVisible()) return;
     Guarded([this] {
-        if (!CheckGoogleKey()) return;
+        // The open geocoder needs no key; the keyed one the user's.
+        if (MissionGoogleMapObject->CHKInvalidGeocoderAPI() && !CheckGoogleKey()) return;
         // Without blanks and control characters at either end.
         QString s = AddressLine->text();
         qsizetype b = 0, e = s.size();

@@ -69,6 +69,16 @@ public:
     static constexpr int kConfirmationMs = 15000;
     /// Pause step between elevation requests when every service is at one server: none.
     static constexpr std::chrono::milliseconds kOneServerElevationPause{0};
+    /// Settings of the start position: the map's centre and zoom when the window last closed,
+    /// and whether the position lookup may be asked at start-up ("1"; anything else: never).
+    static constexpr const char* kMapLatSetting = "MapLatitude";
+    static constexpr const char* kMapLonSetting = "MapLongitude";
+    static constexpr const char* kMapZoomSetting = "MapZoom";
+    static constexpr const char* kPositionLookupSetting = "PositionLookup";
+    /// Where "Acquire Image" takes its image: kStaticMapImages for the keyed static-map
+    /// service; anything else: the map's tile services (no key).
+    static constexpr const char* kImageSourceSetting = "ImageSource";
+    static constexpr const char* kStaticMapImages = "StaticMap";
 
     /// Creates the window (FormCreate): settings, language, unit system, start position,
     /// map page, document, panel. The ports in services must outlive the window.
@@ -245,6 +255,11 @@ protected:
 private:
     // Start-up.
     void FormCreate();
+    /// Where the map starts: where the user left it, else (when the user turned it on in the
+    /// options) the position lookup's answer, else the map's default place.
+    void ReadStartView(std::string& sLat, std::string& sLon);
+    /// Keeps the map's centre and zoom in the settings for the next start.
+    void SaveMapView();
     void FormShow();
     void FormDestroy();
     void CreateMapBrowser(const std::string& sLat, const std::string& sLon);
@@ -321,7 +336,7 @@ private:
     void ExplainModelFailure(const TStepResult& result, std::uint8_t dSource);
     void ExplainSrtmFailure(int dResult, const std::string& sSamplerError);
     bool ExplainElevationServiceFailure();
-    void ExplainImageFailure(const std::string& sManagerError);
+    void ExplainImageFailure(const std::string& sServer, const std::string& sManagerError);
     /// The status bar's read-out of a map position (degrees).
     void ShowMapCursor(double fLat, double fLon);
     /// A cursor read-out in the status bar; cleared (and only a read-out) when the cursor
@@ -385,6 +400,12 @@ private:
     bool bCanUndoZone = false;
     bool bCanRedoZone = false;
     bool bInTimer = false;
+    struct TStartZoom {
+        double fLat = 0.0;
+        double fLon = 0.0;
+        int dZoom = 0;
+    };
+    std::optional<TStartZoom> FStartZoom;                  // the kept view, applied once the page has loaded
     std::optional<TServiceFailureFacts> FElevationFailure; // since the last model acquisition
     std::optional<TServiceFailureFacts> FGeocoderFailure;  // since the last place search
     std::string sLastSearch;                               // the text of the last place search

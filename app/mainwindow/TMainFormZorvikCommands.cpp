@@ -4,6 +4,8 @@
 
 #include "acquisition/TGoogleMapElevationHost.h"
 #include "core/WorkingFolder.h"
+#include "app/adapters/TQtMapSchemeHandler.h"
+#include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TOutputCrsChooser.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -312,12 +314,27 @@ void TMainFormZorvik::ActionOptionsExecute()
         dlg.OutputCrs->spUtmZone->setValue(MainDocument->GetFusoUTM());
         dlg.OutputCrs->cbUtmHemisphere->setCurrentIndex(MainDocument->GetSouthHemisphere() ? 1 : 0);
         dlg.OutputCrs->SetChoice(ReadOutputCrs(*RegEditObj));
+        std::string sLookup;
+        RegEditObj->RegReadString(kPositionLookupSetting, sLookup);
+        dlg.ckPositionLookup->setChecked(sLookup == "1");
+        std::string sImageSource;
+        RegEditObj->RegReadString(kImageSourceSetting, sImageSource);
+        dlg.ckStaticMapImages->setChecked(sImageSource == kStaticMapImages);
+        dlg.ckKeyedGeocoder->setChecked(FAddresses.Endpoints().eGeocoder == TServiceFormat::Keyed);
 
         const bool bOk = FServices.RunOptionsDialog ? FServices.RunOptionsDialog(dlg) : dlg.exec() == QDialog::Accepted;
         if (!bOk) return;
 
         SetLanguage(dlg.cbLanguages->currentIndex());
         if (const std::optional<TOutputCrs> crs = dlg.OutputCrs->Choice()) WriteOutputCrs(*RegEditObj, *crs);
+        RegEditObj->RegWriteString(kPositionLookupSetting, dlg.ckPositionLookup->isChecked() ? "1" : "0");
+        RegEditObj->RegWriteString(kImageSourceSetting, dlg.ckStaticMapImages->isChecked() ? kStaticMapImages : "Tiles");
+        RegEditObj->RegWriteString(TServiceAddresses::kGeocoderFormatSetting,
+                                   dlg.ckKeyedGeocoder->isChecked() ? TServiceAddresses::kKeyedFormat : "Open");
+        // The page's searches go where the choice says from now on.
+        FAddresses = TServiceAddresses(*RegEditObj, FServices.sServicesBase);
+        FScriptHost->Handler()->SetRoutes(TMapServiceRoutes(FAddresses.Endpoints()));
+        MissionGoogleMapObject->SetOpenGeocoder(FAddresses.Endpoints().eGeocoder == TServiceFormat::Open);
         const std::string sKey = dlg.GoogleKey->text().toStdString();
         if (sKey != TGoogleMapObject::kBuiltInKey) {
             RegEditObj->RegWriteString("GoogleKey", sKey);
@@ -545,7 +562,10 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
 void TMainFormZorvik::ActionDownloadImageExecute()
 {
     Guarded([this] {
-        if (!CheckGoogleKey()) return;
+        std::string sImageSource;
+        RegEditObj->RegReadString(kImageSourceSetting, sImageSource);
+        const bool bStaticMap = sImageSource == kStaticMapImages;
+        if (bStaticMap && !CheckGoogleKey()) return;
         if (!PanelToModelParameters()) return;
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         TMissionObject* survey = Survey();
@@ -557,13 +577,23 @@ void TMainFormZorvik::ActionDownloadImageExecute()
         if (!ZoneShapeIsUsable(*MissionGoogleMapObject, FServices.Prompt)) return;
         if (HasPicture(*survey) && Ask(msg::kAskReplaceImage) != TAnswer::Yes) return;
         TMissionPerimeter perimeter;
-        if (!MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
+        if (!bStaticMap || !MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
             ReadZoneFromMap(&perimeter);
-            const TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(),
-                                        FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder};
+            TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(),
+                                  FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder};
+            std::string sServer = FAddresses.StaticMapBase();
+            if (!bStaticMap) {
+                const TMapServiceEndpoints& map = FAddresses.Endpoints();
+                service.eSource = TImageSource::Tiles;
+                service.TileTemplates = {map.sTerrainTiles, map.sSatelliteTiles, map.sRoadmapTiles};
+                service.sTileAttribution = map.sAttribution;
+                sServer = service.TileTemplates[std::min<std::size_t>(p->ImageType, service.TileTemplates.size() - 1)];
+                // One server standing in for every service keeps no rate limit (as for elevations).
+                if (FAddresses.UsesOneServer()) service.dTileIntervalMs = 0;
+            }
             TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader};
             if (const TStepResult result = AcquireImage(*MainDocument, perimeter, *p, service, ports); !result.Ok()) {
-                ExplainImageFailure(result.sMessage);
+                ExplainImageFailure(sServer, result.sMessage);
                 RefreshSurvey();
                 return;
             }
@@ -668,7 +698,7 @@ void TMainFormZorvik::ActionSupportExecute() { OpenWebPage(FServices.WebPages, F
 
 void TMainFormZorvik::ActionAboutExecute()
 {
-    if (FServices.ShowAbout) FServices.ShowAbout(this);
+    if (FServices.ShowAbout) FServices.ShowAbout(this, FAddresses.Endpoints().sAttribution);
 }
 
 } // namespace varnolt

@@ -130,10 +130,10 @@ bool TMainFormZorvik::ExplainElevationServiceFailure()
     return true;
 }
 
-void TMainFormZorvik::ExplainImageFailure(const std::string& sManagerError)
+void TMainFormZorvik::ExplainImageFailure(const std::string& sServer, const std::string& sManagerError)
 {
     if (sManagerError.empty()) return;
-    const TServiceFailureFacts facts = DownloadFailureFacts(FAddresses.StaticMapBase(), sManagerError);
+    const TServiceFailureFacts facts = DownloadFailureFacts(sServer, sManagerError);
     ShowFailure(kMsgImageFailed, facts.bNoConnection || facts.dHttpStatus > 0 ? DescribeServiceFailure(facts) : sManagerError);
 }
 

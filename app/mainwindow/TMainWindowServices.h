@@ -57,8 +57,9 @@ struct TMainWindowServices {
     /// Loads the interface language with this index (0..6); false when its module is missing
     /// (then nothing changed). Empty: no language but the built-in English loads.
     std::function<bool(int)> LoadLanguage;
-    /// Shows the about box modally over the window. Empty: "About" shows nothing.
-    std::function<void(QWidget*)> ShowAbout;
+    /// Shows the about box modally over the window, with the credit line of the map and image
+    /// services in use. Empty: "About" shows nothing.
+    std::function<void(QWidget*, const std::string& sMapCredit)> ShowAbout;
     /// Runs the options dialog; true for "Ok". Empty: the dialog runs modally (exec).
     std::function<bool(TFormZorvikOptions&)> RunOptionsDialog;
     /// Runs the paper dialog of "Print / PDF…" (TFormSheetPaper) or the reference plane dialog

@@ -35,6 +35,8 @@ TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
     a.FEndpoints.sRoadmapTiles = b + "/tiles/roadmap/{z}/{x}/{y}.png";
     a.FEndpoints.sGeocode = b + "/maps/api/geocode/json";
     a.FEndpoints.sElevation = b + "/maps/api/elevation/json";
+    a.FEndpoints.sOpenGeocoder = b;
+    a.FEndpoints.eGeocoder = TServiceFormat::Open;
     a.FEndpoints.sAttribution = "Relief drawn from SRTM3 heights by the local service at " + b;
     a.FSRTMArchive = b;
     a.FDemBases[0] = b + "/dem/skadi";
@@ -47,10 +49,15 @@ TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
 
 TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std::string& sServicesBase)
 {
+    std::string sGeocoder;
+    settings.RegReadString(kGeocoderFormatSetting, sGeocoder);
+    const TServiceFormat eGeocoder = sGeocoder == kKeyedFormat ? TServiceFormat::Keyed : TServiceFormat::Open;
     if (!sServicesBase.empty()) {
         *this = AllAt(sServicesBase);
+        FEndpoints.eGeocoder = eGeocoder;
         return;
     }
+    FEndpoints.eGeocoder = eGeocoder;
     FStaticMapBase = TGoogleStaticMapManager::kDefaultStaticMapBase;
     ReadInto(settings, "SRTMArchive", FSRTMArchive);
     ReadInto(settings, "Srtm1Tiles", FDemBases[0]);
@@ -63,6 +70,8 @@ TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std:
     ReadInto(settings, "Elevation", FEndpoints.sElevation);
     ReadInto(settings, "StaticMap", FStaticMapBase);
     ReadInto(settings, "GeoInfo", FGeoInfo.sBaseUrl);
+    ReadInto(settings, "OpenGeocoder", FEndpoints.sOpenGeocoder);
+    FEndpoints.sOpenGeocoder = WithoutTrailingSlash(FEndpoints.sOpenGeocoder);
     FStaticMapBase = WithoutTrailingSlash(FStaticMapBase);
     FGeoInfo.sBaseUrl = WithoutTrailingSlash(FGeoInfo.sBaseUrl);
 }

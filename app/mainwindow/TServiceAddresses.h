@@ -19,9 +19,13 @@ class TRegEditManager;
 /// Setting names: "SRTMArchive", "Srtm1Tiles", "Copernicus30", "Copernicus90" (bucket
 /// addresses of the raster sources; empty: the public buckets), "TerrainTiles", "SatelliteTiles", "RoadmapTiles" (templates
 /// with {z}, {x}, {y}), "Geocoder", "Elevation", "StaticMap" (scheme and host), "GeoInfo"
-/// (scheme and host).
+/// (scheme and host), "OpenGeocoder" (scheme and host of the open search). The address search
+/// uses the open geocoder unless "GeocoderFormat" is kKeyedFormat.
 class TServiceAddresses {
 public:
+    static constexpr const char* kGeocoderFormatSetting = "GeocoderFormat";
+    static constexpr const char* kKeyedFormat = "Keyed";
+
     TServiceAddresses() = default;
     /// Reads the addresses from the settings; sServicesBase (no trailing slash needed) replaces
     /// them all when not empty.

@@ -144,10 +144,18 @@ bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
     return TCentredDialog::eventFilter(watched, event);
 }
 
+void TFormAbout::SetMapCredit(const QString& sCredit)
+{
+    FMapCredit = sCredit;
+    RetranslateUi();
+}
+
 void TFormAbout::RetranslateUi()
 {
     lbVersion->setText(VersionText(GetProductVersion(), GetReleaseDate()));
-    RichEditAbout->setPlainText(NoticeLines().join(QLatin1Char('\n')));
+    QStringList lines = NoticeLines();
+    if (!FMapCredit.isEmpty()) lines << QStringLiteral(" ") << tr("Map and image tiles: %1").arg(FMapCredit);
+    RichEditAbout->setPlainText(lines.join(QLatin1Char('\n')));
     const QString address = QUrl(FWebAddress).toDisplayString();
     lbWebAddress->setText(lbWebAddress->fontMetrics().elidedText(address, Qt::ElideMiddle, kTextWidth));
     lbRights->setText(tr("Copyright (C) the Varnolt developers. All rights reserved."));

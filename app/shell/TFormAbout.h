@@ -30,6 +30,10 @@ public:
     /// holding one blank separates the groups.
     static QStringList NoticeLines();
 
+    /// Adds the credit line of the map and image services in use after the notices (empty:
+    /// none); kept through a change of language.
+    void SetMapCredit(const QString& sCredit);
+
     /// Opens the makers' web site (the version label's and the address label's click).
     void cxLabel2Click();
 
@@ -49,6 +53,7 @@ protected:
 private:
     IWebPageOpener& FOpener;
     QString FWebAddress;
+    QString FMapCredit;
 };
 
 } // namespace varnolt

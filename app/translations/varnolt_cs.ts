@@ -34,6 +34,10 @@
         <translation>Copyright (C) vývojáři programu Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Mapové a obrazové dlaždice: %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Všechna práva vyhrazena</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Možnosti</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Při spuštění zjistit mou polohu online</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Snímky ze služby statických map (vyžaduje klíč)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Hledání adres geokodérem s klíčem</translation>
     </message>
     <message>
         <source>General</source>

@@ -34,6 +34,10 @@
         <translation>Copyright (C) die Entwickler von Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Karten- und Bildkacheln: %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Alle Rechte vorbehalten</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Beim Start meine Position online ermitteln</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Bilder vom statischen Kartendienst (benötigt den Schlüssel)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Adresssuche mit dem Geocoder des Schlüssels</translation>
     </message>
     <message>
         <source>General</source>

@@ -34,6 +34,10 @@
         <translation>Copyright (C) los desarrolladores de Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Teselas de mapa e imagen: %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Todos los derechos reservados</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Buscar mi posición en línea al iniciar</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Imágenes del servicio de mapas estáticos (requiere la clave)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Búsqueda de direcciones con el geocodificador de la clave</translation>
     </message>
     <message>
         <source>General</source>

@@ -34,6 +34,10 @@
         <translation>Copyright (C) les développeurs de Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Tuiles de carte et d&apos;image : %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Tous droits réservés</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Options</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Trouver ma position en ligne au démarrage</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Images du service de cartes statiques (nécessite la clé)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Recherche d&apos;adresses avec le géocodeur de la clé</translation>
     </message>
     <message>
         <source>General</source>

@@ -34,6 +34,10 @@
         <translation>Copyright (C) gli sviluppatori di Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Tessere di mappa e immagine: %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Tutti i diritti riservati</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Trova la mia posizione online all&apos;avvio</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Immagini dal servizio di mappe statiche (richiede la chiave)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Ricerca indirizzi con il geocodificatore della chiave</translation>
     </message>
     <message>
         <source>General</source>

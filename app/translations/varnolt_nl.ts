@@ -34,6 +34,10 @@
         <translation>Copyright (C) de ontwikkelaars van Varnolt.</translation>
     </message>
     <message>
+        <source>Map and image tiles: %1</source>
+        <translation>Kaart- en beeldtegels: %1</translation>
+    </message>
+    <message>
         <source>All Rights Reserved</source>
         <translation>Alle rechten voorbehouden</translation>
     </message>
@@ -106,6 +110,18 @@
     <message>
         <source>Options</source>
         <translation>Opties</translation>
+    </message>
+    <message>
+        <source>Find my position online at start-up</source>
+        <translation>Mijn positie bij het starten online opzoeken</translation>
+    </message>
+    <message>
+        <source>Images from the static map service (needs the key)</source>
+        <translation>Afbeeldingen van de statische kaartdienst (vereist de sleutel)</translation>
+    </message>
+    <message>
+        <source>Address search with the key&apos;s geocoder</source>
+        <translation>Adressen zoeken met de geocoder van de sleutel</translation>
     </message>
     <message>
         <source>General</source>

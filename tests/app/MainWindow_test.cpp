@@ -139,6 +139,7 @@ struct TPorts {
     std::function<bool(TFormZorvikOptions&)> options; // empty: "Cancel"
     std::function<bool(QDialog&)> analysisDialog;     // empty: "Cancel"
     int dAboutRuns = 0;
+    std::vector<std::string> aboutCredits;             // the credit line each about box was given
     std::vector<std::vector<std::string>> zoneChoices; // what the polygon chooser offered
     std::optional<int> zoneChoice;                     // its answer
 
@@ -156,7 +157,10 @@ struct TPorts {
             if (realLanguages) return realLanguages(index);
             return availableLanguages.count(index) > 0;
         };
-        s.ShowAbout = [this](QWidget*) { ++dAboutRuns; };
+        s.ShowAbout = [this](QWidget*, const std::string& sMapCredit) {
+            ++dAboutRuns;
+            aboutCredits.push_back(sMapCredit);
+        };
         s.ChooseZonePolygon = [this](const std::vector<std::string>& names) {
             zoneChoices.push_back(names);
             return zoneChoice;
@@ -364,8 +368,15 @@ TEST(ServiceAddresses, ComeFromTheSettingsUnlessOneServerIsGiven)
     EXPECT_EQ(stored.Endpoints().sTerrainTiles, "https://t.example/{z}/{x}/{y}.png");
     EXPECT_EQ(stored.Endpoints().sElevation, publicEndpoints.sElevation);
 
+    EXPECT_EQ(stored.Endpoints().eGeocoder, TServiceFormat::Open) << "the open geocoder unless the keyed one is chosen";
+    settings.RegWriteString(TServiceAddresses::kGeocoderFormatSetting, TServiceAddresses::kKeyedFormat);
+    EXPECT_EQ(TServiceAddresses(settings, "").Endpoints().eGeocoder, TServiceFormat::Keyed);
+    EXPECT_EQ(TServiceAddresses(settings, "http://127.0.0.1:8080").Endpoints().eGeocoder, TServiceFormat::Keyed);
+    settings.RegWriteString(TServiceAddresses::kGeocoderFormatSetting, "");
+
     const TServiceAddresses local(settings, "http://127.0.0.1:8080/");
     EXPECT_TRUE(local.UsesOneServer());
+    EXPECT_EQ(local.Endpoints().sOpenGeocoder, "http://127.0.0.1:8080");
     EXPECT_EQ(local.Endpoints().sGeocode, "http://127.0.0.1:8080/maps/api/geocode/json");
     EXPECT_EQ(local.Endpoints().sElevation, "http://127.0.0.1:8080/maps/api/elevation/json");
     EXPECT_EQ(local.Endpoints().sSatelliteTiles, "http://127.0.0.1:8080/tiles/satellite/{z}/{x}/{y}.png");
@@ -406,17 +417,25 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
 
         DrawZone(first, kZone);
         first.TimerRefreshTimer();
-        // Each command that needs a map service shows 2507 and opens the options dialog.
+        // The image comes from the map's tiles, which need no key (and credit their source).
+        first.ActionDownloadImageExecute();
+        EXPECT_TRUE(ports.prompt.AskedIds.empty()) << ::testing::PrintToString(ports.prompt.Texts);
+        EXPECT_NE(first.Document().GetMissionSel()->ImageObj->GetFIBitmapPtr(), nullptr);
+        EXPECT_NE(first.Document().GetModelParametersPtr()->sImageAttribution, "");
+        // Each command that needs a keyed map service shows 2507 and opens the options dialog:
+        // the static map (once the user chose it) and the elevation service. The address
+        // search goes to the open geocoder.
+        first.Settings().RegWriteString(TMainFormZorvik::kImageSourceSetting, TMainFormZorvik::kStaticMapImages);
         first.ActionDownloadImageExecute();
         first.cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
         first.ActionDownload3DModelExecute();
         first.AddressLine->setText("Gorham");
         first.AddressLine->setFocus();
         QTest::keyClick(first.AddressLine, Qt::Key_Return);
-        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507, 2507})) << ::testing::PrintToString(ports.prompt.Texts);
-        EXPECT_EQ(ports.dOptionsRuns, 3);
+        EXPECT_TRUE(WaitFor([&] { return first.MapHost().GetMarkerCount() == 1; }, 10000)) << "the open search found the place";
+        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507})) << ::testing::PrintToString(ports.prompt.Texts);
+        EXPECT_EQ(ports.dOptionsRuns, 2);
         EXPECT_EQ(first.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 0);
-        EXPECT_EQ(first.MapHost().GetMarkerCount(), 0);
         EXPECT_EQ(RequestCount("/maps/api/geocode"), 0);
         EXPECT_EQ(RequestCount("/maps/api/staticmap"), 0);
         // No key was stored on the way; the language in use was.
@@ -426,6 +445,63 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         first.Settings().RegReadString("LangIndex", s);
         EXPECT_EQ(s, "0");
     }
+}
+
+TEST(MainWindowStartPosition, StartsWhereTheMapWasLeftAndAsksForThePositionOnlyWhenTurnedOn)
+{
+    using W = TMainFormZorvik;
+    const fs::path settingsFile = TRegEditManager::DefaultFilePath();
+    fs::remove(settingsFile);
+    TPorts ports;
+    // Starts a window, waits for its page and answers the map's centre and zoom.
+    const auto startAndView = [&](TPoint2D& ptLonLat, int& dZoom, const std::function<void(W&)>& beforeClose) {
+        W w(ports.Services(gSession->service.BaseUrl(), "local-service"));
+        w.show();
+        HoldTimer(w);
+        if (!w.WaitForMapPage(60000)) return false;
+        const bool bOk = w.MapHost().GetMapView(ptLonLat, dZoom);
+        if (beforeClose) beforeClose(w);
+        return bOk;
+    };
+    const int dLookupsBefore = RequestCount("/v3/ip-city");
+    TPoint2D pt;
+    int dZoom = -1;
+
+    // First start: the default place, no lookup. The user moves the map, then closes.
+    ASSERT_TRUE(startAndView(pt, dZoom, [](W& w) { w.MapHost().GotoLatLngZoom(44.3125, -71.25, 11); }));
+    EXPECT_NEAR(pt.fY, 39.582643, 1e-6);
+    EXPECT_NEAR(pt.fX, 9.007865, 1e-6);
+    EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore) << "no position lookup unless the user turned it on";
+
+    // Second start: where the map was left, at its zoom; still no lookup. The user turns the
+    // lookup on in the options (off until then).
+    bool bLookupWasOn = true;
+    ports.options = [&](TFormZorvikOptions& dlg) {
+        bLookupWasOn = dlg.ckPositionLookup->isChecked();
+        dlg.ckPositionLookup->setChecked(true);
+        return true;
+    };
+    ASSERT_TRUE(startAndView(pt, dZoom, [](W& w) { w.ActionOptionsExecute(); }));
+    EXPECT_NEAR(pt.fY, 44.3125, 1e-5);
+    EXPECT_NEAR(pt.fX, -71.25, 1e-5);
+    EXPECT_EQ(dZoom, 11);
+    EXPECT_FALSE(bLookupWasOn);
+    EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore);
+
+    // With the lookup on, a kept position still wins; the lookup is asked only without one.
+    ASSERT_TRUE(startAndView(pt, dZoom, nullptr));
+    EXPECT_NEAR(pt.fY, 44.3125, 1e-5);
+    EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore);
+    {
+        TRegEditManager settings(settingsFile.string());
+        settings.RegWriteString(W::kMapLatSetting, "");
+        settings.RegWriteString(W::kMapLonSetting, "");
+    }
+    ASSERT_TRUE(startAndView(pt, dZoom, nullptr));
+    EXPECT_NEAR(pt.fY, 44.270489, 1e-6) << "the lookup's answer (the local service's Gorham)";
+    EXPECT_NEAR(pt.fX, -71.303246, 1e-6);
+    EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore + 1);
+    fs::remove(settingsFile);
 }
 
 // ---- Preconditions of the survey commands --------------------------------------------------------
@@ -610,8 +686,53 @@ TEST_F(MainWindow, AcquiresModelsFromTheRasterSources)
 
 // ---- Image, survey view, map-type undo and export -----------------------------------------------
 
+// The user's choice of the keyed static-map service for images, for one test.
+struct TStaticMapImages {
+    explicit TStaticMapImages(TMainFormZorvik& w) : settings(w.Settings())
+    {
+        settings.RegWriteString(TMainFormZorvik::kImageSourceSetting, TMainFormZorvik::kStaticMapImages);
+    }
+    ~TStaticMapImages() { settings.RegWriteString(TMainFormZorvik::kImageSourceSetting, ""); }
+    TRegEditManager& settings;
+};
+
+TEST_F(MainWindow, AcquiresAnImageFromTheMapTilesByDefaultAndCreditsThem)
+{
+    AcquireSrtmModel();
+    w->ImageSizeLimit->setText("1024");
+    const int dStatic = RequestCount("/maps/api/staticmap");
+    w->ActionDownloadImageExecute();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    ASSERT_NE(Image().GetFIBitmapPtr(), nullptr);
+    EXPECT_LE(std::max(Image().GetWidth(), Image().GetHeight()), 1024 * 11 / 10) << "the size limit, give or take the margin";
+    EXPECT_EQ(RequestCount("/maps/api/staticmap"), dStatic);
+    const std::string sCredit = w->Document().GetModelParametersPtr()->sImageAttribution;
+    EXPECT_NE(sCredit.find("local service"), std::string::npos) << sCredit;
+
+    // The about box is given the same credit line.
+    w->ActionAboutExecute();
+    ASSERT_FALSE(p->aboutCredits.empty());
+    EXPECT_EQ(p->aboutCredits.back(), sCredit);
+
+    // Chosen in the options, the static map serves the next image instead.
+    p->options = [](TFormZorvikOptions& dlg) {
+        EXPECT_FALSE(dlg.ckStaticMapImages->isChecked());
+        dlg.ckStaticMapImages->setChecked(true);
+        return true;
+    };
+    w->ActionOptionsExecute();
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Yes}); // replace the image
+    w->ActionDownloadImageExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2504});
+    EXPECT_GT(RequestCount("/maps/api/staticmap"), dStatic);
+    EXPECT_EQ(w->Document().GetModelParametersPtr()->sImageAttribution, "") << "the static map carries no tile credit";
+    w->Settings().RegWriteString(TMainFormZorvik::kImageSourceSetting, "");
+}
+
 TEST_F(MainWindow, AcquiresAnImageShowsTheSurveyAndExportsIt)
 {
+    const TStaticMapImages staticMap(*w);
     AcquireSrtmModel();
     w->ActionContourLinesExecute();
     ASSERT_GT(Contours().GetPolylineCount(), 0);
@@ -1131,14 +1252,29 @@ TEST_F(MainWindow, AddressLineGoesToACoordinateOrLooksUpAPlace)
     EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 45.5, 1e-9);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), 9.2, 1e-9);
 
-    const int dGeocodes = RequestCount("/maps/api/geocode");
+    const int dSearches = RequestCount("/search");
+    const int dKeyed = RequestCount("/maps/api/geocode");
     w->AddressLine->setText("Gorham");
     w->AddressLine->setFocus();
     QTest::keyClick(w->AddressLine, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return w->MapHost().GetMarkerCount() == 2; }, 10000));
-    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
+    EXPECT_EQ(RequestCount("/search"), dSearches + 1);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.387566, 1e-6);
     EXPECT_EQ(w->MapHost().GoogleGeocoderAPICount() > 0, true);
+
+    // Two searches at once: the open geocoder is asked once a second at most.
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* sPlace : {"Pinkham Notch", "Crawford Notch"}) {
+        w->AddressLine->setText(sPlace);
+        w->AddressLine->setFocus();
+        QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    }
+    ASSERT_TRUE(WaitFor([&] { return w->MapHost().GetMarkerCount() == 4; }, 10000));
+    EXPECT_GE(clock.elapsed(), TQtMapSchemeHandler::kOpenGeocoderIntervalMs);
+    EXPECT_EQ(RequestCount("/search"), dSearches + 3);
+    EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.218400, 1e-6) << "the later search wins";
+    EXPECT_EQ(RequestCount("/maps/api/geocode"), dKeyed) << "the keyed geocoder is not asked";
 
     // Another key, or Enter while the survey page shows, does nothing.
     w->AddressLine->setText("Mount Washington");
@@ -1150,14 +1286,14 @@ TEST_F(MainWindow, AddressLineGoesToACoordinateOrLooksUpAPlace)
     w->FrameImageCAD->btnGoBack->click();
     EXPECT_TRUE(w->MapPageActive());
     EXPECT_TRUE(Asked().empty());
-    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
-    EXPECT_EQ(w->MapHost().GetMarkerCount(), 2);
+    EXPECT_EQ(RequestCount("/search"), dSearches + 3);
+    EXPECT_EQ(w->MapHost().GetMarkerCount(), 4);
 }
 
 TEST_F(MainWindow, AddressLineTakesCoordinatesAsTypedAndNeverAnOutOfRangeOne)
 {
     ASSERT_TRUE(w->AddressLine->isVisible());
-    const int dGeocodes = RequestCount("/maps/api/geocode");
+    const int dSearches = RequestCount("/search");
     const auto enter = [&](const char* sUtf8) {
         w->AddressLine->setText(QString::fromUtf8(sUtf8));
         w->AddressLine->setFocus();
@@ -1182,12 +1318,12 @@ TEST_F(MainWindow, AddressLineTakesCoordinatesAsTypedAndNeverAnOutOfRangeOne)
         EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), r.fLat, 1e-9) << r.sText;
         EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), r.fLon, 1e-9) << r.sText;
     }
-    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes) << "a coordinate is not looked up";
+    EXPECT_EQ(RequestCount("/search"), dSearches) << "a coordinate is not looked up";
 
     // Out of range: not a position, so the geocoder is asked, finds nothing and says so.
     enter("91, 200");
     ASSERT_TRUE(WaitFor([&] { return w->StatusPanel0->toolTip().contains("91, 200"); }, 10000));
-    EXPECT_EQ(RequestCount("/maps/api/geocode"), dGeocodes + 1);
+    EXPECT_EQ(RequestCount("/search"), dSearches + 1);
     EXPECT_EQ(w->MapHost().GetMarkerCount(), dMarkers);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lat()").toDouble(), 44.27, 1e-9);
     EXPECT_NEAR(Eval(*w, "map.getCenter().lng()").toDouble(), -71.30, 1e-9);
@@ -1798,11 +1934,12 @@ TEST_F(MainWindow, ReportShowsHeadingsBoldMissingPartsItalicAndWideZonesRed)
 TEST_F(MainWindow, SupportLogoAndAboutOpenTheirPages)
 {
     p->pages.Opened.clear();
+    const int dAboutBefore = p->dAboutRuns;
     w->ActionSupportExecute();
     w->LogoZorvik->click();
     w->ActionAboutExecute();
     EXPECT_EQ(p->pages.Opened, (std::vector<std::string>{"https://varnolt.example/support", "https://varnolt.example/"}));
-    EXPECT_EQ(p->dAboutRuns, 1);
+    EXPECT_EQ(p->dAboutRuns, dAboutBefore + 1);
     EXPECT_EQ(w->LogoZorvik->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -2003,7 +2140,7 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
     const std::string sServer = ServerOfAddress(gSession->service.BaseUrl());
     struct TCase {
         const char* sFault;
-        int dSource; // -1: acquire the image
+        int dSource; // -1: acquire the image (from the static map)
         std::vector<std::pair<double, double>> zone;
         int dMsgId;
         const char* sWhy;
@@ -2028,6 +2165,7 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
             w->ActionDownload3DModelExecute();
             EXPECT_EQ(Mesh().GetPointCount(), 0);
         } else {
+            const TStaticMapImages staticMap(*w);
             w->ActionDownloadImageExecute();
             EXPECT_EQ(Image().GetFIBitmapPtr(), nullptr);
         }

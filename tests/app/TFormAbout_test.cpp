@@ -115,6 +115,21 @@ TEST_F(TFormAboutTest, TheNoticesStandInTheirFixedOrderWithBlankLinesBetweenGrou
     }
 }
 
+TEST_F(TFormAboutTest, TheMapServicesCreditFollowsTheNoticesWhenGiven)
+{
+    TRecordingWebPageOpener opener;
+    TFormAbout box(opener, nullptr);
+    const QString notices = box.RichEditAbout->toPlainText();
+    box.SetMapCredit("Tiles \u00A9 Example Maps");
+    const QStringList lines = box.RichEditAbout->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines.mid(0, 23).join('\n'), notices);
+    EXPECT_EQ(lines[23], " ");
+    EXPECT_EQ(lines[24], QString("Map and image tiles: Tiles \u00A9 Example Maps"));
+    box.SetMapCredit("");
+    EXPECT_EQ(box.RichEditAbout->toPlainText(), notices);
+}
+
 TEST_F(TFormAboutTest, IsAFixedToolWindowWithTheLogoAndAReadOnlyNoticeText)
 {
     TRecordingWebPageOpener opener;

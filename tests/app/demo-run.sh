@@ -50,9 +50,10 @@ for kind in ("ply", "obj"):
     assert (origin[kind]["easting"], origin[kind]["northing"]) == \
         (origin["dxf"]["easting"], origin["dxf"]["northing"]), origin
 assert origin["dxf"]["elevation"] == 0.0, origin
-# The picture in the drawing lies where GDAL puts the PNG with its world file (a mosaic of
-# map tiles is slightly turned against the UTM grid): the insertion point is the outer corner
-# of the lower-left pixel, U one pixel column, V one pixel row upwards.
+# The image was warped north-up into UTM: its world file has no rotation terms.
+assert gt[2] == 0 and gt[4] == 0, gt
+# The picture in the drawing lies where GDAL puts the PNG with its world file: the insertion
+# point is the outer corner of the lower-left pixel, U one pixel column, V one pixel row upwards.
 img = doc.modelspace().query("IMAGE")[0]
 rows = image.RasterYSize
 east = img.dxf.insert.x + origin["dxf"]["easting"]

@@ -13,6 +13,14 @@ function getMapTypeIndex() {
   setField('MapTypeIndex', ['terrain', 'satellite', 'roadmap'].indexOf(map.getMapTypeId()));
 }
 
+// The map's centre and zoom, for the host to keep between runs.
+function getMapView() {
+  var c = map.getCenter();
+  setField('ViewLat', c.lat());
+  setField('ViewLng', c.lng());
+  setField('ViewZoom', map.getZoom());
+}
+
 // The words of the map's controls in the user's language.
 function setControlTexts(texts) {
   map.setControlTexts(texts);
