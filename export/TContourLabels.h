@@ -14,6 +14,14 @@ struct TContourLabelStyle {
     double fSpacing = 250.; ///< distance between labels along a line
 };
 
+/// What a drawing adds to its 3D contour polylines.
+struct TDXFContourOptions {
+    bool bLabels = false;       ///< elevation labels on the master contours
+    bool b2DContours = false;   ///< every contour also as a 2D polyline with its elevation
+    double fLabelHeight = 0.0;  ///< text height in ground units; 0: scaled to the survey
+    double fLabelSpacing = 0.0; ///< ground units between labels along a line; 0: 100 text heights
+};
+
 /// One elevation label: its centre on the line, its angle and its text.
 struct TContourLabel {
     TPoint2D ptAt;

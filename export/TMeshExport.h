@@ -56,14 +56,6 @@ public:
     static constexpr std::int32_t kMaxFormats = 128;
     static constexpr std::int32_t kOwnFormats = 8;
 
-    /// What the drawing adds to its 3D contour polylines.
-    struct TDXFContourOptions {
-        bool bLabels = false;       ///< elevation labels on the master contours
-        bool b2DContours = false;   ///< every contour also as a 2D polyline with its elevation
-        double fLabelHeight = 0.0;  ///< text height in metres; 0: scaled to the survey
-        double fLabelSpacing = 0.0; ///< metres between labels along a line; 0: 100 text heights
-    };
-
     /// ctrans: the document's coordinate transformation, used for geographic CSV; it must
     /// outlive this object.
     explicit TMeshExport(const TCoordinateTransformation& ctrans);

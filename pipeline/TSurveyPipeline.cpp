@@ -273,7 +273,7 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName)
 
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
                          const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress, std::string* sWritten,
-                         const TOutputCrs& crs)
+                         const TOutputCrs& crs, const TDXFContourOptions& dxf)
 {
     TMeshExport exporter(*doc.CoordinateTransformationObj);
     exporter.GetExportFormat();
@@ -311,6 +311,7 @@ TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::
     });
     exporter.SetOutputCrs(crs);
     exporter.SetVerticalDatum(survey.FModelParameters.sVerticalDatum);
+    exporter.SetDXFContourOptions(dxf);
     // The slope raster in the classes and colours of the survey view's slope layer.
     std::vector<std::array<std::uint8_t, 3>> slopeColours;
     for (int i = 0; i < survey.Analysis.classes.Count(); ++i) {

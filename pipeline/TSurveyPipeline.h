@@ -4,6 +4,7 @@
 #include "core/ports/IProgressSink.h"
 #include "core/ports/IUserPrompt.h"
 #include "document/TModelParameters.h"
+#include "export/TContourLabels.h"
 #include "export/TOutputCrs.h"
 
 #include <array>
@@ -144,10 +145,12 @@ TExportChoice FindExportFormat(TMeshExport& exporter, const std::string& sName);
 /// (nothing partial is left then). sWritten gets the name written.
 /// Plane coordinates and, for a system in feet, heights are written in crs (a code PROJ does not
 /// know as a projected system fails with BadInput, writing nothing); GeoJSON and KML are always
-/// WGS 84 longitude/latitude, as those formats define.
+/// WGS 84 longitude/latitude, as those formats define. dxf: what the plain drawing adds to its
+/// contours, and the label sizes of both drawings.
 TStepResult ExportSurvey(const TMainDocument& doc, TMissionObject& survey, std::int32_t dFilterIndex,
                          const std::string& sFileName, bool bLocalCoordinates, IProgressSink& progress,
-                         std::string* sWritten = nullptr, const TOutputCrs& crs = TOutputCrs{});
+                         std::string* sWritten = nullptr, const TOutputCrs& crs = TOutputCrs{},
+                         const TDXFContourOptions& dxf = TDXFContourOptions{});
 
 /// Saves the whole document as a project file (Write on failure, the reason in the message).
 TStepResult SaveProjectFile(TMainDocument& doc, const std::string& sFileName, IProgressSink& progress,

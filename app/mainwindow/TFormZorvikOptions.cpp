@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
       FGetKeyUrl(std::move(sGetKeyUrl)), FKeyHowToUrl(std::move(sKeyHowToUrl))
 {
     setObjectName("FormZorvikOptions");
-    setFixedSize(460, 800);
+    setFixedSize(900, 600);
     setModal(true);
 
     gbGeneral = new QGroupBox(this);
@@ -82,6 +83,28 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     connect(btnGetGoogleKey, &QPushButton::clicked, this, &TFormZorvikOptions::btnGetGoogleKeyClick);
     connect(btnVideoGoogleKey, &QPushButton::clicked, this, &TFormZorvikOptions::btnVideoGoogleKeyClick);
 
+    gbDrawing = new QGroupBox(this);
+    ckDxfLabels = new QCheckBox(gbDrawing);
+    ckDxfLabels->setObjectName("ckDxfLabels");
+    ckDxf2DContours = new QCheckBox(gbDrawing);
+    ckDxf2DContours->setObjectName("ckDxf2DContours");
+    const auto length = [this](const char* szName, double fMax) {
+        auto* spin = new QDoubleSpinBox(gbDrawing);
+        spin->setObjectName(szName);
+        spin->setRange(0.0, fMax);
+        spin->setDecimals(2);
+        return spin;
+    };
+    spLabelHeight = length("spLabelHeight", 1000.0);
+    spLabelSpacing = length("spLabelSpacing", 100000.0);
+    lbLabelHeight = new QLabel(gbDrawing);
+    lbLabelSpacing = new QLabel(gbDrawing);
+    auto* drawing = new QFormLayout(gbDrawing);
+    drawing->addRow(ckDxfLabels);
+    drawing->addRow(ckDxf2DContours);
+    drawing->addRow(lbLabelHeight, spLabelHeight);
+    drawing->addRow(lbLabelSpacing, spLabelSpacing);
+
     btnOk = new QPushButton(this);
     btnOk->setObjectName("btnOk");
     btnOk->setDefault(true);
@@ -95,11 +118,21 @@ TFormZorvikOptions::TFormZorvikOptions(IWebPageOpener& opener, std::string sGetK
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
 
+    // Two columns: the program's own settings on the left, what the exports are written in
+    // and with on the right.
+    auto* left = new QVBoxLayout;
+    left->addWidget(gbGeneral);
+    left->addWidget(gbCoordinates);
+    left->addWidget(gbKey);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(OutputCrs, 1);
+    right->addWidget(gbDrawing);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(gbGeneral);
-    column->addWidget(gbCoordinates);
-    column->addWidget(OutputCrs, 1);
-    column->addWidget(gbKey);
+    column->addLayout(columns, 1);
     column->addLayout(buttons);
     RetranslateUi();
 }
@@ -140,6 +173,13 @@ void TFormZorvikOptions::RetranslateUi()
     gbKey->setTitle(tr("Google Key "));
     ckStaticMapImages->setText(tr("Images from the static map service (needs the key)"));
     ckKeyedGeocoder->setText(tr("Address search with the key's geocoder"));
+    gbDrawing->setTitle(tr("Drawing (DXF)"));
+    ckDxfLabels->setText(tr("Elevation labels on the index contours"));
+    ckDxf2DContours->setText(tr("Contours also as 2D polylines at their elevation"));
+    lbLabelHeight->setText(tr("Label height"));
+    lbLabelSpacing->setText(tr("Label spacing"));
+    spLabelHeight->setSpecialValueText(tr("automatic"));
+    spLabelSpacing->setSpecialValueText(tr("automatic"));
     btnGetGoogleKey->setText(tr("Get Google API Key"));
     btnVideoGoogleKey->setText(tr("How to get Google Maps Api Key"));
     btnOk->setText(tr("Ok"));

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,8 +18,8 @@ class IWebPageOpener;
 class TOutputCrsChooser;
 
 /// The options dialog: unit system, interface language, the open document's UTM settings, the
-/// coordinate system of the exports and the user's map service key, with two buttons that open web pages about obtaining a key.
-/// The dialog only shows and collects values; the main window fills it and applies them.
+/// coordinate system of the exports, what the drawing adds to its contours and the user's map service key, with two buttons that
+/// open web pages about obtaining a key. The dialog only shows and collects values; the main window fills it and applies them.
 class TFormZorvikOptions final : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,12 @@ public:
     QCheckBox* ckStaticMapImages = nullptr;
     /// The address search through the keyed geocoder instead of the open one.
     QCheckBox* ckKeyedGeocoder = nullptr;
+    /// The drawing export: elevation labels on the index contours, 2D contour polylines with
+    /// their elevation, label height and spacing in ground units (0 shows "automatic").
+    QCheckBox* ckDxfLabels = nullptr;
+    QCheckBox* ckDxf2DContours = nullptr;
+    QDoubleSpinBox* spLabelHeight = nullptr;
+    QDoubleSpinBox* spLabelSpacing = nullptr;
     QPushButton* btnGetGoogleKey = nullptr;
     QPushButton* btnVideoGoogleKey = nullptr;
     QPushButton* btnOk = nullptr;
@@ -63,6 +70,9 @@ private:
     QGroupBox* gbGeneral = nullptr;
     QGroupBox* gbCoordinates = nullptr;
     QGroupBox* gbKey = nullptr;
+    QGroupBox* gbDrawing = nullptr;
+    QLabel* lbLabelHeight = nullptr;
+    QLabel* lbLabelSpacing = nullptr;
     QLabel* lbSystem = nullptr;
     QLabel* lbLanguages = nullptr;
     QLabel* lbProjection = nullptr;

@@ -6,6 +6,7 @@
 #include "core/WorkingFolder.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/DrawingSettings.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TOutputCrsChooser.h"
 #include "app/mainwindow/TRegEditManager.h"
@@ -26,6 +27,7 @@
 #include "pipeline/TZoneFile.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputDialog>
@@ -314,6 +316,11 @@ void TMainFormZorvik::ActionOptionsExecute()
         dlg.OutputCrs->spUtmZone->setValue(MainDocument->GetFusoUTM());
         dlg.OutputCrs->cbUtmHemisphere->setCurrentIndex(MainDocument->GetSouthHemisphere() ? 1 : 0);
         dlg.OutputCrs->SetChoice(ReadOutputCrs(*RegEditObj));
+        const TDXFContourOptions drawing = ReadDrawingOptions(*RegEditObj);
+        dlg.ckDxfLabels->setChecked(drawing.bLabels);
+        dlg.ckDxf2DContours->setChecked(drawing.b2DContours);
+        dlg.spLabelHeight->setValue(drawing.fLabelHeight);
+        dlg.spLabelSpacing->setValue(drawing.fLabelSpacing);
         std::string sLookup;
         RegEditObj->RegReadString(kPositionLookupSetting, sLookup);
         dlg.ckPositionLookup->setChecked(sLookup == "1");
@@ -327,6 +334,8 @@ void TMainFormZorvik::ActionOptionsExecute()
 
         SetLanguage(dlg.cbLanguages->currentIndex());
         if (const std::optional<TOutputCrs> crs = dlg.OutputCrs->Choice()) WriteOutputCrs(*RegEditObj, *crs);
+        WriteDrawingOptions(*RegEditObj, {dlg.ckDxfLabels->isChecked(), dlg.ckDxf2DContours->isChecked(),
+                                          dlg.spLabelHeight->value(), dlg.spLabelSpacing->value()});
         RegEditObj->RegWriteString(kPositionLookupSetting, dlg.ckPositionLookup->isChecked() ? "1" : "0");
         RegEditObj->RegWriteString(kImageSourceSetting, dlg.ckStaticMapImages->isChecked() ? kStaticMapImages : "Tiles");
         RegEditObj->RegWriteString(TServiceAddresses::kGeocoderFormatSetting,
@@ -670,7 +679,7 @@ void TMainFormZorvik::ActionExportExecute()
         std::string sWritten;
         const TOutputCrs crs = ReadOutputCrs(*RegEditObj);
         const TStepResult result = ExportSurvey(*MainDocument, *survey, dFilterIndex, sFileName, p->bLocalCoordinates,
-                                                FServices.Progress, &sWritten, crs);
+                                                FServices.Progress, &sWritten, crs, ReadDrawingOptions(*RegEditObj));
         if (result.Ok()) {
             const QString sCrs =
                 ExportCrsText(exporter.GetFormatTypeByFilterIndex(dFilterIndex), crs, *MainDocument->CoordinateTransformationObj);

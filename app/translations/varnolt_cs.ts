@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Výkres (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Popisky výšek na zvýrazněných vrstevnicích</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Vrstevnice také jako 2D křivky ve své výšce</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Výška popisku</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Rozestup popisků</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automaticky</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Možnosti</translation>
     </message>

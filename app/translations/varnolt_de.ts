@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Zeichnung (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Höhenbeschriftung an den Zählhöhenlinien</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Höhenlinien auch als 2D-Polylinien auf ihrer Höhe</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Beschriftungshöhe</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Beschriftungsabstand</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatisch</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>

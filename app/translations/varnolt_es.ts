@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Dibujo (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Etiquetas de cota en las curvas maestras</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Curvas también como polilíneas 2D a su cota</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Altura de etiqueta</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Separación de etiquetas</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automática</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opciones</translation>
     </message>

@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Dessin (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Cotes d'altitude sur les courbes maîtresses</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Courbes aussi en polylignes 2D à leur altitude</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Hauteur des cotes</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Espacement des cotes</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatique</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Options</translation>
     </message>

@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Disegno (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Quote sulle curve direttrici</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Curve anche come polilinee 2D alla loro quota</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Altezza delle quote</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Distanza tra le quote</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatica</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opzioni</translation>
     </message>

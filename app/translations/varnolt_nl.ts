@@ -108,6 +108,30 @@
 <context>
     <name>varnolt::TFormZorvikOptions</name>
     <message>
+        <source>Drawing (DXF)</source>
+        <translation>Tekening (DXF)</translation>
+    </message>
+    <message>
+        <source>Elevation labels on the index contours</source>
+        <translation>Hoogtelabels op de hoofdhoogtelijnen</translation>
+    </message>
+    <message>
+        <source>Contours also as 2D polylines at their elevation</source>
+        <translation>Hoogtelijnen ook als 2D-polylijnen op hun hoogte</translation>
+    </message>
+    <message>
+        <source>Label height</source>
+        <translation>Labelhoogte</translation>
+    </message>
+    <message>
+        <source>Label spacing</source>
+        <translation>Labelafstand</translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation>automatisch</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opties</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
 #include "app/mainwindow/DownloadSettings.h"
+#include "app/mainwindow/DrawingSettings.h"
 #include "app/mainwindow/FailureText.h"
 #include "app/mainwindow/TFormAnalysis.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
@@ -36,6 +37,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -85,6 +87,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2663,6 +2666,95 @@ TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
     ASSERT_TRUE(shot.save(QString::fromStdString(ScratchPath("map-page.png"))));
     EXPECT_TRUE(w->ReportText().contains("Bounding Box"));
     EXPECT_TRUE(w->ReportText().contains("Width : ")) << w->ReportText().toStdString();
+}
+
+// The drawing settings of Options reach the DXF export: labels on the index contours at the
+// height given, the 2D contour polylines, and nothing of either while they are off.
+TEST_F(MainWindow, DrawingOptionsAddLabelsAndFlatContoursToTheExportedDxf)
+{
+    const fs::path folder = ScratchPath("export-drawing");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    AcquireSrtmModel();
+    w->ContourLineStep->setText("10");
+    w->ActionContourLinesExecute();
+    ASSERT_GT(Contours().GetPolylineCount(), 3);
+    TMeshExport exporter(*w->Document().CoordinateTransformationObj);
+    exporter.GetExportFormat();
+    const std::int32_t dDxf = FindExportFormat(exporter, "dxf").dFilterIndex;
+    ASSERT_GT(dDxf, 0);
+
+    // The entities of a drawing: type, layer and text height (group 40, 0 when absent).
+    struct TEntity {
+        std::string sType, sLayer;
+        double fHeight = 0.0;
+    };
+    const auto entities = [](const fs::path& file) {
+        std::istringstream in(testing::ReadAll(file));
+        std::vector<TEntity> out;
+        bool bInEntities = false;
+        for (std::string sCode, sValue; std::getline(in, sCode) && std::getline(in, sValue);) {
+            const auto trim = [](std::string& t) {
+                t.erase(0, t.find_first_not_of(" \r"));
+                t.erase(t.find_last_not_of(" \r") + 1);
+            };
+            trim(sCode);
+            trim(sValue);
+            if (sCode == "2" && sValue == "ENTITIES") bInEntities = true;
+            if (!bInEntities) continue;
+            if (sCode == "0") {
+                if (sValue == "ENDSEC") break;
+                out.push_back({sValue, "", 0.0});
+            } else if (!out.empty() && sCode == "8") {
+                out.back().sLayer = sValue;
+            } else if (!out.empty() && sCode == "40" && out.back().sType == "TEXT") {
+                out.back().fHeight = std::stod(sValue);
+            }
+        }
+        return out;
+    };
+
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "plain.dxf").string(), dDxf});
+    w->ActionExportExecute();
+    const std::vector<TEntity> plain = entities(folder / "plain.dxf");
+    ASSERT_FALSE(plain.empty());
+    const auto isFlatContour = [](const TEntity& e) {
+        return e.sType == "LWPOLYLINE" &&
+               (e.sLayer == "CURVE_LIVELLO_DIRETTRICI_2D" || e.sLayer == "CURVE_LIVELLO_SECONDARIE_2D");
+    };
+    for (const TEntity& e : plain) {
+        EXPECT_NE(e.sType, "TEXT");
+        EXPECT_FALSE(isFlatContour(e)) << e.sLayer;
+    }
+
+    p->options = [&](TFormZorvikOptions& dlg) {
+        EXPECT_FALSE(dlg.ckDxfLabels->isChecked());
+        EXPECT_EQ(dlg.spLabelHeight->text(), dlg.spLabelHeight->specialValueText()) << "automatic by default";
+        dlg.ckDxfLabels->setChecked(true);
+        dlg.ckDxf2DContours->setChecked(true);
+        dlg.spLabelHeight->setValue(7.5);
+        dlg.spLabelSpacing->setValue(400.0);
+        return true;
+    };
+    w->ActionOptionsExecute();
+    const TDXFContourOptions stored = ReadDrawingOptions(w->Settings());
+    EXPECT_TRUE(stored.bLabels && stored.b2DContours);
+    EXPECT_DOUBLE_EQ(stored.fLabelHeight, 7.5);
+    EXPECT_DOUBLE_EQ(stored.fLabelSpacing, 400.0);
+
+    p->files.SaveAnswers.push_back(TSaveDialogResult{(folder / "labelled.dxf").string(), dDxf});
+    w->ActionExportExecute();
+    std::size_t dLabels = 0, dFlat = 0;
+    for (const TEntity& e : entities(folder / "labelled.dxf")) {
+        if (e.sType == "TEXT") {
+            ++dLabels;
+            EXPECT_EQ(e.sLayer, "QUOTE_CURVE_LIVELLO");
+            EXPECT_DOUBLE_EQ(e.fHeight, 7.5);
+        }
+        if (isFlatContour(e)) ++dFlat;
+    }
+    EXPECT_GT(dLabels, 0U);
+    EXPECT_EQ(dFlat, static_cast<std::size_t>(Contours().GetPolylineCount()));
 }
 
 } // namespace

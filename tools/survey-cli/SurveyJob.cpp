@@ -45,6 +45,7 @@ struct TJobOptions {
     bool bImage = false;
     std::vector<TExportRequest> exports;
     TOutputCrs crs;
+    TDXFContourOptions dxf;
     std::string sProject;
     std::string sServices = "local";
     std::string sKey{TGoogleMapObject::kBuiltInKey};
@@ -142,6 +143,17 @@ TJobOptions ParseOptions(const std::vector<std::string>& args)
         } else if (a == "--crs") {
             std::string sWhy;
             if (!TOutputCrs::Parse(value(), o.crs, sWhy)) throw TUsageError{sWhy};
+        } else if (a == "--dxf-labels") {
+            o.dxf.bLabels = true;
+        } else if (a == "--dxf-2d") {
+            o.dxf.b2DContours = true;
+        } else if (a == "--label-height" || a == "--label-spacing") {
+            const std::string& s = value();
+            double f = 0.0;
+            if (!ParseNumber(s, f) || !(f > 0.0) || !(f < 1e6)) {
+                throw TUsageError{a + " takes a length in ground units above 0, got \"" + s + "\""};
+            }
+            (a == "--label-height" ? o.dxf.fLabelHeight : o.dxf.fLabelSpacing) = f;
         } else if (a == "--absolute") {
             o.params.bLocalCoordinates = false;
         } else if (a == "--project") {
@@ -337,6 +349,10 @@ std::string JobUsage()
            "  --export [FORMAT:]FILE  write an export; the format is the file's extension unless\n"
            "                          named (repeat for several; --list-formats shows them all)\n"
            "  --absolute              exports in UTM coordinates (default: local origin)\n"
+           "  --dxf-labels            the DXF also gets elevation labels on the index contours\n"
+           "  --dxf-2d                the DXF also gets every contour as a 2D polyline at its elevation\n"
+           "  --label-height H        label text height in ground units (default: scaled to the survey)\n"
+           "  --label-spacing S       distance between labels along a line (default: 100 text heights)\n"
            "  --crs auto|utm:<zone><N|S>|EPSG:<code>\n"
            "                          coordinate system of the GIS files, the elevation grid and\n"
            "                          the P,N,E,Z / E,N,Z point lists (default auto: the survey's UTM)\n"
@@ -446,7 +462,7 @@ int RunSurveyJob(const std::vector<std::string>& args, std::ostream& out, std::o
     for (std::size_t i = 0; i < formats.size(); ++i) {
         std::string sWritten;
         const TStepResult r = ExportSurvey(doc, *doc.GetMissionSel(), formats[i], o.exports[i].sFile, o.params.bLocalCoordinates,
-                                           progress, &sWritten, o.crs);
+                                           progress, &sWritten, o.crs, o.dxf);
         if (!r.Ok()) return Report(r, "export to " + o.exports[i].sFile, err);
         out << WrittenConfirmation(sWritten) << "\n";
     }
