@@ -1,7 +1,7 @@
 #pragma once
 
 #include "terrain/TCutFill.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 namespace varnolt {
 

@@ -13,7 +13,7 @@
 #include "export/TSceneBuilder.h"
 #include "export/TTinRasterizer.h"
 #include "imagery/TPMImageObject.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 namespace varnolt {
 

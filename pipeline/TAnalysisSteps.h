@@ -4,7 +4,7 @@
 #include "pipeline/TSurveyPipeline.h"
 #include "terrain/TCutFill.h"
 #include "terrain/TProfile.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/ports/IPainter.h"
 #include "terrain/TCutFill.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 #include <memory>
 #include <string>

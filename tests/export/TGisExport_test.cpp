@@ -3,7 +3,7 @@
 #include "export/TExportError.h"
 #include "export/TMeshExport.h"
 #include "export/TOutputCrs.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 #include "core/NumberFormat.h"
 

@@ -2,7 +2,7 @@
 #include "terrain/TCutFill.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TProfile.h"
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 #include <gtest/gtest.h>
 

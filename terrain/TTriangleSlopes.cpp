@@ -1,4 +1,4 @@
-#include "terrain/TSlopeAspect.h"
+#include "terrain/TTriangleSlopes.h"
 
 #include "terrain/TMeshBuilder.h"
 
