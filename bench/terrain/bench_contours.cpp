@@ -11,6 +11,7 @@
 //
 //   bench_contours [--rounds=N] [--interval=M ...]     (defaults: 5 rounds, intervals 10 and 50)
 
+#include "tests/support/TileSamples.h"
 #include "terrain/TContourLevels.h"
 #include "terrain/TContourSlicer.h"
 #include "terrain/TMeshBuilder.h"
@@ -56,19 +57,9 @@ public:
 // Every sample of the tile in UTM, triangulated.
 bool BuildTileMesh(TMeshBuilder& mesh)
 {
-    std::ifstream in(TilePath(), std::ios::binary);
-    const std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    constexpr int kSide = 1201;
-    if (raw.size() != static_cast<std::size_t>(kSide) * kSide * 2) return false;
-    TCoordinateTransformation utm;
-    for (int r = 0; r < kSide; ++r) {
-        for (int c = 0; c < kSide; ++c) {
-            const std::size_t at = (static_cast<std::size_t>(r) * kSide + static_cast<std::size_t>(c)) * 2;
-            const auto h = static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]);
-            const TPoint2D p = utm.FromLatLngToPoint({-72.0 + c / 1200.0, 45.0 - r / 1200.0});
-            mesh.AddPoint(p.fX, p.fY, h, false);
-        }
-    }
+    const bool bRead =
+        testing::ForEachTileSample(TilePath(), [&mesh](double x, double y, double h) { mesh.AddPoint(x, y, h, false); });
+    if (!bRead) return false;
     TNullProgress progress;
     TSilentPrompt prompt;
     mesh.Build(progress, prompt);

@@ -15,6 +15,7 @@
 // minute a pair), and
 // --benchmark_filter=NONE skips the table.
 
+#include "tests/support/TileSamples.h"
 #include "geometry/TCoordinateTransformation.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
@@ -77,19 +78,7 @@ const std::vector<TXYZ>& TilePoints()
 {
     static std::vector<TXYZ> pts;
     if (!pts.empty()) return pts;
-    std::ifstream in(TilePath(), std::ios::binary);
-    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    constexpr int kSide = 1201;
-    if (raw.size() != static_cast<std::size_t>(kSide) * kSide * 2) return pts;
-    TCoordinateTransformation utm;
-    for (int r = 0; r < kSide; ++r) {
-        for (int c = 0; c < kSide; ++c) {
-            const std::size_t at = (static_cast<std::size_t>(r) * kSide + static_cast<std::size_t>(c)) * 2;
-            const auto h = static_cast<std::int16_t>((raw[at] << 8) | raw[at + 1]);
-            const TPoint2D p = utm.FromLatLngToPoint({-72.0 + c / 1200.0, 45.0 - r / 1200.0});
-            pts.push_back({p.fX, p.fY, static_cast<double>(h)});
-        }
-    }
+    testing::ForEachTileSample(TilePath(), [](double x, double y, double h) { pts.push_back({x, y, h}); });
     return pts;
 }
 
