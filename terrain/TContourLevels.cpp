@@ -60,6 +60,15 @@ std::vector<TBand> CutBands(const TContourSlicer& slicer, std::size_t dLimit)
     return bands;
 }
 
+// Where the bands start, and where the last one ends.
+std::vector<std::size_t> BandBounds(const std::vector<TBand>& bands)
+{
+    std::vector<std::size_t> bounds;
+    for (const TBand& band : bands) bounds.push_back(band.kBegin);
+    if (!bands.empty()) bounds.push_back(bands.back().kEnd);
+    return bounds;
+}
+
 void ChainOnThisThread(const TContourSlicer& slicer, const std::vector<TBand>& bands, double clStep, std::int32_t highlightEvery,
                        TPolylineManager& PLManager, IProgressSink& progress)
 {
@@ -67,9 +76,18 @@ void ChainOnThisThread(const TContourSlicer& slicer, const std::vector<TBand>& b
     TContourChainer chainer;
     std::vector<TContourSegment> flat;
     std::vector<std::size_t> starts;
-    for (const TBand& band : bands) {
+    // With several bands, each passes over its own triangles only.
+    const bool bIndexed = bands.size() > 1;
+    const TContourSlicer::TBandTriangles bandTriangles =
+        bIndexed ? slicer.IndexBands(BandBounds(bands)) : TContourSlicer::TBandTriangles{};
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const TBand& band = bands[b];
         if (progress.Progress(Percent(band.kBegin + 1, K), "")) return;
-        slicer.SliceBand(band.kBegin, band.kEnd, flat, starts);
+        if (bIndexed) {
+            slicer.SliceBand(band.kBegin, band.kEnd, bandTriangles.Of(b), flat, starts);
+        } else {
+            slicer.SliceBand(band.kBegin, band.kEnd, flat, starts);
+        }
         for (std::size_t k = band.kBegin; k < band.kEnd; ++k) {
             if (k > band.kBegin && progress.Progress(Percent(k + 1, K), "")) return;
             const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
@@ -82,8 +100,8 @@ void ChainOnThisThread(const TContourSlicer& slicer, const std::vector<TBand>& b
 class TLevelWork {
 public:
     TLevelWork(const TContourSlicer& slicerIn, std::vector<TBand> bandsIn, double clStepIn, std::int32_t highlightEveryIn)
-        : slicer(slicerIn), bands(std::move(bandsIn)), clStep(clStepIn), highlightEvery(highlightEveryIn),
-          levels(slicerIn.GetLevelCount()), levelDone(slicerIn.GetLevelCount(), 0)
+        : slicer(slicerIn), bands(std::move(bandsIn)), bandTriangles(slicerIn.IndexBands(BandBounds(bands))), clStep(clStepIn),
+          highlightEvery(highlightEveryIn), levels(slicerIn.GetLevelCount()), levelDone(slicerIn.GetLevelCount(), 0)
     {
         for (auto& level : levels) level = std::make_unique<TPolylineManager>();
     }
@@ -99,7 +117,7 @@ public:
                 const std::size_t b = nextBand.fetch_add(1);
                 if (b >= bands.size() || bStop.load()) return;
                 const TBand& band = bands[b];
-                slicer.SliceBand(band.kBegin, band.kEnd, flat, starts);
+                slicer.SliceBand(band.kBegin, band.kEnd, bandTriangles.Of(b), flat, starts);
                 for (std::size_t k = band.kBegin; k < band.kEnd; ++k) {
                     if (bStop.load()) return;
                     const bool bMaster = TContourSlicer::IsMasterLevel(slicer.GetLevel(k), clStep, highlightEvery);
@@ -152,6 +170,8 @@ public:
 private:
     const TContourSlicer& slicer;
     const std::vector<TBand> bands;
+    // Each band's own triangles: a worker slicing a band passes over these only.
+    const TContourSlicer::TBandTriangles bandTriangles;
     const double clStep;
     const std::int32_t highlightEvery;
 

@@ -156,18 +156,18 @@ void TContourSlicer::SliceLevel(std::size_t k, std::vector<TContourSegment>& seg
     segments.swap(out[0]);
 }
 
-template <class TEmit>
-void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, TEmit&& emit) const
+template <class TAt, class TEmit>
+void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, std::size_t dCount, TAt&& at, TEmit&& emit) const
 {
     constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
-    for (std::size_t e = 0; e < reaching.size(); ++e) {
-        if (e + kAhead < reaching.size()) {
-            const STriangleIndex& ahead = mesh.TriangleAt(reaching[e + kAhead].t);
+    for (std::size_t e = 0; e < dCount; ++e) {
+        if (e + kAhead < dCount) {
+            const STriangleIndex& ahead = mesh.TriangleAt(reaching[at(e + kAhead)].t);
             __builtin_prefetch(&mesh.VertexAt(ahead.vv0));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv1));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv2));
         }
-        const TReach& r = reaching[e];
+        const TReach& r = reaching[at(e)];
         const std::size_t lo = std::max<std::size_t>(r.lo, kBegin);
         const std::size_t hi = std::min<std::size_t>(r.hi, kEnd);
         if (lo >= hi) continue;
@@ -204,18 +204,70 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vect
 {
     out.assign(kEnd - kBegin, {});
     for (std::size_t k = kBegin; k < kEnd; ++k) out[k - kBegin].reserve(reachCount[k]);
-    ForEachSegment(kBegin, kEnd, [&out, kBegin](std::size_t k, const TContourSegment& seg) { out[k - kBegin].push_back(seg); });
+    ForEachSegment(
+        kBegin, kEnd, reaching.size(), [](std::size_t e) { return e; },
+        [&out, kBegin](std::size_t k, const TContourSegment& seg) { out[k - kBegin].push_back(seg); });
 }
 
-void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
-                               std::vector<std::size_t>& starts) const
+namespace {
+
+// Sizes flat for the segments of levels kBegin..kEnd−1 and answers where each level's part
+// starts (starts[k − kBegin]); the fill positions begin there.
+std::vector<std::size_t> PrepareBand(const std::vector<std::size_t>& reachCount, std::size_t kBegin, std::size_t kEnd,
+                                     std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts)
 {
     starts.assign(kEnd - kBegin + 1, 0);
     for (std::size_t k = kBegin; k < kEnd; ++k) starts[k - kBegin + 1] = starts[k - kBegin] + reachCount[k];
     if (flat.size() < starts.back()) flat.resize(starts.back());
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    return {starts.begin(), starts.end() - 1};
+}
+
+} // namespace
+
+void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                               std::vector<std::size_t>& starts) const
+{
+    std::vector<std::size_t> next = PrepareBand(reachCount, kBegin, kEnd, flat, starts);
     TContourSegment* p = flat.data();
-    ForEachSegment(kBegin, kEnd, [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
+    ForEachSegment(
+        kBegin, kEnd, reaching.size(), [](std::size_t e) { return e; },
+        [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
+}
+
+void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::span<const std::uint32_t> bandTriangles,
+                               std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts) const
+{
+    std::vector<std::size_t> next = PrepareBand(reachCount, kBegin, kEnd, flat, starts);
+    TContourSegment* p = flat.data();
+    ForEachSegment(
+        kBegin, kEnd, bandTriangles.size(), [bandTriangles](std::size_t e) { return bandTriangles[e]; },
+        [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
+}
+
+TContourSlicer::TBandTriangles TContourSlicer::IndexBands(const std::vector<std::size_t>& bounds) const
+{
+    TBandTriangles result;
+    const std::size_t nBands = bounds.size() < 2 ? 0 : bounds.size() - 1;
+    result.first.assign(nBands + 1, 0);
+    if (nBands == 0) return result;
+    // The band of every level, then per triangle the bands from that of its lowest level to
+    // that of its highest: counted first, then filled in triangle order.
+    std::vector<std::uint32_t> bandOf(levels.size(), 0);
+    for (std::size_t b = 0; b < nBands; ++b) {
+        for (std::size_t k = bounds[b]; k < bounds[b + 1] && k < levels.size(); ++k) bandOf[k] = static_cast<std::uint32_t>(b);
+    }
+    for (const TReach& r : reaching) {
+        for (std::uint32_t b = bandOf[r.lo]; b <= bandOf[r.hi - 1]; ++b) ++result.first[b + 1];
+    }
+    for (std::size_t b = 0; b < nBands; ++b) result.first[b + 1] += result.first[b];
+    result.entries.resize(result.first.back());
+    std::vector<std::size_t> fill(result.first.begin(), result.first.end() - 1);
+    for (std::size_t e = 0; e < reaching.size(); ++e) {
+        const TReach& r = reaching[e];
+        for (std::uint32_t b = bandOf[r.lo]; b <= bandOf[r.hi - 1]; ++b)
+            result.entries[fill[b]++] = static_cast<std::uint32_t>(e);
+    }
+    return result;
 }
 
 } // namespace varnolt

@@ -3,6 +3,7 @@
 #include "terrain/TContourSegment.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace varnolt {
@@ -62,10 +63,25 @@ public:
     void SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
                    std::vector<std::size_t>& starts) const;
 
+    /// The triangles that reach each band of a series of neighbouring bands, so that slicing a
+    /// band passes over its own triangles only, not over every triangle that reaches some level.
+    struct TBandTriangles {
+        std::vector<std::uint32_t> entries; ///< band i: entries[first[i]] up to entries[first[i + 1]]
+        std::vector<std::size_t> first;
+        std::span<const std::uint32_t> Of(std::size_t i) const { return {entries.data() + first[i], first[i + 1] - first[i]}; }
+    };
+    /// Bands [bounds[i], bounds[i + 1]) for i = 0..bounds.size() − 2; bounds ascending, from 0
+    /// to GetLevelCount(). One pass over the triangles that reach a level.
+    TBandTriangles IndexBands(const std::vector<std::size_t>& bounds) const;
+    /// As SliceBand, passing only over the triangles of the band (IndexBands(...).Of(band)).
+    void SliceBand(std::size_t kBegin, std::size_t kEnd, std::span<const std::uint32_t> bandTriangles,
+                   std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts) const;
+
 private:
-    /// Calls emit(k, segment) for every segment of levels kBegin..kEnd−1, in triangle order.
-    template <class TEmit>
-    void ForEachSegment(std::size_t kBegin, std::size_t kEnd, TEmit&& emit) const;
+    /// Calls emit(k, segment) for every segment of levels kBegin..kEnd−1, in triangle order,
+    /// taking the reaching triangles at the positions `at` gives (at(i) for i < dCount).
+    template <class TAt, class TEmit>
+    void ForEachSegment(std::size_t kBegin, std::size_t kEnd, std::size_t dCount, TAt&& at, TEmit&& emit) const;
 
     /// A triangle that reaches levels [lo, hi).
     struct TReach {

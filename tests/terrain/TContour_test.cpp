@@ -162,6 +162,40 @@ TEST(TContourSlicer, MasterLevelsAreRoundMultiplesOfTheHighlightInterval)
     }
 }
 
+// Slicing a band over its own triangles (IndexBands) gives each level the same segments in the
+// same order as a pass over every triangle, whatever the cuts: single-level bands, a band of
+// all levels, and cuts that steep triangles (crossed by many 2 m levels) straddle.
+TEST(TContourSlicer, ABandSlicedOverItsOwnTrianglesGivesTheSameSegments)
+{
+    const TMeshBuilder& mesh = MountWashington();
+    ASSERT_GT(mesh.GetTriangleCount(), 0) << "tile fixture missing";
+    const TContourSlicer slicer = SlicerOf(mesh, 2.0);
+    const std::size_t K = slicer.GetLevelCount();
+    ASSERT_GT(K, 20U);
+    auto same = [](const TContourSegment& a, const TContourSegment& b) {
+        return a.dIdA == b.dIdA && a.dIdB == b.dIdB && a.ptA.fX == b.ptA.fX && a.ptA.fY == b.ptA.fY && a.ptB.fX == b.ptB.fX &&
+               a.ptB.fY == b.ptB.fY && a.ptA.fZ == b.ptA.fZ;
+    };
+    const std::vector<std::vector<std::size_t>> cuts = {
+        {0, K}, {0, 1, 2, 3, K}, {0, K / 3, K / 3 + 1, 2 * K / 3, K}, {0, K - 1, K}};
+    for (const auto& bounds : cuts) {
+        const TContourSlicer::TBandTriangles index = slicer.IndexBands(bounds);
+        std::vector<TContourSegment> flat;
+        std::vector<std::size_t> starts;
+        for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+            slicer.SliceBand(bounds[b], bounds[b + 1], index.Of(b), flat, starts);
+            for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) {
+                SCOPED_TRACE(::testing::Message() << "band " << b << " of " << bounds.size() - 1 << ", level " << k);
+                std::vector<TContourSegment> all;
+                slicer.SliceLevel(k, all);
+                const std::size_t i = k - bounds[b];
+                ASSERT_EQ(starts[i + 1] - starts[i], all.size());
+                for (std::size_t s = 0; s < all.size(); ++s) ASSERT_TRUE(same(flat[starts[i] + s], all[s])) << "segment " << s;
+            }
+        }
+    }
+}
+
 TEST(TContour, ARisingPlaneGivesOneStraightLinePerLevel)
 {
     const TMeshBuilder& mesh = RisingPlane();
