@@ -36,6 +36,10 @@ bool SyncPath(const std::string& sPath, int dFlags)
     return bOk;
 }
 
+// The stream's buffer, and how much is written between two requests to start the writeback.
+constexpr std::size_t kFileBufferBytes = std::size_t{1} << 20;
+constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
+
 constexpr const char* kPartialInfix = ".partial-";
 constexpr std::size_t kPartialSuffixChars = 6; // the XXXXXX of mkstemp
 
@@ -127,14 +131,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadO
         FMode = 0666 & ~mask;
     }
     FTempPath = name.data();
-    FStream.open(FTempPath, std::ios::binary | std::ios::trunc);
-    if (!FStream) {
-        FError = SystemError("cannot open", FTempPath);
-        std::remove(FTempPath.c_str());
-        FTempPath.clear();
-        ReleaseLock();
-        return;
-    }
+    FBuffer.Open(fd);
     FOpen = true;
 }
 
@@ -145,7 +142,7 @@ TAtomicFileWriter::~TAtomicFileWriter()
 
 void TAtomicFileWriter::Discard()
 {
-    if (FStream.is_open()) FStream.close();
+    FBuffer.Open(-1);
     if (!FTempPath.empty()) std::remove(FTempPath.c_str());
     FTempPath.clear();
     FOpen = false;
@@ -162,14 +159,12 @@ bool TAtomicFileWriter::Commit()
 {
     if (!FOpen) return false;
     FStream.flush();
-    const bool bWritten = static_cast<bool>(FStream);
-    FStream.close();
-    if (!bWritten || FStream.fail()) {
+    if (!FStream || FBuffer.Failed()) {
         FError = "cannot write " + FTarget + " (is the disk full?)";
         Discard();
         return false;
     }
-    if (!SyncPath(FTempPath, O_RDONLY)) {
+    if (::fsync(FLockFd) != 0) {
         FError = SystemError("cannot flush", FTempPath);
         Discard();
         return false;
@@ -187,9 +182,86 @@ bool TAtomicFileWriter::Commit()
     FTempPath.clear();
     FCommitted = true;
     FOpen = false;
+    FBuffer.Open(-1);
     ReleaseLock();
     SyncPath(FolderOf(FTarget), O_RDONLY | O_DIRECTORY); // make the rename itself durable
     return true;
+}
+
+// ---- The new file's buffer ---------------------------------------------------------------
+
+void TAtomicFileWriter::TFileBuffer::Open(int fd)
+{
+    FFd = fd;
+    FFailed = fd < 0;
+    FWritten = 0;
+    FWritebackAt = 0;
+    if (fd >= 0 && FBuffer.empty()) FBuffer.resize(kFileBufferBytes);
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+}
+
+bool TAtomicFileWriter::TFileBuffer::WriteOut(const char* s, std::size_t n)
+{
+    while (n > 0 && !FFailed) {
+        const ssize_t k = ::write(FFd, s, n);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            FFailed = true;
+            break;
+        }
+        s += k;
+        n -= static_cast<std::size_t>(k);
+        FWritten += k;
+    }
+    if (!FFailed && FWritten - FWritebackAt >= kWritebackStep) {
+        // Only a request: the pages go to the disk while writing goes on; a failure shows at
+        // the fsync of the commit.
+        (void)::sync_file_range(FFd, FWritebackAt, FWritten - FWritebackAt, SYNC_FILE_RANGE_WRITE);
+        FWritebackAt = FWritten;
+    }
+    return !FFailed;
+}
+
+bool TAtomicFileWriter::TFileBuffer::Drain()
+{
+    const bool bOk = WriteOut(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+    return bOk;
+}
+
+TAtomicFileWriter::TFileBuffer::int_type TAtomicFileWriter::TFileBuffer::overflow(int_type c)
+{
+    if (!Drain() || FBuffer.empty()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+std::streamsize TAtomicFileWriter::TFileBuffer::xsputn(const char* s, std::streamsize n)
+{
+    if (n <= epptr() - pptr()) {
+        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    if (!Drain()) return 0;
+    if (n < epptr() - pptr()) {
+        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    // A large block goes to the file at once.
+    return WriteOut(s, static_cast<std::size_t>(n)) ? n : 0;
+}
+
+int TAtomicFileWriter::TFileBuffer::sync() { return Drain() ? 0 : -1; }
+
+TAtomicFileWriter::TFileBuffer::pos_type TAtomicFileWriter::TFileBuffer::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                                                 std::ios_base::openmode which)
+{
+    if (off != 0 || dir != std::ios_base::cur || (which & std::ios_base::out) == 0) return pos_type(off_type(-1));
+    return pos_type(off_type(FWritten + (pptr() - pbase())));
 }
 
 } // namespace varnolt

@@ -1,7 +1,10 @@
 #pragma once
 
-#include <fstream>
+#include <cstdint>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace varnolt {
 
@@ -19,6 +22,33 @@ namespace varnolt {
 /// save starts: a save holds an exclusive lock (flock) on its partial file while it runs, so
 /// a partial file whose lock is free belongs to no running save.
 class TAtomicFileWriter {
+    /// The new file's buffer: large blocks go straight to write(2), and after every few MB the
+    /// system is asked to start putting the written pages on the disk (sync_file_range), so
+    /// that the disk works while the rest is still being made and the final fsync finds little
+    /// left to wait for.
+    class TFileBuffer final : public std::streambuf {
+    public:
+        void Open(int fd);
+        /// True when every byte handed over reached the file.
+        bool Failed() const { return FFailed; }
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override;
+        pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+
+    private:
+        bool WriteOut(const char* s, std::size_t n);
+        bool Drain();
+
+        int FFd = -1;
+        bool FFailed = false;
+        std::int64_t FWritten = 0;     ///< bytes written to the file
+        std::int64_t FWritebackAt = 0; ///< bytes whose writeback was started
+        std::vector<char> FBuffer;
+    };
+
 public:
     /// Creates the new file in the target's folder. Check IsOpen.
     explicit TAtomicFileWriter(std::string sTargetPath, bool bReplaceReadOnly = false);
@@ -35,7 +65,7 @@ public:
     /// The file that is replaced: the target, or the end of its chain of symbolic links.
     const std::string& ResolvedTarget() const { return FTarget; }
     /// The binary stream to write to.
-    std::ofstream& Stream() { return FStream; }
+    std::ostream& Stream() { return FStream; }
     /// Flushes, syncs and moves the new file over the target. False (with Error) when any of
     /// it fails; the target then keeps its previous content.
     bool Commit();
@@ -46,13 +76,14 @@ private:
 
     std::string FTarget;
     std::string FTempPath;
-    std::ofstream FStream;
+    TFileBuffer FBuffer;
+    std::ostream FStream{&FBuffer};
     std::string FError;
     bool FOpen = false;
     bool FRefusedReadOnly = false;
     unsigned FMode = 0644; // permission bits the file gets at the commit
     bool FCommitted = false;
-    int FLockFd = -1; // the partial file, locked while this save runs
+    int FLockFd = -1; // the partial file, locked while this save runs; the stream writes to it
 };
 
 } // namespace varnolt
