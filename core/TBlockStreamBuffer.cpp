@@ -51,4 +51,10 @@ std::streamsize TBlockReaderBuffer::xsgetn(char* s, std::streamsize n)
     return done;
 }
 
+std::streamsize TBlockReaderBuffer::showmanyc()
+{
+    const std::int64_t dLeft = FReader.Remaining();
+    return dLeft > 0 ? static_cast<std::streamsize>(dLeft) : -1;
+}
+
 } // namespace varnolt

@@ -34,6 +34,9 @@ public:
 protected:
     int_type underflow() override;
     std::streamsize xsgetn(char* s, std::streamsize n) override;
+    /// What the reader's file still holds, so that a class reading its block can size its
+    /// storage once (istream::rdbuf()->in_avail()).
+    std::streamsize showmanyc() override;
 
 private:
     TBlockReader& FReader;

@@ -6,6 +6,7 @@
 #include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/ContourParameters.h"
+#include "terrain/LargePages.h"
 #include "terrain/TContourLevels.h"
 #include "terrain/TConstrainedTriangulation.h"
 #include "terrain/TContourSlicer.h"
@@ -14,6 +15,7 @@
 #include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <string>
@@ -64,6 +66,76 @@ void SortVerticesByXY(std::vector<TMeshVertex>& vertices)
         sorted[i] = vertices[static_cast<std::size_t>(order[i])];
     }
     vertices.swap(sorted);
+}
+
+struct TXYZ {
+    double x, y, z;
+};
+
+// An unsigned integer that orders as the double does (−0 taken as +0, so that equal values
+// have equal keys).
+inline std::uint64_t OrderKey(double v)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v + 0.0);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Sorts positions by x, then y, then z: a radix sort of x (stable, in digits of 11 bits, passes
+// whose digit is the same for every position skipped), then each run of equal x by (y, z),
+// then one gather. A grid turned by the projection, or scattered samples, have few equal x, so
+// nearly all the work is the radix passes.
+void SortByXYZ(std::vector<TXYZ>& pts)
+{
+    const std::size_t n = pts.size();
+    if (n < 2) return;
+    struct TItem {
+        std::uint64_t key;
+        std::uint32_t idx;
+    };
+    constexpr unsigned kDigitBits = 11;
+    constexpr unsigned kPasses = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    std::vector<TItem> items;
+    ResizeLarge(items, n);
+    std::vector<std::size_t> count(kPasses * kBuckets, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = OrderKey(pts[i].x);
+        items[i] = {key, static_cast<std::uint32_t>(i)};
+        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
+    }
+    std::vector<TItem> other;
+    ResizeLarge(other, n);
+    for (unsigned p = 0; p < kPasses; ++p) {
+        std::size_t* const start = &count[p * kBuckets];
+        if (start[(items[0].key >> (p * kDigitBits)) & (kBuckets - 1)] == n) continue;
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            const std::size_t c = start[b];
+            start[b] = sum;
+            sum += c;
+        }
+        for (const TItem& it : items) other[start[(it.key >> (p * kDigitBits)) & (kBuckets - 1)]++] = it;
+        items.swap(other);
+    }
+    std::vector<TItem>().swap(other);
+    for (std::size_t b = 0, e = 0; b < n; b = e) {
+        for (e = b + 1; e < n && items[e].key == items[b].key;) ++e;
+        if (e - b < 2) continue;
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(b), items.begin() + static_cast<std::ptrdiff_t>(e),
+                  [&pts](const TItem& l, const TItem& r) {
+                      const TXYZ& a = pts[l.idx];
+                      const TXYZ& c = pts[r.idx];
+                      return a.y != c.y ? a.y < c.y : a.z < c.z;
+                  });
+    }
+    std::vector<TXYZ> sorted;
+    ResizeLarge(sorted, n);
+    constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&pts[items[i + kAhead].idx]);
+        sorted[i] = pts[items[i].idx];
+    }
+    pts.swap(sorted);
 }
 
 inline std::int32_t Percent(double done, double total, double span)
@@ -126,17 +198,11 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 {
     // Sort the positions alone (a third of the records), then drop the records: Build makes
     // them again at its end, which is also when normals and texture coordinates start anew.
-    struct TXYZ {
-        double x, y, z;
-    };
-    std::vector<TXYZ> keys(Vertex.size());
+    std::vector<TXYZ> keys;
+    ResizeLarge(keys, Vertex.size());
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Vertex[i].x, Vertex[i].y, Vertex[i].z};
     std::vector<TMeshVertex>().swap(Vertex);
-    std::sort(keys.begin(), keys.end(), [](const TXYZ& a, const TXYZ& b) {
-        if (a.x != b.x) return a.x < b.x;
-        if (a.y != b.y) return a.y < b.y;
-        return a.z < b.z;
-    });
+    SortByXYZ(keys);
 
     // A position is dropped when a later one in (x, y, z) order lies closer than the duplicate
     // distance in x, in y and in z, so a run of equal samples keeps its last one. Equal x values
@@ -173,9 +239,9 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
         }
     }
     std::vector<std::uint32_t>().swap(runEnd);
-    pos.x.resize(dKept);
-    pos.y.resize(dKept);
-    pos.z.resize(dKept);
+    ResizeLarge(pos.x, dKept);
+    ResizeLarge(pos.y, dKept);
+    ResizeLarge(pos.z, dKept);
     for (std::size_t i = 0, w = 0; i < n; ++i) {
         if (bDuplicate[i]) continue;
         pos.x[w] = keys[i].x;
@@ -189,7 +255,7 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 void TMeshBuilder::RestoreVertices(TPositions& pos)
 {
     std::vector<TMeshVertex>().swap(Vertex);
-    Vertex.resize(pos.size());
+    ResizeLarge(Vertex, pos.size());
     for (std::size_t i = 0; i < pos.size(); ++i) {
         TMeshVertex& v = Vertex[i];
         v.x = pos.x[i];
@@ -357,7 +423,7 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPo
     }
     for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
     std::vector<STriangleIndex>().swap(Triangle);
-    Triangle.resize(static_cast<std::size_t>(nTrg));
+    ResizeLarge(Triangle, static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
         auto c = ccw[static_cast<std::size_t>(t)];
@@ -395,7 +461,8 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
 
     // Bucket the smaller index of every side by its larger one: the buckets come out in
     // ascending order of the larger index, which is the order of the (larger, smaller) keys.
-    std::vector<std::int32_t> smaller(start.back());
+    std::vector<std::int32_t> smaller;
+    ResizeLarge(smaller, start.back());
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         auto put = [&](std::int32_t p, std::int32_t q) {
@@ -412,7 +479,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
 
     // Emit each distinct side once (50..90 %); an abort request ends the list here.
     const auto dKeys = static_cast<std::int32_t>(smaller.size());
-    UniqueEdges.reserve(smaller.size() / 2 + 1);
+    ReserveLarge(UniqueEdges, smaller.size() / 2 + 1);
     std::int32_t k = 0;
     bool bAborted = false;
     for (std::int32_t hi = 1; hi <= dPointCount && !bAborted; ++hi) {
@@ -652,11 +719,23 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     if (nPoints < 0 || nPoints > kMaxPoints || nTrg < 0 || nTrg > kMaxTriangles || nEdges < 0 || nEdges > kMaxUniqueEdges) {
         return false;
     }
-    // Read in slices, so a short stream fails before a count it does not back is allocated whole.
-    auto readArray = [&in](auto& vec, std::int32_t count) {
+    // Each array is read straight into its final storage. When the stream tells how much it
+    // still holds (a file, a memory buffer, a block of a project file) and that covers the
+    // counts, the storage is made once at its full size; otherwise it grows slice by slice, so
+    // that a short stream fails before a count it does not back is allocated whole.
+    const std::int64_t dNeeded = std::int64_t{nPoints} * std::int64_t{sizeof(TMeshVertex)} +
+                                 std::int64_t{nTrg} * std::int64_t{sizeof(STriangle)} +
+                                 std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
+    const bool bBacked = static_cast<std::int64_t>(in.rdbuf()->in_avail()) >= dNeeded;
+    auto readArray = [&in, bBacked](auto& vec, std::int32_t count) {
         using T = typename std::decay_t<decltype(vec)>::value_type;
-        for (std::size_t done = 0; done < static_cast<std::size_t>(count);) {
-            const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(count) - done);
+        const auto total = static_cast<std::size_t>(count);
+        if (bBacked) {
+            ResizeLarge(vec, total);
+            return ReadRaw(in, vec.data(), total * sizeof(T));
+        }
+        for (std::size_t done = 0; done < total;) {
+            const std::size_t n = std::min(kFileSlice, total - done);
             vec.resize(done + n);
             if (!ReadRaw(in, vec.data() + done, n * sizeof(T))) return false;
             done += n;
@@ -666,24 +745,33 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     std::vector<TMeshVertex> vertices;
     std::vector<STriangleIndex> triangles;
     std::vector<SEdgeIndex> edges;
-    auto valid = [nPoints](std::int32_t i) { return i >= 1 && i <= nPoints; };
+    // Indices are 1..nPoints: one unsigned comparison of index − 1 per index.
+    const auto dLimit = static_cast<std::uint32_t>(nPoints);
+    auto valid = [dLimit](std::int32_t i) { return static_cast<std::uint32_t>(i) - 1U < dLimit; };
     if (!readArray(vertices, nPoints)) return false;
-    std::vector<STriangle> records;
-    for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
-        const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
-        records.resize(n);
-        if (!ReadRaw(in, records.data(), n * sizeof(STriangle))) return false;
-        for (const STriangle& t : records) {
-            if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) return false;
-            triangles.push_back({t.vv0, t.vv1, t.vv2});
+    {
+        // The file's triangle records carry a circumcircle cache the model does not keep: they
+        // pass through a buffer of a few MB and only their indices are stored.
+        if (bBacked) ReserveLarge(triangles, static_cast<std::size_t>(nTrg));
+        std::vector<STriangle> records(std::min(kFileSlice, static_cast<std::size_t>(nTrg)));
+        for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
+            const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
+            if (!ReadRaw(in, records.data(), n * sizeof(STriangle))) return false;
+            bool bOk = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                const STriangle& t = records[i];
+                bOk &= valid(t.vv0) & valid(t.vv1) & valid(t.vv2);
+                triangles.push_back({t.vv0, t.vv1, t.vv2});
+            }
+            if (!bOk) return false;
+            done += n;
         }
-        done += n;
     }
-    triangles.shrink_to_fit();
+    if (!bBacked) triangles.shrink_to_fit();
     if (!readArray(edges, nEdges)) return false;
-    for (const SEdgeIndex& e : edges) {
-        if (!valid(e.dIdx1) || !valid(e.dIdx2)) return false;
-    }
+    bool bEdgesOk = true;
+    for (const SEdgeIndex& e : edges) bEdgesOk &= valid(e.dIdx1) & valid(e.dIdx2);
+    if (!bEdgesOk) return false;
     Vertex.swap(vertices);
     Triangle.swap(triangles);
     UniqueEdges.swap(edges);
