@@ -18,7 +18,9 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <new>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace varnolt {
@@ -32,6 +34,9 @@ constexpr double kAddPointTolerance = 1e-6;
 constexpr double kNormalEpsilon = 1e-5;
 // Records read or written per step of the project-file block.
 constexpr std::size_t kFileSlice = std::size_t{1} << 16;
+// From this many bytes of model on, loading makes the triangle and edge arrays on a second
+// thread while it reads the vertices.
+constexpr std::int64_t kPrepareInParallelFrom = std::int64_t{8} << 20;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
@@ -745,14 +750,36 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     std::vector<TMeshVertex> vertices;
     std::vector<STriangleIndex> triangles;
     std::vector<SEdgeIndex> edges;
+    // Fresh memory costs the system a page fault and a cleared page per page, which on a
+    // large model takes longer than reading the bytes. When both arrays after the vertices are
+    // backed by the stream, a second thread makes them (and so takes their pages) while this
+    // one reads the vertices. Should it fail, the arrays are made here afterwards.
+    std::thread prepare;
+    struct TJoin {
+        std::thread& t;
+        ~TJoin()
+        {
+            if (t.joinable()) t.join();
+        }
+    } joinPrepare{prepare};
+    if (bBacked && dNeeded >= kPrepareInParallelFrom) {
+        prepare = std::thread([&triangles, &edges, nTrg, nEdges] {
+            try {
+                ResizeLarge(triangles, static_cast<std::size_t>(nTrg));
+                ResizeLarge(edges, static_cast<std::size_t>(nEdges));
+            } catch (const std::bad_alloc&) { // made again on the reading thread, which reports it
+            }
+        });
+    }
     // Indices are 1..nPoints: one unsigned comparison of index − 1 per index.
     const auto dLimit = static_cast<std::uint32_t>(nPoints);
     auto valid = [dLimit](std::int32_t i) { return static_cast<std::uint32_t>(i) - 1U < dLimit; };
     if (!readArray(vertices, nPoints)) return false;
+    if (prepare.joinable()) prepare.join();
     {
         // The file's triangle records carry a circumcircle cache the model does not keep: they
         // pass through a buffer of a few MB and only their indices are stored.
-        if (bBacked) ReserveLarge(triangles, static_cast<std::size_t>(nTrg));
+        if (bBacked) ResizeLarge(triangles, static_cast<std::size_t>(nTrg));
         std::vector<STriangle> records(std::min(kFileSlice, static_cast<std::size_t>(nTrg)));
         for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
             const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
@@ -761,7 +788,11 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
             for (std::size_t i = 0; i < n; ++i) {
                 const STriangle& t = records[i];
                 bOk &= valid(t.vv0) & valid(t.vv1) & valid(t.vv2);
-                triangles.push_back({t.vv0, t.vv1, t.vv2});
+                if (bBacked) {
+                    triangles[done + i] = {t.vv0, t.vv1, t.vv2};
+                } else {
+                    triangles.push_back({t.vv0, t.vv1, t.vv2});
+                }
             }
             if (!bOk) return false;
             done += n;
