@@ -1,6 +1,5 @@
 #include "terrain/TDelaunayTriangulator.h"
 
-#include "terrain/LargePages.h"
 #include "terrain/TRobustPredicates.h"
 
 #include <algorithm>
@@ -115,8 +114,7 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
     constexpr unsigned kKeyBits = 2 * kHilbertBits + 5;
     static_assert(kLastRound < 32 && kKeyBits <= 32);
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
-    std::vector<std::uint64_t> items;
-    ResizeLarge(items, n);
+    std::vector<std::uint64_t> items(n);
     for (std::size_t i = 0; i < n; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
@@ -140,8 +138,7 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
     for (const std::uint64_t item : items) {
         for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((item >> (32 + p * kDigitBits)) & (kBuckets - 1))];
     }
-    std::vector<std::uint64_t> sorted;
-    ResizeLarge(sorted, n);
+    std::vector<std::uint64_t> sorted(n);
     for (unsigned p = 0; p < kPasses; ++p) {
         std::size_t* const start = &count[p * kBuckets];
         std::size_t sum = 0;
@@ -344,7 +341,7 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     triangles.clear();
     // Points without a finite position stay out of the triangulation.
     order.clear();
-    ReserveLarge(order, std::min(x.size(), y.size()));
+    order.reserve(std::min(x.size(), y.size()));
     for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
         if (std::isfinite(x[i]) && std::isfinite(y[i])) order.push_back(static_cast<std::int32_t>(i));
     }
@@ -353,7 +350,7 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     dGhost = static_cast<std::int32_t>(n);
 
     InsertionOrder(x, y);
-    ResizeLarge(pt, n + 1);
+    pt.resize(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             __builtin_prefetch(&x[static_cast<std::size_t>(order[i + kAhead])]);
@@ -365,8 +362,7 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
 
     const bool bSeeded = MakeSeed();
     if (bSeeded) {
-        ReserveLarge(tris, 2 * n + 2);
-        ReserveLarge(startAt, n + 1);
+        tris.reserve(2 * n + 2);
         startAt.assign(n + 1, -1);
         for (std::size_t k = 3; k < n; ++k) {
             if (progress && k % kProgressInterval == 0 && !progress(k, n)) {
@@ -397,7 +393,7 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
     // storage not needed for it goes first, so the output does not add to the peak.
     std::vector<std::int32_t>().swap(startAt);
     std::vector<TXY>().swap(pt);
-    ReserveLarge(triangles, tris.size());
+    triangles.reserve(tris.size());
     for (const TTri& t : tris) {
         if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;
         triangles.push_back({order[static_cast<std::size_t>(t.v[0])], order[static_cast<std::size_t>(t.v[1])],

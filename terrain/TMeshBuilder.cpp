@@ -6,7 +6,6 @@
 #include "geometry/IOverlayView.h"
 #include "geometry/TPlaneObject.h"
 #include "terrain/ContourParameters.h"
-#include "terrain/LargePages.h"
 #include "terrain/TContourLevels.h"
 #include "terrain/TConstrainedTriangulation.h"
 #include "terrain/TContourSlicer.h"
@@ -100,16 +99,14 @@ void SortByXYZ(std::vector<TXYZ>& pts)
     constexpr unsigned kDigitBits = 11;
     constexpr unsigned kPasses = (64 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-    std::vector<TItem> items;
-    ResizeLarge(items, n);
+    std::vector<TItem> items(n);
     std::vector<std::size_t> count(kPasses * kBuckets, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t key = OrderKey(pts[i].x);
         items[i] = {key, static_cast<std::uint32_t>(i)};
         for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
     }
-    std::vector<TItem> other;
-    ResizeLarge(other, n);
+    std::vector<TItem> other(n);
     for (unsigned p = 0; p < kPasses; ++p) {
         std::size_t* const start = &count[p * kBuckets];
         if (start[(items[0].key >> (p * kDigitBits)) & (kBuckets - 1)] == n) continue;
@@ -133,8 +130,7 @@ void SortByXYZ(std::vector<TXYZ>& pts)
                       return a.y != c.y ? a.y < c.y : a.z < c.z;
                   });
     }
-    std::vector<TXYZ> sorted;
-    ResizeLarge(sorted, n);
+    std::vector<TXYZ> sorted(n);
     constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(&pts[items[i + kAhead].idx]);
@@ -203,8 +199,7 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 {
     // Sort the positions alone (a third of the records), then drop the records: Build makes
     // them again at its end, which is also when normals and texture coordinates start anew.
-    std::vector<TXYZ> keys;
-    ResizeLarge(keys, Vertex.size());
+    std::vector<TXYZ> keys(Vertex.size());
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Vertex[i].x, Vertex[i].y, Vertex[i].z};
     std::vector<TMeshVertex>().swap(Vertex);
     SortByXYZ(keys);
@@ -244,9 +239,9 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
         }
     }
     std::vector<std::uint32_t>().swap(runEnd);
-    ResizeLarge(pos.x, dKept);
-    ResizeLarge(pos.y, dKept);
-    ResizeLarge(pos.z, dKept);
+    pos.x.resize(dKept);
+    pos.y.resize(dKept);
+    pos.z.resize(dKept);
     for (std::size_t i = 0, w = 0; i < n; ++i) {
         if (bDuplicate[i]) continue;
         pos.x[w] = keys[i].x;
@@ -260,7 +255,7 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 void TMeshBuilder::RestoreVertices(TPositions& pos)
 {
     std::vector<TMeshVertex>().swap(Vertex);
-    ResizeLarge(Vertex, pos.size());
+    Vertex.resize(pos.size());
     for (std::size_t i = 0; i < pos.size(); ++i) {
         TMeshVertex& v = Vertex[i];
         v.x = pos.x[i];
@@ -428,7 +423,7 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPo
     }
     for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
     std::vector<STriangleIndex>().swap(Triangle);
-    ResizeLarge(Triangle, static_cast<std::size_t>(nTrg));
+    Triangle.resize(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
         auto c = ccw[static_cast<std::size_t>(t)];
@@ -466,8 +461,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
 
     // Bucket the smaller index of every side by its larger one: the buckets come out in
     // ascending order of the larger index, which is the order of the (larger, smaller) keys.
-    std::vector<std::int32_t> smaller;
-    ResizeLarge(smaller, start.back());
+    std::vector<std::int32_t> smaller(start.back());
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         auto put = [&](std::int32_t p, std::int32_t q) {
@@ -484,7 +478,7 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
 
     // Emit each distinct side once (50..90 %); an abort request ends the list here.
     const auto dKeys = static_cast<std::int32_t>(smaller.size());
-    ReserveLarge(UniqueEdges, smaller.size() / 2 + 1);
+    UniqueEdges.reserve(smaller.size() / 2 + 1);
     std::int32_t k = 0;
     bool bAborted = false;
     for (std::int32_t hi = 1; hi <= dPointCount && !bAborted; ++hi) {
@@ -736,7 +730,7 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
         using T = typename std::decay_t<decltype(vec)>::value_type;
         const auto total = static_cast<std::size_t>(count);
         if (bBacked) {
-            ResizeLarge(vec, total);
+            vec.resize(total);
             return ReadRaw(in, vec.data(), total * sizeof(T));
         }
         for (std::size_t done = 0; done < total;) {
@@ -765,8 +759,8 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     if (bBacked && dNeeded >= kPrepareInParallelFrom) {
         prepare = std::thread([&triangles, &edges, nTrg, nEdges] {
             try {
-                ResizeLarge(triangles, static_cast<std::size_t>(nTrg));
-                ResizeLarge(edges, static_cast<std::size_t>(nEdges));
+                triangles.resize(static_cast<std::size_t>(nTrg));
+                edges.resize(static_cast<std::size_t>(nEdges));
             } catch (const std::bad_alloc&) { // made again on the reading thread, which reports it
             }
         });
@@ -779,7 +773,7 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     {
         // The file's triangle records carry a circumcircle cache the model does not keep: they
         // pass through a buffer of a few MB and only their indices are stored.
-        if (bBacked) ResizeLarge(triangles, static_cast<std::size_t>(nTrg));
+        if (bBacked) triangles.resize(static_cast<std::size_t>(nTrg));
         std::vector<STriangle> records(std::min(kFileSlice, static_cast<std::size_t>(nTrg)));
         for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
             const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
