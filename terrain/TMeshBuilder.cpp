@@ -120,15 +120,23 @@ void SortByXYZ(std::vector<TXYZ>& pts)
         items.swap(other);
     }
     std::vector<TItem>().swap(other);
+    // Runs of equal x (the columns of a grid in plane metres) are sorted by (y, z) on keys
+    // copied out, so that the comparisons read contiguous memory.
+    struct TRunKey {
+        std::uint64_t y, z;
+        std::uint32_t idx;
+    };
+    std::vector<TRunKey> run;
     for (std::size_t b = 0, e = 0; b < n; b = e) {
         for (e = b + 1; e < n && items[e].key == items[b].key;) ++e;
         if (e - b < 2) continue;
-        std::sort(items.begin() + static_cast<std::ptrdiff_t>(b), items.begin() + static_cast<std::ptrdiff_t>(e),
-                  [&pts](const TItem& l, const TItem& r) {
-                      const TXYZ& a = pts[l.idx];
-                      const TXYZ& c = pts[r.idx];
-                      return a.y != c.y ? a.y < c.y : a.z < c.z;
-                  });
+        run.clear();
+        for (std::size_t i = b; i < e; ++i) {
+            const TXYZ& p = pts[items[i].idx];
+            run.push_back({OrderKey(p.y), OrderKey(p.z), items[i].idx});
+        }
+        std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) { return l.y != r.y ? l.y < r.y : l.z < r.z; });
+        for (std::size_t i = b; i < e; ++i) items[i].idx = run[i - b].idx;
     }
     std::vector<TXYZ> sorted(n);
     constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
