@@ -186,6 +186,14 @@ struct TSurveyViewPainter::TContourIndex {
     std::vector<TRun> runs;
     std::vector<TFloatPoint2D> points;
     std::vector<float> thinning;
+    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: vertex numbers, run
+    /// after run (run r from runStart[r]), so that a coarse frame reads only what it may draw.
+    static constexpr float kCoarseFrom = 0.5F;
+    struct TCoarse {
+        float fThin = 0.0F;
+        std::vector<std::uint32_t> kept, runStart;
+    };
+    std::vector<TCoarse> coarse;
 
     static std::size_t VertexCount(const TPolylineManager& contours)
     {
@@ -264,6 +272,19 @@ struct TSurveyViewPainter::TContourIndex {
                 stack.push_back({span.i, kMax, fKeep});
                 stack.push_back({kMax, span.j, fKeep});
             }
+        }
+        for (float fThin = kCoarseFrom; fThin < 4096.0F; fThin *= 2.0F) {
+            TCoarse level;
+            level.fThin = fThin;
+            for (const TRun& run : index->runs) {
+                level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
+                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k)
+                    if (index->thinning[k] >= fThin) level.kept.push_back(k);
+            }
+            level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
+            const std::size_t dKept = level.kept.size();
+            index->coarse.push_back(std::move(level));
+            if (dKept <= 2 * index->runs.size()) break; // only the ends are left
         }
         return index;
     }
@@ -446,7 +467,12 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
         batch.clear();
     };
     bool bPenSet = false, bMasterPen = false;
-    for (const auto& run : index->runs) {
+    // The coarsest copy that still holds every vertex this frame keeps.
+    const TContourIndex::TCoarse* pLevel = nullptr;
+    for (const auto& level : index->coarse)
+        if (level.fThin <= fThin) pLevel = &level;
+    for (std::size_t r = 0; r < index->runs.size(); ++r) {
+        const auto& run = index->runs[r];
         if (!meets(run.box) || std::max(run.box.fX1 - run.box.fX0, run.box.fY1 - run.box.fY0) < z) continue;
         if (!bPenSet || run.bHighlight != bMasterPen) {
             flush();
@@ -457,7 +483,12 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
         const TFloatPoint2D* pFrom = &index->points[run.dFirst];
         TPaintSegment s;
         bool bFromPlaced = false;
-        for (std::uint32_t i = run.dFirst + 1; i < run.dFirst + run.dCount; ++i) {
+        // Vertex numbers from the coarse copy, or all of the run.
+        const std::uint32_t* pKept = pLevel != nullptr ? pLevel->kept.data() : nullptr;
+        const std::uint32_t from = pLevel != nullptr ? pLevel->runStart[r] + 1 : run.dFirst + 1;
+        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
+        for (std::uint32_t j = from; j < to; ++j) {
+            const std::uint32_t i = pKept != nullptr ? pKept[j] : j;
             if (index->thinning[i] < fThin) continue;
             const TFloatPoint2D& p = index->points[i];
             const bool bOutside =
