@@ -90,11 +90,14 @@ struct TSurveyViewPainter::TEdgeIndex {
 };
 
 // Each edge lays its length as ink into the cells it crosses (long edges in pieces of at most
-// a cell, each piece into the cell of its middle). The cell is about the mean spacing of the
-// points, with at most kMaxCellsPerSide cells a side; a cell's density is its ink over its area,
+// a cell, each piece into the cell of its middle). The cell is kSpacingsPerCell mean spacings
+// of the points, with at most kMaxCellsPerSide cells a side; a cell's density is its ink over its area,
 // in image pixels of line per image pixel of area.
 struct TSurveyViewPainter::TInkRaster {
     static constexpr float kMaxCellsPerSide = 2048.0F;
+    /// A cell spans a few point spacings, so that a regular grid of points does not beat
+    /// against the cells (bands of more and less ink).
+    static constexpr float kSpacingsPerCell = 4.0F;
 
     struct TLevel {
         float fCell = 1.0F;
@@ -123,7 +126,7 @@ struct TSurveyViewPainter::TInkRaster {
         const float w = xMax - xMin, h = yMax - yMin;
         const float fSpacing = std::sqrt(std::max(w * h, 1.0F) / static_cast<float>(std::max(dPoints, 1)));
         TLevel base;
-        base.fCell = std::max({fSpacing, w / kMaxCellsPerSide, h / kMaxCellsPerSide, 1e-3F});
+        base.fCell = std::max({kSpacingsPerCell * fSpacing, w / kMaxCellsPerSide, h / kMaxCellsPerSide, 1e-3F});
         base.nX = static_cast<std::int32_t>(std::floor(w / base.fCell)) + 1;
         base.nY = static_cast<std::int32_t>(std::floor(h / base.fCell)) + 1;
         base.density.assign(static_cast<std::size_t>(base.nX) * static_cast<std::size_t>(base.nY), 0.0F);
@@ -402,19 +405,30 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     const TInkRaster::TLevel& level = ink.levels[k];
 
     // The cell under each window column and row (-1: off the raster).
-    const auto cells = [&](std::int32_t n, const auto& imageAt, float fFrom, std::int32_t nCells) {
-        std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+    // Per window column and row: the two cells whose centres enclose the pixel's centre and
+    // the weight of the second (clamped at the raster's outer cells), or cell -1 off the raster.
+    struct TTap {
+        std::int32_t c0 = -1, c1 = -1;
+        float fW = 0.0F;
+    };
+    const auto taps = [&](std::int32_t n, const auto& imageAt, float fFrom, std::int32_t nCells) {
+        std::vector<TTap> out(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
-            const double c = std::floor((imageAt(i) - fFrom) / level.fCell);
-            out[static_cast<std::size_t>(i)] = c >= 0.0 && c < nCells ? static_cast<std::int32_t>(c) : -1;
+            const double u = (imageAt(i) - fFrom) / level.fCell;
+            if (!(u >= 0.0 && u < nCells)) continue;
+            const double c = std::clamp(std::floor(u - 0.5), 0.0, static_cast<double>(nCells - 1));
+            TTap& t = out[static_cast<std::size_t>(i)];
+            t.c0 = static_cast<std::int32_t>(c);
+            t.c1 = std::min(t.c0 + 1, nCells - 1);
+            t.fW = static_cast<float>(std::clamp(u - 0.5 - c, 0.0, 1.0));
         }
         return out;
     };
-    const std::vector<std::int32_t> cols = cells(
+    const std::vector<TTap> cols = taps(
         dWidth, [&](std::int32_t x) { return origin.X + (x + 0.5) * z; }, ink.fX0, level.nX);
-    const std::vector<std::int32_t> rows = cells(
+    const std::vector<TTap> rows = taps(
         dHeight, [&](std::int32_t y) { return origin.Y - (dHeight - y - 0.5) * z; }, ink.fY0, level.nY);
-    const auto on = [](std::int32_t c) { return c >= 0; };
+    const auto on = [](const TTap& t) { return t.c0 >= 0; };
     const auto x0 = static_cast<std::int32_t>(std::find_if(cols.begin(), cols.end(), on) - cols.begin());
     const auto x1 = static_cast<std::int32_t>(cols.rend() - std::find_if(cols.rbegin(), cols.rend(), on));
     const auto y0 = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
@@ -426,15 +440,21 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     const auto w = static_cast<std::size_t>(x1 - x0);
     std::vector<std::uint8_t> shares(w * static_cast<std::size_t>(y1 - y0), 0);
     const auto fScale = static_cast<float>(255.0 * z);
+    const auto row = [&](std::int32_t c) {
+        return level.density.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(level.nX);
+    };
     for (std::int32_t y = y0; y < y1; ++y) {
-        const std::int32_t cy = rows[static_cast<std::size_t>(y)];
-        if (cy < 0) continue;
-        const float* pRow = level.density.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(level.nX);
+        const TTap& ty = rows[static_cast<std::size_t>(y)];
+        if (ty.c0 < 0) continue;
+        const float* pRow0 = row(ty.c0);
+        const float* pRow1 = row(ty.c1);
         std::uint8_t* out = shares.data() + static_cast<std::size_t>(y - y0) * w;
         for (std::int32_t x = x0; x < x1; ++x) {
-            const std::int32_t cx = cols[static_cast<std::size_t>(x)];
-            if (cx < 0) continue;
-            out[x - x0] = static_cast<std::uint8_t>(std::min(255.0F, pRow[cx] * fScale + 0.5F));
+            const TTap& tx = cols[static_cast<std::size_t>(x)];
+            if (tx.c0 < 0) continue;
+            const float top = pRow0[tx.c0] + tx.fW * (pRow0[tx.c1] - pRow0[tx.c0]);
+            const float bottom = pRow1[tx.c0] + tx.fW * (pRow1[tx.c1] - pRow1[tx.c0]);
+            out[x - x0] = static_cast<std::uint8_t>(std::min(255.0F, (top + ty.fW * (bottom - top)) * fScale + 0.5F));
         }
     }
     DC.BlendShares(shares.data(), static_cast<std::int32_t>(w), x0, y0, x1 - x0, y1 - y0, TMeshBuilder::kEdgeColor);
