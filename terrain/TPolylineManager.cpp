@@ -79,8 +79,6 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
                             const TPixelBox* pVisible) const
 {
     if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
-    const TPaintPen masterPen{{255, 0, 0}, 1};
-    const TPaintPen intermediatePen{{0, 0, 0}, 1};
     const TPaintPen oldPen = DC.GetPen();
     // Consecutive polylines of one pen go to the surface as one batch of lines; the batch is
     // handed over whenever the pen changes, so later lines still cover earlier ones.
@@ -104,7 +102,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
     for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
         if (!bPenSet || pl->bHighlight != bMasterPen) {
             flush();
-            DC.SetPen(pl->bHighlight ? masterPen : intermediatePen);
+            DC.SetPen(pl->bHighlight ? kMasterPen : kIntermediatePen);
             bPenSet = true;
             bMasterPen = pl->bHighlight;
         }

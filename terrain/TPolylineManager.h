@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListLink.h"
+#include "core/ports/IPainter.h"
 #include "geometry/TPoint.h"
 #include "terrain/TPolyline.h"
 
@@ -11,7 +12,6 @@
 namespace varnolt {
 
 class IOverlayView;
-class IPainter;
 class TCoordinateTransformation;
 
 /// A box of image pixels: columns fX0..fX1, rows fY0..fY1.
@@ -22,6 +22,10 @@ struct TPixelBox {
 /// The contour lines of a survey: an owning list of polylines in creation order.
 class TPolylineManager {
 public:
+    /// The pens of master contours (bHighlight) and of the others.
+    static constexpr TPaintPen kMasterPen{{255, 0, 0}, 1};
+    static constexpr TPaintPen kIntermediatePen{{0, 0, 0}, 1};
+
     /// Destroys all polylines.
     void Clear() { PolylineList.RemoveAll(); }
     /// A new empty polyline at the end; the manager owns it.

@@ -89,6 +89,210 @@ struct TSurveyViewPainter::TEdgeIndex {
     std::int32_t CellY(float y) const { return std::clamp(static_cast<std::int32_t>(std::floor((y - fY0) / fCell)), 0, nY - 1); }
 };
 
+// Each edge lays its length as ink into the cells it crosses (long edges in pieces of at most
+// a cell, each piece into the cell of its middle). The cell is kSpacingsPerCell mean spacings
+// of the points, with at most kMaxCellsPerSide cells a side; a cell's density is its ink over its area,
+// in image pixels of line per image pixel of area.
+struct TSurveyViewPainter::TInkRaster {
+    static constexpr float kMaxCellsPerSide = 2048.0F;
+    /// A cell spans a few point spacings, so that a regular grid of points does not beat
+    /// against the cells (bands of more and less ink).
+    static constexpr float kSpacingsPerCell = 4.0F;
+
+    struct TLevel {
+        float fCell = 1.0F;
+        std::int32_t nX = 0, nY = 0;
+        std::vector<float> density;
+    };
+    float fX0 = 0.0F, fY0 = 0.0F; // image pixel of the corner of cell (0, 0), every level
+    std::vector<TLevel> levels;   // level k has cells 2^k times the side of level 0
+
+    static std::shared_ptr<const TInkRaster> Build(const TMeshBuilder& mesh)
+    {
+        const std::int32_t dPoints = mesh.GetPointCount(), dEdges = mesh.GetEdgeCount();
+        float xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;
+        TFloatPoint2D p;
+        for (std::int32_t i = 1; i <= dPoints; ++i) {
+            if (!mesh.GetPixelVertex(i, p) || !std::isfinite(p.fX) || !std::isfinite(p.fY)) continue;
+            xMin = std::min(xMin, p.fX);
+            yMin = std::min(yMin, p.fY);
+            xMax = std::max(xMax, p.fX);
+            yMax = std::max(yMax, p.fY);
+        }
+        if (dEdges <= 0 || !(xMin <= xMax) || !(yMin <= yMax)) return nullptr;
+        auto ink = std::make_shared<TInkRaster>();
+        ink->fX0 = xMin;
+        ink->fY0 = yMin;
+        const float w = xMax - xMin, h = yMax - yMin;
+        const float fSpacing = std::sqrt(std::max(w * h, 1.0F) / static_cast<float>(std::max(dPoints, 1)));
+        TLevel base;
+        base.fCell = std::max({kSpacingsPerCell * fSpacing, w / kMaxCellsPerSide, h / kMaxCellsPerSide, 1e-3F});
+        base.nX = static_cast<std::int32_t>(std::floor(w / base.fCell)) + 1;
+        base.nY = static_cast<std::int32_t>(std::floor(h / base.fCell)) + 1;
+        base.density.assign(static_cast<std::size_t>(base.nX) * static_cast<std::size_t>(base.nY), 0.0F);
+        const float fInv = 1.0F / base.fCell;
+        TFloatPoint2D a, b;
+        for (std::int32_t i = 1; i <= dEdges; ++i) {
+            if (!mesh.GetPixelEdge(i, a, b)) return nullptr;
+            if (!std::isfinite(a.fX) || !std::isfinite(a.fY) || !std::isfinite(b.fX) || !std::isfinite(b.fY)) continue;
+            const float dx = b.fX - a.fX, dy = b.fY - a.fY;
+            const float len = std::sqrt(dx * dx + dy * dy);
+            const std::int32_t pieces = std::max(1, static_cast<std::int32_t>(std::ceil(len * fInv)));
+            const float share = len / static_cast<float>(pieces);
+            for (std::int32_t k = 0; k < pieces; ++k) {
+                const float t = (static_cast<float>(k) + 0.5F) / static_cast<float>(pieces);
+                const auto cx = std::clamp(static_cast<std::int32_t>((a.fX + t * dx - xMin) * fInv), 0, base.nX - 1);
+                const auto cy = std::clamp(static_cast<std::int32_t>((a.fY + t * dy - yMin) * fInv), 0, base.nY - 1);
+                base.density[static_cast<std::size_t>(cy) * static_cast<std::size_t>(base.nX) + static_cast<std::size_t>(cx)] +=
+                    share;
+            }
+        }
+        const float fArea = base.fCell * base.fCell;
+        for (float& d : base.density) d /= fArea;
+        ink->levels.push_back(std::move(base));
+        while (ink->levels.back().nX > 1 || ink->levels.back().nY > 1) {
+            const TLevel& fine = ink->levels.back();
+            TLevel coarse;
+            coarse.fCell = fine.fCell * 2.0F;
+            coarse.nX = (fine.nX + 1) / 2;
+            coarse.nY = (fine.nY + 1) / 2;
+            coarse.density.assign(static_cast<std::size_t>(coarse.nX) * static_cast<std::size_t>(coarse.nY), 0.0F);
+            for (std::int32_t y = 0; y < fine.nY; ++y) {
+                for (std::int32_t x = 0; x < fine.nX; ++x) {
+                    coarse.density[static_cast<std::size_t>(y / 2) * static_cast<std::size_t>(coarse.nX) +
+                                   static_cast<std::size_t>(x / 2)] +=
+                        0.25F * fine.density[static_cast<std::size_t>(y) * static_cast<std::size_t>(fine.nX) +
+                                             static_cast<std::size_t>(x)];
+                }
+            }
+            ink->levels.push_back(std::move(coarse));
+        }
+        return ink;
+    }
+};
+
+// Runs of consecutive placed vertices of each contour line (a vertex without a position ends a
+// run), in list order. A vertex's thinning is the distance at which the recursive split of its
+// piece of run at the farthest vertex from the chord would first leave it out: a frame that
+// thins by t keeps the vertices whose thinning is at least t, which is the same split stopped
+// at t.
+struct TSurveyViewPainter::TContourIndex {
+    struct TRun {
+        std::uint32_t dFirst = 0, dCount = 0;
+        TPixelBox box{};
+        bool bHighlight = false;
+    };
+    static constexpr std::uint32_t kPiece = 256;
+    const TPolylineManager* pContours = nullptr;
+    std::int32_t dPolylines = 0;
+    std::size_t dVertices = 0;
+    std::vector<TRun> runs;
+    std::vector<TFloatPoint2D> points;
+    std::vector<float> thinning;
+    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: vertex numbers, run
+    /// after run (run r from runStart[r]), so that a coarse frame reads only what it may draw.
+    static constexpr float kCoarseFrom = 0.5F;
+    struct TCoarse {
+        float fThin = 0.0F;
+        std::vector<std::uint32_t> kept, runStart;
+    };
+    std::vector<TCoarse> coarse;
+
+    static std::size_t VertexCount(const TPolylineManager& contours)
+    {
+        std::size_t n = 0;
+        for (TPolyline* pl = contours.GetFirstPolyline(); pl != nullptr; pl = contours.GetNextPolyline(pl))
+            n += static_cast<std::size_t>(pl->GetVertexCount());
+        return n;
+    }
+
+    bool Fits(const TPolylineManager& contours) const
+    {
+        return pContours == &contours && dPolylines == contours.GetPolylineCount() && dVertices == VertexCount(contours);
+    }
+
+    static std::shared_ptr<const TContourIndex> Build(const TPolylineManager& contours)
+    {
+        auto index = std::make_shared<TContourIndex>();
+        index->pContours = &contours;
+        index->dPolylines = contours.GetPolylineCount();
+        index->dVertices = VertexCount(contours);
+        index->points.reserve(index->dVertices);
+        const auto close = [&](TRun& run) {
+            run.dCount = static_cast<std::uint32_t>(index->points.size()) - run.dFirst;
+            if (run.dCount >= 2) index->runs.push_back(run);
+            run.dFirst = static_cast<std::uint32_t>(index->points.size());
+            run.box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        };
+        for (TPolyline* pl = contours.GetFirstPolyline(); pl != nullptr; pl = contours.GetNextPolyline(pl)) {
+            TRun run;
+            run.bHighlight = pl->bHighlight;
+            run.dFirst = static_cast<std::uint32_t>(index->points.size());
+            run.box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (TVertex* v = pl->GetFirstVertex(); v != nullptr; v = pl->GetNextVertex(v)) {
+                const TFloatPoint2D& p = v->ptPixelCoords;
+                if (!std::isfinite(p.fX) || !std::isfinite(p.fY)) {
+                    close(run);
+                    continue;
+                }
+                index->points.push_back(p);
+                run.box = {std::min(run.box.fX0, p.fX), std::min(run.box.fY0, p.fY), std::max(run.box.fX1, p.fX),
+                           std::max(run.box.fY1, p.fY)};
+            }
+            close(run);
+        }
+        index->thinning.assign(index->points.size(), INFINITY);
+        struct TSpan {
+            std::uint32_t i, j;
+            float cap;
+        };
+        std::vector<TSpan> stack;
+        for (const TRun& run : index->runs) {
+            // Split in pieces of at most kPiece vertices, whose ends always stay: the cost of a
+            // split is bounded however unevenly a long line divides.
+            for (std::uint32_t i = run.dFirst; i + 1 < run.dFirst + run.dCount; i += kPiece - 1)
+                stack.push_back({i, std::min(i + kPiece - 1, run.dFirst + run.dCount - 1), INFINITY});
+            while (!stack.empty()) {
+                const TSpan span = stack.back();
+                stack.pop_back();
+                if (span.j - span.i < 2) continue;
+                const TFloatPoint2D a = index->points[span.i], b = index->points[span.j];
+                const double dx = double{b.fX} - a.fX, dy = double{b.fY} - a.fY, len2 = dx * dx + dy * dy;
+                double dMax = -1.0;
+                std::uint32_t kMax = span.i + 1;
+                for (std::uint32_t k = span.i + 1; k < span.j; ++k) {
+                    const TFloatPoint2D& p = index->points[k];
+                    const double px = double{p.fX} - a.fX, py = double{p.fY} - a.fY;
+                    const double t = len2 > 0.0 ? std::clamp((px * dx + py * dy) / len2, 0.0, 1.0) : 0.0;
+                    const double ex = px - t * dx, ey = py - t * dy, d = ex * ex + ey * ey;
+                    if (d > dMax) {
+                        dMax = d;
+                        kMax = k;
+                    }
+                }
+                const float fKeep = std::min(span.cap, static_cast<float>(std::sqrt(dMax)));
+                index->thinning[kMax] = fKeep;
+                stack.push_back({span.i, kMax, fKeep});
+                stack.push_back({kMax, span.j, fKeep});
+            }
+        }
+        for (float fThin = kCoarseFrom; fThin < 4096.0F; fThin *= 2.0F) {
+            TCoarse level;
+            level.fThin = fThin;
+            for (const TRun& run : index->runs) {
+                level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
+                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k)
+                    if (index->thinning[k] >= fThin) level.kept.push_back(k);
+            }
+            level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
+            const std::size_t dKept = level.kept.size();
+            index->coarse.push_back(std::move(level));
+            if (dKept <= 2 * index->runs.size()) break; // only the ends are left
+        }
+        return index;
+    }
+};
+
 void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const
 {
     DC.FillHatch(-2, -2, dWidth + 4, dHeight + 4, kBackgroundColor);
@@ -102,10 +306,7 @@ void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t d
     }
     if (bShowZone && Zone != nullptr) Zone->Draw(DC, CoordTrans, View);
     if (bShowTIN && Mesh != nullptr) DrawMesh(DC, dWidth, dHeight);
-    if (bShowCDL && Contours != nullptr) {
-        const TPixelBox visible = VisibleImagePixels(dWidth, dHeight);
-        Contours->Draw(DC, CoordTrans, View, &visible);
-    }
+    if (bShowCDL && Contours != nullptr) DrawContours(DC, dWidth, dHeight);
 }
 
 TPixelBox TSurveyViewPainter::VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const
@@ -131,6 +332,23 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
     const float xEnd = index->fX0 + static_cast<float>(index->nX) * index->fCell;
     const float yEnd = index->fY0 + static_cast<float>(index->nY) * index->fCell;
     const bool bCellsVisible = xHi >= index->fX0 && yHi >= index->fY0 && xLo <= xEnd && yLo <= yEnd;
+
+    if (bCellsVisible && InkRaster) {
+        // The edges filed under the cells the frame reads, and every wide one: more than a
+        // frame can draw line by line, the mesh goes as ink per pixel.
+        std::size_t dReaching = index->wide.size();
+        const std::int32_t cx0 = std::max(0, index->CellX(xLo) - TEdgeIndex::kReach), cx1 = index->CellX(xHi);
+        const std::int32_t cy0 = std::max(0, index->CellY(yLo) - TEdgeIndex::kReach), cy1 = index->CellY(yHi);
+        for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
+            const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(index->nX);
+            dReaching +=
+                index->cellStart[row + static_cast<std::size_t>(cx1) + 1] - index->cellStart[row + static_cast<std::size_t>(cx0)];
+        }
+        if (dReaching > dMaxFrameEdges) {
+            DrawMeshInk(DC, *InkRaster, dWidth, dHeight);
+            return;
+        }
+    }
 
     const TPaintPen oldPen = DC.GetPen();
     DC.SetPen({TMeshBuilder::kEdgeColor, 1});
@@ -173,6 +391,149 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
     DC.SetPen(oldPen);
 }
 
+void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const
+{
+    if (dWidth <= 0 || dHeight <= 0) return;
+    // Window pixel (x, y) has its centre at image pixel (x0 + (x + ½) z, y0 - (dHeight - y - ½) z).
+    const double z = View->GetZoomFactor();
+    const TPoint origin = View->GetImgPixelCoord(0, dHeight);
+    // The finest level whose cells are no smaller than a window pixel (the finest there is
+    // when a pixel is smaller than its cells).
+    std::size_t k = 0;
+    while (k + 1 < ink.levels.size() && ink.levels[k].fCell < z) ++k;
+    if (k > 0 && ink.levels[k].fCell > z && ink.levels[k - 1].fCell >= z / 2.0) --k;
+    const TInkRaster::TLevel& level = ink.levels[k];
+
+    // The cell under each window column and row (-1: off the raster).
+    // Per window column and row: the two cells whose centres enclose the pixel's centre and
+    // the weight of the second (clamped at the raster's outer cells), or cell -1 off the raster.
+    struct TTap {
+        std::int32_t c0 = -1, c1 = -1;
+        float fW = 0.0F;
+    };
+    const auto taps = [&](std::int32_t n, const auto& imageAt, float fFrom, std::int32_t nCells) {
+        std::vector<TTap> out(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double u = (imageAt(i) - fFrom) / level.fCell;
+            if (!(u >= 0.0 && u < nCells)) continue;
+            const double c = std::clamp(std::floor(u - 0.5), 0.0, static_cast<double>(nCells - 1));
+            TTap& t = out[static_cast<std::size_t>(i)];
+            t.c0 = static_cast<std::int32_t>(c);
+            t.c1 = std::min(t.c0 + 1, nCells - 1);
+            t.fW = static_cast<float>(std::clamp(u - 0.5 - c, 0.0, 1.0));
+        }
+        return out;
+    };
+    const std::vector<TTap> cols = taps(
+        dWidth, [&](std::int32_t x) { return origin.X + (x + 0.5) * z; }, ink.fX0, level.nX);
+    const std::vector<TTap> rows = taps(
+        dHeight, [&](std::int32_t y) { return origin.Y - (dHeight - y - 0.5) * z; }, ink.fY0, level.nY);
+    const auto on = [](const TTap& t) { return t.c0 >= 0; };
+    const auto x0 = static_cast<std::int32_t>(std::find_if(cols.begin(), cols.end(), on) - cols.begin());
+    const auto x1 = static_cast<std::int32_t>(cols.rend() - std::find_if(cols.rbegin(), cols.rend(), on));
+    const auto y0 = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
+    const auto y1 = static_cast<std::int32_t>(rows.rend() - std::find_if(rows.rbegin(), rows.rend(), on));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // A line one window pixel wide covers its length in window pixels: per window pixel the
+    // ink is the density times z.
+    const auto w = static_cast<std::size_t>(x1 - x0);
+    std::vector<std::uint8_t> shares(w * static_cast<std::size_t>(y1 - y0), 0);
+    const auto fScale = static_cast<float>(255.0 * z);
+    const auto row = [&](std::int32_t c) {
+        return level.density.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(level.nX);
+    };
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const TTap& ty = rows[static_cast<std::size_t>(y)];
+        if (ty.c0 < 0) continue;
+        const float* pRow0 = row(ty.c0);
+        const float* pRow1 = row(ty.c1);
+        std::uint8_t* out = shares.data() + static_cast<std::size_t>(y - y0) * w;
+        for (std::int32_t x = x0; x < x1; ++x) {
+            const TTap& tx = cols[static_cast<std::size_t>(x)];
+            if (tx.c0 < 0) continue;
+            const float top = pRow0[tx.c0] + tx.fW * (pRow0[tx.c1] - pRow0[tx.c0]);
+            const float bottom = pRow1[tx.c0] + tx.fW * (pRow1[tx.c1] - pRow1[tx.c0]);
+            out[x - x0] = static_cast<std::uint8_t>(std::min(255.0F, (top + ty.fW * (bottom - top)) * fScale + 0.5F));
+        }
+    }
+    DC.BlendShares(shares.data(), static_cast<std::int32_t>(w), x0, y0, x1 - x0, y1 - y0, TMeshBuilder::kEdgeColor);
+}
+
+void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const
+{
+    const TPixelBox visible = VisibleImagePixels(dWidth, dHeight);
+    const std::shared_ptr<const TContourIndex> index = ContourIndex;
+    const auto meets = [&visible](const TPixelBox& b) {
+        return b.fX1 >= visible.fX0 && b.fX0 <= visible.fX1 && b.fY1 >= visible.fY0 && b.fY0 <= visible.fY1;
+    };
+    std::size_t dReaching = 0;
+    if (index && index->Fits(*Contours) && CoordTrans != nullptr && View->HasGeoreference()) {
+        for (const auto& run : index->runs) dReaching += meets(run.box) ? run.dCount : 0;
+    }
+    if (dReaching <= dMaxFrameContourVertices) {
+        Contours->Draw(DC, CoordTrans, View, &visible);
+        return;
+    }
+
+    const auto z = static_cast<float>(View->GetZoomFactor());
+    const float fThin = static_cast<float>(kThinPixels) * z;
+    const TPaintPen oldPen = DC.GetPen();
+    constexpr std::size_t kBatch = 4096;
+    std::vector<TPaintSegment> batch;
+    batch.reserve(kBatch);
+    const auto flush = [&] {
+        if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
+        batch.clear();
+    };
+    bool bPenSet = false, bMasterPen = false;
+    // The coarsest copy that still holds every vertex this frame keeps.
+    const TContourIndex::TCoarse* pLevel = nullptr;
+    for (const auto& level : index->coarse)
+        if (level.fThin <= fThin) pLevel = &level;
+    for (std::size_t r = 0; r < index->runs.size(); ++r) {
+        const auto& run = index->runs[r];
+        if (!meets(run.box) || std::max(run.box.fX1 - run.box.fX0, run.box.fY1 - run.box.fY0) < z) continue;
+        if (!bPenSet || run.bHighlight != bMasterPen) {
+            flush();
+            DC.SetPen(run.bHighlight ? TPolylineManager::kMasterPen : TPolylineManager::kIntermediatePen);
+            bPenSet = true;
+            bMasterPen = run.bHighlight;
+        }
+        const TFloatPoint2D* pFrom = &index->points[run.dFirst];
+        TPaintSegment s;
+        bool bFromPlaced = false;
+        // Vertex numbers from the coarse copy, or all of the run.
+        const std::uint32_t* pKept = pLevel != nullptr ? pLevel->kept.data() : nullptr;
+        const std::uint32_t from = pLevel != nullptr ? pLevel->runStart[r] + 1 : run.dFirst + 1;
+        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
+        for (std::uint32_t j = from; j < to; ++j) {
+            const std::uint32_t i = pKept != nullptr ? pKept[j] : j;
+            if (index->thinning[i] < fThin) continue;
+            const TFloatPoint2D& p = index->points[i];
+            const bool bOutside =
+                (pFrom->fX < visible.fX0 && p.fX < visible.fX0) || (pFrom->fX > visible.fX1 && p.fX > visible.fX1) ||
+                (pFrom->fY < visible.fY0 && p.fY < visible.fY0) || (pFrom->fY > visible.fY1 && p.fY > visible.fY1);
+            if (bOutside) {
+                pFrom = &p;
+                bFromPlaced = false;
+                continue;
+            }
+            if (!bFromPlaced) View->ImagePixelToWindow(pFrom->fX, pFrom->fY, s.X1, s.Y1);
+            View->ImagePixelToWindow(p.fX, p.fY, s.X2, s.Y2);
+            pFrom = &p;
+            bFromPlaced = true;
+            if (s.X1 == s.X2 && s.Y1 == s.Y2) continue; // within one pixel: the line goes on from here
+            batch.push_back(s);
+            if (batch.size() == kBatch) flush();
+            s.X1 = s.X2;
+            s.Y1 = s.Y2;
+        }
+    }
+    flush();
+    DC.SetPen(oldPen);
+}
+
 void TSurveyViewPainter::RefreshPixelCaches() const
 {
     if (View == nullptr) return;
@@ -180,7 +541,9 @@ void TSurveyViewPainter::RefreshPixelCaches() const
     if (Mesh != nullptr) {
         Mesh->CalcPixelCoords(CoordTrans, View);
         EdgeIndex = TEdgeIndex::Build(*Mesh);
+        InkRaster = EdgeIndex ? TInkRaster::Build(*Mesh) : nullptr;
     }
+    if (Contours != nullptr) ContourIndex = TContourIndex::Build(*Contours);
 }
 
 } // namespace varnolt

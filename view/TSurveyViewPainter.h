@@ -3,6 +3,7 @@
 #include "core/ports/IPainter.h"
 #include "terrain/TPolylineManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -35,26 +36,48 @@ public:
     bool bShowTIN = true;
     bool bShowCDL = true;
 
+    /// Level of detail. A frame where more mesh edges than dMaxFrameEdges can reach the window
+    /// draws the mesh as the share of each pixel its edges cover (tinting the pixel towards the
+    /// edge colour) instead of edge by edge; one where more contour vertices than
+    /// dMaxFrameContourVertices can reach the window leaves out the vertices within
+    /// kThinPixels of the line their kept neighbours draw, and the lines no wider or taller than
+    /// a pixel.
+    std::size_t dMaxFrameEdges = 250000;
+    std::size_t dMaxFrameContourVertices = 250000;
+    static constexpr double kThinPixels = 0.5;
+
     /// Paints a client area of dWidth × dHeight pixels. The background rectangle reaches two
     /// pixels beyond every edge so that its outline is never visible.
     void Paint(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
 
     /// Recomputes the pixel caches of the contour lines and the mesh for the view's current
-    /// image, and the index of the mesh edges by place; run after the image or the survey data
-    /// changed. Copies of the painter share the index.
+    /// image, the index of the mesh edges by place, their ink raster and the thinning of the
+    /// contour lines; run after the image or the survey data changed. Copies of the painter
+    /// share these.
     void RefreshPixelCaches() const;
 
 private:
     /// The mesh edges bucketed by square cells of image pixels, so that a frame reads only
     /// the edges near the window.
     struct TEdgeIndex;
+    /// The ink of the mesh edges per square cell of image pixels, with coarser copies (each
+    /// cell the mean of four), for frames whose edges are too many and too fine to draw.
+    struct TInkRaster;
+    /// The contour lines as runs of placed vertices, each vertex with the largest thinning
+    /// (image pixels) at which it stays.
+    struct TContourIndex;
     /// Draws the mesh edges that can reach the window (all of them, as the mesh does, while
-    /// the index does not match the mesh).
+    /// the index does not match the mesh), or their ink per pixel when they are too many.
     void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
+    void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const;
+    /// Draws the contour lines that can reach the window, thinned when they are too many.
+    void DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
     /// The image pixels a client area of dWidth × dHeight shows, with a pixel to spare.
     TPixelBox VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const;
 
     mutable std::shared_ptr<const TEdgeIndex> EdgeIndex;
+    mutable std::shared_ptr<const TInkRaster> InkRaster;
+    mutable std::shared_ptr<const TContourIndex> ContourIndex;
 };
 
 } // namespace varnolt

@@ -98,4 +98,23 @@ void TQtPainter::StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft
     FPainter.restore();
 }
 
+void TQtPainter::BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop,
+                             std::int32_t dWidth, std::int32_t dHeight, const TPaintColor& color)
+{
+    if (pShares == nullptr || dWidth <= 0 || dHeight <= 0) return;
+    // The colour with each pixel's share as its opacity, premultiplied, drawn over the surface.
+    QRgb tints[256];
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        tints[a] = (a << 24) | (((color.Red * a + 127) / 255) << 16) | (((color.Green * a + 127) / 255) << 8) |
+                   ((color.Blue * a + 127) / 255);
+    }
+    QImage tint(dWidth, dHeight, QImage::Format_ARGB32_Premultiplied);
+    for (std::int32_t y = 0; y < dHeight; ++y) {
+        const std::uint8_t* share = pShares + static_cast<std::ptrdiff_t>(y) * dPitch;
+        auto* out = reinterpret_cast<QRgb*>(tint.scanLine(y));
+        for (std::int32_t x = 0; x < dWidth; ++x) out[x] = tints[share[x]];
+    }
+    FPainter.drawImage(QPoint(dLeft, dTop), tint);
+}
+
 } // namespace varnolt

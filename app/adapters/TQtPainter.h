@@ -27,6 +27,8 @@ public:
     void StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop, std::int32_t dSrcWidth,
                        std::int32_t dSrcHeight, std::int32_t dDstLeft, std::int32_t dDstTop, std::int32_t dDstWidth,
                        std::int32_t dDstHeight) override;
+    void BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop, std::int32_t dWidth,
+                     std::int32_t dHeight, const TPaintColor& color) override;
 
 private:
     QPainter& FPainter;

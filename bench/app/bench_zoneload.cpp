@@ -1,7 +1,8 @@
 // Putting a 511-vertex zone on the map page in the real browser engine (offscreen), as opening
 // a project does: the document sends the zone in one script call. Side by side, in alternating
-// rounds, the way it was sent before: one call to clear and one call per vertex. Each round
-// ends with the page's own vertex count read back, so the time covers the page's work too.
+// rounds, the same call while the user draws (the zone then shows an edit handle per vertex and
+// per edge), and the way it was sent before: one call to clear and one call per vertex. Each
+// round ends with the page's own vertex count read back, so the time covers the page's work too.
 //
 //   QT_QPA_PLATFORM=offscreen bench_zoneload [--rounds=N]      (default 7)
 
@@ -78,6 +79,9 @@ int main(int argc, char** argv)
         return 1;
     }
     map.GoogleDocCompleted();
+    // As the main window does once the page is loaded: the zone takes edits (vertex handles)
+    // only while the user draws.
+    map.SetZoneEditing(false);
 
     // A zone of 511 vertices on a circle of about 2 km around the centre.
     TMainDocument doc(&map);
@@ -101,9 +105,12 @@ int main(int argc, char** argv)
         }
         return dt;
     };
-    std::vector<double> oneCall, perVertex;
+    std::vector<double> oneCall, oneCallDrawing, perVertex;
     for (int r = 0; r < dRounds; ++r) {
         oneCall.push_back(timed([&] { doc.RefreshMissionPerimeter(false); }));
+        map.SetZoneEditing(true);
+        oneCallDrawing.push_back(timed([&] { doc.RefreshMissionPerimeter(false); }));
+        map.SetZoneEditing(false);
         perVertex.push_back(timed([&] {
             map.DeleteAllZoneVertex();
             for (const TPoint2D& ll : latLngs) map.AddZoneVertex(ll.fY, ll.fX);
@@ -111,6 +118,7 @@ int main(int argc, char** argv)
     }
     std::printf("zone of %d vertices onto the map page, %d alternating rounds:\n", kVertices, dRounds);
     Print("one call (the document's refresh)", oneCall);
+    Print("one call, while drawing (handles)", oneCallDrawing);
     Print("one call per vertex", perVertex);
     std::printf("  goal: <= 500 ms; median one call / per vertex = %.3f\n", Median(oneCall) / Median(perVertex));
     return 0;

@@ -69,6 +69,13 @@ public:
     virtual void StretchBitmap(const TPaintBitmap& bitmap, std::int32_t dSrcLeft, std::int32_t dSrcTop, std::int32_t dSrcWidth,
                                std::int32_t dSrcHeight, std::int32_t dDstLeft, std::int32_t dDstTop, std::int32_t dDstWidth,
                                std::int32_t dDstHeight) = 0;
+
+    /// Tints the dWidth × dHeight pixels whose top left is (dLeft, dTop) towards the colour,
+    /// each by its own share in pShares (row after row, dPitch bytes apart): 0 leaves the
+    /// pixel as it is, 255 paints it in the colour. Draws what is too fine for lines, such as
+    /// a mesh whose edges are shorter than a pixel.
+    virtual void BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop,
+                             std::int32_t dWidth, std::int32_t dHeight, const TPaintColor& color) = 0;
 };
 
 } // namespace varnolt

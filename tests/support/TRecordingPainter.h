@@ -4,6 +4,8 @@
 
 #include "core/ports/IPainter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,11 +13,12 @@ namespace varnolt::testing {
 
 class TRecordingPainter final : public IPainter {
 public:
-    enum class TKind { SetPen, MoveTo, LineTo, Segments, Hatch, Stretch };
+    enum class TKind { SetPen, MoveTo, LineTo, Segments, Hatch, Stretch, Shares };
 
     /// One recorded call. Coordinates: MoveTo/LineTo (X1, Y1); Hatch (X1, Y1)-(X2, Y2) with
     /// the colour in Pen.Color; Stretch source (SrcLeft, SrcTop, SrcWidth, SrcHeight) and
-    /// destination (X1, Y1, X2 = width, Y2 = height); Segments in Lines.
+    /// destination (X1, Y1, X2 = width, Y2 = height); Shares its block like Stretch's destination,
+    /// the colour in Pen.Color; Segments in Lines.
     struct TCall {
         TKind Kind;
         TPaintPen Pen; ///< the pen current at the call (the new pen for SetPen)
@@ -62,6 +65,18 @@ public:
         lastBitmap = bitmap;
     }
 
+    void BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop, std::int32_t dWidth,
+                     std::int32_t dHeight, const TPaintColor& color) override
+    {
+        calls.push_back({TKind::Shares, {color, 0}, dLeft, dTop, dWidth, dHeight});
+        shares.assign(static_cast<std::size_t>(std::max(0, dWidth)) * static_cast<std::size_t>(std::max(0, dHeight)), 0);
+        for (std::int32_t y = 0; y < dHeight; ++y) {
+            for (std::int32_t x = 0; x < dWidth; ++x)
+                shares[static_cast<std::size_t>(y) * static_cast<std::size_t>(dWidth) + static_cast<std::size_t>(x)] =
+                    pShares[static_cast<std::ptrdiff_t>(y) * dPitch + x];
+        }
+    }
+
     /// Every line drawn, whether by LineTo or in a batch, with the pen it was drawn with.
     struct TLine {
         TPaintSegment Segment;
@@ -71,6 +86,8 @@ public:
     std::vector<TCall> calls;
     std::vector<TLine> lines;
     TPaintBitmap lastBitmap;
+    /// The shares of the last BlendShares call, row after row (no gaps).
+    std::vector<std::uint8_t> shares;
     TPaintPen pen{{1, 2, 3}, 7}; ///< a pen no drawing rule uses, to see it restored
     std::int32_t curX = 0, curY = 0;
 };

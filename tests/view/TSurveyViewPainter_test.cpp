@@ -422,6 +422,102 @@ TEST(TSurveyViewPainter, AFrameDrawsEveryMeshEdgeThatCanReachTheWindowAndSkipsTh
     EXPECT_EQ(dc.lines.size(), static_cast<std::size_t>(other.GetEdgeCount()));
 }
 
+TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsTheContourLines)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    const TCoordinateTransformation utm;
+    // Samples every 50 m (5 window pixels at the fitted zoom), a little jittered, on a wavy
+    // slope, so that the contour lines bend.
+    std::vector<testing::TXYZ> pts;
+    for (int r = 0; r <= 60; ++r) {
+        for (int c = 0; c <= 80; ++c)
+            pts.push_back({500000.0 + 50 * c + (r * 7 % 5), 5000000.0 - 50 * r - (c * 3 % 4), r + 4.0 * std::sin(c / 3.0)});
+    }
+    TMeshBuilder mesh;
+    testing::BuildMesh(mesh, pts);
+    TPolylineManager contours;
+    TNullProgress quiet;
+    ASSERT_GT(mesh.BuildCDL(2.0, 5, contours, quiet), 0);
+    TImageViewObject view;
+    view.SetWindowSize(400, 300);
+    view.SetImageParams(&image); // one image pixel per window pixel
+    TSurveyViewPainter painter;
+    painter.View = &view;
+    painter.CoordTrans = &utm;
+    painter.Mesh = &mesh;
+    painter.Contours = &contours;
+    painter.RefreshPixelCaches();
+    TRecordingPainter lines;
+    painter.Paint(lines, 400, 300);
+    TSurveyViewPainter coarse = painter;
+    coarse.dMaxFrameEdges = 1000;
+    coarse.dMaxFrameContourVertices = 100;
+    TRecordingPainter frame;
+    coarse.Paint(frame, 400, 300);
+
+    // The mesh: no edge drawn as a line, and as much ink per pixel as the edges are long.
+    double fEdgeLength = 0.0;
+    for (const auto& l : lines.lines) {
+        if (l.Pen == kTinPen) fEdgeLength += std::hypot(l.Segment.X2 - l.Segment.X1, l.Segment.Y2 - l.Segment.Y1);
+    }
+    ASSERT_GT(fEdgeLength, 0.0);
+    for (const auto& l : frame.lines) EXPECT_NE(l.Pen, kTinPen);
+    const auto shares =
+        std::find_if(frame.calls.begin(), frame.calls.end(), [](const auto& c) { return c.Kind == TKind::Shares; });
+    ASSERT_NE(shares, frame.calls.end());
+    EXPECT_EQ(shares->Pen.Color, TMeshBuilder::kEdgeColor);
+    EXPECT_GE(shares->X1, 0);
+    EXPECT_GE(shares->Y1, 0);
+    EXPECT_LE(shares->X1 + shares->X2, 400);
+    EXPECT_LE(shares->Y1 + shares->Y2, 300);
+    double fInk = 0.0;
+    for (const std::uint8_t a : frame.shares) fInk += a / 255.0;
+    EXPECT_NEAR(fInk, fEdgeLength, 0.05 * fEdgeLength);
+
+    // The contour lines: fewer segments, between vertices of the full drawing, and no vertex of
+    // the full drawing further than the thinning (plus a pixel of rounding either way) from
+    // the thinned lines of its pen.
+    std::vector<testing::TRecordingPainter::TLine> full, thin;
+    for (const auto& l : lines.lines)
+        if (l.Pen != kTinPen) full.push_back(l);
+    for (const auto& l : frame.lines) thin.push_back(l);
+    ASSERT_FALSE(full.empty());
+    ASSERT_FALSE(thin.empty());
+    EXPECT_LT(thin.size(), full.size() * 2 / 3);
+    std::set<std::pair<std::int32_t, std::int32_t>> vertices;
+    for (const auto& l : full) {
+        vertices.insert({l.Segment.X1, l.Segment.Y1});
+        vertices.insert({l.Segment.X2, l.Segment.Y2});
+    }
+    for (const auto& l : thin) {
+        EXPECT_EQ(vertices.count({l.Segment.X1, l.Segment.Y1}), 1U);
+        EXPECT_EQ(vertices.count({l.Segment.X2, l.Segment.Y2}), 1U);
+    }
+    const auto distance = [](double x, double y, const TPaintSegment& s) {
+        const double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((x - s.X1) * dx + (y - s.Y1) * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(x - s.X1 - t * dx, y - s.Y1 - t * dy);
+    };
+    double fWorst = 0.0;
+    for (const auto& l : full) {
+        double fNearest = std::numeric_limits<double>::infinity();
+        for (const auto& t : thin)
+            if (t.Pen == l.Pen) fNearest = std::min(fNearest, distance(l.Segment.X1, l.Segment.Y1, t.Segment));
+        fWorst = std::max(fWorst, fNearest);
+    }
+    EXPECT_LE(fWorst, TSurveyViewPainter::kThinPixels + 2.0);
+    // ... and no thinned segment strays from the lines it stands for.
+    fWorst = 0.0;
+    for (const auto& t : thin) {
+        double fNearest = std::numeric_limits<double>::infinity();
+        const double x = (t.Segment.X1 + t.Segment.X2) / 2.0, y = (t.Segment.Y1 + t.Segment.Y2) / 2.0;
+        for (const auto& l : full)
+            if (t.Pen == l.Pen) fNearest = std::min(fNearest, distance(x, y, l.Segment));
+        fWorst = std::max(fWorst, fNearest);
+    }
+    EXPECT_LE(fWorst, TSurveyViewPainter::kThinPixels + 2.0);
+}
+
 TEST(TSurveyViewPainter, CopiesTheImageFromBottomUpSourceRowsIncludingThePendingPan)
 {
     const PPMImageObject image = GeoreferencedImage();

@@ -190,7 +190,7 @@ function addZoneLatLng(Lat, Long) {
 // Replaces the zone's vertices by the list [[lat, lng], ...] at once: one change, one closing
 // edge, one step for the history, however many vertices.
 function setZoneLatLngs(list) {
-  deleteAllZoneVertex();
+  removeZoneClosingEdge();
   var points = [];
   for (var i = 0; i < list.length; i++) points.push(new google.maps.LatLng(list[i][0], list[i][1]));
   polyZone.setPath(points);
@@ -200,13 +200,19 @@ function setZoneLatLngs(list) {
   scheduleZoneCommit();
 }
 
-function deleteAllZoneVertex() {
+function removeZoneClosingEdge() {
   if (polyZoneLastEdge !== null) {
     polyZoneLastEdge.setMap(null);
     polyZoneLastEdge = null;
   }
-  var path = polyZone.getPath();
-  while (path.getLength() > 0) path.removeAt(0);
+}
+
+// A new empty path rather than the vertices removed one by one: each removal would redraw the
+// whole line and its handles.
+function deleteAllZoneVertex() {
+  removeZoneClosingEdge();
+  polyZone.setPath([]);
+  watchZonePath();
 }
 
 function getZoneVertexCount() {
