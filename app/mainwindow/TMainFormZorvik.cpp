@@ -730,6 +730,9 @@ void TMainFormZorvik::UpdateCommandStates()
     for (QAction* a : {ActionLayerSlope, ActionLayerAspect}) state(a, bModel && bImage, sNoLayer);
     state(ActionDrawProfile, bModel, tr("acquire a 3D model first"));
     state(ActionDrawProfileOnMap, bModel, tr("acquire a 3D model first"));
+    // A line or plane drawn for a model that is gone (another project, a dropped model) ends.
+    if (!bModel && ActionDrawProfileOnMap->isChecked()) ActionDrawProfileOnMap->setChecked(false);
+    if (!bModel && FrameImageCAD->Picking()) StopPlanePicking();
     state(ActionLayerCutFill, bModel && bImage && survey->Analysis.bHasCutFill, tr("run Cut / Fill first"));
 }
 

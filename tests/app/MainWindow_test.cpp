@@ -2900,6 +2900,13 @@ TEST_F(MainWindow, ProfileDrawnOnTheMapJoinsTheSurveyAndAMalformedAnswerIsRefuse
     EXPECT_EQ(survey.Profiles.Lines().size(), 2u);
     Eval(*w, "getProfileLine = keptGetProfileLine; true");
     p->prompt.Reset();
+
+    // Another project has no model: a line being drawn ends with it.
+    w->ActionDrawProfileOnMap->setChecked(true);
+    if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked());
+    EXPECT_EQ(Eval(*w, "MouseMode").toInt(), 0);
 }
 
 TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)
