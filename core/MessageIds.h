@@ -82,6 +82,12 @@ inline constexpr int kReportAscent = 3023;
 inline constexpr int kReportDescent = 3024;
 inline constexpr int kReportSteepestGrade = 3025;
 
+// Cut and fill against a plane through three picked points; profile lines drawn on the map.
+inline constexpr int kPickOutsideModel = 3030;
+inline constexpr int kPlanePointsInLine = 3031;
+inline constexpr int kPickThreePointsFirst = 3032;
+inline constexpr int kMapLineRefused = 3033; ///< "%s" why
+
 // Questions before replacing or deleting survey data, and refusals of the survey commands.
 inline constexpr int kAskDeleteModel = 2500;
 inline constexpr int kAskDeleteImage = 2501;

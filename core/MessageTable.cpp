@@ -128,6 +128,10 @@ constexpr std::array kEnglish{
     TMessageEntry{3023, "Ascent"},
     TMessageEntry{3024, "Descent"},
     TMessageEntry{3025, "Steepest grade"},
+    TMessageEntry{3030, "The picked point lies outside the terrain model: pick the plane's points on the model."},
+    TMessageEntry{3031, "The three points lie on one line and make no plane: pick three points that form a triangle."},
+    TMessageEntry{3032, "Pick the plane's three points in the survey view first."},
+    TMessageEntry{3033, "The map page sent a profile line that cannot be used: %s"},
 };
 
 constexpr bool IsSortedById()

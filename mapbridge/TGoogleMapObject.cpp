@@ -4,6 +4,7 @@
 #include "mapbridge/MapPageResource.h"
 #include "mapbridge/ScriptText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -244,6 +245,70 @@ void TGoogleMapObject::ReplaceZone(const std::vector<TPoint2D>& lonLat)
 }
 
 void TGoogleMapObject::FitZone(int dMaxZoom) { Call("fitZone(" + std::to_string(dMaxZoom) + ")"); }
+
+void TGoogleMapObject::StartProfileLine() { Call("startProfileLine()"); }
+
+void TGoogleMapObject::EndProfileLine() { Call("endProfileLine()"); }
+
+bool TGoogleMapObject::ParseLatLngList(std::string_view sText, std::size_t dMaxPoints, std::vector<TPoint2D>& lonLat,
+                                       std::string& sError)
+{
+    // A generous bound on the text of dMaxPoints pairs (each number at most 25 characters).
+    if (sText.size() > dMaxPoints * 52) {
+        sError = "the line's text is too long (" + std::to_string(sText.size()) + " characters)";
+        return false;
+    }
+    for (const char c : sText) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E' &&
+            c != ',' && c != ';') {
+            sError = "the line holds a character that is no part of a coordinate list";
+            return false;
+        }
+    }
+    std::vector<TPoint2D> points;
+    for (std::size_t at = 0; !sText.empty();) {
+        const std::size_t end = std::min(sText.find(';', at), sText.size());
+        const std::string_view sPair = sText.substr(at, end - at);
+        const std::size_t comma = sPair.find(',');
+        double fLat = 0.0, fLng = 0.0;
+        if (comma == std::string_view::npos || sPair.find(',', comma + 1) != std::string_view::npos ||
+            !TryParseDouble(sPair.substr(0, comma), fLat) || !TryParseDouble(sPair.substr(comma + 1), fLng)) {
+            sError = "vertex " + std::to_string(points.size() + 1) + " is not a latitude,longitude pair";
+            return false;
+        }
+        if (std::fabs(fLat) > 90.0 || std::fabs(fLng) > 180.0) {
+            sError = "vertex " + std::to_string(points.size() + 1) + " lies outside the range of latitudes and longitudes";
+            return false;
+        }
+        if (points.size() == dMaxPoints) {
+            sError = "the line has more than " + std::to_string(dMaxPoints) + " vertices";
+            return false;
+        }
+        points.push_back(TPoint2D{fLng, fLat});
+        if (end == sText.size()) break;
+        at = end + 1;
+    }
+    lonLat = std::move(points);
+    return true;
+}
+
+bool TGoogleMapObject::GetProfileLine(TPageLine& line, std::string& sError)
+{
+    if (!Call("getProfileLine()")) {
+        sError = "the map page is not ready";
+        return false;
+    }
+    const std::string sDone = GetIdValue("ProfileDone");
+    if (sDone != "0" && sDone != "1") {
+        sError = "the line's state is neither drawing nor finished";
+        return false;
+    }
+    std::vector<TPoint2D> points;
+    if (!ParseLatLngList(GetIdValue("ProfileLine"), kMaxLineVertices, points, sError)) return false;
+    line.lonLat = std::move(points);
+    line.bFinished = sDone == "1";
+    return true;
+}
 
 void TGoogleMapObject::SetSurveyOverlay(const std::string& sJsonOverlay) { Call("setSurveyOverlay(" + sJsonOverlay + ")"); }
 

@@ -4,6 +4,7 @@
 #include "geometry/TPoint.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -112,6 +113,30 @@ public:
     void ReplaceZone(const std::vector<TPoint2D>& lonLat);
     /// Moves and zooms the map so that the whole zone shows, at zoom dMaxZoom at most.
     void FitZone(int dMaxZoom);
+
+    // Profile line: an open polyline the user draws on the map.
+    /// Most vertices a profile line read from the page may have.
+    static constexpr std::size_t kMaxLineVertices = 4096;
+    /// A line as the page hands it over: (longitude, latitude) vertices and whether the user
+    /// ended it (a double click).
+    struct TPageLine {
+        std::vector<TPoint2D> lonLat;
+        bool bFinished = false;
+    };
+    /// Clicks on the map add the vertices of a new, empty profile line from now on.
+    void StartProfileLine();
+    /// Takes the profile line off the map; clicks add nothing any more.
+    void EndProfileLine();
+    /// The profile line in one page call. False, leaving line as it was and saying why in
+    /// sError, when the page is not ready or its answer is not a well-formed list (see
+    /// ParseLatLngList) with a done flag of 0 or 1.
+    bool GetProfileLine(TPageLine& line, std::string& sError);
+    /// "lat,lng;lat,lng;…" (decimal degrees, a point as decimal separator) as (longitude,
+    /// latitude) points; "" is no point. False, leaving lonLat as it was and saying why in
+    /// sError, for anything else: another separator, a value that is no finite number or out
+    /// of range, more than dMaxPoints points.
+    static bool ParseLatLngList(std::string_view sText, std::size_t dMaxPoints, std::vector<TPoint2D>& lonLat,
+                                std::string& sError);
 
     // Map view and markers.
     /// The map's centre as (longitude, latitude) in ptLonLat and its zoom level; false, leaving

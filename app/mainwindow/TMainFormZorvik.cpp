@@ -101,6 +101,7 @@ TMainFormZorvik::TMainFormZorvik(TMainWindowServices services, QWidget* parent)
     body->addWidget(BuildLeftPanel());
     BuildPages();
     FrameImageCAD->OnProfileDrawn = [this](const std::vector<TPoint2D>& line) { ProfileDrawn(line); };
+    FrameImageCAD->OnPointPicked = [this](const TPoint2D& ptAt) { PlanePointPicked(ptAt); };
     body->addWidget(PageControl, 1);
     column->addLayout(body, 1);
     setCentralWidget(central);
@@ -458,6 +459,12 @@ void TMainFormZorvik::TimerRefreshTimer()
     bInTimer = true;
     RefreshZoneHistoryStates();
     Guarded([this] {
+        // A profile line ended on the map by a double click.
+        if (ActionDrawProfileOnMap->isChecked()) {
+            TGoogleMapObject::TPageLine line;
+            std::string sError;
+            if (!MissionGoogleMapObject->GetProfileLine(line, sError) || line.bFinished) FinishMapProfile();
+        }
         FollowMapTypeOfMap();
         const bool bFirstPoll = dOldChangeCount < 0;
         if (!ZoneChangedOnMap()) return;
@@ -489,6 +496,19 @@ void TMainFormZorvik::TimerRefreshTimer()
 
 void TMainFormZorvik::FormKeyPress(int key)
 {
+    if (ActionDrawProfileOnMap->isChecked()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) FinishMapProfile();
+        if (key == Qt::Key_Escape) ActionDrawProfileOnMap->setChecked(false);
+        return;
+    }
+    if (FrameImageCAD->Picking()) {
+        if (key == Qt::Key_Escape) {
+            StopPlanePicking();
+            FPlanePoints.clear();
+            FrameImageCAD->SetPickedPoints({});
+        }
+        return;
+    }
     if (FrameImageCAD->DrawingProfile()) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) FrameImageCAD->FinishProfile();
         if (key == Qt::Key_Escape) FrameImageCAD->CancelProfile();
@@ -709,6 +729,10 @@ void TMainFormZorvik::UpdateCommandStates()
     const QString sNoLayer = tr("acquire a 3D model and an image first");
     for (QAction* a : {ActionLayerSlope, ActionLayerAspect}) state(a, bModel && bImage, sNoLayer);
     state(ActionDrawProfile, bModel, tr("acquire a 3D model first"));
+    state(ActionDrawProfileOnMap, bModel, tr("acquire a 3D model first"));
+    // A line or plane drawn for a model that is gone (another project, a dropped model) ends.
+    if (!bModel && ActionDrawProfileOnMap->isChecked()) ActionDrawProfileOnMap->setChecked(false);
+    if (!bModel && FrameImageCAD->Picking()) StopPlanePicking();
     state(ActionLayerCutFill, bModel && bImage && survey->Analysis.bHasCutFill, tr("run Cut / Fill first"));
 }
 

@@ -175,6 +175,10 @@ public:
     /// Checkable: clicks in the survey view add the vertices of a new profile line while it is
     /// on; a double click or Enter finishes the line, Esc drops it.
     QAction* ActionDrawProfile = nullptr;
+    /// Checkable: clicks on the map add the vertices of a new profile line while it is on; a
+    /// double click or Enter finishes the line (taken into the survey as one drawn in the
+    /// survey view), Esc or turning it off drops it.
+    QAction* ActionDrawProfileOnMap = nullptr;
     /// The chart of the profile line drawn last (null before the first).
     TProfileChart* ProfileChart = nullptr;
     /// The colour layer the survey view shows now (None when the survey has no picture).
@@ -217,6 +221,9 @@ public slots:
     /// A profile line drawn in the survey view (empty: the drawing was cancelled): kept in the
     /// survey, its chart shown, the project marked changed.
     void ProfileDrawn(const std::vector<TPoint2D>& line);
+    void ActionDrawProfileOnMapToggled(bool bOn);
+    /// A point clicked in the survey view while the plane of a cut and fill is picked.
+    void PlanePointPicked(const TPoint2D& ptAt);
     /// A message of the map page (a failed place search, missing tiles), shown in the status
     /// bar: it never blocks the page or the program.
     void ShowPageMessage(const QString& sText);
@@ -426,6 +433,18 @@ private:
     QLabel* lbGroupSupport = nullptr;
     QLabel* lbGroupMap = nullptr;
     QLabel* lbGroupAnalysis = nullptr;
+
+    // The profile line drawn on the map: read in one call, refused with a reason when the
+    // page's answer is not a line, else taken as a profile line of the survey.
+    void FinishMapProfile();
+    void EndMapProfile();
+    // The three points of a cut and fill plane picked in the survey view, for the survey they
+    // were picked on; the Cut / Fill dialog shows them.
+    void StartPlanePicking();
+    void StopPlanePicking();
+    std::vector<TPoint3D> FPlanePoints;
+    const void* pPlanePointsSurvey = nullptr;
+    bool bPlanePointsPicked = false; // the three were just picked: the dialog offers them
 
     // The colour layer and what it was last built from.
     TAnalysisKind eAnalysisKind = TAnalysisKind::None;

@@ -8,8 +8,11 @@
 #include "app/surveyview/TFrameImageCAD.h"
 #include "app/surveyview/TProfileChart.h"
 #include "app/surveyview/TSurveySheet.h"
+#include "core/MessageIds.h"
+#include "core/MessageTable.h"
 #include "core/ports/IUserPrompt.h"
 #include "document/TMainDocument.h"
+#include "mapbridge/TGoogleMapObject.h"
 #include "pipeline/TAnalysisSteps.h"
 #include "pipeline/TSurveyPipeline.h"
 #include "terrain/TMeshBuilder.h"
@@ -22,7 +25,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWebEngineView>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -73,6 +79,10 @@ void TMainFormZorvik::CreateAnalysisActions()
     ActionDrawProfile->setObjectName("ActionDrawProfile");
     ActionDrawProfile->setCheckable(true);
     connect(ActionDrawProfile, &QAction::toggled, this, &TMainFormZorvik::ActionDrawProfileToggled);
+    ActionDrawProfileOnMap = new QAction(this);
+    ActionDrawProfileOnMap->setObjectName("ActionDrawProfileOnMap");
+    ActionDrawProfileOnMap->setCheckable(true);
+    connect(ActionDrawProfileOnMap, &QAction::toggled, this, &TMainFormZorvik::ActionDrawProfileOnMapToggled);
 }
 
 void TMainFormZorvik::RetranslateAnalysisActions()
@@ -84,6 +94,7 @@ void TMainFormZorvik::RetranslateAnalysisActions()
     ActionLayerAspect->setText(tr("Aspect"));
     ActionLayerCutFill->setText(tr("Cut and fill"));
     ActionDrawProfile->setText(tr("Profile"));
+    ActionDrawProfileOnMap->setText(tr("Profile on map"));
     ActionLayerMenu->setText(tr("Colour layer"));
     lbGroupAnalysis->setText(tr("Analysis"));
 }
@@ -156,6 +167,8 @@ void TMainFormZorvik::ActionDrawProfileToggled(bool bOn)
             FrameImageCAD->CancelProfile();
             return;
         }
+        if (FrameImageCAD->Picking()) StopPlanePicking();
+        if (ActionDrawProfileOnMap->isChecked()) ActionDrawProfileOnMap->setChecked(false);
         if (!SurveyPageActive()) ActionImageCADExecute();
         FrameImageCAD->StartProfile();
         FrameImageCAD->ImagePanelView->setFocus();
@@ -206,25 +219,165 @@ void TMainFormZorvik::ProfileDrawn(const std::vector<TPoint2D>& line)
     });
 }
 
+void TMainFormZorvik::ActionDrawProfileOnMapToggled(bool bOn)
+{
+    Guarded([this, bOn] {
+        if (!bOn) {
+            EndMapProfile();
+            return;
+        }
+        // Clicks on the map draw either the zone or the profile line, never both.
+        if (ActionDrawZone->isChecked()) ActionDrawZone->setChecked(false);
+        if (!MapPageActive()) ShowMapPage();
+        MissionGoogleMapObject->StartProfileLine();
+        MissionWebBrowser->setFocus();
+        statusBar()->showMessage(tr("Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, "
+                                    "Esc cancels."));
+    });
+}
+
+void TMainFormZorvik::EndMapProfile()
+{
+    {
+        const QSignalBlocker quiet(ActionDrawProfileOnMap);
+        ActionDrawProfileOnMap->setChecked(false);
+    }
+    statusBar()->clearMessage();
+    MissionGoogleMapObject->EndProfileLine();
+    // The clicks go back to the zone when it is being drawn.
+    MissionGoogleMapObject->SetZoneEditing(ActionDrawZone->isChecked());
+}
+
+void TMainFormZorvik::FinishMapProfile()
+{
+    Guarded([this] {
+        TGoogleMapObject::TPageLine line;
+        std::string sError;
+        bool bRead = false;
+        try {
+            bRead = MissionGoogleMapObject->GetProfileLine(line, sError);
+        } catch (...) {
+            // A page that failed to answer ends the drawing as well.
+            EndMapProfile();
+            throw;
+        }
+        EndMapProfile();
+        if (!bRead) {
+            FServices.Prompt.ShowError(msg::kMapLineRefused, FormatMessageText(MessageText(msg::kMapLineRefused), sError));
+            return;
+        }
+        if (line.lonLat.empty()) return;
+        std::vector<TPoint2D> points;
+        points.reserve(line.lonLat.size());
+        for (const TPoint2D& p : line.lonLat) points.push_back(MainDocument->FromLatLngToPoint(p));
+        ProfileDrawn(points);
+    });
+}
+
+void TMainFormZorvik::StartPlanePicking()
+{
+    FPlanePoints.clear();
+    pPlanePointsSurvey = Survey();
+    if (ActionDrawProfile->isChecked()) ActionDrawProfile->setChecked(false);
+    if (!SurveyPageActive()) ActionImageCADExecute();
+    FrameImageCAD->SetPickedPoints({});
+    FrameImageCAD->StartPicking();
+    FrameImageCAD->ImagePanelView->setFocus();
+    statusBar()->showMessage(tr("Cut and fill: click the plane's three points in the survey view, Esc cancels."));
+}
+
+void TMainFormZorvik::StopPlanePicking()
+{
+    FrameImageCAD->StopPicking();
+    statusBar()->clearMessage();
+}
+
+void TMainFormZorvik::PlanePointPicked(const TPoint2D& ptAt)
+{
+    Guarded([this, &ptAt] {
+        TMissionObject* survey = Survey();
+        if (survey == nullptr || survey != pPlanePointsSurvey || !survey->MeshBuilderObj) {
+            StopPlanePicking();
+            return;
+        }
+        double z = 0.0;
+        if (!survey->MeshBuilderObj->GetQuota(ptAt, z)) {
+            ShowMessageError(msg::kPickOutsideModel);
+            return;
+        }
+        TPoint3D picked;
+        picked.SetP(ptAt);
+        picked.fZ = z;
+        FPlanePoints.push_back(picked);
+        std::vector<TPoint2D> shown;
+        for (const TPoint3D& p : FPlanePoints) shown.push_back(p.P());
+        FrameImageCAD->SetPickedPoints(std::move(shown));
+        if (FPlanePoints.size() < 3) return;
+        bPlanePointsPicked = true;
+        StopPlanePicking();
+        // The dialog opens again once the click is over.
+        QTimer::singleShot(0, this, [this] { ActionCutFillExecute(); });
+    });
+}
+
 void TMainFormZorvik::ActionCutFillExecute()
 {
     Guarded([this] {
         TMissionObject* survey = Survey();
         if (survey == nullptr || !survey->MeshBuilderObj || survey->MeshBuilderObj->GetTriangleCount() == 0) return;
+        if (FrameImageCAD->Picking()) StopPlanePicking();
+        if (pPlanePointsSurvey != survey) FPlanePoints.clear();
         TFormCutFill dlg(this);
-        if (survey->Analysis.bHasCutFill && survey->Analysis.plane.eKind == TReferencePlane::TKind::BestFit) {
+        const TReferencePlane::TKind eLast = survey->Analysis.plane.eKind;
+        if (survey->Analysis.bHasCutFill && eLast == TReferencePlane::TKind::BestFit) {
             dlg.rbBestFit->setChecked(true);
-        } else if (survey->Analysis.bHasCutFill) {
+        } else if (survey->Analysis.bHasCutFill && eLast == TReferencePlane::TKind::Horizontal) {
             dlg.edHeight->setText(QString::number(survey->Analysis.plane.fC, 'f', 2));
         } else {
             double zMin = 0.0, zMax = 0.0;
             survey->MeshBuilderObj->GetElevationLimits(zMin, zMax);
             dlg.edHeight->setText(QString::number((zMin + zMax) / 2.0, 'f', 2));
         }
-        if (!RunDialog(FServices.RunAnalysisDialog, dlg)) return;
+        // Points just picked, or those of the last plane through three points, are shown and
+        // marked in the survey view while the dialog is open.
+        dlg.SetPoints(FPlanePoints);
+        if (FPlanePoints.size() == 3 &&
+            (bPlanePointsPicked || (survey->Analysis.bHasCutFill && eLast == TReferencePlane::TKind::ThroughPoints)))
+            dlg.rbThreePoints->setChecked(true);
+        bPlanePointsPicked = false;
+        std::vector<TPoint2D> shown;
+        for (const TPoint3D& p : FPlanePoints) shown.push_back(p.P());
+        FrameImageCAD->SetPickedPoints(std::move(shown));
+        const bool bAccepted = RunDialog(FServices.RunAnalysisDialog, dlg);
+        FrameImageCAD->SetPickedPoints({});
+        if (dlg.PickRequested()) {
+            StartPlanePicking();
+            return;
+        }
+        if (!bAccepted) return;
         TCutFillRequest request;
         if (dlg.rbBestFit->isChecked()) {
             request.eKind = TReferencePlane::TKind::BestFit;
+        } else if (dlg.rbThreePoints->isChecked()) {
+            QString sBadHeight;
+            const std::optional<std::vector<TPoint3D>> points = dlg.Points(sBadHeight);
+            if (!points) {
+                if (!dlg.HasPoints()) {
+                    ShowMessageError(msg::kPickThreePointsFirst);
+                } else {
+                    FServices.Prompt.ShowError(kGeneralErrorId,
+                                               tr("\"%1\" is not a height in metres.").arg(sBadHeight).toStdString());
+                }
+                return;
+            }
+            FPlanePoints = *points;
+            TReferencePlane plane;
+            if (!TReferencePlane::ThroughPoints(FPlanePoints[0], FPlanePoints[1], FPlanePoints[2], plane)) {
+                ShowMessageError(msg::kPlanePointsInLine);
+                return;
+            }
+            request.eKind = TReferencePlane::TKind::ThroughPoints;
+            std::copy(FPlanePoints.begin(), FPlanePoints.end(), request.points);
         } else {
             bool bNumber = false;
             request.fHeight = dlg.edHeight->text().trimmed().replace(',', '.').toDouble(&bNumber);

@@ -188,7 +188,7 @@ void TMainFormZorvik::BuildRibbon()
     };
     smallGroup(lbGroupMap, {ActionDrawZone, ActionUndoZone, ActionShowAcquired, ActionRedoZone});
     CreateAnalysisActions();
-    smallGroup(lbGroupAnalysis, {ActionPrintSheet, ActionCutFill, ActionDrawProfile, ActionLayerMenu});
+    smallGroup(lbGroupAnalysis, {ActionPrintSheet, ActionCutFill, ActionDrawProfile, ActionDrawProfileOnMap, ActionLayerMenu});
     group(lbGroupSupport, {ActionSupport, ActionAbout});
     row->addStretch(1);
 

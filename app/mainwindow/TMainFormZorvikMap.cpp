@@ -142,6 +142,7 @@ void TMainFormZorvik::ExplainImageFailure(const std::string& sServer, const std:
 void TMainFormZorvik::ActionDrawZoneToggled(bool bOn)
 {
     Guarded([this, bOn] {
+        if (bOn && ActionDrawProfileOnMap->isChecked()) ActionDrawProfileOnMap->setChecked(false);
         MissionGoogleMapObject->SetZoneEditing(bOn);
         // A hint, not a warning: plain text, there as long as the user draws.
         const QString sHint = tr("Drawing the zone: a click on the map adds a vertex.");

@@ -326,6 +326,17 @@ void TFrameImageCAD::PaintProfiles(QPainter& painter) const
         painter.setBrush(QColor(220, 0, 0));
         painter.drawEllipse(m, 6, 6);
     }
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    for (std::size_t i = 0; i < FPickedPoints.size(); ++i) {
+        if (!toWindow(FPickedPoints[i], m)) continue;
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(128, 0, 160));
+        painter.drawEllipse(m, 9, 9);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(m.x() - 9, m.y() - 9, 18, 18), Qt::AlignCenter, QString::number(i + 1));
+    }
     painter.restore();
 }
 
@@ -389,6 +400,7 @@ void TFrameImageCAD::PaintNorthArrowAndLegend(QPainter& painter) const
 
 void TFrameImageCAD::StartProfile()
 {
+    bPicking = false;
     bDrawingProfile = true;
     FProfileDraft.clear();
     ImagePanelView->setCursor(Qt::CrossCursor);
@@ -414,6 +426,25 @@ void TFrameImageCAD::EndProfile(std::vector<TPoint2D> line)
     if (OnProfileDrawn) OnProfileDrawn(line);
 }
 
+void TFrameImageCAD::StartPicking()
+{
+    CancelProfile();
+    bPicking = true;
+    ImagePanelView->setCursor(Qt::CrossCursor);
+}
+
+void TFrameImageCAD::StopPicking()
+{
+    bPicking = false;
+    ImagePanelView->unsetCursor();
+}
+
+void TFrameImageCAD::SetPickedPoints(std::vector<TPoint2D> points)
+{
+    FPickedPoints = std::move(points);
+    ImagePanelView->update();
+}
+
 void TFrameImageCAD::ImagePaintBoxViewDoubleClick(int X, int Y)
 {
     // The second press of a double click arrives as the double click: its point is the last.
@@ -424,6 +455,11 @@ void TFrameImageCAD::ImagePaintBoxViewDoubleClick(int X, int Y)
 
 void TFrameImageCAD::ImagePaintBoxViewMouseDown(Qt::MouseButton button, int X, int Y)
 {
+    if (button == Qt::LeftButton && bPicking && FView != nullptr) {
+        TPoint2D ptReal;
+        if (FView->ImagePixelToReal(FView->GetImgPixelCoordScreen(X, Y), ptReal) && OnPointPicked) OnPointPicked(ptReal);
+        return;
+    }
     if (button == Qt::LeftButton && bDrawingProfile && FView != nullptr) {
         TPoint2D ptReal;
         if (!FView->ImagePixelToReal(FView->GetImgPixelCoordScreen(X, Y), ptReal)) return;

@@ -92,6 +92,14 @@ public:
     bool DrawingProfile() const { return bDrawingProfile; }
     const std::vector<TPoint2D>& ProfileDraft() const { return FProfileDraft; }
     std::function<void(const std::vector<TPoint2D>&)> OnProfileDrawn;
+    /// Picking points: while on, each left click hands its map point (plane metres) to
+    /// OnPointPicked; a profile being drawn is dropped first.
+    void StartPicking();
+    void StopPicking();
+    bool Picking() const { return bPicking; }
+    std::function<void(const TPoint2D&)> OnPointPicked;
+    /// Points drawn as numbered markers (1, 2, …) over the survey (plane metres); none: empty.
+    void SetPickedPoints(std::vector<TPoint2D> points);
     /// Where the last paint put its labels and symbols over the survey (index contour heights,
     /// north arrow, legend; not the scale bar, see ScaleBar).
     const QRegion& Decorations() const { return FDecorations; }
@@ -152,6 +160,8 @@ private:
     bool bDrawingProfile = false;
     std::vector<TPoint2D> FProfileDraft;
     void EndProfile(std::vector<TPoint2D> line);
+    bool bPicking = false;
+    std::vector<TPoint2D> FPickedPoints;
     mutable QRegion FDecorations;
 
     TSurveyViewPainter FPainter;

@@ -581,5 +581,25 @@ Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
         <extracomment>Message 3025</extracomment>
         <translation>Největší sklon</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>Vybraný bod leží mimo model terénu: vyberte body roviny na modelu.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>Tři body leží na jedné přímce a netvoří rovinu: vyberte tři body, které tvoří trojúhelník.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Nejprve vyberte tři body roviny v pohledu na zaměření.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>Mapová stránka poslala nepoužitelnou linii profilu: %s</translation>
+    </message>
 </context>
 </TS>

@@ -581,5 +581,25 @@ Versuchen Sie es später erneut oder prüfen Sie die Dienstadressen in den Optio
         <extracomment>Message 3025</extracomment>
         <translation>Größte Steigung</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>Der gewählte Punkt liegt außerhalb des Geländemodells: Wählen Sie die Punkte der Ebene auf dem Modell.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>Die drei Punkte liegen auf einer Linie und bilden keine Ebene: Wählen Sie drei Punkte, die ein Dreieck bilden.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Wählen Sie zuerst die drei Punkte der Ebene in der Vermessungsansicht.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>Die Kartenseite hat eine unbrauchbare Profillinie gesendet: %s</translation>
+    </message>
 </context>
 </TS>

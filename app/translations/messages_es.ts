@@ -581,5 +581,25 @@ Vuelva a intentarlo más tarde o compruebe las direcciones de los servicios en l
         <extracomment>Message 3025</extracomment>
         <translation>Pendiente máxima</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>El punto elegido está fuera del modelo del terreno: elija los puntos del plano sobre el modelo.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>Los tres puntos están alineados y no forman un plano: elija tres puntos que formen un triángulo.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Elija primero los tres puntos del plano en la vista del levantamiento.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>La página del mapa envió una línea de perfil inutilizable: %s</translation>
+    </message>
 </context>
 </TS>

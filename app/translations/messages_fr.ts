@@ -581,5 +581,25 @@ Réessayez plus tard ou vérifiez les adresses des services dans les options.</t
         <extracomment>Message 3025</extracomment>
         <translation>Pente maximale</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>Le point choisi est en dehors du modèle de terrain : choisissez les points du plan sur le modèle.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>Les trois points sont alignés et ne forment aucun plan : choisissez trois points qui forment un triangle.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Choisissez d'abord les trois points du plan dans la vue du relevé.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>La page de carte a envoyé une ligne de profil inutilisable : %s</translation>
+    </message>
 </context>
 </TS>

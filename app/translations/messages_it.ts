@@ -581,5 +581,25 @@ Riprovare più tardi o controllare gli indirizzi dei servizi nelle opzioni.</tra
         <extracomment>Message 3025</extracomment>
         <translation>Pendenza massima</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>Il punto scelto è fuori dal modello del terreno: scegliere i punti del piano sul modello.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>I tre punti sono allineati e non formano un piano: scegliere tre punti che formino un triangolo.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Scegliere prima i tre punti del piano nella vista del rilievo.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>La pagina della mappa ha inviato una linea di profilo inutilizzabile: %s</translation>
+    </message>
 </context>
 </TS>

@@ -581,5 +581,25 @@ Probeer het later opnieuw of controleer de serviceadressen in de opties.</transl
         <extracomment>Message 3025</extracomment>
         <translation>Grootste helling</translation>
     </message>
+    <message>
+        <source>The picked point lies outside the terrain model: pick the plane's points on the model.</source>
+        <extracomment>Message 3030</extracomment>
+        <translation>Het gekozen punt ligt buiten het terreinmodel: kies de punten van het vlak op het model.</translation>
+    </message>
+    <message>
+        <source>The three points lie on one line and make no plane: pick three points that form a triangle.</source>
+        <extracomment>Message 3031</extracomment>
+        <translation>De drie punten liggen op één lijn en vormen geen vlak: kies drie punten die een driehoek vormen.</translation>
+    </message>
+    <message>
+        <source>Pick the plane's three points in the survey view first.</source>
+        <extracomment>Message 3032</extracomment>
+        <translation>Kies eerst de drie punten van het vlak in de opmetingsweergave.</translation>
+    </message>
+    <message>
+        <source>The map page sent a profile line that cannot be used: %s</source>
+        <extracomment>Message 3033</extracomment>
+        <translation>De kaartpagina stuurde een onbruikbare profiellijn: %s</translation>
+    </message>
 </context>
 </TS>

@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Barevná vrstva</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Profil na mapě</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Kreslení profilu na mapě: kliknutí přidá vrchol, dvojklik nebo Enter dokončí, Esc zruší.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Výkop a násyp: klikněte na tři body roviny v pohledu na zaměření, Esc zruší.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Nejlépe proložená rovina</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Rovina třemi body</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Východ (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Sever (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Výška (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>Vybrat v pohledu na zaměření</translation>
     </message>
 </context>
 <context>

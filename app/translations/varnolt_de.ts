@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Farbebene</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Profil auf der Karte</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Profil auf der Karte zeichnen: Ein Klick fügt einen Eckpunkt hinzu, ein Doppelklick oder Enter schließt ab, Esc bricht ab.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Abtrag und Auftrag: Klicken Sie die drei Punkte der Ebene in der Vermessungsansicht an, Esc bricht ab.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Ausgleichsebene</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Ebene durch drei Punkte</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Rechtswert (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Hochwert (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Höhe (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>In der Vermessungsansicht wählen</translation>
     </message>
 </context>
 <context>

@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Capa de color</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Perfil en el mapa</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Dibujando un perfil en el mapa: un clic añade un vértice, un doble clic o Intro termina, Esc cancela.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Desmonte y terraplén: haga clic en los tres puntos del plano en la vista del levantamiento, Esc cancela.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Plano de mejor ajuste</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Plano por tres puntos</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Este (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Norte (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Altura (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>Elegir en la vista del levantamiento</translation>
     </message>
 </context>
 <context>

@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Couche de couleur</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Profil sur la carte</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Tracé d'un profil sur la carte : un clic ajoute un sommet, un double-clic ou Entrée termine, Échap annule.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Déblai et remblai : cliquez les trois points du plan dans la vue du relevé, Échap annule.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Plan de meilleur ajustement</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Plan passant par trois points</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Abscisse E (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Ordonnée N (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Altitude (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>Choisir dans la vue du relevé</translation>
     </message>
 </context>
 <context>

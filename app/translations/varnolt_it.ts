@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Livello a colori</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Profilo sulla mappa</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Disegno di un profilo sulla mappa: un clic aggiunge un vertice, un doppio clic o Invio termina, Esc annulla.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Sterro e riporto: fare clic sui tre punti del piano nella vista del rilievo, Esc annulla.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Piano di miglior adattamento</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Piano per tre punti</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Est (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Nord (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Quota (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>Scegli nella vista del rilievo</translation>
     </message>
 </context>
 <context>

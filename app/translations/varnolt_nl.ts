@@ -617,6 +617,18 @@
         <source>Colour layer</source>
         <translation>Kleurlaag</translation>
     </message>
+    <message>
+        <source>Profile on map</source>
+        <translation>Profiel op de kaart</translation>
+    </message>
+    <message>
+        <source>Drawing a profile on the map: a click adds a vertex, a double click or Enter finishes, Esc cancels.</source>
+        <translation>Profiel tekenen op de kaart: een klik voegt een hoekpunt toe, een dubbelklik of Enter rondt af, Esc annuleert.</translation>
+    </message>
+    <message>
+        <source>Cut and fill: click the plane's three points in the survey view, Esc cancels.</source>
+        <translation>Ontgraving en ophoging: klik de drie punten van het vlak aan in de opmetingsweergave, Esc annuleert.</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFormCutFill</name>
@@ -631,6 +643,26 @@
     <message>
         <source>Best-fit plane</source>
         <translation>Best passend vlak</translation>
+    </message>
+    <message>
+        <source>Plane through three points</source>
+        <translation>Vlak door drie punten</translation>
+    </message>
+    <message>
+        <source>Easting (m)</source>
+        <translation>Oostwaarde (m)</translation>
+    </message>
+    <message>
+        <source>Northing (m)</source>
+        <translation>Noordwaarde (m)</translation>
+    </message>
+    <message>
+        <source>Height (m)</source>
+        <translation>Hoogte (m)</translation>
+    </message>
+    <message>
+        <source>Pick in the survey view</source>
+        <translation>Kiezen in de opmetingsweergave</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@ set(MAP_PAGE_SCRIPT_JS
   script/fields.js
   script/zone.js
   script/mousemodes.js
+  script/profile.js
   script/view.js
   script/markers.js
   script/elevation.js

@@ -4,6 +4,7 @@
 // folders, answering the modal dialog that a call is about to run, and reading translation
 // files.
 
+#include "tests/app/QtTestApplication.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace varnolt::testing {
-
-/// The one application object of the test program (offscreen platform, set by CTest).
-inline void EnsureApplication()
-{
-    if (qApp != nullptr) return;
-    static int argc = 1;
-    static char name[] = "test_appshell";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 /// An empty folder below the test's scratch folder, named after the running test.
 inline std::filesystem::path FreshScratchFolder()

@@ -32,6 +32,7 @@
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
 #include "pipeline/TSurveyPipeline.h"
+#include "tests/app/BrowserInput.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPorts.h"
 #include "tests/support/TestFiles.h"
@@ -54,6 +55,7 @@
 #include <QUrl>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -86,6 +88,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <array>
 #include <set>
 #include <sstream>
 #include <string>
@@ -2576,6 +2579,146 @@ TEST_F(MainWindow, AnalysisCommandsComputeColourAndPrintTheSelectedSurvey)
     EXPECT_FALSE(w->ActionCutFill->isEnabled());
 }
 
+TEST_F(MainWindow, CutAndFillAgainstThreePointsPickedInTheSurveyView)
+{
+    AcquireSrtmModel();
+    w->ActionDownloadImageExecute();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    TMissionObject& survey = *w->Document().GetMissionSel();
+    double zMin = 0.0, zMax = 0.0;
+    Mesh().GetElevationLimits(zMin, zMax);
+    QWidget* panel = w->FrameImageCAD->ImagePanelView;
+    const auto at = [&](double fx, double fy) { return QPoint(int(panel->width() * fx), int(panel->height() * fy)); };
+    fs::create_directories("/work/shots/analysis5");
+
+    // Every time the dialog opens: the points it shows (easting, northing, height as texts)
+    // and whether it offers them; then `act` answers it.
+    struct TShown {
+        bool bThreePoints = false;
+        std::vector<std::array<QString, 3>> rows;
+    };
+    std::vector<TShown> shown;
+    std::function<bool(TFormCutFill&)> act;
+    p->analysisDialog = [&](QDialog& dlg) {
+        auto& form = dynamic_cast<TFormCutFill&>(dlg);
+        TShown s{form.rbThreePoints->isChecked(), {}};
+        for (int r = 0; form.HasPoints() && r < 3; ++r)
+            s.rows.push_back(
+                {form.twPoints->item(r, 0)->text(), form.twPoints->item(r, 1)->text(), form.twPoints->item(r, 2)->text()});
+        shown.push_back(s);
+        return act(form);
+    };
+    const auto pickButton = [](TFormCutFill& form) {
+        form.btnPick->click();
+        return false;
+    };
+    // The command, "Pick in the survey view", the clicks, and the dialog open again.
+    const auto pick = [&](std::initializer_list<QPoint> clicks, const std::function<bool(TFormCutFill&)>& then) {
+        act = pickButton;
+        w->ActionCutFillExecute();
+        EXPECT_TRUE(w->SurveyPageActive());
+        EXPECT_TRUE(w->FrameImageCAD->Picking());
+        Pump(50);
+        const std::size_t dOpened = shown.size();
+        act = then;
+        for (const QPoint& c : clicks) QTest::mouseClick(panel, Qt::LeftButton, {}, c);
+        EXPECT_TRUE(WaitFor([&] { return shown.size() > dOpened; }, 5000)) << "the dialog opens again after the third click";
+        EXPECT_FALSE(w->FrameImageCAD->Picking());
+    };
+
+    // Three points chosen with none picked: refused, nothing computed.
+    act = [](TFormCutFill& form) {
+        form.rbThreePoints->setChecked(true);
+        return true;
+    };
+    w->ActionCutFillExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{msg::kPickThreePointsFirst});
+    EXPECT_FALSE(survey.Analysis.bHasCutFill);
+    p->prompt.Reset();
+
+    // A click off the model is refused and kept out; Esc ends the picking with nothing kept.
+    act = pickButton;
+    w->ActionCutFillExecute();
+    ASSERT_TRUE(w->FrameImageCAD->Picking());
+    Pump(50);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.01, 0.98));
+    EXPECT_EQ(Asked(), std::vector<int>{msg::kPickOutsideModel});
+    p->prompt.Reset();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, at(0.45, 0.45));
+    EXPECT_TRUE(w->FrameImageCAD->Picking());
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_FALSE(w->FrameImageCAD->Picking());
+    act = [](TFormCutFill&) { return false; };
+    w->ActionCutFillExecute();
+    EXPECT_TRUE(shown.back().rows.empty()) << "Esc kept no point";
+
+    // Three points on the slope: the heights shown are the model's there; the plane through
+    // them passes through each.
+    pick({at(0.4, 0.4), at(0.6, 0.42), at(0.5, 0.62)}, [&](TFormCutFill& form) {
+        w->grab().save("/work/shots/analysis5/three-points-picked.png");
+        form.grab().save("/work/shots/analysis5/three-points-dialog.png");
+        return true;
+    });
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    ASSERT_EQ(shown.back().rows.size(), 3u);
+    EXPECT_TRUE(shown.back().bThreePoints) << "the picked points are offered";
+    ASSERT_TRUE(survey.Analysis.bHasCutFill);
+    const TReferencePlane plane = survey.Analysis.plane;
+    EXPECT_EQ(plane.eKind, TReferencePlane::TKind::ThroughPoints);
+    std::set<QString> heights;
+    for (const auto& row : shown.back().rows) {
+        const TPoint2D ptAt{row[0].toDouble(), row[1].toDouble()};
+        double z = 0.0;
+        ASSERT_TRUE(Mesh().GetQuota(ptAt, z)) << row[0].toStdString();
+        EXPECT_NEAR(row[2].toDouble(), z, 0.05);
+        EXPECT_NEAR(plane.At(ptAt.fX, ptAt.fY), z, 0.05);
+        heights.insert(row[2]);
+    }
+    EXPECT_EQ(heights.size(), 3u) << "three different heights on the slope";
+    EXPECT_TRUE(w->ReportText().contains(QString::fromStdString(MessageText(msg::kReportPlaneThreePoints))));
+    EXPECT_EQ(w->AnalysisLayerShown(), TAnalysisKind::CutFill);
+    Pump(50);
+    w->grab().save("/work/shots/analysis5/three-points-layer.png");
+
+    // The same three points with one height typed for all: the horizontal plane there, to the
+    // cubic metre of the horizontal plane's own run. A height that is no number is refused.
+    const double fLevel = std::round((zMin + zMax) / 2.0);
+    act = [](TFormCutFill& form) {
+        form.twPoints->item(1, 2)->setText("12x");
+        return true;
+    };
+    w->ActionCutFillExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{TMainFormZorvik::kGeneralErrorId});
+    EXPECT_TRUE(shown.back().bThreePoints) << "the last plane's points are offered again";
+    p->prompt.Reset();
+    act = [&](TFormCutFill& form) {
+        for (int r = 0; r < 3; ++r) form.twPoints->item(r, 2)->setText(QString::number(fLevel, 'f', 1).replace('.', ','));
+        return true;
+    };
+    w->ActionCutFillExecute();
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    const TCutFillResult level = survey.Analysis.cutFill;
+    EXPECT_NEAR(survey.Analysis.plane.fA, 0.0, 1e-12);
+    EXPECT_NEAR(survey.Analysis.plane.fB, 0.0, 1e-12);
+    act = [&](TFormCutFill& form) {
+        form.rbHeight->setChecked(true);
+        form.edHeight->setText(QString::number(fLevel, 'f', 1));
+        return true;
+    };
+    w->ActionCutFillExecute();
+    EXPECT_GT(level.fCut, 1000.0);
+    EXPECT_GT(level.fFill, 1000.0);
+    EXPECT_NEAR(level.fCut, survey.Analysis.cutFill.fCut, 1.0);
+    EXPECT_NEAR(level.fFill, survey.Analysis.cutFill.fFill, 1.0);
+
+    // Three points on one line make no plane: refused with the reason, the result kept.
+    const double fCutBefore = survey.Analysis.cutFill.fCut;
+    pick({at(0.4, 0.5), at(0.5, 0.5), at(0.6, 0.5)}, [](TFormCutFill&) { return true; });
+    EXPECT_EQ(Asked(), std::vector<int>{msg::kPlanePointsInLine});
+    EXPECT_EQ(survey.Analysis.plane.eKind, TReferencePlane::TKind::Horizontal);
+    EXPECT_EQ(survey.Analysis.cutFill.fCut, fCutBefore);
+}
+
 TEST_F(MainWindow, ProfileDrawnInTheSurveyViewIsKeptChartedAndMarksTheProjectChanged)
 {
     EXPECT_FALSE(w->ActionDrawProfile->isEnabled());
@@ -2654,6 +2797,116 @@ TEST_F(MainWindow, ProfileDrawnInTheSurveyViewIsKeptChartedAndMarksTheProjectCha
     ASSERT_EQ(loaded.Lines().size(), 2u);
     EXPECT_EQ(loaded.Lines()[0].points.size(), 3u);
     EXPECT_EQ(loaded.Lines()[1].points.size(), 2u);
+}
+
+// The page's pixel of a point (latitude, longitude).
+QPoint MapPixel(TMainFormZorvik& w, double fLat, double fLng)
+{
+    const QVariantList p = Eval(w, "(function(){var p=map.leaflet().latLngToContainerPoint([" + std::to_string(fLat) + "," +
+                                       std::to_string(fLng) + "]);return [p.x,p.y];})()")
+                               .toList();
+    return p.size() == 2 ? QPoint(qRound(p[0].toDouble()), qRound(p[1].toDouble())) : QPoint(-1, -1);
+}
+
+TEST_F(MainWindow, ProfileDrawnOnTheMapJoinsTheSurveyAndAMalformedAnswerIsRefused)
+{
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isEnabled());
+    AcquireSrtmModel();
+    ASSERT_TRUE(Asked().empty()) << Asked().front();
+    ASSERT_TRUE(w->ActionDrawProfileOnMap->isEnabled());
+    TMissionObject& survey = *w->Document().GetMissionSel();
+    w->MapHost().GotoLatLngZoom(44.270, -71.302, 16);
+    Pump(300);
+    QWidget* input = w->MissionWebBrowser->focusProxy();
+    ASSERT_NE(input, nullptr);
+
+    // Turned on while the zone is drawn: the clicks draw the line, not the zone.
+    w->ActionDrawZone->setChecked(true);
+    w->ActionDrawProfileOnMap->setChecked(true);
+    EXPECT_FALSE(w->ActionDrawZone->isChecked());
+    ASSERT_TRUE(w->MapPageActive());
+    const int dZone = ZoneCount(*w);
+    const std::vector<std::pair<double, double>> clicks = {{44.2690, -71.3040}, {44.2710, -71.3020}, {44.2695, -71.3000}};
+    ClickMap(*w, MapPixel(*w, clicks[0].first, clicks[0].second));
+    ClickMap(*w, MapPixel(*w, clicks[1].first, clicks[1].second));
+    testing::DoubleClickAt(input, MapPixel(*w, clicks[2].first, clicks[2].second));
+    Pump(300);
+    SaveShot(*w, "profile-on-map.png");
+    w->grab().save("/work/shots/analysis5/profile-on-map.png");
+    EXPECT_TRUE(survey.Profiles.Empty()) << "taken at the next poll";
+    w->TimerRefreshTimer();
+    ASSERT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+    ASSERT_EQ(survey.Profiles.Lines().size(), 1u);
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked());
+    EXPECT_EQ(ZoneCount(*w), dZone);
+    // In the survey's UTM, within a pixel (1.7 m at zoom 16) of where the clicks were aimed.
+    const std::vector<TPoint2D>& pts = survey.Profiles.Lines()[0].points;
+    ASSERT_EQ(pts.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TPoint2D aimed = w->Document().FromLatLngToPoint(TPoint2D{clicks[i].second, clicks[i].first});
+        EXPECT_NEAR(pts[i].fX, aimed.fX, 2.5) << i;
+        EXPECT_NEAR(pts[i].fY, aimed.fY, 2.5) << i;
+    }
+    ASSERT_NE(w->ProfileChart, nullptr);
+    EXPECT_TRUE(w->ProfileChart->isVisible());
+    EXPECT_EQ(w->ProfileChart->windowTitle().toStdString(), survey.Profiles.Lines()[0].sName);
+    EXPECT_TRUE(w->Document().SomethingChanged());
+    EXPECT_EQ(Eval(*w, "polyProfile.getPath().getLength()").toInt(), 0) << "the line leaves the map";
+    w->ProfileChart->grab().save("/work/shots/analysis5/profile-on-map-chart.png");
+
+    // Enter finishes a line; Esc drops one.
+    w->ActionDrawProfileOnMap->setChecked(true);
+    input->setFocus();
+    ClickMap(*w, MapPixel(*w, clicks[0].first, clicks[0].second));
+    ClickMap(*w, MapPixel(*w, clicks[2].first, clicks[2].second));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_EQ(survey.Profiles.Lines().size(), 2u);
+    EXPECT_EQ(survey.Profiles.Lines()[1].points.size(), 2u);
+    w->ActionDrawProfileOnMap->setChecked(true);
+    ClickMap(*w, MapPixel(*w, clicks[1].first, clicks[1].second));
+    QTest::keyClick(input, Qt::Key_Escape);
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked());
+    EXPECT_EQ(Eval(*w, "polyProfile.getPath().getLength()").toInt(), 0);
+    EXPECT_EQ(survey.Profiles.Lines().size(), 2u);
+    EXPECT_TRUE(Asked().empty()) << p->prompt.Texts.front();
+
+    // A page whose answer is no line: refused with the reason, nothing kept, the mode ended.
+    Eval(*w, "var keptGetProfileLine = getProfileLine; true");
+    const struct {
+        const char* szLine;
+        const char* szDone;
+    } hostile[] = {{"44.27,-71.30;x", "1"},
+                   {"44.27,-71.30;1e999,0", "1"},
+                   {"<img src=x onerror=alert(1)>", "1"},
+                   {"44.27,-71.30;44.28,-71.31", "yes"}};
+    for (const auto& h : hostile) {
+        p->prompt.Reset();
+        w->ActionDrawProfileOnMap->setChecked(true);
+        Eval(*w, std::string("getProfileLine = function () { setField('ProfileLine', '") + h.szLine +
+                     "'); setField('ProfileDone', '" + h.szDone + "'); }; true");
+        w->TimerRefreshTimer();
+        EXPECT_EQ(Asked(), std::vector<int>{msg::kMapLineRefused}) << h.szLine;
+        EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked()) << h.szLine;
+        EXPECT_EQ(survey.Profiles.Lines().size(), 2u) << h.szLine;
+    }
+    // A page function that fails is an error box too.
+    p->prompt.Reset();
+    w->ActionDrawProfileOnMap->setChecked(true);
+    input->setFocus();
+    Eval(*w, "getProfileLine = function () { throw new Error('broken'); }; true");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(Asked().size(), 1u);
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked());
+    EXPECT_EQ(survey.Profiles.Lines().size(), 2u);
+    Eval(*w, "getProfileLine = keptGetProfileLine; true");
+    p->prompt.Reset();
+
+    // Another project has no model: a line being drawn ends with it.
+    w->ActionDrawProfileOnMap->setChecked(true);
+    if (w->Document().SomethingChanged()) p->prompt.Push({TAnswer::Yes});
+    w->ActionNewDocumentExecute();
+    EXPECT_FALSE(w->ActionDrawProfileOnMap->isChecked());
+    EXPECT_EQ(Eval(*w, "MouseMode").toInt(), 0);
 }
 
 TEST_F(MainWindow, ScreenshotOfTheMapPageShowsTheZoneOverTheTerrain)

@@ -12,6 +12,7 @@
 #include "localservice/TLocalServiceProcess.h"
 #include "mapbridge/TGoogleMapObject.h"
 #include "net/TCurlDownloader.h"
+#include "tests/app/BrowserInput.h"
 #include "tests/app/TTestMapServer.h"
 #include "tests/support/ScriptedPorts.h"
 
@@ -187,6 +188,7 @@ protected:
         m->DeleteFlightPathAllVertex();
         m->FreeTerrainAware();
         m->SetMapType(0);
+        m->EndProfileLine();
         m->GotoLatLngZoom(44.27, -71.30, 14);
         s->alerts.clear();
     }
@@ -398,6 +400,47 @@ TEST_F(MapPage, ClicksActByMouseMode)
         },
         5000));
     EXPECT_EQ(m->GetChangeCount(), c1 + 1);
+}
+
+TEST_F(MapPage, ProfileLineIsClickedEndedByADoubleClickAndReadInOneCall)
+{
+    m->GotoLatLngZoom(44.27, -71.30, 16);
+    // Zone drawing on: starting a profile line takes the clicks over.
+    m->SetZoneEditing(true);
+    m->StartProfileLine();
+    const std::vector<std::pair<double, double>> clicks = {{44.268, -71.305}, {44.271, -71.301}, {44.269, -71.297}};
+    for (std::size_t i = 0; i + 1 < clicks.size(); ++i)
+        QTest::mouseClick(s->Input(), Qt::LeftButton, Qt::NoModifier, s->PixelOf(clicks[i].first, clicks[i].second));
+    TGoogleMapObject::TPageLine line;
+    std::string sError;
+    ASSERT_TRUE(s->WaitFor([&] { return m->GetProfileLine(line, sError) && line.lonLat.size() == 2; }, 5000)) << sError;
+    EXPECT_FALSE(line.bFinished);
+    // The double click adds its point once and ends the line; later clicks add nothing.
+    testing::DoubleClickAt(s->Input(), s->PixelOf(clicks[2].first, clicks[2].second));
+    ASSERT_TRUE(s->WaitFor([&] { return m->GetProfileLine(line, sError) && line.bFinished; }, 5000)) << sError;
+    QTest::mouseClick(s->Input(), Qt::LeftButton, Qt::NoModifier, s->PixelOf(44.27, -71.30));
+    s->WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(m->GetProfileLine(line, sError)) << sError;
+    ASSERT_EQ(line.lonLat.size(), 3U);
+    // Within a pixel (about 2.4 m at zoom 16) of where the clicks were aimed.
+    for (std::size_t i = 0; i < clicks.size(); ++i) {
+        EXPECT_NEAR(line.lonLat[i].fY, clicks[i].first, 3e-5) << i;
+        EXPECT_NEAR(line.lonLat[i].fX, clicks[i].second, 3e-5) << i;
+    }
+    // The read is the page's own numbers, in full.
+    EXPECT_DOUBLE_EQ(line.lonLat[1].fY, s->Eval("polyProfile.getPath().getAt(1).lat()").toDouble());
+    EXPECT_EQ(m->GetZoneVertexCount(), 0) << "no click went to the zone";
+
+    // Ending takes the line off the map and gives the clicks back.
+    m->EndProfileLine();
+    ASSERT_TRUE(m->GetProfileLine(line, sError));
+    EXPECT_TRUE(line.lonLat.empty());
+    EXPECT_FALSE(line.bFinished);
+    EXPECT_EQ(s->Eval("MouseMode").toInt(), 0);
+    QTest::mouseClick(s->Input(), Qt::LeftButton, Qt::NoModifier, s->PixelOf(44.27, -71.30));
+    s->WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(m->GetProfileLine(line, sError));
+    EXPECT_TRUE(line.lonLat.empty());
 }
 
 TEST_F(MapPage, EditingTheZoneWithTheMouseCounts)

@@ -7,10 +7,10 @@
 #include "geometry/TMissionPerimeter.h"
 #include "terrain/TMeshBuilder.h"
 #include "terrain/TPolylineManager.h"
+#include "tests/app/QtTestApplication.h"
 #include "tests/support/TestFiles.h"
 #include "tests/terrain/TerrainTestSupport.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -31,18 +31,8 @@ constexpr int kImageSide = 600;
 // has the colour (40 + 50·i, 60 + 40·j, 220). None of them is a line or background colour.
 QColor BlockColor(int i, int j) { return QColor(40 + 50 * i, 60 + 40 * j, 220); }
 
-class TFrameImageCADTest : public ::testing::Test {
+class TFrameImageCADTest : public testing::TQtWidgetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qApp == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_surveyview";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-
     void SetUp() override
     {
         // 30 × 30 samples of the real tile, about 70 m apart: a TIN whose edges stay apart

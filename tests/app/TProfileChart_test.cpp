@@ -4,9 +4,8 @@
 
 #include "geometry/TCoordinateTransformation.h"
 #include "geometry/TMissionPerimeter.h"
+#include "tests/app/QtTestApplication.h"
 #include "tests/imagery/TestFiles.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -16,18 +15,7 @@
 namespace varnolt {
 namespace {
 
-class TProfileChartTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (qApp == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_surveyview";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-};
+using TProfileChartTest = testing::TQtWidgetTest;
 
 // 0–100 m rising 10 m, 100–200 m level, then (after a gap) 250–300 m.
 const std::vector<TProfilePoint> kSamples{{0, 1000, 2000, 300, false},

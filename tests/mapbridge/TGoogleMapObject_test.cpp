@@ -67,6 +67,8 @@ TEST(TGoogleMapObject, EveryOperationSendsItsCallText)
         {"clear photos", [](auto& m) { m.ClearPhotos(); }, "ClearPhotos()"},
         {"reset marker", [](auto& m) { m.ResetMarkerPos(); }, "ResetMarkerPos()"},
         {"address", [](auto& m) { m.GotoAddress("Mount Washington"); }, "codeAddress('Mount Washington')"},
+        {"profile start", [](auto& m) { m.StartProfileLine(); }, "startProfileLine()"},
+        {"profile end", [](auto& m) { m.EndProfileLine(); }, "endProfileLine()"},
     };
     for (const CallCase& k : cases) {
         ReadyMap r;
@@ -351,6 +353,63 @@ TEST(TGoogleMapObject, ElevationWaitEndsAfterTheTimeLimitWhenThePageNeverAnswers
     r.map.ExtractTerrainAware();
     EXPECT_GT(r.host.dPumps, pumps);
     EXPECT_EQ(r.host.Calls.back(), "ExtractTerrainAware()");
+}
+
+TEST(TGoogleMapObject, ProfileLineArrivesInOneCallAndOnlyWellFormed)
+{
+    ReadyMap r;
+    r.host.Fields = {{"ProfileLine", "44.25,-71.5;44.2500001,-7.15e1;-90,180"}, {"ProfileDone", "1"}};
+    TGoogleMapObject::TPageLine line;
+    std::string sError;
+    ASSERT_TRUE(r.map.GetProfileLine(line, sError)) << sError;
+    EXPECT_EQ(r.host.Calls, std::vector<std::string>{"getProfileLine()"});
+    EXPECT_TRUE(line.bFinished);
+    ASSERT_EQ(line.lonLat.size(), 3U);
+    EXPECT_DOUBLE_EQ(line.lonLat[1].fX, -71.5);
+    EXPECT_DOUBLE_EQ(line.lonLat[1].fY, 44.2500001);
+    EXPECT_DOUBLE_EQ(line.lonLat[2].fX, 180.0);
+    EXPECT_DOUBLE_EQ(line.lonLat[2].fY, -90.0);
+
+    // Whatever else the page answers is refused with a reason, and the line is left alone.
+    std::string sLong;
+    for (int i = 0; i <= 4096; ++i) sLong += (i ? ";" : "") + std::string("44.1,-71.1");
+    const struct {
+        const char* name;
+        std::string sLine;
+        const char* szDone;
+    } bad[] = {{"done flag missing", "44,-71", ""},
+               {"done flag not 0 or 1", "44,-71", "true"},
+               {"one number", "44", "0"},
+               {"three numbers", "44,-71,5", "0"},
+               {"empty vertex", "44,-71;;45,-71", "0"},
+               {"trailing separator", "44,-71;", "0"},
+               {"not a number", "NaN,-71", "0"},
+               {"infinite", "1e999,-71", "0"},
+               {"latitude out of range", "90.5,-71", "0"},
+               {"longitude out of range", "44,-180.001", "0"},
+               {"blank", "44, -71", "0"},
+               {"markup", "<b>44</b>,-71", "0"},
+               {"script text", "alert(1)", "0"},
+               {"too many vertices", sLong, "1"},
+               {"far too long", std::string(1 << 20, '1'), "1"}};
+    for (const auto& k : bad) {
+        r.host.Fields = {{"ProfileLine", k.sLine}, {"ProfileDone", k.szDone}};
+        sError.clear();
+        EXPECT_FALSE(r.map.GetProfileLine(line, sError)) << k.name;
+        EXPECT_FALSE(sError.empty()) << k.name;
+        EXPECT_EQ(line.lonLat.size(), 3U) << k.name;
+    }
+    // No vertex yet is a line being drawn, not an error.
+    r.host.Fields = {{"ProfileLine", ""}, {"ProfileDone", "0"}};
+    ASSERT_TRUE(r.map.GetProfileLine(line, sError));
+    EXPECT_TRUE(line.lonLat.empty());
+    EXPECT_FALSE(line.bFinished);
+
+    // Before the page is ready nothing is read.
+    TFakeScriptHost host;
+    TGoogleMapObject loading{kUserKey, "45.1", "-71.5", &host, true};
+    EXPECT_FALSE(loading.GetProfileLine(line, sError));
+    EXPECT_TRUE(host.Reads.empty());
 }
 
 TEST(TGoogleMapObject, RejectedScriptReachesTheCaller)

@@ -20,6 +20,7 @@ function initMap() {
   });
   createZone(map);
   createFlightPath(map);
+  createProfileLine(map);
   geocoder = new google.maps.Geocoder();
   elevator = new google.maps.ElevationService();
   createMouseModes(map);

@@ -37,6 +37,9 @@ function createMouseModes(map) {
   mouseModeHandlers[3] = new ClickHandler(function (e) {
     if (canAddMarker) AddMarker(e.latLng.lat(), e.latLng.lng(), '');
   });
+  mouseModeHandlers[4] = new ClickHandler(function (e) {
+    addProfileLatLng(e.latLng.lat(), e.latLng.lng());
+  });
   setMouseMode(MouseMode);
 }
 

@@ -67,6 +67,9 @@
     this._l.on('click', function (e) {
       maps.event.trigger(self, 'click', { latLng: maps.toLatLng(e.latlng) });
     });
+    this._l.on('dblclick', function (e) {
+      maps.event.trigger(self, 'dblclick', { latLng: maps.toLatLng(e.latlng) });
+    });
     this._l.on('contextmenu', function (e) {
       maps.event.trigger(self, 'rightclick', { latLng: maps.toLatLng(e.latlng) });
     });
