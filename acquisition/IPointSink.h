@@ -2,6 +2,7 @@
 
 #include "geometry/TPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,12 @@ class IPointSink {
 public:
     virtual ~IPointSink() = default;
     virtual void AddPoint(double x, double y, double z, bool dupTest) = 0;
+    /// n points at once (x[i], y[i], z[i]), none asking for the duplicate test: a grid row.
+    /// The default hands them to AddPoint one by one.
+    virtual void AddPoints(const double* x, const double* y, const double* z, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) AddPoint(x[i], y[i], z[i], false);
+    }
     /// The zone's outline as the surface's border: its points in drawing order (plane metres,
     /// implicitly closed) with the source's height at each in fZ. Receivers that build no
     /// surface have no use for it; the default ignores it.

@@ -30,7 +30,8 @@ constexpr int kMsgAskAbort = 2511;
 constexpr int kOutlineSteps = 8;   // points per side of the zone's box mapped to degrees
 constexpr int kProbesPerSide = 48; // coverage is measured on this many points per side of the box
 constexpr double kMetresPerDegree = 111320.0;
-constexpr int kStripRows = 128; // rows read at a time while the rows before are converted
+constexpr int kStripRows = 128;    // rows read at a time while the rows before are converted
+constexpr std::size_t kPiece = 64; // points of a row placed against the zone's outline together
 
 std::string Hemisphere(int value, char positive, char negative, int width)
 {
@@ -94,12 +95,66 @@ std::int64_t PhysicalMemoryBytes()
     return pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size : std::numeric_limits<std::int64_t>::max();
 }
 
+// The zone's edges, to tell a run of points that all lie on one side of the zone's outline.
+class TZoneEdges {
+public:
+    enum class TSpan { Inside, Outside, Mixed };
+
+    explicit TZoneEdges(const TMissionPerimeter& zone)
+    {
+        const int n = zone.GetCount();
+        for (int i = 0; i < n; ++i) {
+            const TPoint2D a = zone.GetPointAt(i), b = zone.GetPointAt(i + 1 == n ? 0 : i + 1);
+            FEdges.push_back({a, b, std::min(a.fX, b.fX), std::max(a.fX, b.fX), std::min(a.fY, b.fY), std::max(a.fY, b.fY)});
+        }
+    }
+
+    /// Where the n points (x[i], y[i]) lie: all inside the zone, all outside, or (an edge
+    /// passes near their box) to be tested one by one. The answer for a whole run is the
+    /// zone's own test of its first point: the even-odd count changes only across an edge.
+    TSpan SpanOf(const TMissionPerimeter& zone, const double* x, const double* y, std::size_t n) const
+    {
+        if (n == 0) return TSpan::Outside;
+        double x0 = x[0], x1 = x[0], y0 = y[0], y1 = y[0];
+        for (std::size_t i = 1; i < n; ++i) {
+            x0 = std::min(x0, x[i]);
+            x1 = std::max(x1, x[i]);
+            y0 = std::min(y0, y[i]);
+            y1 = std::max(y1, y[i]);
+        }
+        // A millimetre around the box: far more than the rounding of either test.
+        x0 -= kEdgeClearance;
+        y0 -= kEdgeClearance;
+        x1 += kEdgeClearance;
+        y1 += kEdgeClearance;
+        for (const TEdge& e : FEdges) {
+            if (e.xMax < x0 || e.xMin > x1 || e.yMax < y0 || e.yMin > y1) continue;
+            // The box's corners on one side of the edge's line: the edge misses the box.
+            const double dx = e.b.fX - e.a.fX, dy = e.b.fY - e.a.fY;
+            const auto side = [&](double px, double py) { return dx * (py - e.a.fY) - dy * (px - e.a.fX); };
+            const double s00 = side(x0, y0), s01 = side(x0, y1), s10 = side(x1, y0), s11 = side(x1, y1);
+            const bool bAllLeft = s00 > 0.0 && s01 > 0.0 && s10 > 0.0 && s11 > 0.0;
+            const bool bAllRight = s00 < 0.0 && s01 < 0.0 && s10 < 0.0 && s11 < 0.0;
+            if (!bAllLeft && !bAllRight) return TSpan::Mixed;
+        }
+        return zone.IsInnerPoint({x[0], y[0]}) ? TSpan::Inside : TSpan::Outside;
+    }
+
+private:
+    static constexpr double kEdgeClearance = 1e-3;
+    struct TEdge {
+        TPoint2D a, b;
+        double xMin, xMax, yMin, yMax;
+    };
+    std::vector<TEdge> FEdges;
+};
+
 // The zone as each raster sees it: its box's outline and coverage probes in degrees, its
 // border points, and what the rasters have given so far.
 class TZoneSampler {
 public:
     TZoneSampler(TCoordinateTransformation& ct, const TMissionPerimeter& zone, int dStep)
-        : FCt(ct), FZone(zone), FStep(std::max(1, dStep))
+        : FCt(ct), FZone(zone), FEdges(zone), FStep(std::max(1, dStep))
     {
         const TPoint2D lo = zone.GetBoundsMin(), hi = zone.GetBoundsMax();
         for (int k = 0; k <= kOutlineSteps; ++k) {
@@ -237,10 +292,9 @@ public:
             return dRowsRead > r - y0;
         };
 
-        const TPoint2D lo = FZone.GetBoundsMin(), hi = FZone.GetBoundsMax();
         const int c0 = (x0 + FStep - 1) / FStep * FStep;
         const int r0 = (y0 + FStep - 1) / FStep * FStep;
-        std::vector<double> lon, lat;
+        std::vector<double> lon, lat, east, north, keptX, keptY, keptZ;
         int dLastPercent = -1;
         for (int r = r0; r <= y1; r += FStep) {
             if (!rowReady(r)) {
@@ -264,22 +318,46 @@ public:
                 lat.push_back(r);
             }
             if (!raster.GridToLonLat(lon, lat)) continue;
-            // A geographic grid's row lies on one parallel: its share of the conversion once.
-            const bool bOneParallel = std::all_of(lat.begin(), lat.end(), [&](double v) { return v == lat.front(); });
-            const auto parallel = TCoordinateTransformation::PrepareParallel(lat.front());
-            const float* row = FWindow.data() + static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(w);
-            for (std::size_t k = 0; k < lon.size(); ++k) {
-                const TPoint2D p =
-                    bOneParallel ? FCt.FromLatLngOnParallel(parallel, lon[k]) : FCt.FromLatLngToPoint(TPoint2D{lon[k], lat[k]});
-                if (p.fX < lo.fX || p.fX > hi.fX || p.fY < lo.fY || p.fY > hi.fY || !FZone.IsInnerPoint(p)) continue;
-                const double v = row[static_cast<std::size_t>(c0 - x0) + k * static_cast<std::size_t>(FStep)];
-                if (raster.IsVoid(v)) {
-                    ++FVoids;
-                    continue;
+            const std::size_t n = lon.size();
+            east.resize(n);
+            north.resize(n);
+            // A geographic grid's row lies on one parallel: converted as a whole.
+            if (std::all_of(lat.begin(), lat.end(), [&](double v) { return v == lat.front(); })) {
+                FCt.FromLonsOnParallel(TCoordinateTransformation::PrepareParallel(lat.front()), lon.data(), n, east.data(),
+                                       north.data());
+            } else {
+                for (std::size_t k = 0; k < n; ++k) {
+                    const TPoint2D p = FCt.FromLatLngToPoint(TPoint2D{lon[k], lat[k]});
+                    east[k] = p.fX;
+                    north[k] = p.fY;
                 }
-                if (sink != nullptr) sink->AddPoint(p.fX, p.fY, v, false);
-                ++FPoints;
             }
+            const float* row = FWindow.data() + static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(c0 - x0);
+            keptX.clear();
+            keptY.clear();
+            keptZ.clear();
+            // Piece by piece along the row: a piece that no edge of the zone comes near lies
+            // wholly inside or wholly outside, and only the pieces an edge crosses are tested
+            // point by point.
+            for (std::size_t k0 = 0; k0 < n; k0 += kPiece) {
+                const std::size_t k1 = std::min(n, k0 + kPiece);
+                const TZoneEdges::TSpan span = FEdges.SpanOf(FZone, east.data() + k0, north.data() + k0, k1 - k0);
+                if (span == TZoneEdges::TSpan::Outside) continue;
+                for (std::size_t k = k0; k < k1; ++k) {
+                    if (span == TZoneEdges::TSpan::Mixed && !FZone.IsInnerPoint({east[k], north[k]})) continue;
+                    const double v = row[k * static_cast<std::size_t>(FStep)];
+                    if (raster.IsVoid(v)) {
+                        ++FVoids;
+                        continue;
+                    }
+                    keptX.push_back(east[k]);
+                    keptY.push_back(north[k]);
+                    keptZ.push_back(v);
+                }
+            }
+            if (sink != nullptr) sink->AddPoints(keptX.data(), keptY.data(), keptZ.data(), keptX.size());
+            FPoints += static_cast<std::int64_t>(keptX.size());
         }
         if (!finish(!sError.empty()) || !sError.empty()) {
             if (sError.empty()) sError = sReadError.empty() ? "the raster could not be read" : sReadError;
@@ -374,6 +452,7 @@ private:
 
     TCoordinateTransformation& FCt;
     const TMissionPerimeter& FZone;
+    const TZoneEdges FEdges;
     int FStep;
     std::vector<TPoint2D> FOutline;
     std::vector<TPoint2D> FProbes;

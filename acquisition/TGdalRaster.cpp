@@ -14,8 +14,6 @@
 namespace varnolt {
 namespace {
 
-constexpr double kHgtVoidLimit = 30000.0;
-
 std::string LastGdalError(const std::string& sFallback)
 {
     const char* msg = CPLGetLastErrorMsg();
@@ -201,13 +199,6 @@ std::unique_ptr<TGdalRaster> TGdalRaster::OpenFlat(int w, int h, double lon0, do
         return nullptr;
     }
     return r;
-}
-
-bool TGdalRaster::IsVoid(double v) const
-{
-    if (!std::isfinite(v)) return true;
-    if (FHasNoData && v == FNoData) return true;
-    return FHgtVoids && std::abs(v) >= kHgtVoidLimit;
 }
 
 bool TGdalRaster::GridToLonLat(std::vector<double>& x, std::vector<double>& y) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,12 @@ public:
     const std::string& VerticalDatum() const { return FVerticalDatum; }
     /// Whether a value is no height: the band's nodata value, a non-finite value, or (with
     /// bHgtVoids) a magnitude of 30000 or more as in the SRTM void convention.
-    bool IsVoid(double v) const;
+    bool IsVoid(double v) const
+    {
+        if (!std::isfinite(v)) return true;
+        if (FHasNoData && v == FNoData) return true;
+        return FHgtVoids && std::abs(v) >= kHgtVoidLimit;
+    }
     void SetHgtVoids(bool b) { FHgtVoids = b; }
 
     /// Longitude/latitude (degrees) of grid positions (column, row) in place; false when the
@@ -51,6 +57,8 @@ public:
     bool ReadRows(int x0, int y0, int w, int h, float* dst, std::string& sError) const;
 
 private:
+    static constexpr double kHgtVoidLimit = 30000.0;
+
     TGdalRaster() = default;
 
     void* FDataset = nullptr;  // GDALDatasetH

@@ -16,6 +16,10 @@ public:
     {
         if (FMeshBuilder != nullptr) FMeshBuilder->AddPoint(x, y, z, dupTest);
     }
+    void AddPoints(const double* x, const double* y, const double* z, std::size_t n) override
+    {
+        if (FMeshBuilder != nullptr) FMeshBuilder->AddPoints(x, y, z, n);
+    }
     void SetZoneBoundary(const std::vector<TPoint3D>& ring) override
     {
         if (FMeshBuilder != nullptr) FMeshBuilder->SetZoneBoundary(ring);

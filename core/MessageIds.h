@@ -33,6 +33,7 @@ inline constexpr int kAskModelPoints = 2212; ///< "%d" points of a raster model
 inline constexpr int kLoadTerrain = 2213;
 inline constexpr int kPartlyCovered = 2214; ///< "%s" share of the zone with data
 inline constexpr int kOpenSea = 2215;       ///< "%s" share of the zone at open sea (no tiles)
+inline constexpr int kReportOpenSea = 2216; ///< "%s" share of the model at open sea, in the report's coverage line
 inline constexpr int kDownloadImage = 2350;
 
 // The survey report.

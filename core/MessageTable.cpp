@@ -33,6 +33,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2213, "Load terrain"},
     TMessageEntry{2214, "The terrain data cover only %s of the zone: the model has no points elsewhere."},
     TMessageEntry{2215, "The source has no tiles for %s of the zone, where there is only open sea: the model lies at 0 m there."},
+    TMessageEntry{2216, "of which %s open sea, at 0 m"},
     TMessageEntry{2220, "Building 3D Model"},
     TMessageEntry{2221, "Vertices"},
     TMessageEntry{2224, "Create edges"},

@@ -103,8 +103,8 @@ std::string CheckModelParameters(const T3DModelParameters& p)
         return "the image size limit (" + std::to_string(p.dImageSizeLimit) + " pixels) is out of range";
     }
     const auto isShare = [](double f) { return f >= 0.0 && f <= 1.0; }; // false for NaN
-    if (p.dVoidCount < 0 || !isShare(p.fVoidShare) || !isShare(p.fCoveredShare)) {
-        return "the counts of voids or the covered share of the terrain data are out of range";
+    if (p.dVoidCount < 0 || !isShare(p.fVoidShare) || !isShare(p.fCoveredShare) || !isShare(p.fSeaShare)) {
+        return "the counts of voids or the covered or sea share of the terrain data are out of range";
     }
     return {};
 }

@@ -359,6 +359,7 @@ std::vector<TReportLine> TMainDocument::RefreshReport(bool checkBounds)
     facts.sImageAttribution = mission->FModelParameters.sImageAttribution;
     facts.fVoidShare = mission->FModelParameters.fVoidShare;
     facts.fCoveredShare = mission->FModelParameters.fCoveredShare;
+    facts.fSeaShare = mission->FModelParameters.fSeaShare;
     if (mission->CLManagerObj) facts.dContourCount = mission->CLManagerObj->GetPolylineCount();
     facts.pAnalysis = &mission->Analysis;
     if (const TMeshBuilder* mesh = mission->MeshBuilderObj.get(); mesh && mesh->GetTriangleCount() > 0) {

@@ -7,7 +7,7 @@
 namespace varnolt {
 namespace {
 
-constexpr std::int32_t kModelParamsVersion = 3;
+constexpr std::int32_t kModelParamsVersion = 4;
 constexpr std::int32_t kMissionParamsVersion = 3;
 
 } // namespace
@@ -40,12 +40,13 @@ void SaveModelParameters(TBlockWriter& f, const T3DModelParameters& p)
     f.WriteInt32(p.dVoidCount);
     f.WriteDouble(p.fVoidShare);
     f.WriteDouble(p.fCoveredShare);
+    f.WriteDouble(p.fSeaShare);
 }
 
 bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p)
 {
     const std::int32_t version = f.ReadInt32();
-    if (version < 1 || version > 3) return false;
+    if (version < 1 || version > 4) return false;
     const std::uint8_t source = f.ReadByte();
     if (source >= kModelSourceCount) return false;
     p.ModelSource = source;
@@ -62,8 +63,10 @@ bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p)
     p.dVoidCount = f.ReadInt32();
     p.fVoidShare = f.ReadDouble();
     p.fCoveredShare = f.ReadDouble();
+    if (version >= 4) p.fSeaShare = f.ReadDouble();
     // Shares outside 0..1 (NaN included) or a negative count come from no acquisition.
-    return p.dVoidCount >= 0 && p.fVoidShare >= 0.0 && p.fVoidShare <= 1.0 && p.fCoveredShare >= 0.0 && p.fCoveredShare <= 1.0;
+    const auto isShare = [](double v) { return v >= 0.0 && v <= 1.0; };
+    return p.dVoidCount >= 0 && isShare(p.fVoidShare) && isShare(p.fCoveredShare) && isShare(p.fSeaShare);
 }
 
 void SaveMissionCalcParams(TBlockWriter& f, const TMissionCalcParams& p)

@@ -47,6 +47,9 @@ struct T3DModelParameters {
     std::string sImageAttribution;
     double fVoidShare = 0.0;    ///< their share of the zone's samples, 0..1
     double fCoveredShare = 1.0; ///< share of the zone the source has data for, 0..1
+    /// Share of the model's points on open sea, where the source has no tile and the model lies
+    /// at 0 m, 0..1 (0 for files written before it was kept).
+    double fSeaShare = 0.0;
 };
 
 /// Flight-planning parameters a survey carries and stores; the survey commands do not use them.
@@ -78,12 +81,13 @@ struct TMissionCalcParams {
 /// (1, 3, 6, 10 or 20; 1 for an unknown value).
 std::int32_t GetGoogleAccuracyByType(std::uint8_t dAccuracyType);
 
-/// The model parameters block (version 3: the 25 bytes of version 2, then the DEM file, the
-/// vertical datum, the void count, the void share and the covered share).
+/// The model parameters block (version 4: the 25 bytes of version 2, then the DEM file, the
+/// vertical datum, the void count, the void share, the covered share and the sea share).
 void SaveModelParameters(TBlockWriter& f, const T3DModelParameters& p);
-/// Reads version 3, version 2 (without the fields after bLocalCoordinates, which keep their
-/// current values) or version 1, which also lacks ModelAccuracy. False for any other version
-/// and for a source index this program does not know.
+/// Reads version 4, version 3 (without the sea share), version 2 (without the fields after
+/// bLocalCoordinates) or version 1, which also lacks ModelAccuracy; the fields a version lacks
+/// keep their current values. False for any other version, for a source index this program
+/// does not know and for shares outside 0..1.
 bool LoadModelParameters(TBlockReader& f, T3DModelParameters& p);
 
 /// The mission parameters block (version 3).

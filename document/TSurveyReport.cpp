@@ -134,7 +134,12 @@ std::vector<TReportLine> BuildSurveyReport(const TReportFacts& facts, bool bChec
             lines.push_back(Plain(MessageText(2425) + " : " + std::to_string(facts.dVoidCount) + " (" +
                                   FormatPercent(facts.fVoidShare) + ")"));
             const bool bPartial = facts.fCoveredShare < 1.0;
-            lines.push_back({MessageText(2426) + " : " + FormatPercent(facts.fCoveredShare), bPartial, false, bPartial});
+            std::string sCoverage = MessageText(2426) + " : " + FormatPercent(facts.fCoveredShare);
+            // Open sea counts as covered (at 0 m), so its share goes with the coverage.
+            if (facts.fSeaShare > 0.0) {
+                sCoverage += " (" + FormatMessageText(MessageText(msg::kReportOpenSea), FormatPercent(facts.fSeaShare)) + ")";
+            }
+            lines.push_back({sCoverage, bPartial, false, bPartial});
         }
     }
     lines.push_back(Plain(""));

@@ -35,6 +35,7 @@ struct TReportFacts {
     std::int32_t dVoidCount = 0;    ///< samples in the zone without a height
     double fVoidShare = 0.0;        ///< their share, 0..1
     double fCoveredShare = 1.0;     ///< share of the zone the source has data for, 0..1
+    double fSeaShare = 0.0;         ///< share of the model's points on open sea at 0 m, 0..1
     std::int32_t dContourCount = 0; ///< contour polylines
     bool bHasImage = false;
     std::int32_t dImageWidth = 0; ///< pixels

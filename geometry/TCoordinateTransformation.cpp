@@ -90,14 +90,17 @@ namespace {
 
 // Transverse Mercator without scale factor or false origin: a parallel's terms and the
 // longitude difference l (radians) to (x, y) metres.
-TPoint2D ProjectTM(const TCoordinateTransformation::TParallel& k, double l)
+inline TPoint2D ProjectTM(const TCoordinateTransformation::TParallel& k, double l)
 {
     const double N = k.fN;
     const double t = k.fTan;
-    const auto cl = PowersUpTo8(k.fCos * l);
-    const double x = N * cl[1] + N / 6.0 * cl[3] * k.fC3 + N / 120.0 * cl[5] * k.fC5 + N / 5040.0 * cl[7] * k.fC7;
-    const double y = k.fArc + t / 2.0 * N * cl[2] + t / 24.0 * N * cl[4] * k.fC4 + t / 720.0 * N * cl[6] * k.fC6 +
-                     t / 40320.0 * N * cl[8] * k.fC8;
+    // Powers of cos(φ)·l one after the other (as PowersUpTo8), kept in registers so that a
+    // row of points can be projected side by side.
+    const double c1 = k.fCos * l, c2 = c1 * c1, c3 = c2 * c1, c4 = c3 * c1, c5 = c4 * c1, c6 = c5 * c1, c7 = c6 * c1,
+                 c8 = c7 * c1;
+    const double x = N * c1 + N / 6.0 * c3 * k.fC3 + N / 120.0 * c5 * k.fC5 + N / 5040.0 * c7 * k.fC7;
+    const double y =
+        k.fArc + t / 2.0 * N * c2 + t / 24.0 * N * c4 * k.fC4 + t / 720.0 * N * c6 * k.fC6 + t / 40320.0 * N * c8 * k.fC8;
     return {x, y};
 }
 
@@ -177,6 +180,37 @@ TPoint2D TCoordinateTransformation::FromLatLngOnParallel(const TParallel& parall
     TPoint2D en{xy.fX * kK0 + kFalseEasting, xy.fY * kK0};
     if (bSouthHemisphere) en.fY += kFalseNorthingSouth;
     return en;
+}
+
+void TCoordinateTransformation::FromLonsOnParallel(const TParallel& parallel, const double* lonDeg, std::size_t n, double* east,
+                                                   double* north)
+{
+    if (n == 0) return;
+    const TPoint2D first = FromLatLngOnParallel(parallel, lonDeg[0]); // may fix the zone
+    east[0] = first.fX;
+    north[0] = first.fY;
+    // The plain series for a row that stays within 180° of a valid zone's central meridian
+    // (every row of a grid, in practice); point by point otherwise.
+    const bool bZoneValid = dFusoUTM >= 1 && dFusoUTM <= 60;
+    const double centralDeg = CentralMeridian(dFusoUTM);
+    bool bNear = bZoneValid;
+    for (std::size_t i = 1; i < n; ++i) bNear = bNear && std::fabs(lonDeg[i] - centralDeg) <= 180.0;
+    if (!bNear) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const TPoint2D p = FromLatLngOnParallel(parallel, lonDeg[i]);
+            east[i] = p.fX;
+            north[i] = p.fY;
+        }
+        return;
+    }
+    const double central = DegToRad(centralDeg);
+    const double falseNorthing = bSouthHemisphere ? kFalseNorthingSouth : 0.0;
+    const TParallel k = parallel; // a copy the stores below cannot touch
+    for (std::size_t i = 1; i < n; ++i) {
+        const TPoint2D xy = ProjectTM(k, DegToRad(lonDeg[i]) - central);
+        east[i] = xy.fX * kK0 + kFalseEasting;
+        north[i] = xy.fY * kK0 + falseNorthing;
+    }
 }
 
 TPoint2D TCoordinateTransformation::FromPointToLatLng(const TPoint2D& point) const

@@ -3,6 +3,7 @@
 #include "geometry/TGeoPoint.h"
 #include "geometry/TPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,10 @@ public:
     /// for many points on one parallel (a row of an elevation grid); the results are identical
     /// to the last bit, the zone fixing included.
     TPoint2D FromLatLngOnParallel(const TParallel& parallel, double lonDeg);
+    /// FromLatLngOnParallel for n longitudes of one parallel in turn (a whole grid row at
+    /// once), eastings into east and northings into north; identical results, the first point
+    /// fixing the zone as it would alone.
+    void FromLonsOnParallel(const TParallel& parallel, const double* lonDeg, std::size_t n, double* east, double* north);
     /// UTM (fX = easting, fY = northing, metres) in zone dFusoUTM, with the southern false
     /// northing removed when bSouthHemisphere, to degrees (fX = longitude, fY = latitude).
     /// The longitude is the central meridian's plus the offset, not brought into ±180°.

@@ -117,6 +117,7 @@ TStepResult SampleRaster(TMainDocument& doc, TMeshBuilder* const& mesh, const TM
         used->dVoidCount = static_cast<std::int32_t>(q.dVoids);
         used->fVoidShare = q.VoidShare();
         used->fCoveredShare = q.fCoveredShare;
+        used->fSeaShare = result == TDemResult::Ok ? q.SeaShare() : 0.0;
     }
     if (result == TDemResult::Ok && q.dSeaPoints > 0) {
         ports.prompt.ShowError(msg::kOpenSea, FormatMessageText(MessageText(msg::kOpenSea), FormatPercent(q.SeaShare())));

@@ -72,10 +72,6 @@ void SortVerticesByXY(std::vector<TMeshVertex>& vertices)
     vertices.swap(sorted);
 }
 
-struct TXYZ {
-    double x, y, z;
-};
-
 // An unsigned integer that orders as the double does (−0 taken as +0, so that equal values
 // have equal keys).
 inline std::uint64_t OrderKey(double v)
@@ -88,7 +84,8 @@ inline std::uint64_t OrderKey(double v)
 // whose digit is the same for every position skipped), then each run of equal x by (y, z),
 // then one gather. A grid turned by the projection, or scattered samples, have few equal x, so
 // nearly all the work is the radix passes.
-void SortByXYZ(std::vector<TXYZ>& pts)
+template <class TPosition>
+void SortByXYZ(std::vector<TPosition>& pts)
 {
     const std::size_t n = pts.size();
     if (n < 2) return;
@@ -132,13 +129,13 @@ void SortByXYZ(std::vector<TXYZ>& pts)
         if (e - b < 2) continue;
         run.clear();
         for (std::size_t i = b; i < e; ++i) {
-            const TXYZ& p = pts[items[i].idx];
+            const TPosition& p = pts[items[i].idx];
             run.push_back({OrderKey(p.y), OrderKey(p.z), items[i].idx});
         }
         std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) { return l.y != r.y ? l.y < r.y : l.z < r.z; });
         for (std::size_t i = b; i < e; ++i) items[i].idx = run[i - b].idx;
     }
-    std::vector<TXYZ> sorted(n);
+    std::vector<TPosition> sorted(n);
     constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(&pts[items[i + kAhead].idx]);
@@ -157,6 +154,7 @@ inline std::int32_t Percent(double done, double total, double span)
 void TMeshBuilder::Clear()
 {
     std::vector<TMeshVertex>().swap(Vertex);
+    std::vector<TStagedPoint>().swap(Staged);
     std::vector<STriangleIndex>().swap(Triangle);
     std::vector<SEdgeIndex>().swap(UniqueEdges);
     dPointCount = 0;
@@ -174,32 +172,53 @@ std::int32_t TMeshBuilder::AddPoint(double x, double y, double z, bool dupTest)
 {
     dPixelCacheFor = -1;
     if (dupTest) {
+        // The last vertex within reach: records first, then the staged positions after them.
+        const auto near = [x, y](double vx, double vy) {
+            return std::fabs(x - vx) < kAddPointTolerance && std::fabs(y - vy) < kAddPointTolerance;
+        };
         std::int32_t found = 0;
-        for (std::int32_t i = 0; i < dPointCount; ++i) {
-            const TMeshVertex& v = Vertex[static_cast<std::size_t>(i)];
-            if (std::fabs(x - v.x) < kAddPointTolerance && std::fabs(y - v.y) < kAddPointTolerance) found = i + 1;
+        for (std::size_t i = 0; i < Vertex.size(); ++i) {
+            if (near(Vertex[i].x, Vertex[i].y)) found = static_cast<std::int32_t>(i + 1);
+        }
+        for (std::size_t i = 0; i < Staged.size(); ++i) {
+            if (near(Staged[i].x, Staged[i].y)) found = static_cast<std::int32_t>(Vertex.size() + i + 1);
         }
         if (found > 0) return found;
     }
     if (dPointCount >= dCapacity) return 0;
-    TMeshVertex v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    Vertex.push_back(v);
+    Staged.push_back({x, y, z});
     return ++dPointCount;
+}
+
+std::int32_t TMeshBuilder::AddPoints(const double* x, const double* y, const double* z, std::size_t n)
+{
+    dPixelCacheFor = -1;
+    const auto dStored = static_cast<std::int32_t>(std::min<std::size_t>(n, static_cast<std::size_t>(dCapacity - dPointCount)));
+    for (std::int32_t i = 0; i < dStored; ++i) Staged.push_back({x[i], y[i], z[i]});
+    dPointCount += dStored;
+    return dStored;
 }
 
 void TMeshBuilder::ReservePoints(std::int64_t dMore)
 {
     const std::int64_t dWanted = std::min<std::int64_t>(dPointCount + std::max<std::int64_t>(0, dMore), dCapacity);
-    if (dWanted > static_cast<std::int64_t>(Vertex.capacity())) Vertex.reserve(static_cast<std::size_t>(dWanted));
+    const std::int64_t dStaged = dWanted - static_cast<std::int64_t>(Vertex.size());
+    if (dStaged > static_cast<std::int64_t>(Staged.capacity())) Staged.reserve(static_cast<std::size_t>(dStaged));
+}
+
+void TMeshBuilder::SettleStaged() const
+{
+    if (Staged.empty()) return;
+    Vertex.reserve(Vertex.size() + Staged.size());
+    for (const TStagedPoint& p : Staged) Vertex.push_back(p.Record());
+    std::vector<TStagedPoint>().swap(Staged);
 }
 
 bool TMeshBuilder::GetPoint(std::int32_t idx, TMeshVertex& mVertex) const
 {
     if (idx < 1 || idx > dPointCount) return false;
-    mVertex = Vertex[static_cast<std::size_t>(idx - 1)];
+    const auto i = static_cast<std::size_t>(idx - 1);
+    mVertex = i < Vertex.size() ? Vertex[i] : Staged[i - Vertex.size()].Record();
     return true;
 }
 
@@ -207,9 +226,17 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 {
     // Sort the positions alone (a third of the records), then drop the records: Build makes
     // them again at its end, which is also when normals and texture coordinates start anew.
-    std::vector<TXYZ> keys(Vertex.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {Vertex[i].x, Vertex[i].y, Vertex[i].z};
+    using TXYZ = TStagedPoint;
+    std::vector<TXYZ> keys;
+    if (Vertex.empty()) {
+        keys.swap(Staged); // a fresh sampling: its staged positions are the keys already
+    } else {
+        keys.reserve(Vertex.size() + Staged.size());
+        for (const TMeshVertex& v : Vertex) keys.push_back({v.x, v.y, v.z});
+        keys.insert(keys.end(), Staged.begin(), Staged.end());
+    }
     std::vector<TMeshVertex>().swap(Vertex);
+    std::vector<TStagedPoint>().swap(Staged);
     SortByXYZ(keys);
 
     // A position is dropped when a later one in (x, y, z) order lies closer than the duplicate
@@ -549,6 +576,7 @@ bool TMeshBuilder::GetEdge(std::int32_t idx, TMeshVertex& mV1, TMeshVertex& mV2)
 void TMeshBuilder::ComputeNormals(IProgressSink& progress)
 {
     progress.Start(MessageText(msg::kCalculateNormals), "");
+    SettleStaged();
     for (TMeshVertex& v : Vertex) v.nx = v.ny = v.nz = 0.0;
 
     for (std::int32_t t = 1; t <= dTrgCount; ++t) {
@@ -597,6 +625,7 @@ bool TMeshBuilder::ComputeTextureCoordinates(std::int32_t w, std::int32_t h,
 {
     bTextureCoordValid = false;
     if (!realToPixel) return false;
+    SettleStaged();
     for (TMeshVertex& v : Vertex) {
         double X = 0.0, Y = 0.0;
         if (!realToPixel(TPoint2D{v.x, v.y}, X, Y)) return false;
@@ -612,15 +641,19 @@ bool TMeshBuilder::ComputeTextureCoordinates(std::int32_t w, std::int32_t h,
 TPoint3D TMeshBuilder::GetMinCoords() const
 {
     TPoint3D pt;
-    if (Vertex.empty()) return pt;
-    pt.fX = Vertex[0].x;
-    pt.fY = Vertex[0].y;
-    pt.fZ = Vertex[0].z;
-    for (const TMeshVertex& v : Vertex) {
-        pt.fX = std::min(pt.fX, v.x);
-        pt.fY = std::min(pt.fY, v.y);
-        pt.fZ = std::min(pt.fZ, v.z);
-    }
+    if (dPointCount == 0) return pt;
+    TMeshVertex first;
+    GetPoint(1, first);
+    pt.fX = first.x;
+    pt.fY = first.y;
+    pt.fZ = first.z;
+    const auto take = [&pt](double x, double y, double z) {
+        pt.fX = std::min(pt.fX, x);
+        pt.fY = std::min(pt.fY, y);
+        pt.fZ = std::min(pt.fZ, z);
+    };
+    for (const TMeshVertex& v : Vertex) take(v.x, v.y, v.z);
+    for (const TStagedPoint& p : Staged) take(p.x, p.y, p.z);
     return pt;
 }
 
@@ -628,12 +661,16 @@ bool TMeshBuilder::GetElevationLimits(double& zMin, double& zMax) const
 {
     zMin = 0.0;
     zMax = 0.0;
-    if (Vertex.empty()) return false;
-    zMin = zMax = Vertex[0].z;
-    for (const TMeshVertex& v : Vertex) {
-        zMin = std::min(zMin, v.z);
-        zMax = std::max(zMax, v.z);
-    }
+    if (dPointCount == 0) return false;
+    TMeshVertex first;
+    GetPoint(1, first);
+    zMin = zMax = first.z;
+    const auto take = [&](double z) {
+        zMin = std::min(zMin, z);
+        zMax = std::max(zMax, z);
+    };
+    for (const TMeshVertex& v : Vertex) take(v.z);
+    for (const TStagedPoint& p : Staged) take(p.z);
     return true;
 }
 
@@ -697,6 +734,14 @@ bool TMeshBuilder::SaveToFile(std::ostream& out) const
     WriteInt32(out, dUniqueEdgeCount);
     WriteBool(out, bTextureCoordValid);
     WriteRaw(out, Vertex.data(), Vertex.size() * sizeof(TMeshVertex));
+    std::vector<TMeshVertex> staged;
+    for (std::size_t done = 0; done < Staged.size();) {
+        const std::size_t n = std::min<std::size_t>(kFileSlice, Staged.size() - done);
+        staged.resize(n);
+        for (std::size_t i = 0; i < n; ++i) staged[i] = Staged[done + i].Record();
+        WriteRaw(out, staged.data(), n * sizeof(TMeshVertex));
+        done += n;
+    }
     std::vector<STriangle> records;
     for (std::size_t done = 0; done < Triangle.size();) {
         const std::size_t n = std::min<std::size_t>(kFileSlice, Triangle.size() - done);
@@ -817,13 +862,14 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
 
 std::size_t TMeshBuilder::MemoryBytes() const
 {
-    return Vertex.capacity() * sizeof(TMeshVertex) + Triangle.capacity() * sizeof(STriangleIndex) +
-           UniqueEdges.capacity() * sizeof(SEdgeIndex);
+    return Vertex.capacity() * sizeof(TMeshVertex) + Staged.capacity() * sizeof(TStagedPoint) +
+           Triangle.capacity() * sizeof(STriangleIndex) + UniqueEdges.capacity() * sizeof(SEdgeIndex);
 }
 
 void TMeshBuilder::CalcPixelCoords(const TCoordinateTransformation* coordTransPtr, const IOverlayView* imageView)
 {
     if (coordTransPtr == nullptr || imageView == nullptr || !imageView->HasGeoreference()) return;
+    SettleStaged();
     PixelVertex.assign(Vertex.size(), TFloatPoint2D{});
     for (std::size_t i = 0; i < Vertex.size(); ++i) {
         TFloatPoint2D ptPixel;

@@ -32,7 +32,8 @@ class TPolylineManager;
 /// larger vertex index, then by the smaller one, each stored smaller index first.
 ///
 /// Storage grows with the data up to the capacities below; a sampler that knows how many
-/// points are coming makes room for them first (ReservePoints). A whole 1″ tile (13 million
+/// points are coming makes room for them first (ReservePoints). Added points are kept as bare
+/// positions (24 bytes) until Build makes the full records. A whole 1″ tile (13 million
 /// samples) fits; what the machine's memory allows is the sampler's question.
 class TMeshBuilder {
 public:
@@ -58,6 +59,9 @@ public:
     /// (the last such one) and nothing is stored. Answers 0, storing nothing, when the store
     /// already holds its capacity of vertices.
     std::int32_t AddPoint(double x, double y, double z, bool dupTest);
+    /// Stores n samples (x[i], y[i], z[i]) without the duplicate test, as AddPoint would one by
+    /// one, up to the capacity; answers how many were stored.
+    std::int32_t AddPoints(const double* x, const double* y, const double* z, std::size_t n);
     /// Makes room for dMore further vertices (within the capacity) at once.
     void ReservePoints(std::int64_t dMore);
 
@@ -161,14 +165,30 @@ public:
     bool LoadFromFile(std::istream& in);
 
     /// Unchecked read access for passes over the whole model: idx must lie in
-    /// 1..GetPointCount() or 1..GetTriangleCount().
-    const TMeshVertex& VertexAt(std::int32_t idx) const { return Vertex[static_cast<std::size_t>(idx - 1)]; }
+    /// 1..GetPointCount() or 1..GetTriangleCount(). On a model with points added since its
+    /// last Build the first call makes their records (so not from two threads at once there;
+    /// a built or loaded model is only read).
+    const TMeshVertex& VertexAt(std::int32_t idx) const
+    {
+        if (!Staged.empty()) SettleStaged();
+        return Vertex[static_cast<std::size_t>(idx - 1)];
+    }
     const STriangleIndex& TriangleAt(std::int32_t idx) const { return Triangle[static_cast<std::size_t>(idx - 1)]; }
 
     /// Bytes held by the model's storage (capacities, not sizes).
     std::size_t MemoryBytes() const;
 
 private:
+    /// A position added since the last Build: the vertices are kept this compact (a third of a
+    /// record) until Build or a pass that needs the records.
+    struct TStagedPoint {
+        double x, y, z;
+        TMeshVertex Record() const { return TMeshVertex{x, y, z}; } // normal and texture coordinates 0
+    };
+    /// Turns the staged positions into vertex records, for the passes that need the records.
+    /// Changes the storage, not the model: const.
+    void SettleStaged() const;
+
     /// The vertex positions while Build runs, as three arrays (a third of the records' size).
     struct TPositions {
         std::vector<double> x, y, z;
@@ -190,7 +210,10 @@ private:
     bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos, const std::vector<std::int32_t>& ring);
     void BuildUniqueEdgeList(IProgressSink& progress);
 
-    std::vector<TMeshVertex> Vertex;        ///< Vertex[i − 1] is vertex i
+    // Vertex[i − 1] is vertex i for i up to Vertex.size(), Staged holds the vertices after
+    // those (added since the last Build); a read that needs records settles them (mutable).
+    mutable std::vector<TMeshVertex> Vertex;
+    mutable std::vector<TStagedPoint> Staged;
     std::vector<STriangleIndex> Triangle;   ///< Triangle[i − 1] is triangle i
     std::vector<SEdgeIndex> UniqueEdges;    ///< UniqueEdges[i − 1] is edge i
     std::vector<TFloatPoint2D> PixelVertex; ///< PixelVertex[i − 1] caches vertex i in image pixels

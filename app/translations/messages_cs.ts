@@ -98,6 +98,11 @@ Chcete pokračovat?</translation>
         <translation>Zdroj nemá pro %s zóny žádné dlaždice, je tam jen otevřené moře: model tam leží ve výšce 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>z toho %s otevřené moře, ve výšce 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Sestavení 3D modelu</translation>

@@ -98,6 +98,11 @@ Möchten Sie fortfahren?</translation>
         <translation>Die Quelle hat für %s der Zone keine Kacheln, dort ist nur offenes Meer: das Modell liegt dort auf 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>davon %s offenes Meer, auf 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-Modell wird erstellt</translation>

@@ -98,6 +98,11 @@ Do you want to proceed?</source>
         <translation>La fuente no tiene teselas para el %s de la zona, donde solo hay mar abierto: allí el modelo queda a 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>de ella %s mar abierto, a 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construcción del modelo 3D</translation>

@@ -98,6 +98,11 @@ Voulez-vous continuer ?</translation>
         <translation>La source n’a pas de tuiles pour %s de la zone, où il n’y a que la haute mer : le modèle y est à 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>dont %s de haute mer, à 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Construction du modèle 3D</translation>

@@ -98,6 +98,11 @@ Vuoi procedere?</translation>
         <translation>La fonte non ha tessere per il %s della zona, dove c’è solo mare aperto: lì il modello sta a 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>di cui %s mare aperto, a 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>Costruzione del modello 3D</translation>

@@ -98,6 +98,11 @@ Wilt u doorgaan?</translation>
         <translation>De bron heeft geen tegels voor %s van de zone, waar alleen open zee is: het model ligt daar op 0 m.</translation>
     </message>
     <message>
+        <source>of which %s open sea, at 0 m</source>
+        <extracomment>Message 2216</extracomment>
+        <translation>waarvan %s open zee, op 0 m</translation>
+    </message>
+    <message>
         <source>Building 3D Model</source>
         <extracomment>Message 2220</extracomment>
         <translation>3D-model opbouwen</translation>

@@ -77,6 +77,15 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// "median (min–max)" of run times, seconds.
+std::string Spread(const std::vector<double>& v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f s (%.2f-%.2f)", Median(v), *std::min_element(v.begin(), v.end()),
+                  *std::max_element(v.begin(), v.end()));
+    return text;
+}
+
 long MemoryKb(const char* szField)
 {
     std::ifstream status("/proc/self/status");
@@ -127,9 +136,9 @@ void SamplingAgainstTranslate(int dRuns)
     }
     std::filesystem::remove(sRaw);
     std::filesystem::remove(sRaw.substr(0, sRaw.size() - 4) + ".hdr");
-    std::printf("1. whole 30 m tile window: %zu points; sampling %.2f s, gdal_translate to raw %.2f s "
-                "(medians of %d alternating runs); ratio %.2f\n",
-                dPoints, Median(ours), Median(theirs), dRuns, Median(ours) / Median(theirs));
+    std::printf("1. whole 30 m tile window: %zu points; sampling %s, gdal_translate to raw %s "
+                "(medians and ranges of %d alternating runs); ratio %.2f\n",
+                dPoints, Spread(ours).c_str(), Spread(theirs).c_str(), dRuns, Median(ours) / Median(theirs));
 }
 
 void PeakMemoryPerPoint()

@@ -2,6 +2,7 @@
 // service's tiles, checked against the raster library's own command-line reader.
 
 #include "acquisition/TDemAcquisition.h"
+#include "acquisition/TGdalRaster.h"
 #include "localservice/TLocalServiceProcess.h"
 #include "net/TCurlDownloader.h"
 #include "tests/acquisition/AcquisitionTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +205,105 @@ TEST_F(TDemAcquisitionTest, HeightsAreTheSourcesOwnSamplesAtTheirPositions)
         const std::vector<double> reference = ReferenceHeights(c.sReference, 19, drawn);
         ASSERT_EQ(reference.size(), drawn.size());
         for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i].z, reference[i], 0.01) << i;
+    }
+}
+
+// The slow way to the same answer: every sample of the raster near the zone, converted on its
+// own and kept when the zone's own test puts it inside and it has a height.
+std::vector<TSample> EverySampleInside(const std::string& sPath, const TMissionPerimeter& zone, TCoordinateTransformation& ct)
+{
+    std::string sError;
+    const auto raster = TGdalRaster::Open(sPath, sError);
+    if (raster == nullptr) {
+        ADD_FAILURE() << sError;
+        return {};
+    }
+    std::vector<double> gx, gy;
+    for (int i = 0; i < zone.GetCount(); ++i) {
+        const TPoint2D g = ct.FromPointToLatLng(zone.GetPointAt(i));
+        gx.push_back(g.fX);
+        gy.push_back(g.fY);
+    }
+    if (!raster->LonLatToGrid(gx, gy)) {
+        ADD_FAILURE() << "the zone is not in the raster";
+        return {};
+    }
+    const int x0 = std::max(0, static_cast<int>(*std::min_element(gx.begin(), gx.end())) - 3);
+    const int x1 = std::min(raster->Width() - 1, static_cast<int>(*std::max_element(gx.begin(), gx.end())) + 3);
+    const int y0 = std::max(0, static_cast<int>(*std::min_element(gy.begin(), gy.end())) - 3);
+    const int y1 = std::min(raster->Height() - 1, static_cast<int>(*std::max_element(gy.begin(), gy.end())) + 3);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<float> window(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (!raster->ReadRows(x0, y0, w, h, window.data(), sError)) {
+        ADD_FAILURE() << sError;
+        return {};
+    }
+    std::vector<TSample> points;
+    for (int r = y0; r <= y1; ++r) {
+        std::vector<double> lon, lat;
+        for (int c = x0; c <= x1; ++c) {
+            lon.push_back(c);
+            lat.push_back(r);
+        }
+        if (!raster->GridToLonLat(lon, lat)) continue;
+        for (int c = x0; c <= x1; ++c) {
+            const TPoint2D p =
+                ct.FromLatLngToPoint({lon[static_cast<std::size_t>(c - x0)], lat[static_cast<std::size_t>(c - x0)]});
+            const double v =
+                window[static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c - x0)];
+            if (zone.IsInnerPoint(p) && !raster->IsVoid(v)) points.push_back({p.fX, p.fY, v});
+        }
+    }
+    return points;
+}
+
+void SortSamples(std::vector<TSample>& points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const TSample& a, const TSample& b) { return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z); });
+}
+
+// The sampler places whole runs of a row against the zone's outline at once: it must keep
+// exactly the samples that the point-by-point test keeps, in a concave zone, in a star of
+// many edges, and in a file in another coordinate system.
+TEST_F(TDemAcquisitionTest, ThePointsAreExactlyTheSamplesTheZoneHolds)
+{
+    const std::string sCop30 = std::string(VARNOLT_TEST_DEM) + "/cop30/" + kCop30 + "/" + kCop30 + ".tif";
+    const TPoint2D centre = ct->FromLatLngToPoint({-71.30, 44.27});
+    std::vector<TPoint2D> star;
+    for (int k = 0; k < 30; ++k) {
+        const double a = k * M_PI / 15.0, radius = k % 2 == 0 ? 1800.0 : 700.0;
+        star.push_back({centre.fX + radius * std::cos(a), centre.fY + radius * std::sin(a)});
+    }
+    TMissionPerimeter starZone;
+    for (const TPoint2D& p : star) starZone.AddPoint(p);
+    starZone.CalcBounds();
+    const struct {
+        const char* sName;
+        std::string sPath;
+        TMissionPerimeter zone;
+    } cases[] = {
+        {"demonstration zone", sCop30, zone},
+        {"star", sCop30, starZone},
+        {"UTM 18 file", (scratch / "utm18.tif").string(), zone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sName);
+        zone = c.zone;
+        TDemRequest request = Request(TDemSource::File);
+        request.sBase = c.sPath;
+        TRecordingPointSink sink;
+        ASSERT_EQ(Acquire(request, sink), TDemResult::Ok) << acquisition->LastError();
+        std::vector<TSample> expected = EverySampleInside(c.sPath, zone, *ct);
+        ASSERT_GT(expected.size(), 1000U);
+        SortSamples(expected);
+        SortSamples(sink.Points);
+        ASSERT_EQ(sink.Points.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(sink.Points[i].x, expected[i].x) << i;
+            ASSERT_EQ(sink.Points[i].y, expected[i].y) << i;
+            ASSERT_EQ(sink.Points[i].z, expected[i].z) << i;
+        }
     }
 }
 

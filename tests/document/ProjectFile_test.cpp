@@ -107,7 +107,7 @@ TSmallOffsets FindBlocks(const TMainDocument& doc, const TSmallLayout& lay, std:
     o.waypoints3D = o.waypoints + 8 + 48 * static_cast<std::size_t>(lay.dWaypoints);
     o.aware = o.waypoints3D + 8 + 48 * static_cast<std::size_t>(lay.dWaypoints3D);
     o.model = o.aware + 8 + 48 * static_cast<std::size_t>(lay.dAware);
-    o.contours = o.model + 53;
+    o.contours = o.model + 61; // version 4 with two empty texts
     o.polyline0 = o.contours + 8;
     o.vertex0 = o.polyline0 + 10;
     o.polyline1 = o.polyline0 + 10 + 28 * static_cast<std::size_t>(lay.polylineVertices[0]);
@@ -150,19 +150,20 @@ TEST(ProjectFile, AOneSurveyDocumentStartsWithThe64ByteHeaderAndEndsWithImageByt
     EXPECT_EQ(bytes.substr(0, 64), header);
 
     // Name, selected, mission parameters (version 3, two empty texts, 120 bytes), zone, four
-    // point lists, model parameters (53 bytes), contour lines, terrain model, image.
+    // point lists, model parameters (version 4, 61 bytes), contour lines, terrain model, image.
     std::string survey = LeUStr("Missione 1") + '\1' + LeInt32(3) + LeInt32(0) + LeInt32(0);
     ASSERT_EQ(bytes.substr(64, survey.size()), survey);
     const std::size_t zone = 64 + survey.size() + 120;
     std::string rest;
     for (int list = 0; list < 5; ++list) rest += LeInt32(2) + LeInt32(0);
-    rest += LeInt32(3);
+    rest += LeInt32(4);
     rest += std::string{'\2', '\2', '\1'}; // MST_SRTM1, MAT_MILD, GIT_SATELLITE
     rest += LeInt32(4096) + '\1' + LeDouble(10.0) + LeInt32(10) + '\1';
-    rest += LeUStr("") + LeUStr("") + LeInt32(0) + LeDouble(0.0) + LeDouble(1.0); // no DEM file, no datum yet
-    rest += LeInt32(1) + LeInt32(0);                                              // contour lines
-    rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0';             // terrain model
-    rest += '\0';                                                                 // image: no picture
+    // No DEM file, no datum yet, no voids, all covered, no open sea.
+    rest += LeUStr("") + LeUStr("") + LeInt32(0) + LeDouble(0.0) + LeDouble(1.0) + LeDouble(0.0);
+    rest += LeInt32(1) + LeInt32(0);                                  // contour lines
+    rest += LeInt32(1) + LeInt32(0) + LeInt32(0) + LeInt32(0) + '\0'; // terrain model
+    rest += '\0';                                                     // image: no picture
     // The trailer: tag and the CRC-32C of everything before it.
     const std::uint32_t dCrc = Crc32c(bytes.data(), bytes.size() - 12);
     rest += "VNLTCRC1" + LeInt32(static_cast<std::int32_t>(dCrc));
@@ -376,18 +377,25 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     EXPECT_EQ(SaveToBytes(loaded), original);
 }
 
+// Loads a project file of the fixtures that an earlier version of the program wrote, holding
+// two surveys, into doc (emptied first).
+void LoadTwoSurveyFixture(const std::string& sName, std::size_t dSize, TMainDocument& doc)
+{
+    const char* szData = std::getenv("VARNOLT_TEST_DATA");
+    ASSERT_NE(szData, nullptr) << "VARNOLT_TEST_DATA is not set";
+    const std::string old = testing::ReadWholeFile(fs::path(szData) / "projects" / sName);
+    ASSERT_EQ(old.size(), dSize) << sName << " missing";
+    doc.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(doc, old)) << doc.GetLastFileError();
+    ASSERT_EQ(doc.GetMissionCount(), 2);
+}
+
 // A file of the program before the raster sources: its surveys keep their sources and
 // settings, and the new fields start empty; saved again, it carries them in the newer block.
 TEST(ProjectFile, AFileWithTheOlderModelBlockLoadsWithItsSourcesKept)
 {
-    const char* szData = std::getenv("VARNOLT_TEST_DATA");
-    ASSERT_NE(szData, nullptr) << "VARNOLT_TEST_DATA is not set";
-    const std::string old = testing::ReadWholeFile(fs::path(szData) / "projects" / "two-surveys-model-block-v2.cvf");
-    ASSERT_EQ(old.size(), 704U) << "fixture missing";
     TMainDocument doc(nullptr);
-    doc.DeleteAllMission();
-    ASSERT_TRUE(LoadFromBytes(doc, old));
-    ASSERT_EQ(doc.GetMissionCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(LoadTwoSurveyFixture("two-surveys-model-block-v2.cvf", 704, doc));
     const T3DModelParameters& a = doc.GetFirstMission()->FModelParameters;
     const T3DModelParameters& b = doc.GetNextMision(doc.GetFirstMission())->FModelParameters;
     EXPECT_EQ(doc.GetFirstMission()->GetName(), "Old SRTM3 survey");
@@ -408,6 +416,44 @@ TEST(ProjectFile, AFileWithTheOlderModelBlockLoadsWithItsSourcesKept)
     EXPECT_EQ(again.GetFirstMission()->FModelParameters.sDemFile, "/data/lidar dtm.tif");
     EXPECT_EQ(again.GetFirstMission()->FModelParameters.sVerticalDatum, "NAVD88 height");
     EXPECT_EQ(again.GetNextMision(again.GetFirstMission())->FModelParameters.ModelSource, MST_GOOGLEAPI);
+}
+
+// A file written before the open-sea share was kept (model-parameter block version 3) loads
+// with its datum, voids and coverage, and its report shows no sea share; saved again, the
+// newer block carries one.
+TEST(ProjectFile, AFileWithoutTheSeaShareLoadsAndItsReportShowsNone)
+{
+    TMainDocument doc(nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadTwoSurveyFixture("two-surveys-model-block-v3.cvf", 2088, doc));
+    TMissionObject& coast = *doc.GetFirstMission();
+    const T3DModelParameters& a = coast.FModelParameters;
+    const T3DModelParameters& b = doc.GetNextMision(&coast)->FModelParameters;
+    EXPECT_EQ(coast.GetName(), "Coast before the sea share");
+    EXPECT_EQ(a.ModelSource, MST_COPERNICUS30);
+    EXPECT_EQ(a.sVerticalDatum, "EGM2008 geoid; a surface model (trees, buildings)");
+    EXPECT_EQ(a.fSeaShare, 0.0);
+    EXPECT_EQ(b.ModelSource, MST_SRTM1);
+    EXPECT_EQ(b.dVoidCount, 42);
+    EXPECT_EQ(b.fVoidShare, 0.0125);
+    EXPECT_EQ(b.fCoveredShare, 0.75);
+    EXPECT_EQ(b.fSeaShare, 0.0);
+
+    const auto coverageLine = [](TMainDocument& d) {
+        for (const TReportLine& line : d.RefreshReport(false)) {
+            if (line.sText.rfind("Zone covered by the data", 0) == 0) return line.sText;
+        }
+        return std::string("(no coverage line)");
+    };
+    doc.SelMission(&coast);
+    EXPECT_EQ(coverageLine(doc), "Zone covered by the data : 100.0 %");
+
+    coast.FModelParameters.fSeaShare = 0.25;
+    TMainDocument again(nullptr);
+    again.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(again, SaveToBytes(doc)));
+    EXPECT_EQ(again.GetFirstMission()->FModelParameters.fSeaShare, 0.25);
+    again.SelMission(again.GetFirstMission());
+    EXPECT_EQ(coverageLine(again), "Zone covered by the data : 100.0 % (of which 25.0 % open sea, at 0 m)");
 }
 
 TEST(ProjectFile, AFileWithoutAFlaggedSurveySelectsTheLastAndAFileWithoutSurveysGetsTheDefault)
@@ -505,7 +551,7 @@ TEST(ProjectFile, AWrongVersionInAnyBlockMakesTheFileInvalid)
         {"waypoints", o.waypoints, 2},
         {"3D waypoints", o.waypoints3D, 2},
         {"terrain-aware waypoints", o.aware, 2},
-        {"model parameters", o.model, 3},
+        {"model parameters", o.model, 4},
         {"contour lines", o.contours, 1},
         {"first polyline", o.polyline0, 1},
         {"first contour vertex", o.vertex0, 1},
@@ -588,6 +634,7 @@ TEST(ProjectFile, ValuesNoSurveyCanHoldAreRefusedNamingTheValue)
         {"an infinite normal", meshVertex0 + 24, LeDouble(fInf), "normal"},
         {"an unknown model source", o.model + 4, std::string(1, '\7'), "value out of range"},
         {"an image size limit of 0", o.model + 7, LeInt32(0), "image size limit"},
+        {"a NaN open-sea share", o.model + 53, LeDouble(fNaN), "value out of range"},
         {"pixels of no width", o.worldFile + 4, LeDouble(0.0), "no size"},
         {"a NaN picture corner", o.worldFile + 36, LeDouble(fNaN), "picture's corner"},
     };

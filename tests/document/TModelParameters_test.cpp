@@ -32,9 +32,10 @@ TEST(TModelParameters, DefaultsAndAccuracyTable)
     for (std::uint8_t t = 0; t < 6; ++t) EXPECT_EQ(GetGoogleAccuracyByType(t), expected[t]);
 }
 
-// Version 3 carries the DEM file and what the acquisition found; versions 2 and 1 lack them
-// (and 1 the accuracy), which keep their current values.
-TEST(TModelParameters, Version3RoundTripsAndOlderVersionsKeepWhatTheyLack)
+// Version 4 carries the DEM file and what the acquisition found, the sea share included;
+// version 3 lacks the sea share, versions 2 and 1 all of them (and 1 the accuracy), which keep
+// their current values.
+TEST(TModelParameters, Version4RoundTripsAndOlderVersionsKeepWhatTheyLack)
 {
     T3DModelParameters p;
     p.ModelSource = MST_DEMFILE;
@@ -50,6 +51,7 @@ TEST(TModelParameters, Version3RoundTripsAndOlderVersionsKeepWhatTheyLack)
     p.dVoidCount = 17;
     p.fVoidShare = 0.25;
     p.fCoveredShare = 0.5;
+    p.fSeaShare = 0.375;
     const std::string bytes = Written([&](TBlockWriter& w) { SaveModelParameters(w, p); });
     std::istringstream in(bytes);
     TBlockReader r(in, static_cast<std::int64_t>(bytes.size()), nullptr);
@@ -66,21 +68,28 @@ TEST(TModelParameters, Version3RoundTripsAndOlderVersionsKeepWhatTheyLack)
     EXPECT_EQ(back.dVoidCount, 17);
     EXPECT_EQ(back.fVoidShare, 0.25);
     EXPECT_EQ(back.fCoveredShare, 0.5);
+    EXPECT_EQ(back.fSeaShare, 0.375);
 
     const auto older = [](std::int32_t version, std::uint8_t source) {
         return Written([&](TBlockWriter& w) {
             w.WriteInt32(version);
             w.WriteByte(source);
-            if (version == 2) w.WriteByte(MAT_LOW);
+            if (version >= 2) w.WriteByte(MAT_LOW);
             w.WriteByte(GIT_TERRAIN);
             w.WriteInt32(1024);
             w.WriteBool(true);
             w.WriteDouble(5);
             w.WriteInt32(3);
             w.WriteBool(true);
+            if (version < 3) return;
+            w.WriteUStr("");
+            w.WriteUStr("EGM96 geoid");
+            w.WriteInt32(4);
+            w.WriteDouble(0.125);
+            w.WriteDouble(0.25);
         });
     };
-    for (const std::int32_t version : {1, 2}) {
+    for (const std::int32_t version : {1, 2, 3}) {
         SCOPED_TRACE(version);
         const std::string v = older(version, MST_GOOGLEAPI);
         std::istringstream inOld(v);
@@ -89,18 +98,21 @@ TEST(TModelParameters, Version3RoundTripsAndOlderVersionsKeepWhatTheyLack)
         ASSERT_TRUE(LoadModelParameters(rOld, old));
         EXPECT_EQ(rOld.Remaining(), 0);
         EXPECT_EQ(old.ModelSource, MST_GOOGLEAPI);
-        EXPECT_EQ(old.ModelAccuracy, version == 2 ? MAT_LOW : MAT_LOWEST);
+        EXPECT_EQ(old.ModelAccuracy, version >= 2 ? MAT_LOW : MAT_LOWEST);
         EXPECT_EQ(old.ImageType, GIT_TERRAIN);
         EXPECT_EQ(old.dImageSizeLimit, 1024);
-        EXPECT_EQ(old.sDemFile, p.sDemFile);
-        EXPECT_EQ(old.fCoveredShare, 0.5);
+        EXPECT_EQ(old.sDemFile, version == 3 ? "" : p.sDemFile);
+        EXPECT_EQ(old.fCoveredShare, version == 3 ? 0.25 : 0.5);
+        EXPECT_EQ(old.fSeaShare, 0.375);
     }
 
-    // A later version, a source this program does not know, a share that is no share.
-    T3DModelParameters bad = p;
+    // A later version, a source this program does not know, shares that are no shares.
+    T3DModelParameters bad = p, badSea = p;
     bad.fCoveredShare = 1.5;
-    for (const std::string& v : {Written([](TBlockWriter& w) { w.WriteInt32(4); }), older(2, kModelSourceCount),
-                                 Written([&](TBlockWriter& w) { SaveModelParameters(w, bad); })}) {
+    badSea.fSeaShare = -0.25;
+    for (const std::string& v : {Written([](TBlockWriter& w) { w.WriteInt32(5); }), older(2, kModelSourceCount),
+                                 Written([&](TBlockWriter& w) { SaveModelParameters(w, bad); }),
+                                 Written([&](TBlockWriter& w) { SaveModelParameters(w, badSea); })}) {
         std::istringstream inBad(v);
         TBlockReader rBad(inBad, static_cast<std::int64_t>(v.size()), nullptr);
         T3DModelParameters target;

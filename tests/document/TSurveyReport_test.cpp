@@ -130,18 +130,24 @@ TEST(TSurveyReport, ARasterModelShowsDatumVoidsAndCoverage)
     f.sVerticalDatum = "EGM96 geoid";
     struct TCase {
         std::int32_t dVoids;
-        double fVoidShare, fCovered;
+        double fVoidShare, fCovered, fSea;
         const char *sVoids, *sCovered;
         bool bWarn;
     };
     const TCase cases[] = {
-        {0, 0.0, 1.0, "Voids skipped : 0 (0.0 %)", "Zone covered by the data : 100.0 %", false},
-        {37, 0.0689, 0.99999, "Voids skipped : 37 (6.8 %)", "Zone covered by the data : 99.9 %", true},
+        {0, 0.0, 1.0, 0.0, "Voids skipped : 0 (0.0 %)", "Zone covered by the data : 100.0 %", false},
+        {37, 0.0689, 0.99999, 0.0, "Voids skipped : 37 (6.8 %)", "Zone covered by the data : 99.9 %", true},
+        // Open sea (no tiles, the model at 0 m) is covered: its share goes with the coverage.
+        {0, 0.0, 1.0, 0.354, "Voids skipped : 0 (0.0 %)", "Zone covered by the data : 100.0 % (of which 35.4 % open sea, at 0 m)",
+         false},
+        {5, 0.001, 0.5, 1.0, "Voids skipped : 5 (0.1 %)", "Zone covered by the data : 50.0 % (of which 100.0 % open sea, at 0 m)",
+         true},
     };
     for (const TCase& c : cases) {
         f.dVoidCount = c.dVoids;
         f.fVoidShare = c.fVoidShare;
         f.fCoveredShare = c.fCovered;
+        f.fSeaShare = c.fSea;
         const std::vector<TReportLine> lines = BuildSurveyReport(f, false);
         const auto datum = std::find_if(lines.begin(), lines.end(),
                                         [](const TReportLine& l) { return l.sText == "Vertical datum : EGM96 geoid"; });

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace varnolt {
 namespace {
@@ -280,6 +281,33 @@ TEST(TCoordinateTransformation, ConversionOnAPreparedParallelEqualsThePointByPoi
             EXPECT_FALSE(byParallel.bCalcUTMParams);
             // Later points keep the zone of the first, in either form.
             EXPECT_EQ(byPoint.FromLatLngToPoint({lon + 3.5, lat}).fX, byParallel.FromLatLngOnParallel(parallel, lon + 3.5).fX);
+        }
+    }
+}
+
+// A whole row at once: the first longitude fixes the zone, the others follow it bit for bit,
+// both in the plain case and where the row reaches across the 180th meridian or past the
+// zone's opposite meridian (the point-by-point path).
+TEST(TCoordinateTransformation, ConversionOfAWholeRowEqualsThePointByPointOne)
+{
+    const std::vector<std::vector<double>> rows = {
+        {-72.0, -71.9997, -71.5, -70.0, -69.0, -66.01, -63.5},
+        {179.2, 179.9, 180.0, -179.95, -179.1},
+        {9.0, 9.5, 10.0, -170.5, 12.0},
+    };
+    for (const double lat : {-41.3, 0.0, 44.2675, 61.5}) {
+        const TCoordinateTransformation::TParallel parallel = TCoordinateTransformation::PrepareParallel(lat);
+        for (const std::vector<double>& lons : rows) {
+            TCoordinateTransformation byPoint, byRow;
+            std::vector<double> east(lons.size()), north(lons.size());
+            byRow.FromLonsOnParallel(parallel, lons.data(), lons.size(), east.data(), north.data());
+            for (std::size_t i = 0; i < lons.size(); ++i) {
+                const TPoint2D p = byPoint.FromLatLngToPoint({lons[i], lat});
+                EXPECT_EQ(east[i], p.fX) << lat << " " << lons[i];
+                EXPECT_EQ(north[i], p.fY) << lat << " " << lons[i];
+            }
+            EXPECT_EQ(byRow.dFusoUTM, byPoint.dFusoUTM);
+            EXPECT_EQ(byRow.bSouthHemisphere, byPoint.bSouthHemisphere);
         }
     }
 }

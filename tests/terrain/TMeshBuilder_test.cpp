@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace varnolt {
@@ -164,6 +165,51 @@ TEST(TMeshBuilder, AFullStoreDropsFurtherPoints)
     mesh.Clear();
     EXPECT_EQ(mesh.GetPointCount(), 0);
     EXPECT_EQ(mesh.AddPoint(-1, -1, 0, false), 1);
+}
+
+// Points wait as bare positions until Build: every read sees them after the built vertices in
+// the order they came, the duplicate test finds them, a file carries them, and a row handed
+// over at once stops at the capacity as AddPoint does.
+TEST(TMeshBuilder, PointsAddedSinceTheLastBuildAreReadSavedAndBuiltInTheirOrder)
+{
+    TMeshBuilder mesh(7);
+    BuildMesh(mesh, {{10, 0, 11}, {0, 0, 10}, {10, 10, 12}, {0, 10, 13}});
+    const double x[] = {5, 6, 7, 8}, y[] = {5, 4, 5, 5}, z[] = {50, -3, 40, 1};
+    EXPECT_EQ(mesh.AddPoints(x, y, z, 4), 3);
+    EXPECT_EQ(mesh.GetPointCount(), 7);
+    EXPECT_EQ(mesh.AddPoint(1, 1, 1, false), 0);
+    EXPECT_EQ(mesh.AddPoint(6, 4, 99, true), 6);
+    double zMin = 0, zMax = 0;
+    ASSERT_TRUE(mesh.GetElevationLimits(zMin, zMax));
+    EXPECT_EQ(zMin, -3.0);
+    EXPECT_EQ(zMax, 50.0);
+
+    const TXYZ expected[] = {{0, 0, 10}, {0, 10, 13}, {10, 0, 11}, {10, 10, 12}, {5, 5, 50}, {6, 4, -3}, {7, 5, 40}};
+    TMeshVertex v;
+    for (std::int32_t i = 1; i <= 7; ++i) {
+        ASSERT_TRUE(mesh.GetPoint(i, v));
+        EXPECT_EQ(v.x, expected[i - 1].x) << i;
+        EXPECT_EQ(v.y, expected[i - 1].y) << i;
+        EXPECT_EQ(v.z, expected[i - 1].z) << i;
+    }
+    EXPECT_FALSE(mesh.GetPoint(8, v));
+    std::stringstream file;
+    ASSERT_TRUE(mesh.SaveToFile(file));
+    TMeshBuilder loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    ASSERT_EQ(loaded.GetPointCount(), 7);
+    for (std::int32_t i = 1; i <= 7; ++i) {
+        EXPECT_EQ(loaded.VertexAt(i).x, mesh.VertexAt(i).x) << i;
+        EXPECT_EQ(loaded.VertexAt(i).z, expected[i - 1].z) << i;
+    }
+
+    TNullProgress progress;
+    TScriptedPrompt prompt;
+    mesh.Build(progress, prompt);
+    ASSERT_EQ(mesh.GetPointCount(), 7);
+    ASSERT_TRUE(mesh.GetPoint(3, v)); // in x order now: (0, 0), (0, 10), (5, 5)
+    EXPECT_EQ(v.z, 50.0);
+    EXPECT_EQ(mesh.GetTriangleCount(), 8);
 }
 
 struct TGridCase {
