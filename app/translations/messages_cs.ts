@@ -581,5 +581,10 @@ Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
         <extracomment>Message 3025</extracomment>
         <translation>Největší sklon</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Mezipaměť dlaždic se nepodařilo vyprázdnit: %s</translation>
+    </message>
 </context>
 </TS>

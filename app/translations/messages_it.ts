@@ -581,5 +581,10 @@ Riprovare più tardi o controllare gli indirizzi dei servizi nelle opzioni.</tra
         <extracomment>Message 3025</extracomment>
         <translation>Pendenza massima</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Non è stato possibile svuotare la cache dei tasselli: %s</translation>
+    </message>
 </context>
 </TS>

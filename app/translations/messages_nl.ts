@@ -581,5 +581,10 @@ Probeer het later opnieuw of controleer de serviceadressen in de opties.</transl
         <extracomment>Message 3025</extracomment>
         <translation>Grootste helling</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>De tegelcache kon niet worden geleegd: %s</translation>
+    </message>
 </context>
 </TS>
