@@ -74,11 +74,13 @@ bool TOpenElevationClient::Batch(const std::vector<TGeoPoint>& batch, std::vecto
         THttpReply reply;
         try {
             if (!FDownloader.GetReply(sUrl, reply)) {
-                FLastError = "The elevation service could not be reached: " + FDownloader.LastError();
+                FLastReason = FDownloader.LastError();
+                FLastError = "The elevation service could not be reached: " + FLastReason;
                 return false;
             }
         } catch (const std::exception& error) {
-            FLastError = std::string("The elevation service could not be reached: ") + error.what();
+            FLastReason = error.what();
+            FLastError = "The elevation service could not be reached: " + FLastReason;
             return false;
         }
         // The next pause counts from the answer: the service took this request in before it
@@ -94,6 +96,7 @@ bool TOpenElevationClient::Batch(const std::vector<TGeoPoint>& batch, std::vecto
             continue;
         }
         if (reply.dStatus != 200) {
+            FLastReason = "HTTP " + std::to_string(reply.dStatus);
             const std::vector<TJsonValue> errors = JsonMemberValues(reply.sBody, "error");
             FLastError = "The elevation service answered HTTP " + std::to_string(reply.dStatus) +
                          (errors.empty() ? std::string() : ": " + errors.front().sText);
@@ -104,6 +107,7 @@ bool TOpenElevationClient::Batch(const std::vector<TGeoPoint>& batch, std::vecto
         if (status.empty() || status.front().sText != "OK" || values.size() != batch.size()) {
             FLastError = "The elevation service's answer is not readable (" + std::to_string(values.size()) + " elevations for " +
                          std::to_string(batch.size()) + " places)";
+            FLastReason = FLastError;
             return false;
         }
         for (const TJsonValue& v : values) heights.push_back(v.Number().value_or(std::numeric_limits<double>::quiet_NaN()));
@@ -114,6 +118,7 @@ bool TOpenElevationClient::Batch(const std::vector<TGeoPoint>& batch, std::vecto
 bool TOpenElevationClient::Elevations(const std::vector<TGeoPoint>& points, std::vector<double>& heights)
 {
     FLastError.clear();
+    FLastReason.clear();
     heights.clear();
     heights.reserve(points.size());
     const auto step = static_cast<std::size_t>(FService.dMaxLocations);
@@ -174,6 +179,7 @@ void TOpenElevationHost::ExtractTerrainAware()
     std::vector<double> heights;
     if (!FClient.Elevations(positions, heights)) {
         FLastError = FClient.LastError();
+        if (FFailedPaths++ == 0) FFirstFailureReason = FClient.LastReason();
         return;
     }
     for (std::size_t i = 0; i < positions.size(); ++i) {

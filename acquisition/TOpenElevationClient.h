@@ -49,6 +49,10 @@ public:
     /// Requests sent so far (429 answers included).
     std::int32_t RequestCount() const { return FRequests; }
     const std::string& LastError() const { return FLastError; }
+    /// The transfer's own words for the last failure: "HTTP <status>" when the service
+    /// answered with an error, else the downloader's reason ("" when nothing failed).
+    const std::string& LastReason() const { return FLastReason; }
+    const std::string& BaseUrl() const { return FService.sBaseUrl; }
 
 private:
     bool Batch(const std::vector<TGeoPoint>& batch, std::vector<double>& heights);
@@ -60,6 +64,7 @@ private:
     std::chrono::steady_clock::time_point FLast{};
     std::int32_t FRequests = 0;
     std::string FLastError;
+    std::string FLastReason;
 };
 
 /// The elevation-service sampler's host when the elevations come from the open API: the flight
@@ -89,6 +94,11 @@ public:
 
     /// Why the last ExtractTerrainAware stored nothing ("" when it stored samples).
     const std::string& LastError() const { return FLastError; }
+    /// Paths whose samples could not be had since the host was made, and the client's
+    /// LastReason for the first of them (a survey goes on past a failed path, as it does past
+    /// a failed page request, but the caller must say that the model has a hole).
+    std::int32_t FailedPaths() const { return FFailedPaths; }
+    const std::string& FirstFailureReason() const { return FFirstFailureReason; }
 
 private:
     TOpenElevationClient& FClient;
@@ -96,6 +106,8 @@ private:
     std::vector<TGeoPoint> FPath;
     std::vector<TPoint3D> FSamples;
     std::string FLastError;
+    std::int32_t FFailedPaths = 0;
+    std::string FFirstFailureReason;
 };
 
 } // namespace varnolt

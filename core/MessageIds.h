@@ -102,6 +102,7 @@ inline constexpr int kKeyChangedRestart = 2508;
 inline constexpr int kInvalidFileFormat = 2509;
 inline constexpr int kAskAbortImages = 2510;
 inline constexpr int kReportImageCredit = 2900;
+inline constexpr int kTileCacheNotCleared = 2940; ///< "%s" why
 inline constexpr int kAskAbortModel = 2511;
 
 // Files and inputs that are checked before any work.

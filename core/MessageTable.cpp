@@ -103,6 +103,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},
     TMessageEntry{2900, "Image credit"},
+    TMessageEntry{2940, "The tile cache could not be cleared: %s"},
     TMessageEntry{3000, "Earthworks"},
     TMessageEntry{3001, "Reference"},
     TMessageEntry{3002, "Cut"},

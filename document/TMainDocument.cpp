@@ -338,6 +338,8 @@ bool TMainDocument::DownloadGoogleStaticImage(TGoogleStaticMapManager& manager, 
 
 void TMainDocument::TakeAcquiredImage(std::unique_ptr<TPMImageObject> image, const std::string& sAttribution)
 {
+    // The credit goes with the picture into every file written from it, the project included.
+    if (image) image->SetCredit(sAttribution);
     AssignImageObjectSel(std::move(image));
     if (TMissionObject* mission = SelectedMission()) mission->FModelParameters.sImageAttribution = sAttribution;
     HasChanged();
@@ -487,6 +489,8 @@ bool TMainDocument::ReadMission(TBlockReader& f, TMissionObject& m, std::int32_t
     }
     CheckTerrainModelFits(f);
     if (!LoadThroughStream(f, *m.MeshBuilderObj) || !m.ImageObj->LoadFromFile(f)) return false;
+    // The picture keeps its credit line in its own metadata.
+    m.FModelParameters.sImageAttribution = m.ImageObj->GetCredit();
     if (dVersion >= kProjectVersionProfiles) m.Profiles.LoadFromFile(f);
     return true;
 }

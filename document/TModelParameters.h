@@ -42,8 +42,8 @@ struct T3DModelParameters {
     // What the last raster acquisition found about its data (kept with the survey for the report).
     std::string sVerticalDatum;  ///< of the model's heights; "" when not known
     std::int32_t dVoidCount = 0; ///< samples in the zone without a height, skipped
-    /// The credit line the image's source asks for ("" when none). Kept for the session only:
-    /// the project file's layout has no place for it.
+    /// The credit line the image's source asks for ("" when none). Not in the parameters'
+    /// block: the project keeps it in its picture's metadata (TPMImageObject::GetCredit).
     std::string sImageAttribution;
     double fVoidShare = 0.0;    ///< their share of the zone's samples, 0..1
     double fCoveredShare = 1.0; ///< share of the zone the source has data for, 0..1

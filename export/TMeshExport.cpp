@@ -18,8 +18,11 @@
 #include <assimp/Exporter.hpp>
 #include <assimp/cexport.h>
 #include <assimp/scene.h>
+#include <cpl_vsi.h>
+#include <gdal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -202,6 +205,34 @@ std::string EncodeImage(const TPMImageObject& image, int dFreeImageFormat, const
         throw TExportError("Cannot write \"" + sFileName + "\": the image (" + std::to_string(image.GetWidth()) + " x " +
                            std::to_string(image.GetHeight()) + " pixels) cannot be stored as " + FormatName(dFreeImageFormat));
     }
+    return bytes;
+}
+
+// FreeImage writes no copyright into a TIFF: GDAL puts the image's credit line into the file's
+// Copyright tag (in memory; the bytes come back with the tag).
+std::string WithTiffCopyright(std::string bytes, const std::string& sCredit, const std::string& sFileName)
+{
+    if (sCredit.empty()) return bytes;
+    GDALAllRegister();
+    static std::atomic<int> dSerial{0};
+    const std::string sMem = "/vsimem/varnolt-credit-" + std::to_string(++dSerial) + ".tif";
+    VSILFILE* file = VSIFOpenL(sMem.c_str(), "wb");
+    const bool bStored = file != nullptr && VSIFWriteL(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file != nullptr) VSIFCloseL(file);
+    GDALDatasetH dataset =
+        bStored ? GDALOpenEx(sMem.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE, nullptr, nullptr, nullptr) : nullptr;
+    bool bTagged = false;
+    if (dataset != nullptr) {
+        bTagged = GDALSetMetadataItem(dataset, "TIFFTAG_COPYRIGHT", sCredit.c_str(), nullptr) == CE_None;
+        GDALClose(dataset);
+    }
+    vsi_l_offset dLength = 0;
+    GByte* data = bTagged ? VSIGetMemFileBuffer(sMem.c_str(), &dLength, FALSE) : nullptr;
+    if (data != nullptr) bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dLength));
+    VSIUnlink(sMem.c_str());
+    VSIUnlink((sMem + ".aux.xml").c_str());
+    if (data == nullptr)
+        throw TExportError("Cannot write \"" + sFileName + "\": the image's credit line could not be stored in it");
     return bytes;
 }
 
@@ -475,7 +506,9 @@ bool TMeshExport::ExportImage(const std::string& sFileName, int dFreeImageFormat
     const TPMImageObject* image = Image();
     if (image == nullptr || image->GetFIBitmapPtr() == nullptr) return false;
     TExportFileSet files;
-    files.Add(sFileName, EncodeImage(*image, dFreeImageFormat, sFileName));
+    std::string bytes = EncodeImage(*image, dFreeImageFormat, sFileName);
+    if (dFreeImageFormat == kFreeImageTiff) bytes = WithTiffCopyright(std::move(bytes), image->GetCredit(), sFileName);
+    files.Add(sFileName, std::move(bytes));
     AddWorldFile(*image, sFileName, PCoorTrans->CrsWkt(), files);
     files.Commit();
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/TAtomicFileWriter.h"
 #include "core/TBlockFile.h"
+#include "core/TextEncoding.h"
 #include "core/ports/IPainter.h"
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -247,6 +250,60 @@ bool TPMImageObject::PasteImage(const TPMImageObject& srcImage, std::int32_t dLe
         FreeImage_Paste(FDib, srcImage.FDib, dLeft, dTop, kOpaquePaste);
     }
     return true;
+}
+
+namespace {
+
+// The metadata keys of the credit line: PNG files keep it as a "Copyright" text, JPEG files
+// keep their "Comment".
+constexpr const char* kCreditKey = "Copyright";
+constexpr const char* kCommentKey = "Comment";
+
+// UTF-8 as Latin-1 when every character fits it.
+std::optional<std::string> Latin1Of(const std::string& sUtf8)
+{
+    std::string s;
+    for (const char16_t c : Utf8ToUtf16(sUtf8)) {
+        if (c > 0xFF) return std::nullopt;
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+
+bool IsUtf8(const std::string& s) { return Utf16ToUtf8(Utf8ToUtf16(s)) == s; }
+
+std::string Utf8OfLatin1(const std::string& s)
+{
+    std::u16string wide;
+    for (const char c : s) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return Utf16ToUtf8(wide);
+}
+
+} // namespace
+
+bool TPMImageObject::SetCredit(const std::string& sCredit)
+{
+    if (FDib == nullptr) return false;
+    // The comments are the program's own (a new mosaic has none): they are replaced whole,
+    // since removing a single one is not safe in every FreeImage.
+    FreeImage_SetMetadata(FIMD_COMMENTS, FDib, nullptr, nullptr);
+    if (sCredit.empty()) return true;
+    // PNG text and JPEG comments are Latin-1 to their readers.
+    const std::string sText = Latin1Of(sCredit).value_or(sCredit);
+    for (const char* key : {kCreditKey, kCommentKey}) {
+        if (FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, FDib, key, sText.c_str()) == FALSE) return false;
+    }
+    return true;
+}
+
+std::string TPMImageObject::GetCredit() const
+{
+    FITAG* tag = nullptr;
+    if (FDib == nullptr || FreeImage_GetMetadata(FIMD_COMMENTS, FDib, kCreditKey, &tag) == FALSE || tag == nullptr) return {};
+    const char* szValue = static_cast<const char*>(FreeImage_GetTagValue(tag));
+    if (szValue == nullptr) return {};
+    const std::string s(szValue, strnlen(szValue, FreeImage_GetTagLength(tag)));
+    return IsUtf8(s) ? s : Utf8OfLatin1(s);
 }
 
 bool TPMImageObject::SaveImage(const std::string& sPathName) const { return GenericWriter(FDib, sPathName, 0); }

@@ -96,6 +96,15 @@ public:
     /// (source deeper than this bitmap, or not inside it); the bitmap is then unchanged.
     bool PasteImage(const TPMImageObject& srcImage, std::int32_t dLeft, std::int32_t dTop);
 
+    /// The credit line of the image's source (its copyright and licence), kept in the bitmap's
+    /// metadata so that the files written from it carry it: a PNG "Copyright" text chunk and a
+    /// JPEG comment (Latin-1 when the text fits it; TIFF files get it from the export). A PNG
+    /// read back (a project's picture) gives it again. Setting it on an empty object does
+    /// nothing and answers false; an empty text removes it.
+    bool SetCredit(const std::string& sCredit);
+    /// The credit line ("" when the bitmap has none), as UTF-8.
+    std::string GetCredit() const;
+
     /// GenericWriter(bitmap, sPathName, 0). No world file is written.
     bool SaveImage(const std::string& sPathName) const;
 

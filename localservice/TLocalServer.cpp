@@ -79,7 +79,10 @@ void TLocalServer::Route(const httplib::Request& request, httplib::Response& res
     }
     {
         const std::lock_guard<std::mutex> guard(FLock);
-        if (FRequestPaths.size() < kMaxLoggedRequests) FRequestPaths.push_back(request.path);
+        if (FRequestPaths.size() < kMaxLoggedRequests) {
+            FRequestPaths.push_back(request.path);
+            FRequestAgents.push_back(request.get_header_value("User-Agent"));
+        }
     }
     if (request.path == "/redirect" && request.has_param("to")) {
         response.set_redirect(request.get_param_value("to"));
@@ -108,6 +111,7 @@ void TLocalServer::Control(const httplib::Request& request, httplib::Response& r
         FFaults.Clear();
         const std::lock_guard<std::mutex> guard(FLock);
         FRequestPaths.clear();
+        FRequestAgents.clear();
         FBytesSent.clear();
         response.set_content("ok\n", "text/plain");
     } else if (request.path == "/control/requests") {
@@ -116,6 +120,18 @@ void TLocalServer::Control(const httplib::Request& request, httplib::Response& r
         const auto count = std::count_if(FRequestPaths.begin(), FRequestPaths.end(),
                                          [&](const std::string& sPath) { return sPath.find(sPart) != std::string::npos; });
         response.set_content(std::to_string(count) + "\n", "text/plain");
+    } else if (request.path == "/control/agents") {
+        // Each User-Agent once, in the order first seen ("" for requests without one).
+        const std::string sPart = request.get_param_value("path");
+        const std::lock_guard<std::mutex> guard(FLock);
+        std::vector<std::string> agents;
+        for (std::size_t i = 0; i < FRequestPaths.size(); ++i) {
+            if (FRequestPaths[i].find(sPart) == std::string::npos) continue;
+            if (std::find(agents.begin(), agents.end(), FRequestAgents[i]) == agents.end()) agents.push_back(FRequestAgents[i]);
+        }
+        std::string sBody;
+        for (const std::string& sAgent : agents) sBody += sAgent + "\n";
+        response.set_content(sBody, "text/plain");
     } else if (request.path == "/control/bytes") {
         const std::string sPart = request.get_param_value("path");
         const std::lock_guard<std::mutex> guard(FLock);

@@ -23,6 +23,8 @@ namespace varnolt::localservice {
 /// - /control/reset forgets every fault and the request count;
 /// - /control/requests?path=TEXT answers how many requests (control paths aside) had TEXT in
 ///   their path since the start or the last reset;
+/// - /control/agents?path=TEXT answers the User-Agent headers of those requests, each once,
+///   one a line (an empty line for requests without one);
 /// - /control/bytes?path=TEXT answers how many bytes of file bodies (DEM tiles) were sent for
 ///   paths with TEXT in them since the start or the last reset;
 /// - /redirect?to=PATH answers 302 with Location PATH.
@@ -60,11 +62,12 @@ private:
     TFaultPlan FFaults;
     std::chrono::milliseconds FStallLimit;
 
-    std::mutex FLock; // guards FRequestPaths, FBytesSent and FStopping
+    std::mutex FLock; // guards FRequestPaths, FRequestAgents, FBytesSent and FStopping
     std::condition_variable FStopSignal;
     bool FStopping = false;
     std::atomic<bool> FRunEnded{false};
     std::vector<std::string> FRequestPaths;
+    std::vector<std::string> FRequestAgents;              // the User-Agent of each logged request
     std::map<std::string, unsigned long long> FBytesSent; // by request path, guarded by FLock
 };
 

@@ -40,4 +40,25 @@ std::chrono::milliseconds ReadElevationPauseStep(const TRegEditManager& settings
     return bOneServer ? std::chrono::milliseconds(0) : TGoogleMap3DModel::kDefaultPauseStep;
 }
 
+TImageSettings ReadImageSettings(const TRegEditManager& settings)
+{
+    TImageSettings image;
+    std::string sText;
+    double f = 0.0;
+    settings.RegReadString("ImageMarginPercent", sText);
+    if (TryParseDouble(sText, f) && f >= 0.0 && f <= TImageSettings::kMaxMarginPercent) image.fMarginPercent = f;
+    settings.RegReadString("TileCacheMB", sText);
+    if (TryParseDouble(sText, f) && f >= 0.0 && f <= static_cast<double>(TImageSettings::kMaxCacheMB) &&
+        f == static_cast<double>(static_cast<std::int64_t>(f))) {
+        image.dCacheCapMB = static_cast<std::int64_t>(f);
+    }
+    return image;
+}
+
+void WriteImageSettings(TRegEditManager& settings, const TImageSettings& image)
+{
+    settings.RegWriteString("ImageMarginPercent", FormatFixed(image.fMarginPercent, 1));
+    settings.RegWriteString("TileCacheMB", std::to_string(image.dCacheCapMB));
+}
+
 } // namespace varnolt

@@ -3,6 +3,7 @@
 #include "net/TCurlDownloader.h"
 
 #include <chrono>
+#include <cstdint>
 
 namespace varnolt {
 
@@ -20,5 +21,20 @@ TDownloadOptions ReadDownloadOptions(const TRegEditManager& settings);
 /// one; otherwise none when every service is at one server (the local service, bOneServer),
 /// else the step that keeps the public service's documented rate.
 std::chrono::milliseconds ReadElevationPauseStep(const TRegEditManager& settings, bool bOneServer);
+
+/// How images are made from the map tiles: the margin added to each side of the zone's box, in
+/// % of its width and height ("ImageMarginPercent", 0 to 50), and the most the disk cache of
+/// tiles may hold, in MB ("TileCacheMB", 0 to 100000; 0 keeps nothing). A value that is absent
+/// or out of range keeps the default.
+struct TImageSettings {
+    static constexpr double kMaxMarginPercent = 50.0;
+    static constexpr std::int64_t kMaxCacheMB = 100000;
+    double fMarginPercent = 5.0;
+    std::int64_t dCacheCapMB = 200;
+
+    std::int64_t CacheCapBytes() const { return dCacheCapMB * 1024 * 1024; }
+};
+TImageSettings ReadImageSettings(const TRegEditManager& settings);
+void WriteImageSettings(TRegEditManager& settings, const TImageSettings& image);
 
 } // namespace varnolt

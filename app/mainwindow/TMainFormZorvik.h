@@ -324,6 +324,8 @@ private:
     void SetDialogFolder(const char* key);
     void RememberDialogFolder(const char* key, const std::string& sFileName);
     bool CheckGoogleKey();
+    /// The private folder downloads go to (the services' own, else the user's default).
+    std::string WorkingFolder() const;
 
     void ShowMapPage();
     /// The acquired data of the selected survey sent to the map page (or taken off it).

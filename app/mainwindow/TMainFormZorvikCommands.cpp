@@ -3,9 +3,14 @@
 #include "app/mainwindow/TMainFormZorvik.h"
 
 #include "acquisition/TGoogleMapElevationHost.h"
+#include "acquisition/TOpenElevationClient.h"
+#include "acquisition/TSRTMTilesManager.h"
+#include "acquisition/TTileCache.h"
+#include "app/mainwindow/FailureText.h"
 #include "core/WorkingFolder.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
+#include "app/mainwindow/DownloadSettings.h"
 #include "app/mainwindow/DrawingSettings.h"
 #include "app/mainwindow/TFormZorvikOptions.h"
 #include "app/mainwindow/TOutputCrsChooser.h"
@@ -37,7 +42,9 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace varnolt {
 
@@ -299,6 +306,44 @@ void TMainFormZorvik::closeEvent(QCloseEvent* event)
     }
 }
 
+namespace {
+
+// The host names of addresses, each once, in their order.
+std::string Servers(std::initializer_list<std::string> addresses)
+{
+    std::vector<std::string> hosts;
+    for (const std::string& s : addresses) {
+        std::string sHost = ServerOfAddress(s);
+        if (!sHost.empty() && std::find(hosts.begin(), hosts.end(), sHost) == hosts.end()) hosts.push_back(std::move(sHost));
+    }
+    std::string sList;
+    for (const std::string& sHost : hosts) sList += (sList.empty() ? "" : ", ") + sHost;
+    return sList;
+}
+
+TServicesInUse ServicesInUse(const TServiceAddresses& a)
+{
+    const TMapServiceEndpoints& e = a.Endpoints();
+    TServicesInUse s;
+    s.sTiles = Servers({e.sTerrainTiles, e.sSatelliteTiles, e.sRoadmapTiles});
+    s.sStaticMap = Servers({a.StaticMapBase()});
+    s.sOpenGeocoder = Servers({e.sOpenGeocoder});
+    s.sKeyedGeocoder = Servers({e.sGeocode});
+    s.sOpenElevation = Servers({e.sOpenElevation});
+    s.sKeyedElevation = Servers({e.sElevation});
+    s.sDemSources = Servers({TSRTMTilesManager::ResolveArchiveHost(a.SRTMArchive()), a.DemBase(TDemSource::Srtm1),
+                             a.DemBase(TDemSource::Copernicus30), a.DemBase(TDemSource::Copernicus90)});
+    s.sPositionLookup = Servers({a.GeoInfo().sBaseUrl});
+    return s;
+}
+
+} // namespace
+
+std::string TMainFormZorvik::WorkingFolder() const
+{
+    return FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder;
+}
+
 void TMainFormZorvik::ActionOptionsExecute()
 {
     Guarded([this] {
@@ -328,6 +373,21 @@ void TMainFormZorvik::ActionOptionsExecute()
         RegEditObj->RegReadString(kImageSourceSetting, sImageSource);
         dlg.ckStaticMapImages->setChecked(sImageSource == kStaticMapImages);
         dlg.ckKeyedGeocoder->setChecked(FAddresses.Endpoints().eGeocoder == TServiceFormat::Keyed);
+        dlg.ckKeyedElevation->setChecked(FAddresses.Endpoints().eElevation == TServiceFormat::Keyed);
+        dlg.ElevationDataset->setText(QString::fromStdString(FAddresses.Endpoints().sElevationDataset));
+        dlg.SetServices(ServicesInUse(FAddresses));
+        const TImageSettings image = ReadImageSettings(*RegEditObj);
+        dlg.spImageMargin->setValue(image.fMarginPercent);
+        dlg.spTileCacheCap->setValue(static_cast<double>(image.dCacheCapMB));
+        const TTileCache cache(TTileCache::FolderIn(WorkingFolder()));
+        dlg.SetCacheSize(cache.SizeBytes());
+        dlg.OnClearCache = [this, &dlg, &cache] {
+            std::string sError;
+            if (!cache.Clear(sError))
+                FServices.Prompt.ShowError(msg::kTileCacheNotCleared,
+                                           FormatMessageText(MessageText(msg::kTileCacheNotCleared), sError));
+            dlg.SetCacheSize(cache.SizeBytes());
+        };
 
         const bool bOk = FServices.RunOptionsDialog ? FServices.RunOptionsDialog(dlg) : dlg.exec() == QDialog::Accepted;
         if (!bOk) return;
@@ -338,8 +398,17 @@ void TMainFormZorvik::ActionOptionsExecute()
                                           dlg.spLabelHeight->value(), dlg.spLabelSpacing->value()});
         RegEditObj->RegWriteString(kPositionLookupSetting, dlg.ckPositionLookup->isChecked() ? "1" : "0");
         RegEditObj->RegWriteString(kImageSourceSetting, dlg.ckStaticMapImages->isChecked() ? kStaticMapImages : "Tiles");
-        RegEditObj->RegWriteString(TServiceAddresses::kGeocoderFormatSetting,
-                                   dlg.ckKeyedGeocoder->isChecked() ? TServiceAddresses::kKeyedFormat : "Open");
+        RegEditObj->RegWriteString(TServiceAddresses::kGeocoderFormatSetting, dlg.ckKeyedGeocoder->isChecked()
+                                                                                  ? TServiceAddresses::kKeyedFormat
+                                                                                  : TServiceAddresses::kOpenFormat);
+        RegEditObj->RegWriteString(TServiceAddresses::kElevationFormatSetting, dlg.ckKeyedElevation->isChecked()
+                                                                                   ? TServiceAddresses::kKeyedFormat
+                                                                                   : TServiceAddresses::kOpenFormat);
+        // An empty dataset keeps the one in use.
+        if (const std::string sDataset = dlg.ElevationDataset->text().trimmed().toStdString(); !sDataset.empty()) {
+            RegEditObj->RegWriteString(TServiceAddresses::kElevationDatasetSetting, sDataset);
+        }
+        WriteImageSettings(*RegEditObj, {dlg.spImageMargin->value(), static_cast<std::int64_t>(dlg.spTileCacheCap->value())});
         // The page's searches go where the choice says from now on.
         FAddresses = TServiceAddresses(*RegEditObj, FServices.sServicesBase);
         FScriptHost->Handler()->SetRoutes(TMapServiceRoutes(FAddresses.Endpoints()));
@@ -523,7 +592,9 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
         const P3DModelParameters p = MainDocument->GetModelParametersPtr();
         TMissionObject* survey = Survey();
         if (p == nullptr || survey == nullptr) return;
-        if (p->ModelSource == MST_GOOGLEAPI && !CheckGoogleKey()) return;
+        // The open elevation API needs no key; the keyed service does.
+        const bool bOpenElevation = FAddresses.Endpoints().eElevation == TServiceFormat::Open;
+        if (p->ModelSource == MST_GOOGLEAPI && !bOpenElevation && !CheckGoogleKey()) return;
         if (!PanelToModelParameters()) return;
         if (MissionGoogleMapObject->GetZoneVertexCount() < 3) {
             ShowMessageError(msg::kZoneNotValid);
@@ -543,13 +614,32 @@ void TMainFormZorvik::ActionDownload3DModelExecute()
 
         TMissionPerimeter perimeter;
         ReadZoneFromMap(&perimeter);
-        TGoogleMapElevationHost host(*MissionGoogleMapObject, [this] { PumpEvents(); });
-        TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader, &host};
+        TGoogleMapElevationHost pageHost(*MissionGoogleMapObject, [this] { PumpEvents(); });
+        // With the open API the map still shows the paths and blocks, while the samples along
+        // each path are asked of the API in batches.
+        TOpenElevationClient openClient(FAddresses.OpenElevation(), FServices.Downloader);
+        // Its waits let the window breathe (and the progress window's Abort be clicked).
+        openClient.SetSleep([this](std::chrono::milliseconds wait) {
+            const auto until = std::chrono::steady_clock::now() + wait;
+            while (std::chrono::steady_clock::now() < until) {
+                PumpEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        // The client keeps the API's pace itself: the sampler's own pauses are then not needed
+        // unless the settings ask for them.
+        MainDocument->GMap3DModel->SetPauseStep(
+            ReadElevationPauseStep(*RegEditObj, FAddresses.UsesOneServer() || bOpenElevation));
+        TOpenElevationHost openHost(openClient, &pageHost);
+        IElevationMapHost* host = bOpenElevation ? static_cast<IElevationMapHost*>(&openHost) : &pageHost;
+        TPipelinePorts ports{FServices.Progress, FServices.Prompt, FServices.Downloader, host};
         ports.DemBases = {FAddresses.DemBase(TDemSource::Srtm1), FAddresses.DemBase(TDemSource::Copernicus30),
                           FAddresses.DemBase(TDemSource::Copernicus90)};
         ports.sWorkingFolder = FServices.sWorkingFolder;
         FElevationFailure.reset();
         const TStepResult result = AcquireTerrainModel(*MainDocument, *survey, perimeter, *p, ports);
+        if (openHost.FailedPaths() > 0)
+            FElevationFailure = DownloadFailureFacts(openClient.BaseUrl(), openHost.FirstFailureReason());
         bool bGood = result.Ok();
         // A request the service did not answer leaves a hole in the model.
         if (p->ModelSource == MST_GOOGLEAPI && ExplainElevationServiceFailure()) {
@@ -588,14 +678,16 @@ void TMainFormZorvik::ActionDownloadImageExecute()
         TMissionPerimeter perimeter;
         if (!bStaticMap || !MissionGoogleMapObject->CHKInvalidStaticMapAPI()) {
             ReadZoneFromMap(&perimeter);
-            TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(),
-                                  FServices.sWorkingFolder.empty() ? DefaultWorkingFolder() : FServices.sWorkingFolder};
+            TImageService service{MissionGoogleMapObject->GetGoogleKey(), FAddresses.StaticMapBase(), WorkingFolder()};
             std::string sServer = FAddresses.StaticMapBase();
             if (!bStaticMap) {
                 const TMapServiceEndpoints& map = FAddresses.Endpoints();
                 service.eSource = TImageSource::Tiles;
                 service.TileTemplates = {map.sTerrainTiles, map.sSatelliteTiles, map.sRoadmapTiles};
                 service.sTileAttribution = map.sAttribution;
+                const TImageSettings image = ReadImageSettings(*RegEditObj);
+                service.fMarginPercent = image.fMarginPercent;
+                service.dTileCacheCapBytes = image.CacheCapBytes();
                 sServer = service.TileTemplates[std::min<std::size_t>(p->ImageType, service.TileTemplates.size() - 1)];
                 // One server standing in for every service keeps no rate limit (as for elevations).
                 if (FAddresses.UsesOneServer()) service.dTileIntervalMs = 0;

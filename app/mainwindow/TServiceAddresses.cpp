@@ -37,6 +37,8 @@ TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
     a.FEndpoints.sElevation = b + "/maps/api/elevation/json";
     a.FEndpoints.sOpenGeocoder = b;
     a.FEndpoints.eGeocoder = TServiceFormat::Open;
+    a.FEndpoints.sOpenElevation = b;
+    a.FEndpoints.eElevation = TServiceFormat::Open;
     a.FEndpoints.sAttribution = "Relief drawn from SRTM3 heights by the local service at " + b;
     a.FSRTMArchive = b;
     a.FDemBases[0] = b + "/dem/skadi";
@@ -49,15 +51,18 @@ TServiceAddresses TServiceAddresses::AllAt(const std::string& sServicesBase)
 
 TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std::string& sServicesBase)
 {
-    std::string sGeocoder;
-    settings.RegReadString(kGeocoderFormatSetting, sGeocoder);
-    const TServiceFormat eGeocoder = sGeocoder == kKeyedFormat ? TServiceFormat::Keyed : TServiceFormat::Open;
-    if (!sServicesBase.empty()) {
-        *this = AllAt(sServicesBase);
-        FEndpoints.eGeocoder = eGeocoder;
-        return;
-    }
+    const auto format = [&](const char* key) {
+        std::string s;
+        settings.RegReadString(key, s);
+        return s == kKeyedFormat ? TServiceFormat::Keyed : TServiceFormat::Open;
+    };
+    const TServiceFormat eGeocoder = format(kGeocoderFormatSetting);
+    const TServiceFormat eElevation = format(kElevationFormatSetting);
+    if (!sServicesBase.empty()) *this = AllAt(sServicesBase);
     FEndpoints.eGeocoder = eGeocoder;
+    FEndpoints.eElevation = eElevation;
+    ReadInto(settings, kElevationDatasetSetting, FEndpoints.sElevationDataset);
+    if (!sServicesBase.empty()) return;
     FStaticMapBase = TGoogleStaticMapManager::kDefaultStaticMapBase;
     ReadInto(settings, "SRTMArchive", FSRTMArchive);
     ReadInto(settings, "Srtm1Tiles", FDemBases[0]);
@@ -71,9 +76,19 @@ TServiceAddresses::TServiceAddresses(const TRegEditManager& settings, const std:
     ReadInto(settings, "StaticMap", FStaticMapBase);
     ReadInto(settings, "GeoInfo", FGeoInfo.sBaseUrl);
     ReadInto(settings, "OpenGeocoder", FEndpoints.sOpenGeocoder);
+    ReadInto(settings, "OpenElevation", FEndpoints.sOpenElevation);
     FEndpoints.sOpenGeocoder = WithoutTrailingSlash(FEndpoints.sOpenGeocoder);
+    FEndpoints.sOpenElevation = WithoutTrailingSlash(FEndpoints.sOpenElevation);
     FStaticMapBase = WithoutTrailingSlash(FStaticMapBase);
     FGeoInfo.sBaseUrl = WithoutTrailingSlash(FGeoInfo.sBaseUrl);
+}
+
+TOpenElevationService TServiceAddresses::OpenElevation() const
+{
+    TOpenElevationService service;
+    service.sBaseUrl = FEndpoints.sOpenElevation;
+    service.sDataset = FEndpoints.sElevationDataset;
+    return service;
 }
 
 const std::string& TServiceAddresses::DemBase(TDemSource eSource) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/TDemAcquisition.h"
+#include "acquisition/TOpenElevationClient.h"
 #include "mapbridge/GeoInfo.h"
 #include "mapbridge/TMapServiceRoutes.h"
 
@@ -19,12 +20,18 @@ class TRegEditManager;
 /// Setting names: "SRTMArchive", "Srtm1Tiles", "Copernicus30", "Copernicus90" (bucket
 /// addresses of the raster sources; empty: the public buckets), "TerrainTiles", "SatelliteTiles", "RoadmapTiles" (templates
 /// with {z}, {x}, {y}), "Geocoder", "Elevation", "StaticMap" (scheme and host), "GeoInfo"
-/// (scheme and host), "OpenGeocoder" (scheme and host of the open search). The address search
-/// uses the open geocoder unless "GeocoderFormat" is kKeyedFormat.
+/// (scheme and host), "OpenGeocoder" (scheme and host of the open search), "OpenElevation"
+/// (scheme and host of the open elevation API; with one server, that server) and
+/// "ElevationDataset" (the open API's dataset, also under one server). The address search uses
+/// the open geocoder unless "GeocoderFormat" is kKeyedFormat; the elevation-service model
+/// source uses the open API unless "ElevationFormat" is kKeyedFormat.
 class TServiceAddresses {
 public:
     static constexpr const char* kGeocoderFormatSetting = "GeocoderFormat";
+    static constexpr const char* kElevationFormatSetting = "ElevationFormat";
+    static constexpr const char* kElevationDatasetSetting = "ElevationDataset";
     static constexpr const char* kKeyedFormat = "Keyed";
+    static constexpr const char* kOpenFormat = "Open";
 
     TServiceAddresses() = default;
     /// Reads the addresses from the settings; sServicesBase (no trailing slash needed) replaces
@@ -46,6 +53,8 @@ public:
     /// Scheme and host of the static map service.
     const std::string& StaticMapBase() const { return FStaticMapBase; }
     const TGeoInfoService& GeoInfo() const { return FGeoInfo; }
+    /// The open elevation API with the chosen dataset.
+    TOpenElevationService OpenElevation() const;
 
 private:
     std::string FBase;

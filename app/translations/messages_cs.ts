@@ -606,5 +606,10 @@ Zkuste to později nebo zkontrolujte adresy služeb v možnostech.</translation>
         <extracomment>Message 3033</extracomment>
         <translation>Mapová stránka poslala nepoužitelnou linii profilu: %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Mezipaměť dlaždic se nepodařilo vyprázdnit: %s</translation>
+    </message>
 </context>
 </TS>

@@ -606,5 +606,10 @@ Versuchen Sie es später erneut oder prüfen Sie die Dienstadressen in den Optio
         <extracomment>Message 3033</extracomment>
         <translation>Die Kartenseite hat eine unbrauchbare Profillinie gesendet: %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Der Kachel-Cache konnte nicht geleert werden: %s</translation>
+    </message>
 </context>
 </TS>

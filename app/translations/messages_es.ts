@@ -606,5 +606,10 @@ Vuelva a intentarlo más tarde o compruebe las direcciones de los servicios en l
         <extracomment>Message 3033</extracomment>
         <translation>La página del mapa envió una línea de perfil inutilizable: %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>No se pudo vaciar la caché de teselas: %s</translation>
+    </message>
 </context>
 </TS>

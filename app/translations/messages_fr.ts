@@ -606,5 +606,10 @@ Réessayez plus tard ou vérifiez les adresses des services dans les options.</t
         <extracomment>Message 3033</extracomment>
         <translation>La page de carte a envoyé une ligne de profil inutilisable : %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Le cache des tuiles n&apos;a pas pu être vidé : %s</translation>
+    </message>
 </context>
 </TS>

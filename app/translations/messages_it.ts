@@ -606,5 +606,10 @@ Riprovare più tardi o controllare gli indirizzi dei servizi nelle opzioni.</tra
         <extracomment>Message 3033</extracomment>
         <translation>La pagina della mappa ha inviato una linea di profilo inutilizzabile: %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>Non è stato possibile svuotare la cache dei tasselli: %s</translation>
+    </message>
 </context>
 </TS>

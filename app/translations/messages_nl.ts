@@ -606,5 +606,10 @@ Probeer het later opnieuw of controleer de serviceadressen in de opties.</transl
         <extracomment>Message 3033</extracomment>
         <translation>De kaartpagina stuurde een onbruikbare profiellijn: %s</translation>
     </message>
+    <message>
+        <source>The tile cache could not be cleared: %s</source>
+        <extracomment>Message 2940</extracomment>
+        <translation>De tegelcache kon niet worden geleegd: %s</translation>
+    </message>
 </context>
 </TS>

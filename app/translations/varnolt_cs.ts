@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Čeština</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>Mezipaměť zabírá %1 MB</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>bez klíče</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>váš klíč</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Dlaždice mapy: %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Statická mapa: %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Geokodér s klíčem: %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Otevřené vyhledávání: %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Služba s klíčem: %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>Otevřené API: %1, datová sada %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>Vyhledání podle IP: %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>vypnuto</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Služby</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Služba</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>Používá se</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Klíč</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Mapa</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Hledání adres</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Výšková služba</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>Zdroje DMT</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Poloha při spuštění</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Výšky ze služby s klíčem (vyžaduje klíč)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Výšková datová sada</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Obraz a mezipaměť dlaždic</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Okraj kolem zóny</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Největší velikost mezipaměti</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Vyprázdnit mezipaměť</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Tschechisch</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>Der Cache belegt %1 MB</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>kein Schlüssel</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>Ihr Schlüssel</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Kartenkacheln: %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Statische Karte: %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Geocoder mit Schlüssel: %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Offene Suche: %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Dienst mit Schlüssel: %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>Offene API: %1, Datensatz %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>IP-Abfrage: %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Dienste</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>Verwendet</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Adresssuche</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Höhendienst</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>DGM-Quellen</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Position beim Start</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Höhen vom Dienst mit Schlüssel (braucht den Schlüssel)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Höhendatensatz</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Bild und Kachel-Cache</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Rand um die Zone</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Größte Cache-Größe</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Cache leeren</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Checo</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>La caché ocupa %1 MB</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>sin clave</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>su clave</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Teselas del mapa: %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Mapa estático: %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Geocodificador con clave: %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Búsqueda abierta: %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Servicio con clave: %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>API abierta: %1, conjunto de datos %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>Búsqueda por IP: %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desactivado</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Servicios</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Servicio</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>En uso</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Mapa</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Búsqueda de direcciones</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Servicio de elevaciones</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>Fuentes DEM</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Posición al iniciar</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Elevaciones del servicio con clave (necesita la clave)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Conjunto de datos de elevación</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Imagen y caché de teselas</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Margen alrededor de la zona</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Tamaño máximo de la caché</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Vaciar caché</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Tchèque</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>Le cache occupe %1 Mo</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>sans clé</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>votre clé</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Tuiles de la carte : %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Carte statique : %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Géocodeur avec clé : %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Recherche ouverte : %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Service avec clé : %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>API ouverte : %1, jeu de données %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>Recherche par IP : %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Services</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>Utilisé</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clé</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Recherche d&apos;adresses</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Service d&apos;altitudes</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>Sources MNT</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Position au démarrage</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Altitudes du service avec clé (nécessite la clé)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Jeu de données d&apos;altitude</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Image et cache des tuiles</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Marge autour de la zone</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Taille maximale du cache</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Vider le cache</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

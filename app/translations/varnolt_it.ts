@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Ceco</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>La cache occupa %1 MB</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>nessuna chiave</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>la sua chiave</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Tasselli della mappa: %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Mappa statica: %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Geocodificatore con chiave: %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Ricerca aperta: %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Servizio con chiave: %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>API aperta: %1, dataset %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>Ricerca per IP: %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>disattivato</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Servizi</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Servizio</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>In uso</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Chiave</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Mappa</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Ricerca indirizzi</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Servizio altimetrico</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>Fonti DEM</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Posizione all&apos;avvio</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Quote dal servizio con chiave (richiede la chiave)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Dataset altimetrico</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Immagine e cache dei tasselli</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Margine attorno alla zona</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Dimensione massima della cache</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Svuota cache</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

@@ -227,6 +227,114 @@
         <source>Czech</source>
         <translation>Tsjechisch</translation>
     </message>
+    <message>
+        <source>The cache holds %1 MB</source>
+        <translation>De cache bevat %1 MB</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>geen sleutel</translation>
+    </message>
+    <message>
+        <source>your key</source>
+        <translation>uw sleutel</translation>
+    </message>
+    <message>
+        <source>Map tiles: %1</source>
+        <translation>Kaarttegels: %1</translation>
+    </message>
+    <message>
+        <source>Static map: %1</source>
+        <translation>Statische kaart: %1</translation>
+    </message>
+    <message>
+        <source>Keyed geocoder: %1</source>
+        <translation>Geocoder met sleutel: %1</translation>
+    </message>
+    <message>
+        <source>Open search: %1</source>
+        <translation>Open zoekdienst: %1</translation>
+    </message>
+    <message>
+        <source>Keyed service: %1</source>
+        <translation>Dienst met sleutel: %1</translation>
+    </message>
+    <message>
+        <source>Open API: %1, dataset %2</source>
+        <translation>Open API: %1, dataset %2</translation>
+    </message>
+    <message>
+        <source>IP lookup: %1</source>
+        <translation>IP-opzoeking: %1</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>uit</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Diensten</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>In gebruik</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Sleutel</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Kaart</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Afbeelding</translation>
+    </message>
+    <message>
+        <source>Address search</source>
+        <translation>Adres zoeken</translation>
+    </message>
+    <message>
+        <source>Elevation service</source>
+        <translation>Hoogtedienst</translation>
+    </message>
+    <message>
+        <source>DEM sources</source>
+        <translation>DEM-bronnen</translation>
+    </message>
+    <message>
+        <source>Position at start-up</source>
+        <translation>Positie bij het starten</translation>
+    </message>
+    <message>
+        <source>Elevations from the keyed service (needs the key)</source>
+        <translation>Hoogten van de dienst met sleutel (vereist de sleutel)</translation>
+    </message>
+    <message>
+        <source>Elevation dataset</source>
+        <translation>Hoogtedataset</translation>
+    </message>
+    <message>
+        <source>Image and tile cache</source>
+        <translation>Afbeelding en tegelcache</translation>
+    </message>
+    <message>
+        <source>Margin around the zone</source>
+        <translation>Marge rond de zone</translation>
+    </message>
+    <message>
+        <source>Tile cache size limit</source>
+        <translation>Maximale grootte van de cache</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Cache legen</translation>
+    </message>
 </context>
 <context>
     <name>varnolt::TFrameImageCAD</name>

@@ -90,6 +90,7 @@ TEST_F(OpenElevationClient, TooManyRequestsIsWaitedOutForTheStatedDelay)
     TOpenElevationClient unknown = Client();
     EXPECT_FALSE(unknown.Elevations(Row(1), heights));
     EXPECT_NE(unknown.LastError().find("not in config"), std::string::npos) << unknown.LastError();
+    EXPECT_EQ(unknown.LastReason(), "HTTP 400");
 }
 
 TEST_F(OpenElevationClient, HostSamplesTheFlightPathEvenly)
@@ -118,6 +119,19 @@ TEST_F(OpenElevationClient, HostSamplesTheFlightPathEvenly)
     EXPECT_GT(first.fZ, 100.0);
     host.FreeTerrainAware();
     EXPECT_EQ(host.GetTerrainAwareCount(), 0);
+    EXPECT_EQ(host.FailedPaths(), 0);
+
+    // A path the service refuses stores nothing, and the host remembers the first refusal
+    // past later good paths.
+    service.sDataset = "etopo";
+    std::this_thread::sleep_for(1100ms);
+    TOpenElevationClient refused = Client();
+    TOpenElevationHost failing(refused, nullptr);
+    for (const TGeoPoint& p : path) failing.AddFlightPathVertex(p.fLat, p.fLon);
+    failing.ExtractTerrainAware();
+    EXPECT_EQ(failing.GetTerrainAwareCount(), 0);
+    EXPECT_EQ(failing.FailedPaths(), 1);
+    EXPECT_EQ(failing.FirstFailureReason(), "HTTP 400");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // message boxes, file dialogs and options dialog. The zone is drawn on the map page through the
 // map host, and the zone poll is run by hand so that questions come at known moments.
 
+#include "acquisition/TTileCache.h"
 #include "app/adapters/TQtMapPage.h"
 #include "app/adapters/TQtMapSchemeHandler.h"
 #include "app/adapters/TQtScriptHost.h"
@@ -45,6 +46,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -211,6 +213,11 @@ int RequestCount(const std::string& sPath)
     if (!http.GetText(gSession->service.BaseUrl() + "/control/requests?path=" + sPath, s)) return -1;
     return std::atoi(s.c_str());
 }
+
+// Adds a fault to the local service ("" forgets them all and the request log).
+bool Fault(const std::string& sFault);
+// Saves a picture of a widget in the scratch folder, to be looked at.
+void SaveShot(QWidget& widget, const char* sName);
 
 void DrawZone(TMainFormZorvik& w, const std::vector<std::pair<double, double>>& zone)
 {
@@ -380,6 +387,22 @@ TEST(ServiceAddresses, ComeFromTheSettingsUnlessOneServerIsGiven)
     EXPECT_EQ(TServiceAddresses(settings, "http://127.0.0.1:8080").Endpoints().eGeocoder, TServiceFormat::Keyed);
     settings.RegWriteString(TServiceAddresses::kGeocoderFormatSetting, "");
 
+    // The open elevation API likewise, with its address and the user's dataset (kept under one
+    // server too).
+    EXPECT_EQ(stored.Endpoints().eElevation, TServiceFormat::Open);
+    EXPECT_EQ(stored.OpenElevation().sDataset, "srtm90m");
+    settings.RegWriteString("OpenElevation", "https://heights.example/");
+    settings.RegWriteString(TServiceAddresses::kElevationDatasetSetting, "srtm30m");
+    settings.RegWriteString(TServiceAddresses::kElevationFormatSetting, TServiceAddresses::kKeyedFormat);
+    for (const char* szBase : {"", "http://127.0.0.1:8080"}) {
+        SCOPED_TRACE(szBase);
+        const TServiceAddresses a(settings, szBase);
+        EXPECT_EQ(a.OpenElevation().sBaseUrl, *szBase != '\0' ? szBase : "https://heights.example");
+        EXPECT_EQ(a.OpenElevation().sDataset, "srtm30m");
+        EXPECT_EQ(a.Endpoints().eElevation, TServiceFormat::Keyed);
+    }
+    settings.RegWriteString(TServiceAddresses::kElevationFormatSetting, "");
+
     const TServiceAddresses local(settings, "http://127.0.0.1:8080/");
     EXPECT_TRUE(local.UsesOneServer());
     EXPECT_EQ(local.Endpoints().sOpenGeocoder, "http://127.0.0.1:8080");
@@ -433,15 +456,20 @@ TEST(MainWindowFirstStart, IsEnglishMetricAndAsksForAKeyBeforeEveryMapServiceCom
         // search goes to the open geocoder.
         first.Settings().RegWriteString(TMainFormZorvik::kImageSourceSetting, TMainFormZorvik::kStaticMapImages);
         first.ActionDownloadImageExecute();
+        first.Settings().RegWriteString(TMainFormZorvik::kImageSourceSetting, "");
+        // The elevation service is the open API, which needs no key either.
         first.cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+        first.cbModelAccuracy->setCurrentIndex(MAT_LOWEST);
+        ports.prompt.Push({TAnswer::Yes}); // its number of requests (2610)
         first.ActionDownload3DModelExecute();
+        EXPECT_GT(first.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 15);
+        EXPECT_EQ(RequestCount("/maps/api/elevation"), 0);
         first.AddressLine->setText("Gorham");
         first.AddressLine->setFocus();
         QTest::keyClick(first.AddressLine, Qt::Key_Return);
         EXPECT_TRUE(WaitFor([&] { return first.MapHost().GetMarkerCount() == 1; }, 10000)) << "the open search found the place";
-        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2507})) << ::testing::PrintToString(ports.prompt.Texts);
-        EXPECT_EQ(ports.dOptionsRuns, 2);
-        EXPECT_EQ(first.Document().GetMissionSel()->MeshBuilderObj->GetPointCount(), 0);
+        EXPECT_EQ(ports.prompt.AskedIds, (std::vector<int>{2507, 2610})) << ::testing::PrintToString(ports.prompt.Texts);
+        EXPECT_EQ(ports.dOptionsRuns, 1);
         EXPECT_EQ(RequestCount("/maps/api/geocode"), 0);
         EXPECT_EQ(RequestCount("/maps/api/staticmap"), 0);
         // No key was stored on the way; the language in use was.
@@ -610,6 +638,15 @@ TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
     EXPECT_GT(dLines, 3);
     EXPECT_TRUE(w->ReportText().contains(QString("Contour lines processed: %1").arg(dLines)));
 
+    // The keyed elevation service is chosen in the options (which show the survey's own
+    // parameters on the panel again).
+    p->options = [](TFormZorvikOptions& dlg) {
+        dlg.ckKeyedElevation->setChecked(true);
+        return true;
+    };
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+
     // Model source with a model: No puts the selector back and asks once; Yes drops the model.
     p->prompt.Reset();
     p->prompt.Push({TAnswer::No});
@@ -627,7 +664,8 @@ TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
     EXPECT_EQ(Mesh().GetPointCount(), 0);
     EXPECT_EQ(Contours().GetPolylineCount(), 0);
 
-    // The elevation service through the map page: 2610 announces the calls.
+    // The keyed elevation service, chosen in the options, samples through the map page: 2610
+    // announces the calls.
     p->prompt.Reset();
     p->prompt.Push({TAnswer::Yes});
     w->cbModelAccuracy->setCurrentIndex(MAT_LOW);
@@ -640,6 +678,102 @@ TEST_F(MainWindow, AcquiresModelsFromBothSourcesAndContourLines)
     EXPECT_GT(zMin, 300.0);
     EXPECT_LT(zMax, 1917.0);
     EXPECT_GT(Mesh().GetTriangleCount(), 0);
+    p->options = [](TFormZorvikOptions& dlg) {
+        dlg.ckKeyedElevation->setChecked(false);
+        return true;
+    };
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+}
+
+// The elevation service's source asks the open API by default: each path's samples in batches
+// of at most a hundred places, from the dataset the options name; a dataset the service does
+// not hold is an error that keeps nothing.
+TEST_F(MainWindow, ElevationServiceSourceAsksTheOpenApiForTheChosenDataset)
+{
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    w->cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+    w->cbModelAccuracy->setCurrentIndex(MAT_LOWEST); // one block, one path of 512 samples
+    const int dPage = RequestCount("/maps/api/elevation");
+    const int dOpen = RequestCount("/v1/srtm90m");
+    Pump(1100); // the service's second since an earlier test's last request
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionDownload3DModelExecute();
+    EXPECT_EQ(Asked(), std::vector<int>{2610});
+    EXPECT_EQ(RequestCount("/v1/srtm90m") - dOpen, 6) << "512 samples, at most 100 a request";
+    EXPECT_EQ(RequestCount("/maps/api/elevation"), dPage) << "the page asks nothing";
+    EXPECT_GT(Mesh().GetPointCount(), 15);
+    EXPECT_GT(Mesh().GetTriangleCount(), 0);
+    double zMin = 0, zMax = 0;
+    ASSERT_TRUE(Mesh().GetElevationLimits(zMin, zMax));
+    EXPECT_GT(zMin, 300.0);
+    EXPECT_LT(zMax, 1917.0);
+
+    auto dataset = [&](const char* sName) {
+        p->options = [sName](TFormZorvikOptions& dlg) {
+            dlg.ElevationDataset->setText(sName);
+            return true;
+        };
+        w->ActionOptionsExecute();
+        HoldTimer(*w);
+    };
+    dataset("etopo1");
+    std::string sStored;
+    w->Settings().RegReadString(TServiceAddresses::kElevationDatasetSetting, sStored);
+    EXPECT_EQ(sStored, "etopo1");
+    p->prompt.Reset();
+    p->prompt.Push({TAnswer::Yes, TAnswer::Yes}); // replace the model (2503), the requests (2610)
+    Pump(1100);
+    w->ActionDownload3DModelExecute();
+    dataset("srtm90m");
+    EXPECT_EQ(RequestCount("/v1/etopo1"), 1);
+    EXPECT_EQ(Asked(), (std::vector<int>{2503, 2610, 2533}));
+    ASSERT_FALSE(p->prompt.Texts.empty());
+    EXPECT_NE(p->prompt.Texts.back().find("HTTP 400"), std::string::npos) << p->prompt.Texts.back();
+    EXPECT_EQ(Mesh().GetPointCount(), 0);
+}
+
+// What the local service saw in the User-Agent header of the requests whose path holds sPath:
+// each value once, one a line.
+std::string AgentsSeen(const std::string& sPath)
+{
+    TCurlDownloader http;
+    std::string s;
+    if (!http.GetText(gSession->service.BaseUrl() + "/control/agents?path=" + sPath, s)) return "(no answer)";
+    return s;
+}
+
+// The open services ask their users to say who they are: the map page's tiles and address
+// searches, the image's tiles and the elevation requests all name the program.
+TEST_F(MainWindow, TileGeocoderAndElevationRequestsCarryTheProgramsUserAgent)
+{
+    ASSERT_TRUE(Fault("")); // a fresh request log
+    std::string sError;
+    ASSERT_TRUE(TTileCache(TTileCache::FolderIn(ScratchPath("work/"))).Clear(sError)) << sError;
+    w->AddressLine->setText("Gorham");
+    w->AddressLine->setFocus();
+    QTest::keyClick(w->AddressLine, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return w->MapHost().GetMarkerCount() == 1; }, 10000));
+    DrawZone(*w, kZone);
+    w->TimerRefreshTimer();
+    w->ImageSizeLimit->setText("512");
+    w->ActionDownloadImageExecute();
+    ASSERT_NE(Image().GetFIBitmapPtr(), nullptr);
+    w->cxModelSource->setCurrentIndex(MST_GOOGLEAPI);
+    w->cbModelAccuracy->setCurrentIndex(MAT_LOWEST);
+    Pump(1100);
+    p->prompt.Push({TAnswer::Yes});
+    w->ActionDownload3DModelExecute();
+    ASSERT_GT(Mesh().GetPointCount(), 0);
+
+    const std::string sAgent = std::string(TCurlDownloader::UserAgent()) + "\n";
+    EXPECT_NE(sAgent.find("Varnolt/"), std::string::npos);
+    for (const char* sPath : {"/tiles/", "/search", "/v1/"}) {
+        SCOPED_TRACE(sPath);
+        EXPECT_GT(RequestCount(sPath), 0);
+        EXPECT_EQ(AgentsSeen(sPath), sAgent);
+    }
 }
 
 // Each raster source gives the zone a model from the local service's tiles (the DEM file one
@@ -714,6 +848,7 @@ TEST_F(MainWindow, AcquiresAnImageFromTheMapTilesByDefaultAndCreditsThem)
     EXPECT_EQ(RequestCount("/maps/api/staticmap"), dStatic);
     const std::string sCredit = w->Document().GetModelParametersPtr()->sImageAttribution;
     EXPECT_NE(sCredit.find("local service"), std::string::npos) << sCredit;
+    EXPECT_EQ(Image().GetCredit(), sCredit) << "the picture carries its credit";
 
     // The about box is given the same credit line.
     w->ActionAboutExecute();
@@ -1704,6 +1839,101 @@ TEST_F(MainWindow, OptionsApplyUnitsKeysZoneAndLanguage)
     EXPECT_EQ(stored("LangIndex"), "0");
 }
 
+// The options list the service serving each purpose and whether it needs the key, which is
+// enabled only while a keyed service is chosen; they hold the image margin and the tile cache's
+// cap, show what the cache holds and empty it; and all of it fits the dialog's fixed size.
+TEST_F(MainWindow, OptionsShowTheServicesInUseTheKeyOnlyWhenItMattersAndTheTileCache)
+{
+    const std::string sServer = ServerOfAddress(gSession->service.BaseUrl());
+    const TTileCache cache(TTileCache::FolderIn(ScratchPath("work/")));
+    std::string sError;
+    ASSERT_TRUE(cache.Prepare(sError)) << sError;
+    const std::string sTile = "https://tiles.example/1/2/3.png";
+    {
+        std::ofstream part(cache.PartPath(sTile), std::ios::binary);
+        part << std::string(3 * 1024 * 1024 / 2, 'x');
+    }
+    ASSERT_NE(cache.Commit(sTile), "");
+    const std::int64_t dCached = cache.SizeBytes();
+    ASSERT_GE(dCached, 3 * 1024 * 1024 / 2);
+
+    p->options = [&](TFormZorvikOptions& dlg) {
+        dlg.show();
+        EXPECT_EQ(dlg.size(), QSize(900, 600));
+        const QSize need = dlg.layout()->totalMinimumSize();
+        EXPECT_LE(need.width(), 900);
+        EXPECT_LE(need.height(), 600);
+        for (const QWidget* child : dlg.findChildren<QWidget*>()) {
+            if (!child->isVisible()) continue;
+            const QRect r(child->mapTo(&dlg, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(dlg.rect().contains(r)) << child->metaObject()->className() << " " << child->objectName().toStdString();
+        }
+        SaveShot(dlg, "options-dialog.png");
+        const auto used = [&](int row) { return dlg.lbServiceUsed[row]->text().toStdString(); };
+        const auto key = [&](int row) { return dlg.lbServiceKey[row]->text().toStdString(); };
+        struct TRow {
+            int dRow;
+            const char* szUsed;
+        };
+        for (const TRow& r :
+             {TRow{TFormZorvikOptions::kServiceTiles, "Map tiles: "}, TRow{TFormZorvikOptions::kServiceImage, "Map tiles: "},
+              TRow{TFormZorvikOptions::kServiceGeocoder, "Open search: "},
+              TRow{TFormZorvikOptions::kServiceElevation, "Open API: "}, TRow{TFormZorvikOptions::kServiceDem, ""}}) {
+            SCOPED_TRACE(r.dRow);
+            EXPECT_EQ(used(r.dRow),
+                      r.szUsed + sServer + (r.dRow == TFormZorvikOptions::kServiceElevation ? ", dataset srtm90m" : ""));
+            EXPECT_EQ(key(r.dRow), "no key");
+        }
+        dlg.ckPositionLookup->setChecked(false);
+        EXPECT_EQ(used(TFormZorvikOptions::kServicePosition), "off");
+        EXPECT_FALSE(dlg.GoogleKey->isEnabled()) << "no chosen service needs the key";
+        // Each keyed choice makes the key matter, and its row says so.
+        struct TChoice {
+            QCheckBox* box;
+            int dRow;
+            const char* szUsed;
+        };
+        for (const TChoice& c : {TChoice{dlg.ckStaticMapImages, TFormZorvikOptions::kServiceImage, "Static map: "},
+                                 TChoice{dlg.ckKeyedGeocoder, TFormZorvikOptions::kServiceGeocoder, "Keyed geocoder: "},
+                                 TChoice{dlg.ckKeyedElevation, TFormZorvikOptions::kServiceElevation, "Keyed service: "}}) {
+            SCOPED_TRACE(c.szUsed);
+            c.box->setChecked(true);
+            EXPECT_EQ(used(c.dRow), c.szUsed + sServer);
+            EXPECT_EQ(key(c.dRow), "your key");
+            EXPECT_TRUE(dlg.GoogleKey->isEnabled());
+            c.box->setChecked(false);
+            EXPECT_EQ(key(c.dRow), "no key");
+            EXPECT_FALSE(dlg.GoogleKey->isEnabled());
+        }
+        dlg.ckPositionLookup->setChecked(true);
+        EXPECT_EQ(used(TFormZorvikOptions::kServicePosition), "IP lookup: " + sServer);
+        dlg.ckPositionLookup->setChecked(false);
+
+        // The cache: its size, then emptied by the button.
+        EXPECT_EQ(dlg.spImageMargin->value(), 5.0);
+        EXPECT_EQ(dlg.spTileCacheCap->value(), 200.0);
+        EXPECT_EQ(dlg.lbCacheSize->text(),
+                  QString("The cache holds %1 MB").arg(static_cast<double>(dCached) / 1048576.0, 0, 'f', 1));
+        EXPECT_TRUE(dlg.btnClearCache->isEnabled());
+        dlg.btnClearCache->click();
+        EXPECT_EQ(dlg.lbCacheSize->text(), "The cache holds 0.0 MB");
+        EXPECT_FALSE(dlg.btnClearCache->isEnabled());
+        dlg.spImageMargin->setValue(12.5);
+        dlg.spTileCacheCap->setValue(50);
+        dlg.hide();
+        return true;
+    };
+    w->ActionOptionsExecute();
+    HoldTimer(*w);
+    EXPECT_EQ(cache.SizeBytes(), 0);
+    EXPECT_EQ(cache.Find(sTile), "");
+    EXPECT_TRUE(Asked().empty()) << Asked().front();
+    const TImageSettings image = ReadImageSettings(w->Settings());
+    EXPECT_EQ(image.fMarginPercent, 12.5);
+    EXPECT_EQ(image.dCacheCapMB, 50);
+    WriteImageSettings(w->Settings(), TImageSettings{});
+}
+
 // A translation that marks every text of the program's two windows, to see which texts follow a
 // language switch and under which context they are looked up.
 class TMarkingTranslator final : public QTranslator {
@@ -2155,7 +2385,7 @@ TEST_F(MainWindow, FailedAcquisitionsSayWhatFailedAndWhy)
     const std::vector<TCase> cases = {
         {"fail=500@N44W072", MST_SRTM3, kZone, 2539, "HTTP 500"},
         {"", MST_SRTM3, kOcean, 2532, ""},
-        {"fail=502@elevation", MST_GOOGLEAPI, kZone, 2533, "HTTP 502"},
+        {"fail=502@/v1/", MST_GOOGLEAPI, kZone, 2533, "HTTP 502"},
         {"fail=503@staticmap", -1, kZone, 2534, "HTTP 503"},
     };
     for (const TCase& c : cases) {

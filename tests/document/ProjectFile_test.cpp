@@ -312,6 +312,10 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     mesh.ComputeNormals(quiet);
     const TPoint3D ptMin = mesh.GetMinCoords();
     FillPicture(*first.ImageObj, 64, 48, TPoint2D{ptMin.fX, ptMin.fY + 48 * 40.0}, 40.0);
+    // The picture's credit line travels inside its PNG, in no block of its own.
+    const std::string sCredit = "Terrain \xC2\xA9 Example Maps (CC-BY-SA)";
+    ASSERT_TRUE(first.ImageObj->SetCredit(sCredit));
+    first.FModelParameters.sImageAttribution = sCredit;
     const TPMImageObject& picture = *first.ImageObj;
     ASSERT_TRUE(picture.ComputeTextureCoordinatesOf(mesh));
     ASSERT_GT(mesh.BuildCDL(10.0, 5, *first.CLManagerObj, quiet), 10);
@@ -362,6 +366,8 @@ TEST(ProjectFile, TwoSurveysWithTinContoursAndPictureComeBackWhole)
     ExpectSameSurvey(first, *loaded.GetFirstMission());
     ExpectSameSurvey(second, *loaded.GetNextMision(loaded.GetFirstMission()));
     EXPECT_TRUE(loaded.GetFirstMission()->MeshBuilderObj->IsTextureCoordValid());
+    EXPECT_EQ(loaded.GetFirstMission()->FModelParameters.sImageAttribution, sCredit);
+    EXPECT_EQ(loaded.GetNextMision(loaded.GetFirstMission())->FModelParameters.sImageAttribution, "");
 
     // The second survey is selected and its zone is drawn and centred on.
     EXPECT_EQ(loaded.GetMissionSel(), loaded.GetNextMision(loaded.GetFirstMission()));

@@ -377,16 +377,27 @@ TEST_F(TFileExportTest, EveryFormatOfASurveyUsesTheOneOriginAndRecordsItBeside)
 TEST_F(TFileExportTest, ImageCopiesOpenInGdalWithTheWorldFilesGeotransform)
 {
     const TWorldFileObject& wf = survey.image->GetWorldFileObject();
+    // The image's credit line goes with every copy, where GDAL reads it: PNG text and JPEG
+    // comments in Latin-1, the TIFF Copyright tag in UTF-8.
+    const std::string sCredit = "Terrain \xC2\xA9 Example Maps";
+    const std::string sLatin1 = "Terrain \xA9 Example Maps";
+    ASSERT_TRUE(survey.image->SetCredit(sCredit));
     struct TRow {
         std::int32_t idx;
         const char* szName;
         const char* szWorld;
+        std::string sCreditAsRead;
     };
     // The format follows the filter entry, not the typed extension.
-    for (const TRow& r : {TRow{2, "site.jpg", "site.JGW"}, TRow{3, "site.png", "site.PGW"}, TRow{4, "site.tif", "site.TFW"},
-                          TRow{3, "typed.tif", "typed.TFW"}}) {
+    for (const TRow& r :
+         {TRow{2, "site.jpg", "site.JGW", "COMMENT=" + sLatin1}, TRow{3, "site.png", "site.PGW", "Copyright=" + sLatin1},
+          TRow{4, "site.tif", "site.TFW", "TIFFTAG_COPYRIGHT=" + sCredit},
+          TRow{3, "typed.tif", "typed.TFW", "Copyright=" + sLatin1}}) {
         const fs::path file = folder / r.szName;
         ASSERT_TRUE(exporter.SaveAs(true, r.idx, file.string())) << r.szName;
+        int dInfoStatus = 0;
+        const std::string sInfo = RunCommand("GDAL_PAM_ENABLED=NO gdalinfo '" + file.string() + "' 2>&1", dInfoStatus);
+        EXPECT_NE(sInfo.find(r.sCreditAsRead), std::string::npos) << sInfo;
         ASSERT_TRUE(fs::exists(folder / r.szWorld)) << r.szWorld;
         // The coordinate system beside it, as PROJ reads it.
         const std::string sPrj = ReadWholeFile(fs::path(folder / r.szName).replace_extension(".prj"));

@@ -709,5 +709,61 @@ TEST(TPMImageObject, SavedImagesWithWorldFilesAreGeoreferencedForGdal)
     }
 }
 
+// What gdalinfo prints about a file (its metadata among the rest), bytes as they are.
+std::string GdalInfo(const fs::path& file)
+{
+    std::string sOutput;
+    FILE* pipe = popen(("GDAL_PAM_ENABLED=NO gdalinfo '" + file.string() + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr) return sOutput;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) sOutput += buffer.data();
+    pclose(pipe);
+    return sOutput;
+}
+
+// The image source's credit line goes into the PNG and JPEG files written from the image, where
+// other programs read it, and comes back with a project's picture. Text within Latin-1 is written as
+// Latin-1 where the format means that (PNG text, JPEG comments).
+TEST(TPMImageObject, CreditTravelsInTheWrittenFilesAndBackWithAPicture)
+{
+    const std::string sCredit = "Terrain \xC2\xA9 Example Maps (CC-BY-SA)";
+    const std::string sLatin1 = "Terrain \xA9 Example Maps (CC-BY-SA)";
+    EXPECT_FALSE(TPMImageObject().SetCredit(sCredit)) << "no bitmap to carry it";
+    auto image = PatternImage(20, 10, true);
+    EXPECT_EQ(image->GetCredit(), "");
+    ASSERT_TRUE(image->SetCredit(sCredit));
+    EXPECT_EQ(image->GetCredit(), sCredit);
+
+    const fs::path folder = FreshScratchFolder();
+    struct SRow {
+        const char* sName;
+        int dFif;
+        std::string sExpected; // as gdalinfo prints it
+    };
+    const SRow rows[] = {{"credit.png", FIF_PNG, "Copyright=" + sLatin1}, {"credit.jpg", FIF_JPEG, "COMMENT=" + sLatin1}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.sName);
+        ASSERT_TRUE(image->SaveImageEx((folder / row.sName).string(), row.dFif));
+        const std::string sInfo = GdalInfo(folder / row.sName);
+        EXPECT_NE(sInfo.find(row.sExpected), std::string::npos) << sInfo;
+    }
+
+    // A project keeps the picture as a PNG stream; text beyond Latin-1 stays UTF-8.
+    for (const std::string& s : {sCredit, std::string("\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0 \xE2\x80\x94 OSM")}) {
+        ASSERT_TRUE(image->SetCredit(s));
+        std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(image->WriteBitmapToStream(stream, FIF_PNG));
+        TPMImageObject back;
+        ASSERT_TRUE(back.ReadBitmapFromStream(stream));
+        EXPECT_EQ(back.GetCredit(), s);
+    }
+
+    // An empty credit removes it.
+    ASSERT_TRUE(image->SetCredit(""));
+    EXPECT_EQ(image->GetCredit(), "");
+    ASSERT_TRUE(image->SaveImageEx((folder / "plain.png").string(), FIF_PNG));
+    EXPECT_EQ(GdalInfo(folder / "plain.png").find("Copyright="), std::string::npos);
+}
+
 } // namespace
 } // namespace varnolt
