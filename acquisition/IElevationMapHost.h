@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "geometry/TPoint.h"
 
 namespace varnolt {
@@ -27,6 +29,9 @@ public:
     virtual void DeleteRectangle() = 0;
     /// Lets pending window messages run.
     virtual void ProcessMessages() = 0;
+    /// How long one path's samples take beyond the sampler's own pauses: the service's request
+    /// pacing, for the time the user is told before the work starts (none for the map page).
+    virtual std::chrono::milliseconds TimePerPath() const { return std::chrono::milliseconds{0}; }
 };
 
 } // namespace varnolt

@@ -118,8 +118,9 @@ TGMM_Result TGoogleMap3DModel::DownloadData(std::int32_t dAccuracy, IElevationMa
     if (!(W > 0.0) || !(H > 0.0) || !std::isfinite(W) || !std::isfinite(H)) return TGMM_Result::TGMM_BOUNDINVALID;
 
     const TElevationBlockGrid grid = LayoutBlocks(W, H, dAccuracy);
-    const std::string sQuestion = FormatMessageText(FormatMessageInt(MessageText(msg::kAskElevationCalls), grid.nCalls),
-                                                    DurationText(EstimatedPauseTime(grid.nCalls, FPauseStep)));
+    const std::string sQuestion =
+        FormatMessageText(FormatMessageInt(MessageText(msg::kAskElevationCalls), grid.nCalls),
+                          DurationText(EstimatedPauseTime(grid.nCalls, FPauseStep) + grid.nCalls * gmapObj.TimePerPath()));
     if (prompt.AskYesNo(msg::kAskElevationCalls, sQuestion) != TAnswer::Yes) {
         CleanUp();
         return TGMM_Result::TGMM_ABORT;

@@ -56,6 +56,14 @@ std::string TOpenElevationClient::RequestUrl(const std::vector<TGeoPoint>& batch
     return s;
 }
 
+std::chrono::milliseconds TOpenElevationClient::PacedTime(std::int32_t dCount) const
+{
+    // One request per batch, each at least an interval after the one before: across a run of
+    // paths, every batch costs one interval.
+    const std::int64_t dRequests = (std::max<std::int64_t>(0, dCount) + FService.dMaxLocations - 1) / FService.dMaxLocations;
+    return FService.minInterval * dRequests;
+}
+
 void TOpenElevationClient::WaitForTurn()
 {
     if (FRequests > 0) {

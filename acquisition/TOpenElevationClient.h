@@ -53,6 +53,8 @@ public:
     /// answered with an error, else the downloader's reason ("" when nothing failed).
     const std::string& LastReason() const { return FLastReason; }
     const std::string& BaseUrl() const { return FService.sBaseUrl; }
+    /// The shortest time that asking for dCount places takes, paced as the service asks.
+    std::chrono::milliseconds PacedTime(std::int32_t dCount) const;
 
 private:
     bool Batch(const std::vector<TGeoPoint>& batch, std::vector<double>& heights);
@@ -91,6 +93,7 @@ public:
     void DrawRectangle(const TPoint2D& ptLT, const TPoint2D& ptRB) override;
     void DeleteRectangle() override;
     void ProcessMessages() override;
+    std::chrono::milliseconds TimePerPath() const override { return FClient.PacedTime(kSamplesAlongPath); }
 
     /// Why the last ExtractTerrainAware stored nothing ("" when it stored samples).
     const std::string& LastError() const { return FLastError; }

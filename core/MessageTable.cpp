@@ -99,7 +99,7 @@ constexpr std::array kEnglish{
     TMessageEntry{2537, "Map tiles could not be loaded: %s"},
     TMessageEntry{2538, "The server %s could not be used: %s\nTry again later, or check the service addresses in the options."},
     TMessageEntry{2539, "The elevation data could not be downloaded: %s"},
-    TMessageEntry{2610, "%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?"},
+    TMessageEntry{2610, "%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?"},
     TMessageEntry{2611, "Google 3d model acquiring"},
     TMessageEntry{2713, "Version  %s ( Released on %s )"},
     TMessageEntry{2900, "Image credit"},

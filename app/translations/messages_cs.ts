@@ -352,9 +352,9 @@ Chcete jej přesto otevřít?</translation>
         <translation>Hrany zóny se kříží: hrana %s se setkává s hranou %s na zeměpisné šířce %s, délce %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Je potřeba %d volání služby Google Elevation API, zhruba %s. Chcete přesto pokračovat?</translation>
+        <translation>Je potřeba %d volání výškové služby, zhruba %s. Chcete přesto pokračovat?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -352,9 +352,9 @@ Möchten Sie sie trotzdem öffnen?</translation>
         <translation>Die Kanten der Zone kreuzen sich: Kante %s trifft Kante %s bei Breite %s, Länge %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Es sind %d Aufrufe der Google Elevation API erforderlich, Dauer etwa %s. Trotzdem fortfahren?</translation>
+        <translation>Es sind %d Aufrufe des Höhendienstes erforderlich, Dauer etwa %s. Trotzdem fortfahren?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

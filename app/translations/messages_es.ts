@@ -352,9 +352,9 @@ Do you want to open it anyway?</source>
         <translation>Los lados de la zona se cruzan: el lado %s se encuentra con el lado %s en la latitud %s, longitud %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Se requieren %d llamadas a la API de elevación de Google, unos %s. ¿Desea continuar de todos modos?</translation>
+        <translation>Se requieren %d llamadas al servicio de elevación, unos %s. ¿Desea continuar de todos modos?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

@@ -352,9 +352,9 @@ Voulez-vous quand même l’ouvrir ?</translation>
         <translation>Les côtés de la zone se croisent : le côté %s rencontre le côté %s à la latitude %s, longitude %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>%d appels à l'API d'altitude de Google sont nécessaires, soit environ %s. Voulez-vous continuer malgré tout ?</translation>
+        <translation>%d appels au service d'altitude sont nécessaires, soit environ %s. Voulez-vous continuer malgré tout ?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

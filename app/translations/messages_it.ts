@@ -352,9 +352,9 @@ Vuoi aprirlo comunque?</translation>
         <translation>I lati della zona si incrociano: il lato %s incontra il lato %s alla latitudine %s, longitudine %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Sono necessarie %d chiamate alla Google Elevation API, circa %s. Vuoi procedere comunque?</translation>
+        <translation>Sono necessarie %d chiamate al servizio di quota, circa %s. Vuoi procedere comunque?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

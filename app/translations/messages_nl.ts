@@ -352,9 +352,9 @@ Wilt u het toch openen?</translation>
         <translation>De randen van de zone kruisen elkaar: rand %s raakt rand %s op breedte %s, lengte %s.</translation>
     </message>
     <message>
-        <source>%d calls to the Google Elevation API are required, taking about %s. Do you want to proceed anyway?</source>
+        <source>%d calls to the elevation service are required, taking about %s. Do you want to proceed anyway?</source>
         <extracomment>Message 2610</extracomment>
-        <translation>Er zijn %d aanroepen van de Google Elevation API nodig, ongeveer %s. Toch doorgaan?</translation>
+        <translation>Er zijn %d aanroepen van de hoogtedienst nodig, ongeveer %s. Toch doorgaan?</translation>
     </message>
     <message>
         <source>Google 3d model acquiring</source>

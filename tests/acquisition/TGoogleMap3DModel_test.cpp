@@ -121,7 +121,7 @@ TEST(TGoogleMap3DModel, RectangularZoneAsksTwentyFiveCallsAndWalksEveryBlock)
 
     EXPECT_EQ(f.prompt.AskedIds, std::vector<int>{msg::kAskElevationCalls});
     EXPECT_EQ(f.prompt.Texts[0],
-              "25 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
+              "25 calls to the elevation service are required, taking about 0 s. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 25u);
     EXPECT_EQ(f.progress.Log.front(), "Start(Google 3d model acquiring|)");
     EXPECT_EQ(f.progress.Log[1], "Progress(0|Tile ( 0 / 25 ))");
@@ -177,7 +177,7 @@ TEST(TGoogleMap3DModel, SmallZoneIsOneBlockWithoutCornerTest)
     const TMissionPerimeter zone = Zone({{0, 40}, {150, 0}, {150, 80}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
     EXPECT_EQ(f.prompt.Texts[0],
-              "1 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
+              "1 calls to the elevation service are required, taking about 0 s. Do you want to proceed anyway?");
     ASSERT_EQ(f.host.Requests.size(), 1u);
     const TPoint2D lt = f.ToUTM(f.host.Rectangles[0].ptLT);
     const TPoint2D rb = f.ToUTM(f.host.Rectangles[0].ptRB);
@@ -198,7 +198,7 @@ TEST(TGoogleMap3DModel, BlocksWithoutACornerInTheZoneAreSkipped)
     const TMissionPerimeter zone = Zone({{0, 0}, {1000, 0}, {1000, 150}, {150, 150}, {150, 500}, {0, 500}});
     ASSERT_EQ(f.Run(zone, 10), TGMM_Result::TGMM_OK);
     EXPECT_EQ(f.prompt.Texts[0],
-              "25 calls to the Google Elevation API are required, taking about 0 s. Do you want to proceed anyway?");
+              "25 calls to the elevation service are required, taking about 0 s. Do you want to proceed anyway?");
     EXPECT_EQ(f.host.Requests.size(), 10u);
     EXPECT_EQ(f.host.Rectangles.size(), 10u);
     EXPECT_EQ(f.progress.Log[25], "Progress(96|Tile ( 24 / 25 ))");

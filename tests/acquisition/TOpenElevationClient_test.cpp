@@ -113,6 +113,8 @@ TEST_F(OpenElevationClient, HostSamplesTheFlightPathEvenly)
     EXPECT_EQ(host.LastError(), "");
     ASSERT_EQ(host.GetTerrainAwareCount(), TOpenElevationHost::kSamplesAlongPath);
     EXPECT_EQ(client.RequestCount(), 6) << "512 samples in batches of 100";
+    EXPECT_EQ(host.TimePerPath(), client.RequestCount() * service.minInterval)
+        << "the time the user is told before a survey covers the requests a path takes";
     const TPoint3D first = host.GetTerrainAwareVertex(0);
     EXPECT_DOUBLE_EQ(first.fX, -71.30);
     EXPECT_DOUBLE_EQ(first.fY, 44.26);
