@@ -373,6 +373,13 @@ void TMainFormZorvik::ShowMapCursor(double fLat, double fLon)
 
 bool TMainFormZorvik::eventFilter(QObject* watched, QEvent* event)
 {
+    // The filter sees every event of the application, some of them sent to objects still
+    // being made (a child announcing itself to its parent from its constructor): look at the
+    // watched object only for the input events handled here, which go to finished widgets.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::Leave && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
     const bool bOnMap = MissionWebBrowser != nullptr && watched->isWidgetType() &&
                         (watched == MissionWebBrowser || MissionWebBrowser->isAncestorOf(static_cast<QWidget*>(watched)));
     if (event->type() == QEvent::MouseMove && bOnMap && MapPageActive()) {
