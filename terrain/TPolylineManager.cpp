@@ -82,13 +82,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
     const TPaintPen oldPen = DC.GetPen();
     // Consecutive polylines of one pen go to the surface as one batch of lines; the batch is
     // handed over whenever the pen changes, so later lines still cover earlier ones.
-    constexpr std::size_t kBatch = 4096;
-    std::vector<TPaintSegment> batch;
-    batch.reserve(kBatch);
-    const auto flush = [&] {
-        if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
-        batch.clear();
-    };
+    TSegmentBatch batch(DC);
     // A segment entirely on one outer side of the visible box cannot reach the window (a
     // position that is no number is never outside: it is placed and fails there).
     const auto outside = [pVisible](const TFloatPoint2D& a, const TFloatPoint2D& b) {
@@ -101,7 +95,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
     const TFloatPoint2D* pLast = nullptr; // the last vertex that has a position
     for (TPolyline* pl = GetFirstPolyline(); pl != nullptr; pl = GetNextPolyline(pl)) {
         if (!bPenSet || pl->bHighlight != bMasterPen) {
-            flush();
+            batch.Flush();
             DC.SetPen(pl->bHighlight ? kMasterPen : kIntermediatePen);
             bPenSet = true;
             bMasterPen = pl->bHighlight;
@@ -126,8 +120,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
             }
             if (pPrevious != nullptr) {
                 if (!bPreviousPlaced) imageView->ImagePixelToWindow(pPrevious->fX, pPrevious->fY, s.X1, s.Y1);
-                batch.push_back(s);
-                if (batch.size() == kBatch) flush();
+                batch.Add(s);
             }
             x = s.X2;
             y = s.Y2;
@@ -136,7 +129,7 @@ void TPolylineManager::Draw(IPainter& DC, const TCoordinateTransformation* coord
             bPreviousPlaced = true;
         }
     }
-    flush();
+    batch.Flush();
     // The pen ends where the last polyline ended.
     std::int32_t x = 0, y = 0;
     if (pLast != nullptr && imageView->ImagePixelToWindow(pLast->fX, pLast->fY, x, y)) DC.MoveTo(x, y);

@@ -352,9 +352,7 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
 
     const TPaintPen oldPen = DC.GetPen();
     DC.SetPen({TMeshBuilder::kEdgeColor, 1});
-    constexpr std::size_t kBatch = 4096;
-    std::vector<TPaintSegment> batch;
-    batch.reserve(kBatch);
+    TSegmentBatch batch(DC);
     auto add = [&](std::int32_t i) {
         TFloatPoint2D a, b;
         TPaintSegment s;
@@ -362,11 +360,7 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
             !View->ImagePixelToWindow(b.fX, b.fY, s.X2, s.Y2)) {
             return; // a damaged vertex: its edges are left out
         }
-        batch.push_back(s);
-        if (batch.size() == kBatch) {
-            DC.DrawSegments(batch.data(), batch.size());
-            batch.clear();
-        }
+        batch.Add(s);
     };
     if (bCellsVisible) {
         const std::int32_t cx0 = std::max(0, index->CellX(xLo) - TEdgeIndex::kReach), cx1 = index->CellX(xHi);
@@ -387,7 +381,7 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
         }
         add(i);
     }
-    if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
+    batch.Flush();
     DC.SetPen(oldPen);
 }
 
@@ -479,13 +473,7 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
     const auto z = static_cast<float>(View->GetZoomFactor());
     const float fThin = static_cast<float>(kThinPixels) * z;
     const TPaintPen oldPen = DC.GetPen();
-    constexpr std::size_t kBatch = 4096;
-    std::vector<TPaintSegment> batch;
-    batch.reserve(kBatch);
-    const auto flush = [&] {
-        if (!batch.empty()) DC.DrawSegments(batch.data(), batch.size());
-        batch.clear();
-    };
+    TSegmentBatch batch(DC);
     bool bPenSet = false, bMasterPen = false;
     // The coarsest copy that still holds every vertex this frame keeps.
     const TContourIndex::TCoarse* pLevel = nullptr;
@@ -495,7 +483,7 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
         const auto& run = index->runs[r];
         if (!meets(run.box) || std::max(run.box.fX1 - run.box.fX0, run.box.fY1 - run.box.fY0) < z) continue;
         if (!bPenSet || run.bHighlight != bMasterPen) {
-            flush();
+            batch.Flush();
             DC.SetPen(run.bHighlight ? TPolylineManager::kMasterPen : TPolylineManager::kIntermediatePen);
             bPenSet = true;
             bMasterPen = run.bHighlight;
@@ -524,13 +512,12 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
             pFrom = &p;
             bFromPlaced = true;
             if (s.X1 == s.X2 && s.Y1 == s.Y2) continue; // within one pixel: the line goes on from here
-            batch.push_back(s);
-            if (batch.size() == kBatch) flush();
+            batch.Add(s);
             s.X1 = s.X2;
             s.Y1 = s.Y2;
         }
     }
-    flush();
+    batch.Flush();
     DC.SetPen(oldPen);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace varnolt {
 
@@ -76,6 +77,31 @@ public:
     /// a mesh whose edges are shorter than a pixel.
     virtual void BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop,
                              std::int32_t dWidth, std::int32_t dHeight, const TPaintColor& color) = 0;
+};
+
+/// Lines gathered for a painter and handed over a few thousand at a time, in one DrawSegments
+/// call each, with the pen current at the hand-over: Flush before changing the pen, and at
+/// the end.
+class TSegmentBatch {
+public:
+    static constexpr std::size_t kSize = 4096;
+
+    explicit TSegmentBatch(IPainter& dc) : FDC(dc) { FSegments.reserve(kSize); }
+
+    void Add(const TPaintSegment& s)
+    {
+        FSegments.push_back(s);
+        if (FSegments.size() == kSize) Flush();
+    }
+    void Flush()
+    {
+        if (!FSegments.empty()) FDC.DrawSegments(FSegments.data(), FSegments.size());
+        FSegments.clear();
+    }
+
+private:
+    IPainter& FDC;
+    std::vector<TPaintSegment> FSegments;
 };
 
 } // namespace varnolt
