@@ -51,19 +51,80 @@ std::uint32_t Crc32cAdvanceByTable(std::uint32_t dState, const void* pData, std:
 }
 
 #if defined(__x86_64__)
+namespace {
+
 // The instruction computes the same reflected Castagnoli CRC, eight bytes per step (the bytes
 // of a little-endian load in file order).
-__attribute__((target("sse4.2"))) std::uint32_t Crc32cAdvanceByInstruction(std::uint32_t dState, const void* pData, std::size_t n)
+__attribute__((target("sse4.2"))) std::uint64_t AdvanceOneStream(std::uint64_t c, const unsigned char* p, std::size_t n)
 {
-    const auto* p = static_cast<const unsigned char*>(pData);
-    std::uint64_t c = dState;
     for (; n >= 8; n -= 8, p += 8) {
         std::uint64_t v = 0;
         std::memcpy(&v, p, sizeof v);
         c = _mm_crc32_u64(c, v);
     }
+    return c;
+}
+
+// One step takes three cycles but a new one can start every cycle, so long inputs are summed
+// as three interleaved streams of kLane bytes each. The register is linear in its start value
+// and the data: summing A then B from r gives Shift(sum of A from r) ^ (sum of B from 0),
+// where Shift advances a register over kLane zero bytes.
+constexpr std::size_t kLane = 8192;
+
+// Shift as four byte tables: the register's bytes advanced over kLane zeros, each alone.
+struct TLaneShift {
+    std::array<std::array<std::uint32_t, 256>, 4> t{};
+
+    TLaneShift()
+    {
+        static const std::array<unsigned char, kLane> zeros{};
+        std::array<std::uint32_t, 32> bit{};
+        for (std::size_t k = 0; k < 32; ++k) {
+            bit[k] = static_cast<std::uint32_t>(AdvanceOneStream(std::uint64_t{1} << k, zeros.data(), kLane));
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::uint32_t b = 0; b < 256; ++b) {
+                std::uint32_t v = 0;
+                for (std::size_t k = 0; k < 8; ++k) {
+                    if ((b >> k & 1U) != 0) v ^= bit[8 * i + k];
+                }
+                t[i][b] = v;
+            }
+        }
+    }
+
+    std::uint32_t operator()(std::uint32_t r) const
+    {
+        return t[0][r & 0xFFU] ^ t[1][(r >> 8) & 0xFFU] ^ t[2][(r >> 16) & 0xFFU] ^ t[3][r >> 24];
+    }
+};
+
+} // namespace
+
+__attribute__((target("sse4.2"))) std::uint32_t Crc32cAdvanceByInstruction(std::uint32_t dState, const void* pData, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(pData);
+    std::uint64_t c = dState;
+    if (n >= 3 * kLane) {
+        static const TLaneShift shift;
+        for (; n >= 3 * kLane; n -= 3 * kLane, p += 3 * kLane) {
+            std::uint64_t a = c, b = 0, d = 0;
+            for (std::size_t i = 0; i < kLane; i += 8) {
+                std::uint64_t va = 0, vb = 0, vd = 0;
+                std::memcpy(&va, p + i, 8);
+                std::memcpy(&vb, p + kLane + i, 8);
+                std::memcpy(&vd, p + 2 * kLane + i, 8);
+                a = _mm_crc32_u64(a, va);
+                b = _mm_crc32_u64(b, vb);
+                d = _mm_crc32_u64(d, vd);
+            }
+            c = shift(shift(static_cast<std::uint32_t>(a)) ^ static_cast<std::uint32_t>(b)) ^ static_cast<std::uint32_t>(d);
+        }
+    }
+    c = AdvanceOneStream(c, p, n);
+    p += n & ~std::size_t{7};
     auto c32 = static_cast<std::uint32_t>(c);
-    for (; n > 0; --n, ++p) c32 = _mm_crc32_u8(c32, *p);
+    for (n &= 7; n > 0; --n, ++p) c32 = _mm_crc32_u8(c32, *p);
     return c32;
 }
 

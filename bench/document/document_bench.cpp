@@ -5,7 +5,8 @@
 //
 // After the table the program runs save, cp + sync, load and a plain read of the file (read(2)
 // in 1 MiB blocks) in alternating rounds and prints per pair the median times and the median,
-// lowest and highest per-round speed ratio (1.00 = as fast as the reference).
+// lowest and highest per-round speed ratio (1.00 = as fast as the reference), then the median
+// processor time of save, load and read (steadier than wall time on a busy machine).
 // --compare_rounds=N sets the number of rounds (default 5; 0 skips them), and
 // --benchmark_filter=NONE skips the table.
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -184,11 +186,30 @@ BENCHMARK(BM_CopyWithCp)->Iterations(5)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_CopyWithCpAndSync)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double SecondsOf(const std::function<void()>& body)
+// Processor time of this process (every thread, user and system), in seconds. On a shared
+// machine it is disturbed less than the wall time; cp runs in a child process and has none.
+double ProcessorSeconds()
 {
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+std::vector<double>& ProcessorTimes(const std::string& sName)
+{
+    static std::map<std::string, std::vector<double>> times;
+    return times[sName];
+}
+
+double SecondsOf(const std::function<void()>& body, const std::string& sName = {})
+{
+    const double c0 = ProcessorSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!sName.empty()) ProcessorTimes(sName).push_back(ProcessorSeconds() - c0);
+    return dt;
 }
 
 // Reads the whole file with read(2), as a program that only wants the bytes would.
@@ -219,22 +240,26 @@ void CompareInRounds(int dRounds)
     const std::string copy = (Scratch() / "copy.cvf").string();
     std::vector<double> save, cpSync, load, read;
     for (int r = 0; r < dRounds; ++r) {
-        save.push_back(SecondsOf([&] {
-            if (!doc.SaveProject(ProjectFile().string(), progress)) {
-                std::cerr << doc.GetLastFileError() << "\n";
-                std::exit(1);
-            }
-        }));
+        save.push_back(SecondsOf(
+            [&] {
+                if (!doc.SaveProject(ProjectFile().string(), progress)) {
+                    std::cerr << doc.GetLastFileError() << "\n";
+                    std::exit(1);
+                }
+            },
+            "save"));
         cpSync.push_back(SecondsOf([&] { Run("cp '" + ProjectFile().string() + "' '" + copy + "' && sync '" + copy + "'"); }));
         std::string sError;
-        load.push_back(SecondsOf([&] {
-            if (!LoadInto(progress, sError)) {
-                std::cerr << sError << "\n";
-                std::exit(1);
-            }
-        }));
+        load.push_back(SecondsOf(
+            [&] {
+                if (!LoadInto(progress, sError)) {
+                    std::cerr << sError << "\n";
+                    std::exit(1);
+                }
+            },
+            "load"));
         LoadedDocuments().clear();
-        read.push_back(SecondsOf([&] { ReadPlain(ProjectFile()); }));
+        read.push_back(SecondsOf([&] { ReadPlain(ProjectFile()); }, "read"));
     }
     auto print = [](const char* sOurs, const std::vector<double>& ours, const char* sRef, const std::vector<double>& ref) {
         std::vector<double> ratios;
@@ -247,6 +272,9 @@ void CompareInRounds(int dRounds)
                 static_cast<double>(fs::file_size(ProjectFile())) / 1e6);
     print("save", save, "cp + sync", cpSync);
     print("load", load, "read", read);
+    std::printf("processor time, medians: save %.1f ms, load %.1f ms (both threads), read %.1f ms\n",
+                Median(ProcessorTimes("save")) * 1000.0, Median(ProcessorTimes("load")) * 1000.0,
+                Median(ProcessorTimes("read")) * 1000.0);
 }
 
 } // namespace

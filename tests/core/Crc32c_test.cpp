@@ -41,14 +41,15 @@ TEST(Crc32c, MatchesThePublishedCheckValues)
 TEST(Crc32c, TheInstructionAndTheTablesAgree)
 {
     if (!Crc32cHasInstruction()) GTEST_SKIP() << "this processor has no crc32 instruction";
-    std::string data(4096 + 64, '\0');
+    std::string data(100000 + 64, '\0');
     std::uint64_t x = 0x9E3779B97F4A7C15ULL;
     for (char& c : data) {
         x = x * 6364136223846793005ULL + 1442695040888963407ULL;
         c = static_cast<char>(x >> 56);
     }
-    // Lengths around the eight-byte steps, at every alignment, from several running states.
-    for (const std::size_t n : {0U, 1U, 7U, 8U, 9U, 15U, 16U, 63U, 4096U}) {
+    // Lengths around the eight-byte steps, and long ones that are summed as interleaved
+    // streams (with every kind of rest after them), at every alignment, from several states.
+    for (const std::size_t n : {0U, 1U, 7U, 8U, 9U, 15U, 16U, 63U, 4096U, 24575U, 24576U, 24583U, 49152U, 100000U}) {
         for (std::size_t at = 0; at < 8; ++at) {
             for (const std::uint32_t state : {0xFFFFFFFFU, 0U, 0x12345678U}) {
                 EXPECT_EQ(Crc32cAdvanceByInstruction(state, data.data() + at, n),
