@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace varnolt {
 namespace {
@@ -62,8 +64,46 @@ std::string CheckContours(const TPolylineManager& contours)
     return {};
 }
 
+// Whether a terrain vertex holds only values a model can hold. It is the conjunction of the
+// checks below with each one as plain comparisons, and no comparison holds for NaN, so the
+// bounds also refuse what is not finite; without branches the pass over a whole model runs in
+// vector steps.
+bool VertexInRange(const TMeshVertex& v)
+{
+    const double n = std::fabs(v.nx) + std::fabs(v.ny) + std::fabs(v.nz);
+    const double t = std::fabs(v.tx) + std::fabs(v.ty) + std::fabs(v.tz);
+    return (v.x >= kMinEasting) & (v.x <= kMaxEasting) & (v.y >= kMinNorthing) & (v.y <= kMaxNorthing) & (v.z >= kMinHeight) &
+           (v.z <= kMaxHeight) & (n <= 2.0) & (t <= 1.0e3);
+}
+
+bool AllVerticesInRange(const TMeshVertex* v, std::size_t n)
+{
+    bool bAllOk = true;
+    for (std::size_t i = 0; i < n; ++i) bAllOk &= VertexInRange(v[i]);
+    return bAllOk;
+}
+
 std::string CheckModel(const TMeshBuilder& mesh)
 {
+    // One quick pass answers for a sound model, on a large model with the second half on a
+    // second thread; a fault is then found and named below.
+    if (const auto n = static_cast<std::size_t>(mesh.GetPointCount()); n > 0) {
+        constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 18;
+        const TMeshVertex* v = &mesh.VertexAt(1);
+        std::size_t dHalf = n >= kTwoThreadsFrom ? n / 2 : n;
+        bool bSecondOk = true;
+        std::thread second;
+        if (dHalf < n) {
+            try {
+                second = std::thread([&bSecondOk, v, dHalf, n] { bSecondOk = AllVerticesInRange(v + dHalf, n - dHalf); });
+            } catch (const std::system_error&) { // no thread to be had: this one checks it all
+                dHalf = n;
+            }
+        }
+        const bool bFirstOk = AllVerticesInRange(v, dHalf);
+        if (second.joinable()) second.join();
+        if (bFirstOk && bSecondOk) return {};
+    }
     for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i) {
         const TMeshVertex& v = mesh.VertexAt(i);
         if (!PlaneOk(v.x, v.y)) return BadPoint("terrain point", i, v.x, v.y);

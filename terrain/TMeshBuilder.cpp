@@ -22,6 +22,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace varnolt {
 namespace {
 
@@ -758,6 +762,47 @@ bool TMeshBuilder::SaveToFile(std::ostream& out) const
     return static_cast<bool>(out);
 }
 
+namespace {
+
+// Makes room for n elements and asks the system to back the room with large pages: a fresh
+// page costs a fault and a clearing, and with 2 MiB pages a loaded model takes a few hundred
+// faults instead of tens of thousands. The vector's size is unchanged.
+template <class T>
+void ReserveInLargePages(std::vector<T>& vec, std::size_t n)
+{
+    vec.reserve(n);
+#if defined(__linux__)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(vec.data());
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + n * sizeof(T)) & ~(kLargePage - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+// Has the system give memory to elements [from, to) of a vector's reserved room now, in one
+// call rather than one fault per page as they are first written. Only a hint: the contents
+// stay as they are (fresh memory reads as zero), and where the call is not known nothing
+// happens.
+template <class T>
+void TakePagesNow(std::vector<T>& vec, std::size_t from, std::size_t to)
+{
+#if defined(__linux__)
+    constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, Linux 5.14 and later
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(vec.data());
+    const std::uintptr_t first = (begin + from * sizeof(T) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + to * sizeof(T)) & ~(kPage - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+#else
+    (void)vec;
+    (void)from;
+    (void)to;
+#endif
+}
+
+} // namespace
+
 bool TMeshBuilder::LoadFromFile(std::istream& in)
 {
     using namespace terrainio;
@@ -779,17 +824,15 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
                                  std::int64_t{nTrg} * std::int64_t{sizeof(STriangle)} +
                                  std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
     const bool bBacked = static_cast<std::int64_t>(in.rdbuf()->in_avail()) >= dNeeded;
-    auto readArray = [&in, bBacked](auto& vec, std::int32_t count) {
+    // Arrays are read slice by slice, and each slice is checked while it is still in the cache.
+    auto readArray = [&in, bBacked](auto& vec, std::int32_t count, auto sliceOk) {
         using T = typename std::decay_t<decltype(vec)>::value_type;
         const auto total = static_cast<std::size_t>(count);
-        if (bBacked) {
-            vec.resize(total);
-            return ReadRaw(in, vec.data(), total * sizeof(T));
-        }
+        if (bBacked) vec.resize(total);
         for (std::size_t done = 0; done < total;) {
             const std::size_t n = std::min(kFileSlice, total - done);
-            vec.resize(done + n);
-            if (!ReadRaw(in, vec.data() + done, n * sizeof(T))) return false;
+            if (!bBacked) vec.resize(done + n);
+            if (!ReadRaw(in, vec.data() + done, n * sizeof(T)) || !sliceOk(vec.data() + done, n)) return false;
             done += n;
         }
         return true;
@@ -798,8 +841,9 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     std::vector<STriangleIndex> triangles;
     std::vector<SEdgeIndex> edges;
     // Fresh memory costs the system a page fault and a cleared page per page, which on a
-    // large model takes longer than reading the bytes. When both arrays after the vertices are
-    // backed by the stream, a second thread makes them (and so takes their pages) while this
+    // large model takes longer than reading the bytes. When the stream backs the arrays, they
+    // are reserved here and a second thread takes the pages of the second half of the vertices
+    // while this one takes the first half, then makes the triangle and edge arrays while this
     // one reads the vertices. Should it fail, the arrays are made here afterwards.
     std::thread prepare;
     struct TJoin {
@@ -810,26 +854,33 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
         }
     } joinPrepare{prepare};
     if (bBacked && dNeeded >= kPrepareInParallelFrom) {
-        prepare = std::thread([&triangles, &edges, nTrg, nEdges] {
+        const auto nV = static_cast<std::size_t>(nPoints);
+        ReserveInLargePages(vertices, nV);
+        ReserveInLargePages(triangles, static_cast<std::size_t>(nTrg));
+        ReserveInLargePages(edges, static_cast<std::size_t>(nEdges));
+        prepare = std::thread([&vertices, &triangles, &edges, nV, nTrg, nEdges] {
+            TakePagesNow(vertices, nV / 2, nV);
             try {
                 triangles.resize(static_cast<std::size_t>(nTrg));
                 edges.resize(static_cast<std::size_t>(nEdges));
             } catch (const std::bad_alloc&) { // made again on the reading thread, which reports it
             }
         });
+        TakePagesNow(vertices, 0, nV / 2);
     }
     // Indices are 1..nPoints: one unsigned comparison of index − 1 per index.
     const auto dLimit = static_cast<std::uint32_t>(nPoints);
     auto valid = [dLimit](std::int32_t i) { return static_cast<std::uint32_t>(i) - 1U < dLimit; };
-    if (!readArray(vertices, nPoints)) return false;
+    if (!readArray(vertices, nPoints, [](const TMeshVertex*, std::size_t) { return true; })) return false;
     if (prepare.joinable()) prepare.join();
     {
         // The file's triangle records carry a circumcircle cache the model does not keep: they
-        // pass through a buffer of a few MB and only their indices are stored.
+        // pass through a buffer that stays in the cache and only their indices are stored.
+        constexpr std::size_t kRecordSlice = std::size_t{1} << 14;
         if (bBacked) triangles.resize(static_cast<std::size_t>(nTrg));
-        std::vector<STriangle> records(std::min(kFileSlice, static_cast<std::size_t>(nTrg)));
+        std::vector<STriangle> records(std::min(kRecordSlice, static_cast<std::size_t>(nTrg)));
         for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
-            const std::size_t n = std::min(kFileSlice, static_cast<std::size_t>(nTrg) - done);
+            const std::size_t n = std::min(kRecordSlice, static_cast<std::size_t>(nTrg) - done);
             if (!ReadRaw(in, records.data(), n * sizeof(STriangle))) return false;
             bool bOk = true;
             for (std::size_t i = 0; i < n; ++i) {
@@ -846,9 +897,11 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
         }
     }
     if (!bBacked) triangles.shrink_to_fit();
-    if (!readArray(edges, nEdges)) return false;
-    bool bEdgesOk = true;
-    for (const SEdgeIndex& e : edges) bEdgesOk &= valid(e.dIdx1) & valid(e.dIdx2);
+    const bool bEdgesOk = readArray(edges, nEdges, [&valid](const SEdgeIndex* e, std::size_t n) {
+        bool bOk = true;
+        for (std::size_t i = 0; i < n; ++i) bOk &= valid(e[i].dIdx1) & valid(e[i].dIdx2);
+        return bOk;
+    });
     if (!bEdgesOk) return false;
     Vertex.swap(vertices);
     Triangle.swap(triangles);

@@ -638,6 +638,7 @@ TEST(ProjectFile, ValuesNoSurveyCanHoldAreRefusedNamingTheValue)
         {"a terrain height of -32768", meshVertex0 + 72 + 16, LeDouble(-32768.0), "terrain point 2"},
         {"a NaN terrain easting", meshVertex0, LeDouble(fNaN), "terrain point 1"},
         {"an infinite normal", meshVertex0 + 24, LeDouble(fInf), "normal"},
+        {"a texture coordinate of 5000", meshVertex0 + 48, LeDouble(5000.0), "texture coordinate"},
         {"an unknown model source", o.model + 4, std::string(1, '\7'), "value out of range"},
         {"an image size limit of 0", o.model + 7, LeInt32(0), "image size limit"},
         {"a NaN open-sea share", o.model + 53, LeDouble(fNaN), "value out of range"},

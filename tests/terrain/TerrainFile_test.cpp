@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace varnolt {
 namespace {
@@ -97,6 +98,51 @@ TEST(TerrainFile, ABrokenModelBlockIsRejectedAndLeavesAnEmptyModel)
         EXPECT_EQ(loaded.GetPointCount(), 0) << c.sName;
         EXPECT_EQ(loaded.GetTriangleCount(), 0) << c.sName;
         EXPECT_EQ(loaded.GetEdgeCount(), 0) << c.sName;
+    }
+}
+
+// A model of several MB is read into storage made once, with its pages taken on a second
+// thread, and is checked slice by slice: the bytes still come back whole, and a bad index or a
+// missing byte far into the block is still refused.
+TEST(TerrainFile, ALargeModelBlockRoundTripsAndLateFaultsAreRefused)
+{
+    std::vector<TXYZ> pts;
+    for (int r = 0; r < 250; ++r) {
+        for (int c = 0; c < 250; ++c)
+            pts.push_back({c * 30.0 + (r % 7) * 0.5, r * 30.0 + (c % 5) * 0.5, (r * 31 + c * 17) % 97 * 1.0});
+    }
+    TMeshBuilder mesh;
+    BuildMesh(mesh, pts);
+    TNullProgress progress;
+    mesh.ComputeNormals(progress);
+    const std::string good = SavedMesh(mesh);
+    ASSERT_GT(good.size(), std::size_t{8} << 20) << "the model must be large enough for the parallel path";
+
+    std::istringstream in(good);
+    TMeshBuilder loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(in));
+    EXPECT_EQ(SavedMesh(loaded), good);
+
+    const std::size_t lastTriangle = 17 + pts.size() * 72 + (static_cast<std::size_t>(mesh.GetTriangleCount()) - 1) * 40;
+    auto withInt = [&](std::size_t at, std::int32_t v) {
+        std::string s = good;
+        std::memcpy(s.data() + at, &v, 4);
+        return s;
+    };
+    const struct {
+        const char* sName;
+        std::string bytes;
+    } cases[] = {
+        {"last_triangle_index_past_the_points", withInt(lastTriangle + 8, static_cast<std::int32_t>(pts.size()) + 1)},
+        {"last_edge_index_zero", withInt(good.size() - 4, 0)},
+        {"one_byte_short", good.substr(0, good.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        std::istringstream bad(c.bytes);
+        TMeshBuilder refused;
+        EXPECT_FALSE(refused.LoadFromFile(bad)) << c.sName;
+        EXPECT_EQ(refused.GetPointCount(), 0) << c.sName;
+        EXPECT_EQ(refused.GetEdgeCount(), 0) << c.sName;
     }
 }
 
