@@ -14,6 +14,7 @@
 #include "terrain/TerrainStreamIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <map>
@@ -37,8 +38,8 @@ constexpr double kAddPointTolerance = 1e-6;
 constexpr double kNormalEpsilon = 1e-5;
 // Records read or written per step of the project-file block.
 constexpr std::size_t kFileSlice = std::size_t{1} << 16;
-// From this many bytes of model on, loading makes the triangle and edge arrays on a second
-// thread while it reads the vertices.
+// From this many bytes of model on, loading takes the pages of the model's arrays on a second
+// thread while it reads them.
 constexpr std::int64_t kPrepareInParallelFrom = std::int64_t{8} << 20;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
@@ -780,24 +781,27 @@ void ReserveInLargePages(std::vector<T>& vec, std::size_t n)
 #endif
 }
 
-// Has the system give memory to elements [from, to) of a vector's reserved room now, in one
-// call rather than one fault per page as they are first written. Only a hint: the contents
-// stay as they are (fresh memory reads as zero), and where the call is not known nothing
-// happens.
-template <class T>
-void TakePagesNow(std::vector<T>& vec, std::size_t from, std::size_t to)
+// Has the system give memory to the bytes [begin, end) of a vector's reserved room now, in
+// one call per 2 MiB rather than one fault per page as they are first written, from the end
+// backwards, and stops where a reader that fills the room from the front (and tells in
+// dReaderAt how many bytes it has reached) is about to arrive. Only a hint: the contents stay
+// as they are (fresh memory reads as zero), and where the call is not known nothing happens.
+void TakePagesFromTheEnd(const char* begin, const char* end, const std::atomic<std::size_t>& dReaderAt)
 {
 #if defined(__linux__)
     constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, Linux 5.14 and later
-    constexpr std::uintptr_t kPage = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(vec.data());
-    const std::uintptr_t first = (begin + from * sizeof(T) + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t last = (begin + to * sizeof(T)) & ~(kPage - 1);
-    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+    constexpr std::uintptr_t kPage = 4096, kStep = std::uintptr_t{2} << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+    for (std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(end) & ~(kPage - 1); hi > first;) {
+        const std::uintptr_t lo = std::max(first, (hi - 1) & ~(kStep - 1));
+        if (lo < first + dReaderAt.load(std::memory_order_relaxed) + kStep) return;
+        if (::madvise(reinterpret_cast<void*>(lo), hi - lo, kPopulateWrite) != 0) return;
+        hi = lo;
+    }
 #else
-    (void)vec;
-    (void)from;
-    (void)to;
+    (void)begin;
+    (void)end;
+    (void)dReaderAt;
 #endif
 }
 
@@ -816,88 +820,91 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     if (nPoints < 0 || nPoints > kMaxPoints || nTrg < 0 || nTrg > kMaxTriangles || nEdges < 0 || nEdges > kMaxUniqueEdges) {
         return false;
     }
-    // Each array is read straight into its final storage. When the stream tells how much it
-    // still holds (a file, a memory buffer, a block of a project file) and that covers the
-    // counts, the storage is made once at its full size; otherwise it grows slice by slice, so
-    // that a short stream fails before a count it does not back is allocated whole.
+    // Each array is read straight into its final storage, growing slice by slice: a slice is a
+    // few hundred KB, read while the memory it fills is still in the cache and checked while
+    // it still is there. When the stream tells how much it still holds (a file, a memory
+    // buffer, a block of a project file) and that covers the counts, the storage is reserved
+    // once at its full size; otherwise it grows as it fills, so that a short stream fails
+    // before a count it does not back is allocated whole.
     const std::int64_t dNeeded = std::int64_t{nPoints} * std::int64_t{sizeof(TMeshVertex)} +
                                  std::int64_t{nTrg} * std::int64_t{sizeof(STriangle)} +
                                  std::int64_t{nEdges} * std::int64_t{sizeof(SEdgeIndex)};
     const bool bBacked = static_cast<std::int64_t>(in.rdbuf()->in_avail()) >= dNeeded;
-    // Arrays are read slice by slice, and each slice is checked while it is still in the cache.
-    auto readArray = [&in, bBacked](auto& vec, std::int32_t count, auto sliceOk) {
+    std::vector<TMeshVertex> vertices;
+    std::vector<STriangleIndex> triangles;
+    std::vector<SEdgeIndex> edges;
+    if (bBacked) {
+        ReserveInLargePages(vertices, static_cast<std::size_t>(nPoints));
+        ReserveInLargePages(triangles, static_cast<std::size_t>(nTrg));
+        ReserveInLargePages(edges, static_cast<std::size_t>(nEdges));
+    }
+    // How many bytes of each array the reading has reached.
+    std::atomic<std::size_t> dReached[3] = {0, 0, 0};
+    auto readArray = [&in, &dReached](auto& vec, int dArray, std::int32_t count, auto sliceOk) {
         using T = typename std::decay_t<decltype(vec)>::value_type;
         const auto total = static_cast<std::size_t>(count);
-        if (bBacked) vec.resize(total);
+        constexpr std::size_t kSlice = (std::size_t{512} << 10) / sizeof(T);
         for (std::size_t done = 0; done < total;) {
-            const std::size_t n = std::min(kFileSlice, total - done);
-            if (!bBacked) vec.resize(done + n);
+            const std::size_t n = std::min(kSlice, total - done);
+            dReached[dArray].store((done + n) * sizeof(T), std::memory_order_relaxed);
+            vec.resize(done + n);
             if (!ReadRaw(in, vec.data() + done, n * sizeof(T)) || !sliceOk(vec.data() + done, n)) return false;
             done += n;
         }
         return true;
     };
-    std::vector<TMeshVertex> vertices;
-    std::vector<STriangleIndex> triangles;
-    std::vector<SEdgeIndex> edges;
     // Fresh memory costs the system a page fault and a cleared page per page, which on a
-    // large model takes longer than reading the bytes. When the stream backs the arrays, they
-    // are reserved here and a second thread takes the pages of the second half of the vertices
-    // while this one takes the first half, then makes the triangle and edge arrays while this
-    // one reads the vertices. Should it fail, the arrays are made here afterwards.
+    // large model takes longer than reading the bytes. A second thread takes the pages of
+    // each reserved array from its end backwards while this one fills it from the front,
+    // until the two meet.
     std::thread prepare;
     struct TJoin {
         std::thread& t;
+        std::atomic<std::size_t> (&reached)[3];
         ~TJoin()
         {
-            if (t.joinable()) t.join();
+            if (!t.joinable()) return;
+            // After a fault the reading stops early: the second thread need not go on.
+            for (auto& r : reached) r.store(std::size_t{1} << 60, std::memory_order_relaxed);
+            t.join();
         }
-    } joinPrepare{prepare};
+    } joinPrepare{prepare, dReached};
     if (bBacked && dNeeded >= kPrepareInParallelFrom) {
-        const auto nV = static_cast<std::size_t>(nPoints);
-        ReserveInLargePages(vertices, nV);
-        ReserveInLargePages(triangles, static_cast<std::size_t>(nTrg));
-        ReserveInLargePages(edges, static_cast<std::size_t>(nEdges));
-        prepare = std::thread([&vertices, &triangles, &edges, nV, nTrg, nEdges] {
-            TakePagesNow(vertices, nV / 2, nV);
-            try {
-                triangles.resize(static_cast<std::size_t>(nTrg));
-                edges.resize(static_cast<std::size_t>(nEdges));
-            } catch (const std::bad_alloc&) { // made again on the reading thread, which reports it
-            }
+        auto bytes = [](const auto& vec, std::int32_t count) {
+            const char* const p = reinterpret_cast<const char*>(vec.data());
+            return std::pair{p, p + static_cast<std::size_t>(count) * sizeof(*vec.data())};
+        };
+        const std::pair<const char*, const char*> rooms[3] = {bytes(vertices, nPoints), bytes(triangles, nTrg),
+                                                              bytes(edges, nEdges)};
+        prepare = std::thread([rooms, &dReached] {
+            for (int i = 0; i < 3; ++i) TakePagesFromTheEnd(rooms[i].first, rooms[i].second, dReached[i]);
         });
-        TakePagesNow(vertices, 0, nV / 2);
     }
     // Indices are 1..nPoints: one unsigned comparison of index − 1 per index.
     const auto dLimit = static_cast<std::uint32_t>(nPoints);
     auto valid = [dLimit](std::int32_t i) { return static_cast<std::uint32_t>(i) - 1U < dLimit; };
-    if (!readArray(vertices, nPoints, [](const TMeshVertex*, std::size_t) { return true; })) return false;
-    if (prepare.joinable()) prepare.join();
+    if (!readArray(vertices, 0, nPoints, [](const TMeshVertex*, std::size_t) { return true; })) return false;
     {
         // The file's triangle records carry a circumcircle cache the model does not keep: they
         // pass through a buffer that stays in the cache and only their indices are stored.
         constexpr std::size_t kRecordSlice = std::size_t{1} << 14;
-        if (bBacked) triangles.resize(static_cast<std::size_t>(nTrg));
         std::vector<STriangle> records(std::min(kRecordSlice, static_cast<std::size_t>(nTrg)));
         for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
             const std::size_t n = std::min(kRecordSlice, static_cast<std::size_t>(nTrg) - done);
             if (!ReadRaw(in, records.data(), n * sizeof(STriangle))) return false;
+            dReached[1].store((done + n) * sizeof(STriangleIndex), std::memory_order_relaxed);
             bool bOk = true;
             for (std::size_t i = 0; i < n; ++i) {
                 const STriangle& t = records[i];
                 bOk &= valid(t.vv0) & valid(t.vv1) & valid(t.vv2);
-                if (bBacked) {
-                    triangles[done + i] = {t.vv0, t.vv1, t.vv2};
-                } else {
-                    triangles.push_back({t.vv0, t.vv1, t.vv2});
-                }
+                triangles.push_back({t.vv0, t.vv1, t.vv2});
             }
             if (!bOk) return false;
             done += n;
         }
     }
     if (!bBacked) triangles.shrink_to_fit();
-    const bool bEdgesOk = readArray(edges, nEdges, [&valid](const SEdgeIndex* e, std::size_t n) {
+    const bool bEdgesOk = readArray(edges, 2, nEdges, [&valid](const SEdgeIndex* e, std::size_t n) {
         bool bOk = true;
         for (std::size_t i = 0; i < n; ++i) bOk &= valid(e[i].dIdx1) & valid(e[i].dIdx2);
         return bOk;
