@@ -276,12 +276,18 @@ bool TCrc32cOutputBuffer::Pass(const char* s, std::size_t n)
 {
     if (FFailed) return false;
     if (n == 0) return true;
-    if (FTarget.sputn(s, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n)) {
-        FFailed = true;
-        return false;
+    // A large block is passed on in pieces, each summed while it is still in the cache.
+    constexpr std::size_t kPiece = std::size_t{512} << 10;
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t k = std::min(kPiece, n - done);
+        if (FTarget.sputn(s + done, static_cast<std::streamsize>(k)) != static_cast<std::streamsize>(k)) {
+            FFailed = true;
+            return false;
+        }
+        FCrc.Update(s + done, k);
+        FPassed += static_cast<std::int64_t>(k);
+        done += k;
     }
-    FCrc.Update(s, n);
-    FPassed += static_cast<std::int64_t>(n);
     return true;
 }
 

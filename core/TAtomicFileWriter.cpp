@@ -1,5 +1,6 @@
 #include "core/TAtomicFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,8 @@ bool SyncPath(const std::string& sPath, int dFlags)
 // The stream's buffer, and how much is written between two requests to start the writeback.
 constexpr std::size_t kFileBufferBytes = std::size_t{1} << 20;
 constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
+// Blocks of this size and more are not copied into the buffer (it holds at least one).
+constexpr std::streamsize kDirectWriteFrom = std::streamsize{256} << 10;
 
 constexpr const char* kPartialInfix = ".partial-";
 constexpr std::size_t kPartialSuffixChars = 6; // the XXXXXX of mkstemp
@@ -203,7 +206,10 @@ void TAtomicFileWriter::TFileBuffer::Open(int fd)
 bool TAtomicFileWriter::TFileBuffer::WriteOut(const char* s, std::size_t n)
 {
     while (n > 0 && !FFailed) {
-        const ssize_t k = ::write(FFd, s, n);
+        // A large block goes out in steps, so that its first pages head for the disk while
+        // the rest is still being written.
+        const auto dToStep = static_cast<std::size_t>(FWritebackAt + kWritebackStep - FWritten);
+        const ssize_t k = ::write(FFd, s, std::min(n, std::max<std::size_t>(dToStep, 1)));
         if (k < 0) {
             if (errno == EINTR) continue;
             FFailed = true;
@@ -212,12 +218,12 @@ bool TAtomicFileWriter::TFileBuffer::WriteOut(const char* s, std::size_t n)
         s += k;
         n -= static_cast<std::size_t>(k);
         FWritten += k;
-    }
-    if (!FFailed && FWritten - FWritebackAt >= kWritebackStep) {
-        // Only a request: the pages go to the disk while writing goes on; a failure shows at
-        // the fsync of the commit.
-        (void)::sync_file_range(FFd, FWritebackAt, FWritten - FWritebackAt, SYNC_FILE_RANGE_WRITE);
-        FWritebackAt = FWritten;
+        if (FWritten - FWritebackAt >= kWritebackStep) {
+            // Only a request: the pages go to the disk while writing goes on; a failure shows
+            // at the fsync of the commit.
+            (void)::sync_file_range(FFd, FWritebackAt, FWritten - FWritebackAt, SYNC_FILE_RANGE_WRITE);
+            FWritebackAt = FWritten;
+        }
     }
     return !FFailed;
 }
@@ -240,18 +246,15 @@ TAtomicFileWriter::TFileBuffer::int_type TAtomicFileWriter::TFileBuffer::overflo
 
 std::streamsize TAtomicFileWriter::TFileBuffer::xsputn(const char* s, std::streamsize n)
 {
-    if (n <= epptr() - pptr()) {
+    // A small block is gathered in the buffer; a large one goes to the file at once, after
+    // what is buffered.
+    if (n < kDirectWriteFrom) {
+        if (n > epptr() - pptr() && !Drain()) return 0;
         std::memcpy(pptr(), s, static_cast<std::size_t>(n));
         pbump(static_cast<int>(n));
         return n;
     }
     if (!Drain()) return 0;
-    if (n < epptr() - pptr()) {
-        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
-        pbump(static_cast<int>(n));
-        return n;
-    }
-    // A large block goes to the file at once.
     return WriteOut(s, static_cast<std::size_t>(n)) ? n : 0;
 }
 

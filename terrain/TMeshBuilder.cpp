@@ -38,6 +38,8 @@ constexpr double kAddPointTolerance = 1e-6;
 constexpr double kNormalEpsilon = 1e-5;
 // Records read or written per step of the project-file block.
 constexpr std::size_t kFileSlice = std::size_t{1} << 16;
+// Triangle records (40 bytes) per step through a buffer that stays in the cache.
+constexpr std::size_t kRecordSlice = std::size_t{1} << 14;
 // From this many bytes of model on, loading takes the pages of the model's arrays on a second
 // thread while it reads them.
 constexpr std::int64_t kPrepareInParallelFrom = std::int64_t{8} << 20;
@@ -747,14 +749,14 @@ bool TMeshBuilder::SaveToFile(std::ostream& out) const
         WriteRaw(out, staged.data(), n * sizeof(TMeshVertex));
         done += n;
     }
-    std::vector<STriangle> records;
+    // Triangle records (with a zero circumcircle cache) are made in a buffer that stays in the
+    // cache.
+    std::vector<STriangle> records(std::min(kRecordSlice, Triangle.size()));
     for (std::size_t done = 0; done < Triangle.size();) {
-        const std::size_t n = std::min<std::size_t>(kFileSlice, Triangle.size() - done);
-        records.assign(n, STriangle{});
+        const std::size_t n = std::min(kRecordSlice, Triangle.size() - done);
         for (std::size_t i = 0; i < n; ++i) {
-            records[i].vv0 = Triangle[done + i].vv0;
-            records[i].vv1 = Triangle[done + i].vv1;
-            records[i].vv2 = Triangle[done + i].vv2;
+            const STriangleIndex& t = Triangle[done + i];
+            records[i] = STriangle{t.vv0, t.vv1, t.vv2};
         }
         WriteRaw(out, records.data(), n * sizeof(STriangle));
         done += n;
@@ -887,7 +889,6 @@ bool TMeshBuilder::LoadFromFile(std::istream& in)
     {
         // The file's triangle records carry a circumcircle cache the model does not keep: they
         // pass through a buffer that stays in the cache and only their indices are stored.
-        constexpr std::size_t kRecordSlice = std::size_t{1} << 14;
         std::vector<STriangle> records(std::min(kRecordSlice, static_cast<std::size_t>(nTrg)));
         for (std::size_t done = 0; done < static_cast<std::size_t>(nTrg);) {
             const std::size_t n = std::min(kRecordSlice, static_cast<std::size_t>(nTrg) - done);
