@@ -4,6 +4,7 @@
 #include "document/TMissionPlanningObjects.h"
 #include "terrain/ContourParameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -76,33 +77,56 @@ bool VertexInRange(const TMeshVertex& v)
            (v.z <= kMaxHeight) & (n <= 2.0) & (t <= 1.0e3);
 }
 
-bool AllVerticesInRange(const TMeshVertex* v, std::size_t n)
-{
+// Whether n vertices are all in range, and the lowest and highest of their heights (n > 0).
+struct TVertexPass {
     bool bAllOk = true;
-    for (std::size_t i = 0; i < n; ++i) bAllOk &= VertexInRange(v[i]);
-    return bAllOk;
+    double zMin = 0.0, zMax = 0.0;
+};
+
+TVertexPass PassOverVertices(const TMeshVertex* v, std::size_t n)
+{
+    TVertexPass r{true, v[0].z, v[0].z};
+    for (std::size_t i = 0; i < n; ++i) {
+        r.bAllOk &= VertexInRange(v[i]);
+        r.zMin = v[i].z < r.zMin ? v[i].z : r.zMin;
+        r.zMax = v[i].z > r.zMax ? v[i].z : r.zMax;
+    }
+    return r;
 }
 
-std::string CheckModel(const TMeshBuilder& mesh)
+// Checks the model's vertices and finds the range of their heights on the way (0 and 0 for a
+// model without points), which saves the callers a second pass over a large model.
+std::string CheckModel(const TMeshBuilder& mesh, double& zMin, double& zMax)
 {
+    zMin = zMax = 0.0;
     // One quick pass answers for a sound model, on a large model with the second half on a
     // second thread; a fault is then found and named below.
     if (const auto n = static_cast<std::size_t>(mesh.GetPointCount()); n > 0) {
         constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 18;
         const TMeshVertex* v = &mesh.VertexAt(1);
         std::size_t dHalf = n >= kTwoThreadsFrom ? n / 2 : n;
-        bool bSecondOk = true;
-        std::thread second;
+        TVertexPass second;
+        std::thread other;
         if (dHalf < n) {
             try {
-                second = std::thread([&bSecondOk, v, dHalf, n] { bSecondOk = AllVerticesInRange(v + dHalf, n - dHalf); });
+                other = std::thread([&second, v, dHalf, n] { second = PassOverVertices(v + dHalf, n - dHalf); });
             } catch (const std::system_error&) { // no thread to be had: this one checks it all
                 dHalf = n;
             }
         }
-        const bool bFirstOk = AllVerticesInRange(v, dHalf);
-        if (second.joinable()) second.join();
-        if (bFirstOk && bSecondOk) return {};
+        const TVertexPass first = PassOverVertices(v, dHalf);
+        if (other.joinable()) {
+            other.join();
+            if (first.bAllOk && second.bAllOk) {
+                zMin = std::min(first.zMin, second.zMin);
+                zMax = std::max(first.zMax, second.zMax);
+                return {};
+            }
+        } else if (first.bAllOk) {
+            zMin = first.zMin;
+            zMax = first.zMax;
+            return {};
+        }
     }
     for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i) {
         const TMeshVertex& v = mesh.VertexAt(i);
@@ -176,8 +200,9 @@ std::string CheckLoadedSurvey(const TMissionObject& m, std::vector<std::string>&
     for (const auto& l : lists) {
         if (std::string s = CheckPointList(*l.pList, l.szName); !s.empty()) return s + sIn;
     }
-    for (std::string s : {CheckModelParameters(m.FModelParameters), CheckContours(*m.CLManagerObj), CheckModel(*m.MeshBuilderObj),
-                          CheckPicture(*m.ImageObj)}) {
+    double zMin = 0.0, zMax = 0.0;
+    for (std::string s : {CheckModelParameters(m.FModelParameters), CheckContours(*m.CLManagerObj),
+                          CheckModel(*m.MeshBuilderObj, zMin, zMax), CheckPicture(*m.ImageObj)}) {
         if (!s.empty()) return s + sIn;
     }
     for (const TProfileLine& l : m.Profiles.Lines()) {
@@ -189,8 +214,6 @@ std::string CheckLoadedSurvey(const TMissionObject& m, std::vector<std::string>&
                        sIn;
         }
     }
-    double zMin = 0.0, zMax = 0.0;
-    m.MeshBuilderObj->GetElevationLimits(zMin, zMax);
     const T3DModelParameters& p = m.FModelParameters;
     if (const TContourParamCheck c = CheckContourParameters(p.fContourLineStep, p.dHighlightEvery, zMin, zMax); !c) {
         remarks.push_back("Survey \"" + m.GetName() + "\": " + ContourParamMessage(c, p.fContourLineStep) +

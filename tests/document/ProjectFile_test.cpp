@@ -686,6 +686,33 @@ TEST(ProjectFile, ContourParametersThatCannotDrawContoursAreNamedWhenLoading)
     EXPECT_TRUE(plain.GetLoadRemarks().empty());
 }
 
+// A large model's vertices are checked, and their height range found, on two threads: the
+// lowest and the highest height lie in different halves and both must count.
+TEST(ProjectFile, TheHeightRangeOfALargeLoadedModelCoversBothHalves)
+{
+    constexpr std::int32_t kPoints = 300000;
+    std::string block = LeInt32(1) + LeInt32(kPoints) + LeInt32(0) + LeInt32(0) + std::string(1, '\0');
+    for (std::int32_t i = 0; i < kPoints; ++i) {
+        TMeshVertex v;
+        v.x = 300000.0 + i % 1000;
+        v.y = 4900000.0 + i / 1000;
+        v.z = i == 1000 ? 20.0 : i == kPoints - 1000 ? 10.0 : 15.0;
+        block.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    TMainDocument doc(nullptr);
+    TMissionObject& m = *doc.GetMissionSel();
+    std::istringstream in(block);
+    ASSERT_TRUE(m.MeshBuilderObj->LoadFromFile(in));
+    m.FModelParameters.fContourLineStep = 0.0005; // 20,000 levels over 10 m to 20 m
+    const std::string bytes = SaveToBytes(doc);
+
+    TMainDocument loaded(nullptr);
+    loaded.DeleteAllMission();
+    ASSERT_TRUE(LoadFromBytes(loaded, bytes)) << loaded.GetLastFileError();
+    ASSERT_EQ(loaded.GetLoadRemarks().size(), 1U);
+    EXPECT_NE(loaded.GetLoadRemarks()[0].find("20000 contour levels"), std::string::npos) << loaded.GetLoadRemarks()[0];
+}
+
 // ---- Checksum trailer -----------------------------------------------------------------------
 
 TEST(ProjectFile, ADamagedFileIsReportedAndOpensOnlyWhenTheUserAgrees)
