@@ -83,6 +83,15 @@ bool TContourChainer::LinkSegments(std::span<const TContourSegment> segments)
     return true;
 }
 
+void TContourChainer::AppendPolyline(std::int32_t r)
+{
+    starts.push_back(static_cast<std::int32_t>(ends.size()));
+    ends.insert(ends.end(), headPart.rbegin(), headPart.rend());
+    ends.push_back(2 * r);
+    ends.push_back(2 * r + 1);
+    ends.insert(ends.end(), tailPart.begin(), tailPart.end());
+}
+
 void TContourChainer::WalkLinked(std::int32_t m)
 {
     alive.assign(static_cast<std::size_t>(m), 1);
@@ -116,11 +125,7 @@ void TContourChainer::WalkLinked(std::int32_t m)
                 bAttached = true;
             }
         }
-        starts.push_back(static_cast<std::int32_t>(ends.size()));
-        ends.insert(ends.end(), headPart.rbegin(), headPart.rend());
-        ends.push_back(2 * r);
-        ends.push_back(2 * r + 1);
-        ends.insert(ends.end(), tailPart.begin(), tailPart.end());
+        AppendPolyline(r);
         while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }
 }
@@ -205,11 +210,7 @@ void TContourChainer::WalkIndexed(std::span<const TContourSegment> segments)
             }
             if (!bAttached) break;
         }
-        starts.push_back(static_cast<std::int32_t>(ends.size()));
-        ends.insert(ends.end(), headPart.rbegin(), headPart.rend());
-        ends.push_back(2 * r);
-        ends.push_back(2 * r + 1);
-        ends.insert(ends.end(), tailPart.begin(), tailPart.end());
+        AppendPolyline(r);
         while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }
 }

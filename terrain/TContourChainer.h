@@ -40,6 +40,8 @@ private:
     /// where it begins to starts.
     void WalkLinked(std::int32_t m);
     void WalkIndexed(std::span<const TContourSegment> segments);
+    /// Appends the polyline grown from segment r by headPart and tailPart to ends and starts.
+    void AppendPolyline(std::int32_t r);
     /// Makes the polylines of ends and starts, merging repeated points.
     void Emit(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager);
 
