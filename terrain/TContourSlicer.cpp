@@ -101,15 +101,25 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     // A triangle is crossed by level L when zLow < L ≤ zHigh over its vertices, that is for the
     // levels from (number of levels ≤ zLow) up to (number of levels ≤ zHigh), exclusive: each
     // vertex needs one count, and a triangle takes the least and the greatest of its three.
+    // The count is first guessed as if the levels were evenly spaced (as ComputeLevels makes
+    // them), then stepped to the exact count: a step or none instead of a binary search.
+    const std::size_t K = levels.size();
+    const double l0 = levels.front();
+    const double perMetre = K > 1 && levels.back() > l0 ? static_cast<double>(K - 1) / (levels.back() - l0) : 0.0;
+    auto levelsAtOrBelow = [&](double z) {
+        const double guess = std::clamp((z - l0) * perMetre + 1.0, 0.0, static_cast<double>(K));
+        auto k = static_cast<std::size_t>(guess);
+        while (k < K && levels[k] <= z) ++k;
+        while (k > 0 && levels[k - 1] > z) --k;
+        return static_cast<std::uint32_t>(k);
+    };
     const auto nPoints = static_cast<std::size_t>(mesh.GetPointCount());
     std::vector<std::uint32_t> vertexReach(nPoints);
     inParts([&](unsigned part) {
         const std::size_t from = nPoints * part / dWorkers, to = nPoints * (part + 1) / dWorkers;
         for (std::size_t i = from; i < to; ++i) {
             const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
-            vertexReach[i] = std::isnan(z)
-                                 ? kNoReach
-                                 : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
+            vertexReach[i] = std::isnan(z) ? kNoReach : levelsAtOrBelow(z);
         }
     });
 
