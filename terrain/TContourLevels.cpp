@@ -18,8 +18,11 @@
 namespace varnolt {
 namespace {
 
-// The bands in hand hold at most this many segments (64 bytes each).
+// With worker threads, the two bands in hand hold at most this many segments (64 bytes each).
 constexpr std::size_t kSegmentsInHand = 4000000;
+// On the calling thread alone, a band holds at most this many: its fresh pages cost more than
+// the extra passes over the triangles of smaller bands.
+constexpr std::size_t kSegmentsInBand = 1000000;
 // Below this many segments in all, the calling thread does the work alone: starting threads
 // would cost more than it saves.
 constexpr std::size_t kThreadedFrom = 400000;
@@ -255,7 +258,7 @@ void ChainContourLevels(const TContourSlicer& slicer, double clStep, std::int32_
     unsigned dWorkers = dThreads;
     if (dWorkers == 0) dWorkers = dTotal < kThreadedFrom ? 1U : std::max(1U, std::thread::hardware_concurrency());
     if (dWorkers <= 1 || K <= 1) {
-        ChainOnThisThread(slicer, CutBands(slicer, kSegmentsInHand), clStep, highlightEvery, PLManager, progress);
+        ChainOnThisThread(slicer, CutBands(slicer, kSegmentsInBand), clStep, highlightEvery, PLManager, progress);
         return;
     }
 

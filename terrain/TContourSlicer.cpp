@@ -176,7 +176,7 @@ void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, std::s
 {
     constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < dCount; ++e) {
-        if (e + kAhead < dCount) {
+        if (e + kAhead < dCount && reaching[at(e + kAhead)].hi > kBegin && reaching[at(e + kAhead)].lo < kEnd) {
             const STriangleIndex& ahead = mesh.TriangleAt(reaching[at(e + kAhead)].t);
             __builtin_prefetch(&mesh.VertexAt(ahead.vv0));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv1));
