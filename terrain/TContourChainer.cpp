@@ -40,10 +40,99 @@ std::int32_t TContourChainer::NextAttachable(std::int64_t id, std::int32_t after
     return best;
 }
 
-void TContourChainer::Chain(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager)
+bool TContourChainer::LinkSegments(std::span<const TContourSegment> segments)
 {
     const auto m = static_cast<std::int32_t>(segments.size());
-    if (m == 0) return;
+    // Up to 2m identities: more slots than that keep an empty one, so every probe ends.
+    std::size_t cap = 16;
+    while (cap <= 2 * static_cast<std::size_t>(m)) cap <<= 1;
+    const std::uint64_t mask = cap - 1;
+    linkSlots.assign(cap, TLinkSlot{kEmptySlot, -1, -1});
+    auto slotOf = [this, mask](std::int64_t id) -> TLinkSlot& {
+        std::uint64_t s = Mix(id) & mask;
+        while (linkSlots[s].key != kEmptySlot && linkSlots[s].key != id) s = (s + 1) & mask;
+        linkSlots[s].key = id;
+        return linkSlots[s];
+    };
+    // One pass: the second end to meet at an identity links the two segments. The slots are
+    // scattered; fetch a few segments ahead.
+    next.assign(static_cast<std::size_t>(m), -1);
+    prev.assign(static_cast<std::size_t>(m), -1);
+    auto link = [this](std::int32_t from, std::int32_t to) {
+        next[static_cast<std::size_t>(from)] = to;
+        prev[static_cast<std::size_t>(to)] = from;
+    };
+    constexpr std::int32_t kAhead = 8;
+    for (std::int32_t i = 0; i < m; ++i) {
+        if (i + kAhead < m) {
+            const TContourSegment& ahead = segments[static_cast<std::size_t>(i + kAhead)];
+            __builtin_prefetch(&linkSlots[Mix(ahead.dIdA) & mask]);
+            __builtin_prefetch(&linkSlots[Mix(ahead.dIdB) & mask]);
+        }
+        const TContourSegment& s = segments[static_cast<std::size_t>(i)];
+        if (s.dIdA == s.dIdB) return false;
+        TLinkSlot& a = slotOf(s.dIdA);
+        if (a.a >= 0) return false;
+        a.a = i;
+        if (a.b >= 0) link(a.b, i);
+        TLinkSlot& b = slotOf(s.dIdB);
+        if (b.b >= 0) return false;
+        b.b = i;
+        if (b.a >= 0) link(i, b.a);
+    }
+    return true;
+}
+
+void TContourChainer::AppendPolyline(std::int32_t r)
+{
+    starts.push_back(static_cast<std::int32_t>(ends.size()));
+    ends.insert(ends.end(), headPart.rbegin(), headPart.rend());
+    ends.push_back(2 * r);
+    ends.push_back(2 * r + 1);
+    ends.insert(ends.end(), tailPart.begin(), tailPart.end());
+}
+
+void TContourChainer::WalkLinked(std::int32_t m)
+{
+    alive.assign(static_cast<std::size_t>(m), 1);
+    // A candidate must be remaining and come after the walk's position.
+    auto usable = [this](std::int32_t c, std::int32_t cursor) { return c > cursor && alive[static_cast<std::size_t>(c)]; };
+    for (std::int32_t first = 0; first < m;) {
+        const std::int32_t r = first;
+        alive[static_cast<std::size_t>(r)] = 0;
+        headPart.clear();
+        tailPart.clear();
+        std::int32_t head = r, tail = r;
+        // Passes over the segments after r, as in WalkIndexed. Where both ends take the same
+        // segment (it closes a ring) the tail, tried first, takes it.
+        for (bool bAttached = true; bAttached;) {
+            bAttached = false;
+            for (std::int32_t cursor = r;;) {
+                const std::int32_t tn = next[static_cast<std::size_t>(tail)];
+                const std::int32_t hn = prev[static_cast<std::size_t>(head)];
+                const bool bTail = usable(tn, cursor);
+                const bool bHead = usable(hn, cursor);
+                if (bTail && (!bHead || tn <= hn)) {
+                    tailPart.push_back(2 * tn + 1);
+                    tail = cursor = tn;
+                } else if (bHead) {
+                    headPart.push_back(2 * hn);
+                    head = cursor = hn;
+                } else {
+                    break;
+                }
+                alive[static_cast<std::size_t>(cursor)] = 0;
+                bAttached = true;
+            }
+        }
+        AppendPolyline(r);
+        while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
+    }
+}
+
+void TContourChainer::WalkIndexed(std::span<const TContourSegment> segments)
+{
+    const auto m = static_cast<std::int32_t>(segments.size());
 
     // Index every segment end by its identity.
     // More slots than ends, so the table always keeps an empty slot and every probe ends; on a
@@ -74,18 +163,13 @@ void TContourChainer::Chain(std::span<const TContourSegment> segments, bool bHig
     }
     alive.assign(static_cast<std::size_t>(m), 1);
 
-    // Ends in chain order: segment index times two, plus one for its B point.
-    std::vector<std::int32_t> headPart; // prepended ends, last prepended last
-    std::vector<std::int32_t> tailPart;
     std::int32_t first = 0;
     while (first < m) {
         // The first remaining segment starts a polyline.
         const std::int32_t r = first;
         alive[static_cast<std::size_t>(r)] = 0;
-        headPart.clear();
+        headPart.clear(); // prepended ends, last prepended last
         tailPart.clear();
-        tailPart.push_back(2 * r);
-        tailPart.push_back(2 * r + 1);
         std::int64_t headId = ids[static_cast<std::size_t>(r)].a;
         std::int64_t tailId = ids[static_cast<std::size_t>(r)].b;
 
@@ -126,45 +210,62 @@ void TContourChainer::Chain(std::span<const TContourSegment> segments, bool bHig
             }
             if (!bAttached) break;
         }
+        AppendPolyline(r);
+        while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
+    }
+}
 
+void TContourChainer::Emit(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager)
+{
+    auto place = [&](std::int32_t end) -> const TPoint3D& {
+        const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
+        return end % 2 == 0 ? s.ptA : s.ptB;
+    };
+    // The ends lie scattered over the level's segments; fetch a few ahead.
+    constexpr std::size_t kAhead = 8;
+    starts.push_back(static_cast<std::int32_t>(ends.size()));
+    for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+        std::int32_t* chain = ends.data() + starts[p];
+        const auto n = static_cast<std::size_t>(starts[p + 1] - starts[p]);
+        // Repeated points are merged before any vertex is made, by the rule of
+        // TPolyline::RemoveRepeatedPoints: a run of equal positions keeps its first point, or
+        // the polyline's last point where the run reaches it.
+        std::size_t kept = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(&segments[static_cast<std::size_t>(chain[i + kAhead] / 2)]);
+            const TPoint3D& a = place(chain[kept]);
+            const TPoint3D& b = place(chain[i]);
+            if (a.fX != b.fX || a.fY != b.fY) {
+                chain[++kept] = chain[i];
+            } else if (i + 1 == n) {
+                if (kept == 0) ++kept;
+                chain[kept] = chain[i];
+            }
+        }
         TPolyline* pl = PLManager.NewPolyline();
         pl->bHighlight = bHighlight;
-        auto add = [&](std::int32_t end) {
-            const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
-            if (end % 2 == 0)
+        for (std::size_t i = 0; i <= kept; ++i) {
+            const TContourSegment& s = segments[static_cast<std::size_t>(chain[i] / 2)];
+            if (chain[i] % 2 == 0)
                 pl->AddVertexEx(s.ptA, s.dIdA);
             else
                 pl->AddVertexEx(s.ptB, s.dIdB);
-        };
-        std::reverse(headPart.begin(), headPart.end());
-        headPart.insert(headPart.end(), tailPart.begin(), tailPart.end());
-        // Repeated points are merged before any vertex is made, by the rule of
-        // TPolyline::RemoveRepeatedPoints: a run of equal positions keeps its first point, or
-        // the polyline's last point where the run reaches it. The ends lie scattered over the
-        // level's segments; fetch a few ahead.
-        auto place = [&](std::int32_t end) -> const TPoint3D& {
-            const TContourSegment& s = segments[static_cast<std::size_t>(end / 2)];
-            return end % 2 == 0 ? s.ptA : s.ptB;
-        };
-        constexpr std::size_t kAhead = 8;
-        const std::size_t n = headPart.size();
-        std::size_t kept = 0;
-        for (std::size_t i = 1; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(&segments[static_cast<std::size_t>(headPart[i + kAhead] / 2)]);
-            const TPoint3D& a = place(headPart[kept]);
-            const TPoint3D& b = place(headPart[i]);
-            if (a.fX != b.fX || a.fY != b.fY) {
-                headPart[++kept] = headPart[i];
-            } else if (i + 1 == n) {
-                if (kept == 0) ++kept;
-                headPart[kept] = headPart[i];
-            }
         }
-        headPart.resize(kept + 1);
-        for (const std::int32_t end : headPart) add(end);
-
-        while (first < m && !alive[static_cast<std::size_t>(first)]) ++first;
     }
+}
+
+void TContourChainer::Chain(std::span<const TContourSegment> segments, bool bHighlight, TPolylineManager& PLManager)
+{
+    const auto m = static_cast<std::int32_t>(segments.size());
+    if (m == 0) return;
+    ends.clear();
+    starts.clear();
+    if (LinkSegments(segments)) {
+        WalkLinked(m);
+    } else {
+        WalkIndexed(segments);
+    }
+    Emit(segments, bHighlight, PLManager);
 }
 
 } // namespace varnolt

@@ -14,8 +14,10 @@ class TPolylineManager;
 /// same polylines in the same order whatever the number of threads.
 ///
 /// The levels are cut into bands of neighbouring levels (one pass over the triangles per
-/// band). With more than one thread, worker threads take the bands in turn while the calling
-/// thread hands the finished levels over in order and keeps calling progress (so a user
+/// band). With more than one thread, worker threads slice each band's parts side by side
+/// (the slicer's parts, consecutive runs of triangles, so each thread reads the mesh nearly in
+/// order) and then chain its levels side by side, while the calling thread hands the finished
+/// levels over in order and keeps calling progress (so a user
 /// interface keeps pumping its events); small jobs run on the calling thread alone.
 /// Progress is asked before each level is handed over; an abort request keeps the levels
 /// handed over before it and drops the rest.

@@ -101,15 +101,25 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     // A triangle is crossed by level L when zLow < L ≤ zHigh over its vertices, that is for the
     // levels from (number of levels ≤ zLow) up to (number of levels ≤ zHigh), exclusive: each
     // vertex needs one count, and a triangle takes the least and the greatest of its three.
+    // The count is first guessed as if the levels were evenly spaced (as ComputeLevels makes
+    // them), then stepped to the exact count: a step or none instead of a binary search.
+    const std::size_t K = levels.size();
+    const double l0 = levels.front();
+    const double perMetre = K > 1 && levels.back() > l0 ? static_cast<double>(K - 1) / (levels.back() - l0) : 0.0;
+    auto levelsAtOrBelow = [&](double z) {
+        const double guess = (z - l0) * perMetre + 1.0; // not a number for an infinite z on one level
+        auto k = guess > 0.0 ? static_cast<std::size_t>(std::min(guess, static_cast<double>(K))) : 0;
+        while (k < K && levels[k] <= z) ++k;
+        while (k > 0 && levels[k - 1] > z) --k;
+        return static_cast<std::uint32_t>(k);
+    };
     const auto nPoints = static_cast<std::size_t>(mesh.GetPointCount());
     std::vector<std::uint32_t> vertexReach(nPoints);
     inParts([&](unsigned part) {
         const std::size_t from = nPoints * part / dWorkers, to = nPoints * (part + 1) / dWorkers;
         for (std::size_t i = from; i < to; ++i) {
             const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
-            vertexReach[i] = std::isnan(z)
-                                 ? kNoReach
-                                 : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
+            vertexReach[i] = std::isnan(z) ? kNoReach : levelsAtOrBelow(z);
         }
     });
 
@@ -135,6 +145,8 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
             for (std::uint32_t k = lo; k < hi; ++k) ++count[k];
         }
     });
+    std::vector<std::size_t> partSize(dWorkers);
+    for (unsigned part = 0; part < dWorkers; ++part) partSize[part] = (dWorkers == 1 ? reaching : partReaching[part]).size();
     if (dWorkers > 1) {
         std::size_t dTotal = 0;
         for (const auto& part : partReaching) dTotal += part.size();
@@ -147,6 +159,9 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     for (const auto& count : partCount) {
         for (std::size_t k = 0; k < levels.size(); ++k) reachCount[k] += count[k];
     }
+    partFirst.assign(1, 0);
+    for (unsigned part = 0; part < dWorkers; ++part) partFirst.push_back(partFirst.back() + partSize[part]);
+    partReach = std::move(partCount);
 }
 
 void TContourSlicer::SliceLevel(std::size_t k, std::vector<TContourSegment>& segments) const
@@ -161,7 +176,7 @@ void TContourSlicer::ForEachSegment(std::size_t kBegin, std::size_t kEnd, std::s
 {
     constexpr std::size_t kAhead = 8; // vertices of the triangles a few steps ahead are fetched early
     for (std::size_t e = 0; e < dCount; ++e) {
-        if (e + kAhead < dCount) {
+        if (e + kAhead < dCount && reaching[at(e + kAhead)].hi > kBegin && reaching[at(e + kAhead)].lo < kEnd) {
             const STriangleIndex& ahead = mesh.TriangleAt(reaching[at(e + kAhead)].t);
             __builtin_prefetch(&mesh.VertexAt(ahead.vv0));
             __builtin_prefetch(&mesh.VertexAt(ahead.vv1));
@@ -209,25 +224,19 @@ void TContourSlicer::SliceLevels(std::size_t kBegin, std::size_t kEnd, std::vect
         [&out, kBegin](std::size_t k, const TContourSegment& seg) { out[k - kBegin].push_back(seg); });
 }
 
-namespace {
-
-// Sizes flat for the segments of levels kBegin..kEnd−1 and answers where each level's part
-// starts (starts[k − kBegin]); the fill positions begin there.
-std::vector<std::size_t> PrepareBand(const std::vector<std::size_t>& reachCount, std::size_t kBegin, std::size_t kEnd,
-                                     std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts)
+void TContourSlicer::PrepareBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                                 std::vector<std::size_t>& starts) const
 {
     starts.assign(kEnd - kBegin + 1, 0);
     for (std::size_t k = kBegin; k < kEnd; ++k) starts[k - kBegin + 1] = starts[k - kBegin] + reachCount[k];
     if (flat.size() < starts.back()) flat.resize(starts.back());
-    return {starts.begin(), starts.end() - 1};
 }
-
-} // namespace
 
 void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
                                std::vector<std::size_t>& starts) const
 {
-    std::vector<std::size_t> next = PrepareBand(reachCount, kBegin, kEnd, flat, starts);
+    PrepareBand(kBegin, kEnd, flat, starts);
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     TContourSegment* p = flat.data();
     ForEachSegment(
         kBegin, kEnd, reaching.size(), [](std::size_t e) { return e; },
@@ -237,11 +246,27 @@ void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector
 void TContourSlicer::SliceBand(std::size_t kBegin, std::size_t kEnd, std::span<const std::uint32_t> bandTriangles,
                                std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts) const
 {
-    std::vector<std::size_t> next = PrepareBand(reachCount, kBegin, kEnd, flat, starts);
+    PrepareBand(kBegin, kEnd, flat, starts);
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     TContourSegment* p = flat.data();
     ForEachSegment(
         kBegin, kEnd, bandTriangles.size(), [bandTriangles](std::size_t e) { return bandTriangles[e]; },
         [p, &next, kBegin](std::size_t k, const TContourSegment& seg) { p[next[k - kBegin]++] = seg; });
+}
+
+void TContourSlicer::SliceBandPart(std::size_t kBegin, std::size_t kEnd, std::size_t part, std::vector<TContourSegment>& flat,
+                                   const std::vector<std::size_t>& starts) const
+{
+    // Within each level the parts follow one another in triangle order.
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t p = 0; p < part; ++p) {
+        for (std::size_t k = kBegin; k < kEnd; ++k) next[k - kBegin] += partReach[p][k];
+    }
+    TContourSegment* out = flat.data();
+    const std::size_t first = partFirst[part];
+    ForEachSegment(
+        kBegin, kEnd, partFirst[part + 1] - first, [first](std::size_t e) { return first + e; },
+        [out, &next, kBegin](std::size_t k, const TContourSegment& seg) { out[next[k - kBegin]++] = seg; });
 }
 
 TContourSlicer::TBandTriangles TContourSlicer::IndexBands(const std::vector<std::size_t>& bounds) const

@@ -63,6 +63,18 @@ public:
     void SliceBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
                    std::vector<std::size_t>& starts) const;
 
+    /// The slicer splits the triangles into consecutive parts, one per thread it was made with,
+    /// so that threads can slice the parts of one band side by side (SliceBandPart).
+    std::size_t GetPartCount() const { return partFirst.size() - 1; }
+    /// Sizes flat for the segments of levels kBegin..kEnd−1 and sets starts as SliceBand does,
+    /// without slicing: the parts are then sliced into it by SliceBandPart, on any threads.
+    void PrepareBand(std::size_t kBegin, std::size_t kEnd, std::vector<TContourSegment>& flat,
+                     std::vector<std::size_t>& starts) const;
+    /// Slices the triangles of one part into the places PrepareBand made: once every part is
+    /// sliced, flat and starts hold what SliceBand gives. Parts write to separate places.
+    void SliceBandPart(std::size_t kBegin, std::size_t kEnd, std::size_t part, std::vector<TContourSegment>& flat,
+                       const std::vector<std::size_t>& starts) const;
+
     /// The triangles that reach each band of a series of neighbouring bands, so that slicing a
     /// band passes over its own triangles only, not over every triangle that reaches some level.
     struct TBandTriangles {
@@ -93,6 +105,9 @@ private:
     std::vector<double> levels;
     std::vector<std::size_t> reachCount;
     std::vector<TReach> reaching; ///< in triangle order
+    std::vector<std::size_t> partFirst =
+        std::vector<std::size_t>(1, 0);              ///< part p: reaching[partFirst[p]] up to reaching[partFirst[p + 1]]
+    std::vector<std::vector<std::size_t>> partReach; ///< part p: how many of its triangles reach each level
 };
 
 } // namespace varnolt

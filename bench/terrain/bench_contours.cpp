@@ -9,7 +9,10 @@
 // Wall time is what the user waits (and what more cores shorten); CPU time is steadier on a
 // shared machine.
 //
-//   bench_contours [--rounds=N] [--interval=M ...]     (defaults: 5 rounds, intervals 10 and 50)
+//   bench_contours [--rounds=N] [--interval=M ...] [--profile=T]
+//
+// Defaults: 5 rounds, intervals 10 and 50. --profile=T runs only our side on T threads (0: every
+// core), for a profiler to look at, and prints its times.
 
 #include "tests/support/TileSamples.h"
 #include "terrain/TContourLevels.h"
@@ -152,13 +155,16 @@ int main(int argc, char** argv)
 {
     int dRounds = 5;
     std::vector<double> steps;
+    int dProfileThreads = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
             dRounds = std::max(1, std::atoi(argv[i] + 9));
         } else if (std::strncmp(argv[i], "--interval=", 11) == 0) {
             steps.push_back(std::atof(argv[i] + 11));
+        } else if (std::strncmp(argv[i], "--profile=", 10) == 0) {
+            dProfileThreads = std::max(0, std::atoi(argv[i] + 10));
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds=N] [--interval=M ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds=N] [--interval=M ...] [--profile=T]\n", argv[0]);
             return 2;
         }
     }
@@ -180,6 +186,15 @@ int main(int argc, char** argv)
                 mesh.GetTriangleCount(), dCores, dRounds);
 
     for (const double step : steps) {
+        if (dProfileThreads >= 0) {
+            std::int64_t dLines = 0;
+            for (int r = 0; r < dRounds; ++r) {
+                const TTimes t = OursSeconds(mesh, step, static_cast<unsigned>(dProfileThreads), dLines);
+                std::printf("interval %g m, %d threads: %lld polylines, wall %.1f ms, CPU %.1f ms\n", step, dProfileThreads,
+                            static_cast<long long>(dLines), t.wall * 1000.0, t.cpu * 1000.0);
+            }
+            continue;
+        }
         std::vector<TTimes> all, one, gdal;
         std::int64_t dAll = 0, dOne = 0, dGdal = 0;
         for (int r = 0; r < dRounds; ++r) {

@@ -575,11 +575,17 @@ TEST(TContour, WorkerThreadsGiveTheSamePolylinesInTheSameOrder)
         TNullProgress progress;
         ChainContourLevels(slicer, step, 5, one, progress, 1);
         ASSERT_GT(one.GetPolylineCount(), 0);
-        for (const unsigned dThreads : {2U, 3U, 7U}) {
-            SCOPED_TRACE(::testing::Message() << step << " m, " << dThreads << " threads");
+        // The slicer's parts (its thread count) need not match the threads that chain.
+        struct TThreads {
+            unsigned dSlicer, dChain;
+        };
+        for (const TThreads threads : {TThreads{2, 2}, TThreads{7, 3}, TThreads{3, 7}}) {
+            const unsigned dThreads = threads.dChain;
+            SCOPED_TRACE(::testing::Message()
+                         << step << " m, " << threads.dSlicer << " slicer threads, " << dThreads << " threads");
             double zMin = 0.0, zMax = 0.0;
             mesh.GetElevationLimits(zMin, zMax);
-            const TContourSlicer shared(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), dThreads);
+            const TContourSlicer shared(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), threads.dSlicer);
             for (std::size_t k = 0; k < slicer.GetLevelCount(); ++k) ASSERT_EQ(shared.GetReachCount(k), slicer.GetReachCount(k));
             TPolylineManager many;
             ChainContourLevels(shared, step, 5, many, progress, dThreads);
