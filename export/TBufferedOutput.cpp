@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <cerrno>
 #include <condition_variable>
@@ -79,21 +80,39 @@ char* AppendFixedScaled(char* out, double x, int decimals)
     return out;
 }
 
-// Two decimal digits per entry, "00" to "99".
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
+// The digit tricks below read and write whole words in memory order.
+static_assert(std::endian::native == std::endian::little);
+
+// The eight decimal digits of v < 10^8, leading zeros included, as eight ASCII bytes in memory
+// order: the two halves, their hundreds and their tens are split in parallel lanes of one word.
+inline std::uint64_t EightDigits(std::uint64_t v)
+{
+    const std::uint64_t halves = v / 10000 | (v % 10000) << 32;                      // 32-bit lanes below 10^4
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL; // lane / 100
+    const std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;          // 16-bit lanes below 100
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;        // lane / 10
+    return (tens | (pairs - 10 * tens) << 8) | 0x3030303030303030ULL;
+}
+
+// Writes the digits of v < 10^8 without leading zeros ("0" for zero) and answers the end; the
+// eight bytes from out on may be written.
+inline char* AppendUpTo8Digits(char* out, std::uint64_t v)
+{
+    const std::uint64_t text = EightDigits(v);
+    // Leading zeros are the first bytes in memory whose digit is 0; keep at least one digit.
+    const std::uint64_t digits = text & 0x0F0F0F0F0F0F0F0FULL;
+    const int dZeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+    const std::uint64_t shifted = text >> (8 * dZeros);
+    std::memcpy(out, &shifted, 8);
+    return out + (8 - dZeros);
+}
 
 // AppendFixedScaled with a constant number of decimals (see there for why it is exact), falling
-// back to AppendFixed where that does.
+// back to AppendFixed where that does. May write up to 8 bytes beyond the end it answers.
 template <int D>
 char* AppendFixedConst(char* out, double x)
 {
+    static_assert(D >= 1 && D <= 15 && D % 8 != 0);
     constexpr std::uint64_t p = kPow10[D];
     const double y = std::fabs(x) * static_cast<double>(p);
     if (!(y < 1e15)) return AppendFixed(out, x, D);   // NaN and infinities too
@@ -101,19 +120,32 @@ char* AppendFixedConst(char* out, double x)
     const double frac = y - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
     const std::uint64_t n = whole + (frac > 0.5 ? 1U : 0U);
+    const std::uint64_t dInt = n / p;
+    if constexpr (D < 7) { // below 10^15 / 10^D, more than eight whole digits are possible
+        if (dInt >= 100000000) return AppendFixed(out, x, D);
+    }
 
     if (x < 0 && n != 0) *out++ = '-';
-    out = std::to_chars(out, out + 24, n / p).ptr;
-    *out++ = '.';
+    out = AppendUpTo8Digits(out, dInt);
+    // The fraction in groups of eight digits; the first group has D % 8 digits after a leading
+    // zero that the point then covers.
+    constexpr std::size_t kGroups = (D + 7) / 8;
+    constexpr int kLead = D % 8;
+    std::uint64_t groups[kGroups];
     std::uint64_t f = n % p;
-    char* q = out + D;
-    for (int i = D; i >= 2; i -= 2) {
-        q -= 2;
-        std::memcpy(q, &kDigitPairs[static_cast<std::size_t>(2 * (f % 100))], 2);
-        f /= 100;
+    for (std::size_t g = kGroups; g-- > 0;) {
+        groups[g] = f % 100000000;
+        f /= 100000000;
     }
-    if constexpr (D % 2 == 1) *--q = static_cast<char>('0' + f);
-    return out + D;
+    const std::uint64_t lead = EightDigits(groups[0]) >> (8 * (7 - kLead));
+    std::memcpy(out, &lead, 8);
+    *out = '.';
+    char* q = out + 1 + kLead;
+    for (std::size_t g = 1; g < kGroups; ++g, q += 8) {
+        const std::uint64_t text = EightDigits(groups[g]);
+        std::memcpy(q, &text, 8);
+    }
+    return q;
 }
 
 } // namespace

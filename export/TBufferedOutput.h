@@ -80,6 +80,20 @@ public:
         s.copy(FBuffer.get() + FUsed, s.size());
         FUsed += s.size();
     }
+    /// Write for large pieces too: they go through the buffer, so that the writer thread of a
+    /// file writes them while the caller goes on (Write hands a large piece over at once).
+    void WriteCopied(std::string_view s)
+    {
+        while (s.size() > kBufferBytes - FUsed) {
+            const std::size_t dPart = kBufferBytes - FUsed;
+            s.copy(FBuffer.get() + FUsed, dPart);
+            FUsed = kBufferBytes;
+            s.remove_prefix(dPart);
+            Drain(kBufferBytes);
+        }
+        s.copy(FBuffer.get() + FUsed, s.size());
+        FUsed += s.size();
+    }
     void Put(char c)
     {
         if (FUsed == kBufferBytes) Drain(1);
