@@ -117,8 +117,18 @@ char* AppendFixedConst(char* out, double x)
     const double y = std::fabs(x) * static_cast<double>(p);
     if (!(y < 1e15)) return AppendFixed(out, x, D);   // NaN and infinities too
     const auto whole = static_cast<std::uint64_t>(y); // truncation is the floor here
-    const double frac = y - static_cast<double>(whole);
-    if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
+    double frac = y - static_cast<double>(whole);     // exact below 2^52
+    if constexpr (D <= 9) {
+        if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
+    } else {
+        // With many decimals Y is large and the margin above would send most values to the
+        // slow path. Add the rounding error of the product instead (fma gives it exactly):
+        // then only the distance between x and its shortest form S is unknown, at most half a
+        // unit in the last place of x, so S * 10^D lies within y * 2^-53 of the exact
+        // product. The fraction lies in (-1e-16, 1) and is itself off by at most 2^-53.
+        frac += std::fma(std::fabs(x), static_cast<double>(p), -y);
+        if (std::fabs(frac - 0.5) <= y * 1.2e-16 + 1e-15) return AppendFixed(out, x, D);
+    }
     const std::uint64_t n = whole + (frac > 0.5 ? 1U : 0U);
     const std::uint64_t dInt = n / p;
     if constexpr (D < 7) { // below 10^15 / 10^D, more than eight whole digits are possible

@@ -82,9 +82,10 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForRandomCoordinates)
     std::uniform_int_distribution<int> exponent(-12, 9);
     for (int i = 0; i < 100000; ++i) {
         double x = mantissa(rng) * std::pow(10.0, exponent(rng));
-        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;        // lands on rounding halves
-        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9; // UTM metres ending in a half
-        if (i % 4 == 2) x = std::round(mantissa(rng) * 1e7) / 1e3 + 5e-4;  // local metres, F3 halves
+        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;          // lands on rounding halves
+        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9;   // UTM metres ending in a half
+        if (i % 4 == 2) x = std::round(mantissa(rng) * 1e7) / 1e3 + 5e-4;    // local metres, F3 halves
+        if (i % 8 == 3) x = (std::round(mantissa(rng) * 1e15) + 0.5) / 1e11; // local metres, F11 halves
         for (const int decimals : {0, 3, 7, 11, 15}) {
             ASSERT_EQ(Fixed(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
         }
