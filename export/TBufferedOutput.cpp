@@ -268,6 +268,23 @@ public:
         if (Error != 0) return Error;
         std::swap(buffer, Spare);
         Size = dSize;
+        bBlockPending = false;
+        Pending = true;
+        lock.unlock();
+        Cv.notify_all();
+        return 0;
+    }
+    // Submit for a block of the caller's (see WriteBlock), which gives back the block it
+    // wrote last in that way (none the first time) with its capacity.
+    int SubmitBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize)
+    {
+        std::unique_lock<std::mutex> lock(M);
+        Cv.wait(lock, [this] { return !Pending; });
+        if (Error != 0) return Error;
+        std::swap(block, Block);
+        std::swap(dCapacity, BlockCapacity);
+        Size = dSize;
+        bBlockPending = true;
         Pending = true;
         lock.unlock();
         Cv.notify_all();
@@ -288,7 +305,7 @@ private:
         for (;;) {
             Cv.wait(lock, [this] { return Pending || Stop; });
             if (!Pending) return;
-            const char* data = Spare.get();
+            const char* data = bBlockPending ? Block.get() : Spare.get();
             const std::size_t dSize = Size;
             lock.unlock();
             const int dError = Error == 0 ? WriteAll(Fd, data, dSize) : 0;
@@ -301,7 +318,10 @@ private:
 
     const int Fd;
     std::unique_ptr<char[]> Spare; // the buffer being written, or free
+    std::unique_ptr<char[]> Block; // the caller's block being written, or written last
+    std::size_t BlockCapacity = 0;
     std::size_t Size = 0;
+    bool bBlockPending = false; // Block rather than Spare is to be written
     bool Pending = false;
     bool Stop = false;
     int Error = 0;
@@ -439,6 +459,23 @@ void TBufferedOutput::Drain(std::size_t dNeeded)
         return;
     }
     WriteBytes(FBuffer.get(), dUsed);
+}
+
+void TBufferedOutput::WriteBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize)
+{
+    if (FFd < 0 || FCompleted || dSize < kBufferBytes) {
+        WriteCopied(std::string_view(block.get(), dSize));
+        return;
+    }
+    Drain(dSize); // the bytes before it go first
+    CheckAbort();
+    if (!FWriter) FWriter = std::make_unique<TFileWriter>(FFd);
+    FBytesWritten += dSize;
+    const int dError = FWriter->SubmitBlock(block, dCapacity, dSize);
+    if (dError != 0) {
+        errno = dError;
+        Fail("Cannot write");
+    }
 }
 
 void TBufferedOutput::WriteThrough(std::string_view s)

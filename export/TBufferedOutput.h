@@ -94,6 +94,11 @@ public:
         s.copy(FBuffer.get() + FUsed, s.size());
         FUsed += s.size();
     }
+    /// Writes the first dSize bytes of block, which the caller made (dCapacity long), and
+    /// takes another block in exchange: a file's writer thread writes it as it stands while
+    /// the caller fills the one it got back, which may be none (null, capacity 0). Small
+    /// blocks and streams are copied, and the caller keeps its block.
+    void WriteBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize);
     void Put(char c)
     {
         if (FUsed == kBufferBytes) Drain(1);

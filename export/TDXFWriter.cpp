@@ -86,11 +86,19 @@ public:
     void Advance(const char* end) { dSize = static_cast<std::size_t>(end - Data.get()); }
     std::string_view Text() const { return {Data.get(), dSize}; }
     void Clear() { dSize = 0; }
+    /// Hands the text to out, taking another block in exchange; empty afterwards.
+    void WriteTo(TBufferedOutput& out)
+    {
+        const std::size_t dBytes = dSize;
+        dSize = 0; // before writing: an error must not write it twice
+        out.WriteBlock(Data, dCapacity, dBytes);
+    }
 
 private:
     void Grow(std::size_t dAtLeast)
     {
-        const std::size_t dNew = std::max(dAtLeast, 2 * dCapacity);
+        constexpr std::size_t kMinimum = 1 << 20; // above the text of a whole batch
+        const std::size_t dNew = std::max({dAtLeast, 2 * dCapacity, kMinimum});
         auto data = std::make_unique<char[]>(dNew);
         if (dSize > 0) std::memcpy(data.get(), Data.get(), dSize);
         Data = std::move(data);
@@ -217,10 +225,7 @@ void TDXFWriter::DispatchBatch()
 void TDXFWriter::EmitDone()
 {
     for (TTextChunk* chunk : {DoneThere.get(), DoneHere.get()}) {
-        if (chunk->Text().empty()) continue;
-        const std::string_view text = chunk->Text();
-        chunk->Clear(); // before writing: an error must not write it twice
-        dxfFile.WriteCopied(text);
+        if (!chunk->Text().empty()) chunk->WriteTo(dxfFile);
     }
 }
 

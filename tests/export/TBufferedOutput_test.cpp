@@ -101,6 +101,8 @@ TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundariesToAStreamAndTo
         SCOPED_TRACE(bFile ? "file" : "stream");
         std::ostringstream sink;
         std::string sExpected;
+        std::unique_ptr<char[]> block;
+        std::size_t dCapacity = 0;
         {
             TBufferedOutput out;
             if (bFile) {
@@ -117,6 +119,19 @@ TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundariesToAStreamAndTo
                     const std::string sLarge(TBufferedOutput::kBufferBytes + 17, 'x');
                     out.Write(sLarge);
                     sExpected += sLarge;
+                }
+                if (i % 20000 == 10000) { // blocks handed over whole, each filled anew after the exchange
+                    char c = 'a';
+                    for (const std::size_t dSize : {3 * TBufferedOutput::kBufferBytes + 5, std::size_t{100},
+                                                    2 * TBufferedOutput::kBufferBytes, 4 * TBufferedOutput::kBufferBytes}) {
+                        if (dCapacity < dSize) {
+                            block = std::make_unique<char[]>(dSize);
+                            dCapacity = dSize;
+                        }
+                        std::fill_n(block.get(), dSize, ++c);
+                        out.WriteBlock(block, dCapacity, dSize);
+                        sExpected += std::string(dSize, c);
+                    }
                 }
             }
             out.Write(std::string_view("\0\x03\0", 3));

@@ -306,15 +306,18 @@ TEST(TDXFWriter, WritesTheSameBytesWhateverTheBatchingAndThreads)
         EXPECT_TRUE(bytes(bThread, dBatch) == sReference) << "thread " << bThread << ", batches of " << dBatch;
     }
 
+    // Batches of text smaller and larger than the output's buffer.
     const std::filesystem::path file = testing::FreshScratchFolder() / "batched.dxf";
-    {
-        TDXFWriter w;
-        w.SetBatching(true, 64);
-        w.CreateDXFFile(file.string());
-        write(w);
-        w.CloseDXFFile();
+    for (const std::size_t dBatch : {std::size_t{64}, TDXFWriter::kBatchRecords}) {
+        {
+            TDXFWriter w;
+            w.SetBatching(true, dBatch);
+            w.CreateDXFFile(file.string());
+            write(w);
+            w.CloseDXFFile();
+        }
+        EXPECT_TRUE(testing::ReadWholeFile(file) == sReference) << "file, batches of " << dBatch;
     }
-    EXPECT_TRUE(testing::ReadWholeFile(file) == sReference);
 }
 
 // ---------------------------------------------------------------------------------------------
