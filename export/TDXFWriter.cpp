@@ -11,9 +11,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace varnolt {
 
@@ -146,9 +148,10 @@ public:
     {
         std::unique_lock<std::mutex> lock(M);
         Cv.wait(lock, [this] { return !bPending; });
+        bBusy = false;
+        if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr)); // out of memory
         std::swap(done, Output);
         Output->Clear();
-        bBusy = false;
     }
 
 private:
@@ -159,8 +162,14 @@ private:
             Cv.wait(lock, [this] { return bPending || bStop; });
             if (!bPending) return;
             lock.unlock();
-            FormatBatch(Input, *Output);
+            std::exception_ptr failure;
+            try {
+                FormatBatch(Input, *Output);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             lock.lock();
+            Failure = failure;
             bPending = false;
             Cv.notify_all();
         }
@@ -168,7 +177,8 @@ private:
 
     std::vector<TRecord> Input;
     std::unique_ptr<TTextChunk> Output = std::make_unique<TTextChunk>();
-    bool bBusy = false; // the caller's view: started and not yet collected
+    std::exception_ptr Failure; // of the batch started last
+    bool bBusy = false;         // the caller's view: started and not yet collected
     bool bPending = false;
     bool bStop = false;
     std::mutex M;
