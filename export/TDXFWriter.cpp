@@ -528,13 +528,15 @@ char* Put(char* at, std::string_view s)
     return at + s.size();
 }
 
-// The three coordinate records of a point (x, y, z) from group code dBase on (10, 11, ...).
+// The three coordinate records of a point (x, y, z) from group code dBase on (10, 11, ...);
+// codes, when given, takes where each group-code line starts.
 template <char* (*Append)(char*, double)>
-char* PutXYZ(char* at, int dBase, const double* values)
+char* PutXYZ(char* at, int dBase, const double* values, char** codes = nullptr)
 {
     char code[5] = {' ', static_cast<char>('1'), static_cast<char>('0' + dBase % 10), '\r', '\n'};
     for (int k = 0; k < 3; ++k) {
         code[1] = static_cast<char>('1' + k);
+        if (codes != nullptr) codes[k] = at;
         at = Put(at, std::string_view(code, 5));
         at = Append(at, values[k]);
         at = Put(at, "\r\n");
@@ -630,11 +632,19 @@ void TDXFWriter::FormatBatch(const std::vector<TRecord>& records, TTextChunk& ou
             at = Put(at, kFaceStart);
             at = AppendHandle(at, r.dHandle);
             at = Put(at, kFaceAfterHandle);
-            at = PutXYZ<AppendFixed7>(at, 10, r.fCoords);
-            at = PutXYZ<AppendFixed7>(at, 11, r.fCoords + 3);
-            at = PutXYZ<AppendFixed7>(at, 12, r.fCoords + 6);
-            at = PutXYZ<AppendFixed7>(at, 13, r.fCoords);
-            break;
+            {
+                char* const first = at;
+                char* codes[3];
+                at = PutXYZ<AppendFixed7>(at, 10, r.fCoords, codes);
+                const auto dFirst = static_cast<std::size_t>(at - first);
+                at = PutXYZ<AppendFixed7>(at, 11, r.fCoords + 3);
+                at = PutXYZ<AppendFixed7>(at, 12, r.fCoords + 6);
+                // The fourth corner repeats the first: its text again, with group codes 13, 23, 33.
+                std::memcpy(at, first, dFirst);
+                for (char* code : codes) at[code - first + 2] = '3';
+                at += dFirst;
+                break;
+            }
         case TRecord::EKind::PolylineStart:
             at = Put(at, kPolylineStart);
             at = AppendHandle(at, r.dHandle);
