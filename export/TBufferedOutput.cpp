@@ -467,8 +467,12 @@ void TBufferedOutput::WriteBlock(std::unique_ptr<char[]>& block, std::size_t& dC
         WriteCopied(std::string_view(block.get(), dSize));
         return;
     }
-    Drain(dSize); // the bytes before it go first
-    CheckAbort();
+    // The bytes before it go first; the export may be stopped here, as before any block.
+    if (FUsed > 0) {
+        Drain(dSize);
+    } else {
+        CheckAbort();
+    }
     if (!FWriter) FWriter = std::make_unique<TFileWriter>(FFd);
     FBytesWritten += dSize;
     const int dError = FWriter->SubmitBlock(block, dCapacity, dSize);

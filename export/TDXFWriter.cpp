@@ -272,7 +272,26 @@ void TDXFWriter::CloseDXFFile()
 {
     if (!bFileOpen) return;
     bFileOpen = false;
+    if (!dxfFile.IsOpen()) { // given up after a failure or an abort: nothing more is written
+        DiscardBatches();
+        return;
+    }
     Out().Close();
+}
+
+void TDXFWriter::DiscardBatches() noexcept
+{
+    if (Worker && Worker->Busy()) {
+        try {
+            Worker->Collect(DoneThere);
+        } catch (...) {
+            // Its text is dropped anyway.
+        }
+    }
+    Batch.clear();
+    DoneHere->Clear();
+    DoneThere->Clear();
+    bBatchPending = false;
 }
 
 namespace {

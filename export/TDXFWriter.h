@@ -161,6 +161,8 @@ private:
     void FlushBatches();
     /// Writes the text of batches already done to the output, in order.
     void EmitDone();
+    /// Drops every batched record and text (after the output was given up).
+    void DiscardBatches() noexcept;
     void WriteCode(int dCode);
     void WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals);
     /// A lightweight polyline; the elevation (group 38) only when pElevation is given.
