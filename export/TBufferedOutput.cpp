@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <cerrno>
 #include <condition_variable>
@@ -79,41 +80,82 @@ char* AppendFixedScaled(char* out, double x, int decimals)
     return out;
 }
 
-// Two decimal digits per entry, "00" to "99".
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
+// The digit tricks below read and write whole words in memory order.
+static_assert(std::endian::native == std::endian::little);
+
+// The eight decimal digits of v < 10^8, leading zeros included, as eight ASCII bytes in memory
+// order: the two halves, their hundreds and their tens are split in parallel lanes of one word.
+inline std::uint64_t EightDigits(std::uint64_t v)
+{
+    const std::uint64_t halves = v / 10000 | (v % 10000) << 32;                      // 32-bit lanes below 10^4
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL; // lane / 100
+    const std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;          // 16-bit lanes below 100
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;        // lane / 10
+    return (tens | (pairs - 10 * tens) << 8) | 0x3030303030303030ULL;
+}
+
+// Writes the digits of v < 10^8 without leading zeros ("0" for zero) and answers the end; the
+// eight bytes from out on may be written.
+inline char* AppendUpTo8Digits(char* out, std::uint64_t v)
+{
+    const std::uint64_t text = EightDigits(v);
+    // Leading zeros are the first bytes in memory whose digit is 0; keep at least one digit.
+    const std::uint64_t digits = text & 0x0F0F0F0F0F0F0F0FULL;
+    const int dZeros = digits == 0 ? 7 : std::countr_zero(digits) / 8;
+    const std::uint64_t shifted = text >> (8 * dZeros);
+    std::memcpy(out, &shifted, 8);
+    return out + (8 - dZeros);
+}
 
 // AppendFixedScaled with a constant number of decimals (see there for why it is exact), falling
-// back to AppendFixed where that does.
+// back to AppendFixed where that does. May write up to 8 bytes beyond the end it answers.
 template <int D>
 char* AppendFixedConst(char* out, double x)
 {
+    static_assert(D >= 1 && D <= 15 && D % 8 != 0);
     constexpr std::uint64_t p = kPow10[D];
     const double y = std::fabs(x) * static_cast<double>(p);
     if (!(y < 1e15)) return AppendFixed(out, x, D);   // NaN and infinities too
     const auto whole = static_cast<std::uint64_t>(y); // truncation is the floor here
-    const double frac = y - static_cast<double>(whole);
-    if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
+    double frac = y - static_cast<double>(whole);     // exact below 2^52
+    if constexpr (D <= 9) {
+        if (std::fabs(frac - 0.5) <= y * 1e-15 + 1e-300) return AppendFixed(out, x, D);
+    } else {
+        // With many decimals Y is large and the margin above would send most values to the
+        // slow path. Add the rounding error of the product instead (fma gives it exactly):
+        // then only the distance between x and its shortest form S is unknown, at most half a
+        // unit in the last place of x, so S * 10^D lies within y * 2^-53 of the exact
+        // product. The fraction lies in (-1e-16, 1) and is itself off by at most 2^-53.
+        frac += std::fma(std::fabs(x), static_cast<double>(p), -y);
+        if (std::fabs(frac - 0.5) <= y * 1.2e-16 + 1e-15) return AppendFixed(out, x, D);
+    }
     const std::uint64_t n = whole + (frac > 0.5 ? 1U : 0U);
+    const std::uint64_t dInt = n / p;
+    if constexpr (D < 7) { // below 10^15 / 10^D, more than eight whole digits are possible
+        if (dInt >= 100000000) return AppendFixed(out, x, D);
+    }
 
     if (x < 0 && n != 0) *out++ = '-';
-    out = std::to_chars(out, out + 24, n / p).ptr;
-    *out++ = '.';
+    out = AppendUpTo8Digits(out, dInt);
+    // The fraction in groups of eight digits; the first group has D % 8 digits after a leading
+    // zero that the point then covers.
+    constexpr std::size_t kGroups = (D + 7) / 8;
+    constexpr int kLead = D % 8;
+    std::uint64_t groups[kGroups];
     std::uint64_t f = n % p;
-    char* q = out + D;
-    for (int i = D; i >= 2; i -= 2) {
-        q -= 2;
-        std::memcpy(q, &kDigitPairs[static_cast<std::size_t>(2 * (f % 100))], 2);
-        f /= 100;
+    for (std::size_t g = kGroups; g-- > 0;) {
+        groups[g] = f % 100000000;
+        f /= 100000000;
     }
-    if constexpr (D % 2 == 1) *--q = static_cast<char>('0' + f);
-    return out + D;
+    const std::uint64_t lead = EightDigits(groups[0]) >> (8 * (7 - kLead));
+    std::memcpy(out, &lead, 8);
+    *out = '.';
+    char* q = out + 1 + kLead;
+    for (std::size_t g = 1; g < kGroups; ++g, q += 8) {
+        const std::uint64_t text = EightDigits(groups[g]);
+        std::memcpy(q, &text, 8);
+    }
+    return q;
 }
 
 } // namespace
@@ -226,6 +268,23 @@ public:
         if (Error != 0) return Error;
         std::swap(buffer, Spare);
         Size = dSize;
+        bBlockPending = false;
+        Pending = true;
+        lock.unlock();
+        Cv.notify_all();
+        return 0;
+    }
+    // Submit for a block of the caller's (see WriteBlock), which gives back the block it
+    // wrote last in that way (none the first time) with its capacity.
+    int SubmitBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize)
+    {
+        std::unique_lock<std::mutex> lock(M);
+        Cv.wait(lock, [this] { return !Pending; });
+        if (Error != 0) return Error;
+        std::swap(block, Block);
+        std::swap(dCapacity, BlockCapacity);
+        Size = dSize;
+        bBlockPending = true;
         Pending = true;
         lock.unlock();
         Cv.notify_all();
@@ -246,7 +305,7 @@ private:
         for (;;) {
             Cv.wait(lock, [this] { return Pending || Stop; });
             if (!Pending) return;
-            const char* data = Spare.get();
+            const char* data = bBlockPending ? Block.get() : Spare.get();
             const std::size_t dSize = Size;
             lock.unlock();
             const int dError = Error == 0 ? WriteAll(Fd, data, dSize) : 0;
@@ -259,7 +318,10 @@ private:
 
     const int Fd;
     std::unique_ptr<char[]> Spare; // the buffer being written, or free
+    std::unique_ptr<char[]> Block; // the caller's block being written, or written last
+    std::size_t BlockCapacity = 0;
     std::size_t Size = 0;
+    bool bBlockPending = false; // Block rather than Spare is to be written
     bool Pending = false;
     bool Stop = false;
     int Error = 0;
@@ -397,6 +459,27 @@ void TBufferedOutput::Drain(std::size_t dNeeded)
         return;
     }
     WriteBytes(FBuffer.get(), dUsed);
+}
+
+void TBufferedOutput::WriteBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize)
+{
+    if (FFd < 0 || FCompleted || dSize < kBufferBytes) {
+        WriteCopied(std::string_view(block.get(), dSize));
+        return;
+    }
+    // The bytes before it go first; the export may be stopped here, as before any block.
+    if (FUsed > 0) {
+        Drain(dSize);
+    } else {
+        CheckAbort();
+    }
+    if (!FWriter) FWriter = std::make_unique<TFileWriter>(FFd);
+    FBytesWritten += dSize;
+    const int dError = FWriter->SubmitBlock(block, dCapacity, dSize);
+    if (dError != 0) {
+        errno = dError;
+        Fail("Cannot write");
+    }
 }
 
 void TBufferedOutput::WriteThrough(std::string_view s)

@@ -80,6 +80,25 @@ public:
         s.copy(FBuffer.get() + FUsed, s.size());
         FUsed += s.size();
     }
+    /// Write for large pieces too: they go through the buffer, so that the writer thread of a
+    /// file writes them while the caller goes on (Write hands a large piece over at once).
+    void WriteCopied(std::string_view s)
+    {
+        while (s.size() > kBufferBytes - FUsed) {
+            const std::size_t dPart = kBufferBytes - FUsed;
+            s.copy(FBuffer.get() + FUsed, dPart);
+            FUsed = kBufferBytes;
+            s.remove_prefix(dPart);
+            Drain(kBufferBytes);
+        }
+        s.copy(FBuffer.get() + FUsed, s.size());
+        FUsed += s.size();
+    }
+    /// Writes the first dSize bytes of block, which the caller made (dCapacity long), and
+    /// takes another block in exchange: a file's writer thread writes it as it stands while
+    /// the caller fills the one it got back, which may be none (null, capacity 0). Small
+    /// blocks and streams are copied, and the caller keeps its block.
+    void WriteBlock(std::unique_ptr<char[]>& block, std::size_t& dCapacity, std::size_t dSize);
     void Put(char c)
     {
         if (FUsed == kBufferBytes) Drain(1);

@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace varnolt {
 
@@ -47,14 +53,143 @@ int Cp1252Byte(char32_t cp)
 // Writes a handle in upper-case hexadecimal to buf (24 characters) and answers the end.
 char* AppendHandle(char* buf, std::int64_t dHandle)
 {
-    char* end = std::to_chars(buf, buf + 24, dHandle, 16).ptr;
-    std::transform(buf, end, buf, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
-    return end;
+    if (dHandle < 0) {
+        char* end = std::to_chars(buf, buf + 24, dHandle, 16).ptr;
+        std::transform(buf, end, buf, [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+        return end;
+    }
+    const auto h = static_cast<std::uint64_t>(dHandle);
+    const int dDigits = h == 0 ? 1 : static_cast<int>((std::bit_width(h) + 3) / 4);
+    for (int i = dDigits - 1, shift = 0; i >= 0; --i, shift += 4) buf[i] = "0123456789ABCDEF"[(h >> shift) & 15];
+    return buf + dDigits;
 }
 
 } // namespace
 
-TDXFWriter::TDXFWriter() = default;
+// A record of the batched kinds, with its handles and its coordinates already made local.
+struct TDXFWriter::TRecord {
+    enum class EKind : std::uint8_t { Face, PolylineStart, Vertex, SequenceEnd };
+    EKind eKind = EKind::Face;
+    std::int32_t dLayer = 0; ///< polyline records: the layer id
+    std::int64_t dHandle = 0;
+    std::int64_t dOwner = 0; ///< vertices and sequence ends: the polyline's handle
+    double fCoords[9] = {};  ///< faces: three corners x, y, z; vertices: the first three
+};
+
+// Text in one growing block.
+class TDXFWriter::TTextChunk {
+public:
+    /// Room for dBytes more from the end on.
+    char* Reserve(std::size_t dBytes)
+    {
+        if (dCapacity - dSize < dBytes) Grow(dSize + dBytes);
+        return Data.get() + dSize;
+    }
+    void Advance(const char* end) { dSize = static_cast<std::size_t>(end - Data.get()); }
+    std::string_view Text() const { return {Data.get(), dSize}; }
+    void Clear() { dSize = 0; }
+    /// Hands the text to out, taking another block in exchange; empty afterwards.
+    void WriteTo(TBufferedOutput& out)
+    {
+        const std::size_t dBytes = dSize;
+        dSize = 0; // before writing: an error must not write it twice
+        out.WriteBlock(Data, dCapacity, dBytes);
+    }
+
+private:
+    void Grow(std::size_t dAtLeast)
+    {
+        constexpr std::size_t kMinimum = 1 << 20; // above the text of a whole batch
+        const std::size_t dNew = std::max({dAtLeast, 2 * dCapacity, kMinimum});
+        auto data = std::make_unique<char[]>(dNew);
+        if (dSize > 0) std::memcpy(data.get(), Data.get(), dSize);
+        Data = std::move(data);
+        dCapacity = dNew;
+    }
+
+    std::unique_ptr<char[]> Data;
+    std::size_t dSize = 0;
+    std::size_t dCapacity = 0;
+};
+
+// A thread that puts one batch at a time into text.
+class TDXFWriter::TFormatThread {
+public:
+    TFormatThread() : Thread([this] { Run(); }) {}
+    ~TFormatThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            bStop = true;
+        }
+        Cv.notify_all();
+        Thread.join();
+    }
+    TFormatThread(const TFormatThread&) = delete;
+    TFormatThread& operator=(const TFormatThread&) = delete;
+
+    bool Busy() const { return bBusy; }
+    /// Takes the records of batch (leaving it an empty vector) and starts on them; the thread
+    /// must not be busy.
+    void Start(std::vector<TRecord>& batch)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(M);
+            std::swap(Input, batch);
+            bPending = true;
+        }
+        batch.clear();
+        bBusy = true;
+        Cv.notify_all();
+    }
+    /// Waits for the batch started last and swaps its text into done (which gives its block
+    /// in exchange).
+    void Collect(std::unique_ptr<TTextChunk>& done)
+    {
+        std::unique_lock<std::mutex> lock(M);
+        Cv.wait(lock, [this] { return !bPending; });
+        bBusy = false;
+        if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr)); // out of memory
+        std::swap(done, Output);
+        Output->Clear();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(M);
+        for (;;) {
+            Cv.wait(lock, [this] { return bPending || bStop; });
+            if (!bPending) return;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                FormatBatch(Input, *Output);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            Failure = failure;
+            bPending = false;
+            Cv.notify_all();
+        }
+    }
+
+    std::vector<TRecord> Input;
+    std::unique_ptr<TTextChunk> Output = std::make_unique<TTextChunk>();
+    std::exception_ptr Failure; // of the batch started last
+    bool bBusy = false;         // the caller's view: started and not yet collected
+    bool bPending = false;
+    bool bStop = false;
+    std::mutex M;
+    std::condition_variable Cv;
+    std::thread Thread; // last: starts once everything above is ready
+};
+
+TDXFWriter::TDXFWriter() : DoneHere(std::make_unique<TTextChunk>()), DoneThere(std::make_unique<TTextChunk>())
+{
+    bSecondThread = std::thread::hardware_concurrency() > 1;
+}
 
 TDXFWriter::~TDXFWriter()
 {
@@ -64,6 +199,59 @@ TDXFWriter::~TDXFWriter()
         // A destructor cannot report; the export that owns the writer has already thrown or
         // closed the file itself.
     }
+}
+
+void TDXFWriter::SetBatching(bool bThread, std::size_t dRecords)
+{
+    FlushBatches();
+    bSecondThread = bThread;
+    dBatchRecords = std::max<std::size_t>(dRecords, 1);
+    if (!bSecondThread) Worker.reset();
+}
+
+TDXFWriter::TRecord& TDXFWriter::NewRecord()
+{
+    if (Batch.size() >= dBatchRecords) DispatchBatch();
+    bBatchPending = true;
+    return Batch.emplace_back();
+}
+
+void TDXFWriter::DispatchBatch()
+{
+    if (Batch.empty()) return;
+    if (bSecondThread && !Worker) Worker = std::make_unique<TFormatThread>();
+    if (Worker && !Worker->Busy()) {
+        // The text of the batches before goes out while the thread works on this one.
+        Worker->Start(Batch);
+        EmitDone();
+        return;
+    }
+    FormatBatch(Batch, *DoneHere);
+    Batch.clear();
+    if (Worker) Worker->Collect(DoneThere); // the batch before this one
+    if (!Worker) EmitDone();
+}
+
+void TDXFWriter::EmitDone()
+{
+    for (TTextChunk* chunk : {DoneThere.get(), DoneHere.get()}) {
+        if (!chunk->Text().empty()) chunk->WriteTo(dxfFile);
+    }
+}
+
+void TDXFWriter::FlushBatches()
+{
+    bBatchPending = false;
+    if (Worker && Worker->Busy()) {
+        FormatBatch(Batch, *DoneHere);
+        Batch.clear();
+        Worker->Collect(DoneThere);
+    } else {
+        EmitDone();
+        FormatBatch(Batch, *DoneHere);
+        Batch.clear();
+    }
+    EmitDone();
 }
 
 void TDXFWriter::ReserveHandles(std::int64_t dCount) { dHandleSeed = dNextHandle + std::max<std::int64_t>(dCount, 0); }
@@ -84,7 +272,26 @@ void TDXFWriter::CloseDXFFile()
 {
     if (!bFileOpen) return;
     bFileOpen = false;
-    dxfFile.Close();
+    if (!dxfFile.IsOpen()) { // given up after a failure or an abort: nothing more is written
+        DiscardBatches();
+        return;
+    }
+    Out().Close();
+}
+
+void TDXFWriter::DiscardBatches() noexcept
+{
+    if (Worker && Worker->Busy()) {
+        try {
+            Worker->Collect(DoneThere);
+        } catch (...) {
+            // Its text is dropped anyway.
+        }
+    }
+    Batch.clear();
+    DoneHere->Clear();
+    DoneThere->Clear();
+    bBatchPending = false;
 }
 
 namespace {
@@ -108,21 +315,21 @@ const std::string& CodeLine(int dCode)
 void TDXFWriter::WriteCode(int dCode)
 {
     if (dCode >= 0 && dCode < 1100) {
-        dxfFile.Write(CodeLine(dCode));
+        Out().Write(CodeLine(dCode));
         return;
     }
     char text[16];
     const auto res = std::to_chars(text, text + sizeof text, dCode);
     const auto len = static_cast<std::size_t>(res.ptr - text);
-    for (std::size_t pad = len; pad < 3; ++pad) dxfFile.Put(' ');
-    dxfFile.Write(std::string_view(text, len));
-    dxfFile.Write("\r\n");
+    for (std::size_t pad = len; pad < 3; ++pad) Out().Put(' ');
+    Out().Write(std::string_view(text, len));
+    Out().Write("\r\n");
 }
 
 void TDXFWriter::WriteToFile(std::string_view txt)
 {
-    dxfFile.Write(txt);
-    dxfFile.Write("\r\n");
+    Out().Write(txt);
+    Out().Write("\r\n");
 }
 
 void TDXFWriter::WriteGroup(int dCode, std::string_view sValue)
@@ -141,15 +348,15 @@ void TDXFWriter::WriteGroupInt(int dCode, std::int64_t dValue)
     const auto res = std::to_chars(text, text + sizeof text, dValue);
     const auto len = static_cast<std::size_t>(res.ptr - text);
     WriteCode(dCode);
-    for (std::size_t pad = len; pad < width; ++pad) dxfFile.Put(' ');
+    for (std::size_t pad = len; pad < width; ++pad) Out().Put(' ');
     WriteToFile(std::string_view(text, len));
 }
 
 void TDXFWriter::WriteGroupFixed(int dCode, double fValue, int decimals)
 {
     WriteCode(dCode);
-    dxfFile.WriteFixed(fValue, decimals);
-    dxfFile.Write("\r\n");
+    Out().WriteFixed(fValue, decimals);
+    Out().Write("\r\n");
 }
 
 void TDXFWriter::WriteGroupText(int dCode, std::string_view sUtf8) { WriteGroup(dCode, EncodeText(sUtf8)); }
@@ -340,14 +547,15 @@ char* Put(char* at, std::string_view s)
     return at + s.size();
 }
 
-// The three coordinate records of a point from group code dBase on (10, 11, ...), made local.
+// The three coordinate records of a point (x, y, z) from group code dBase on (10, 11, ...);
+// codes, when given, takes where each group-code line starts.
 template <char* (*Append)(char*, double)>
-char* PutXYZ(char* at, int dBase, const TPoint3D& pt, const TPoint3D& origin)
+char* PutXYZ(char* at, int dBase, const double* values, char** codes = nullptr)
 {
     char code[5] = {' ', static_cast<char>('1'), static_cast<char>('0' + dBase % 10), '\r', '\n'};
-    const double values[3] = {pt.fX - origin.fX, pt.fY - origin.fY, pt.fZ - origin.fZ};
     for (int k = 0; k < 3; ++k) {
         code[1] = static_cast<char>('1' + k);
+        if (codes != nullptr) codes[k] = at;
         at = Put(at, std::string_view(code, 5));
         at = Append(at, values[k]);
         at = Put(at, "\r\n");
@@ -359,66 +567,123 @@ char* PutXYZ(char* at, int dBase, const TPoint3D& pt, const TPoint3D& origin)
 
 void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
 {
-    // A survey has millions of faces: the record is put together straight in the output
-    // buffer. The constant records around the handle read: 0 3DFACE, 5 <handle>, 330 1F,
-    // 100 AcDbEntity, 8 Triangoli-3d, 6 Continuous, 370 -3, 100 AcDbFace.
-    static constexpr std::string_view kBeforeHandle = "  0\r\n3DFACE\r\n  5\r\n";
-    static constexpr std::string_view kAfterHandle =
-        "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nTriangoli-3d\r\n  6\r\nContinuous\r\n370\r\n    -3\r\n"
-        "100\r\nAcDbFace\r\n";
-    char* at = dxfFile.Reserve(kBeforeHandle.size() + 24 + kAfterHandle.size() + 12 * (5 + kNumberRoom));
-    at = Put(at, kBeforeHandle);
-    at = AppendHandle(at, dNextHandle++);
-    at = Put(at, kAfterHandle);
-    at = PutXYZ<AppendFixed7>(at, 10, pt1, ptMinCoords);
-    at = PutXYZ<AppendFixed7>(at, 11, pt2, ptMinCoords);
-    at = PutXYZ<AppendFixed7>(at, 12, pt3, ptMinCoords);
-    at = PutXYZ<AppendFixed7>(at, 13, pt1, ptMinCoords);
-    dxfFile.Advance(at);
+    TRecord& r = NewRecord();
+    r.eKind = TRecord::EKind::Face;
+    r.dHandle = dNextHandle++;
+    double* c = r.fCoords;
+    for (const TPoint3D* pt : {&pt1, &pt2, &pt3}) {
+        *c++ = pt->fX - ptMinCoords.fX;
+        *c++ = pt->fY - ptMinCoords.fY;
+        *c++ = pt->fZ - ptMinCoords.fZ;
+    }
 }
 
 void TDXFWriter::WritePolyLine(std::int32_t layer_id)
 {
-    LastPLineHandle = NewHandle();
+    dLastPLineHandle = dNextHandle++;
     LastPLineLayerID = layer_id;
-    WriteGroup(0, "POLYLINE");
-    WriteGroup(5, LastPLineHandle);
-    WriteGroup(330, kModelSpaceRecord);
-    WriteGroup(100, "AcDbEntity");
-    WriteGroup(8, LayerName(layer_id));
-    WriteGroup(100, "AcDb3dPolyline");
-    WriteGroup(66, "  1");
-    WriteGroup(10, "0.0");
-    WriteGroup(20, "0.0");
-    WriteGroup(30, "0.0");
-    WriteGroup(70, "  8");
+    TRecord& r = NewRecord();
+    r.eKind = TRecord::EKind::PolylineStart;
+    r.dHandle = dLastPLineHandle;
+    r.dLayer = layer_id;
 }
 
 void TDXFWriter::WriteVertex(const TPoint3D& ptCoords)
 {
-    // Put together in the buffer like the faces: 0 VERTEX, 5 <handle>, 330 <polyline>,
-    // 100 AcDbEntity, 8 <layer>, 100 AcDbVertex, 100 AcDb3dPolylineVertex, the point, 70 40.
-    const std::string_view sLayer = LayerName(LastPLineLayerID);
-    char* at = dxfFile.Reserve(64 + 24 + LastPLineHandle.size() + sLayer.size() + 64 + 3 * (5 + kNumberRoom) + 16);
-    at = Put(at, "  0\r\nVERTEX\r\n  5\r\n");
-    at = AppendHandle(at, dNextHandle++);
-    at = Put(at, "\r\n330\r\n");
-    at = Put(at, LastPLineHandle);
-    at = Put(at, "\r\n100\r\nAcDbEntity\r\n  8\r\n");
-    at = Put(at, sLayer);
-    at = Put(at, "\r\n100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n");
-    at = PutXYZ<AppendFixed11>(at, 10, ptCoords, ptMinCoords);
-    at = Put(at, " 70\r\n40\r\n");
-    dxfFile.Advance(at);
+    TRecord& r = NewRecord();
+    r.eKind = TRecord::EKind::Vertex;
+    r.dHandle = dNextHandle++;
+    r.dOwner = dLastPLineHandle;
+    r.dLayer = LastPLineLayerID;
+    r.fCoords[0] = ptCoords.fX - ptMinCoords.fX;
+    r.fCoords[1] = ptCoords.fY - ptMinCoords.fY;
+    r.fCoords[2] = ptCoords.fZ - ptMinCoords.fZ;
 }
 
 void TDXFWriter::ClosePolyLine()
 {
-    WriteGroup(0, "SEQEND");
-    WriteGroup(5, NewHandle());
-    WriteGroup(330, LastPLineHandle);
-    WriteGroup(100, "AcDbEntity");
-    WriteGroup(8, LayerName(LastPLineLayerID));
+    TRecord& r = NewRecord();
+    r.eKind = TRecord::EKind::SequenceEnd;
+    r.dHandle = dNextHandle++;
+    r.dOwner = dLastPLineHandle;
+    r.dLayer = LastPLineLayerID;
+}
+
+void TDXFWriter::FormatBatch(const std::vector<TRecord>& records, TTextChunk& out)
+{
+    // The constant records between the variable ones, as one piece each. A face reads: 0 3DFACE,
+    // 5 <handle>, 330 1F, 100 AcDbEntity, 8 Triangoli-3d, 6 Continuous, 370 -3, 100 AcDbFace,
+    // its three corners and the first again. A polyline: 0 POLYLINE, 5 <handle>, 330 1F,
+    // 100 AcDbEntity, 8 <layer>, 100 AcDb3dPolyline, 66 1, 10/20/30 0.0, 70 8; each vertex
+    // 0 VERTEX, 5 <handle>, 330 <polyline>, 100 AcDbEntity, 8 <layer>, 100 AcDbVertex,
+    // 100 AcDb3dPolylineVertex, the point, 70 40; and the end 0 SEQEND, 5 <handle>,
+    // 330 <polyline>, 100 AcDbEntity, 8 <layer>.
+    static constexpr std::string_view kFaceStart = "  0\r\n3DFACE\r\n  5\r\n";
+    static constexpr std::string_view kFaceAfterHandle =
+        "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nTriangoli-3d\r\n  6\r\nContinuous\r\n370\r\n    -3\r\n"
+        "100\r\nAcDbFace\r\n";
+    static constexpr std::string_view kPolylineStart = "  0\r\nPOLYLINE\r\n  5\r\n";
+    static constexpr std::string_view kPolylineAfterHandle = "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\n";
+    static constexpr std::string_view kPolylineEnd =
+        "\r\n100\r\nAcDb3dPolyline\r\n 66\r\n  1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 70\r\n  8\r\n";
+    static constexpr std::string_view kVertexStart = "  0\r\nVERTEX\r\n  5\r\n";
+    static constexpr std::string_view kOwnerBefore = "\r\n330\r\n";
+    static constexpr std::string_view kLayerBefore = "\r\n100\r\nAcDbEntity\r\n  8\r\n";
+    static constexpr std::string_view kVertexAfterLayer = "\r\n100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n";
+    static constexpr std::string_view kVertexEnd = " 70\r\n40\r\n";
+    static constexpr std::string_view kSequenceEndStart = "  0\r\nSEQEND\r\n  5\r\n";
+    // Ample for any record: the constant text, three handles, a layer name and twelve numbers.
+    constexpr std::size_t kRecordRoom = 512 + 12 * (5 + kNumberRoom);
+
+    // The records of a vertex or sequence end up to the layer name.
+    const auto putPolylinePart = [](char* at, std::string_view sStart, const TRecord& r) {
+        at = Put(at, sStart);
+        at = AppendHandle(at, r.dHandle);
+        at = Put(at, kOwnerBefore);
+        at = AppendHandle(at, r.dOwner);
+        at = Put(at, kLayerBefore);
+        return Put(at, LayerName(r.dLayer));
+    };
+    for (const TRecord& r : records) {
+        char* at = out.Reserve(kRecordRoom);
+        switch (r.eKind) {
+        case TRecord::EKind::Face:
+            at = Put(at, kFaceStart);
+            at = AppendHandle(at, r.dHandle);
+            at = Put(at, kFaceAfterHandle);
+            {
+                char* const first = at;
+                char* codes[3];
+                at = PutXYZ<AppendFixed7>(at, 10, r.fCoords, codes);
+                const auto dFirst = static_cast<std::size_t>(at - first);
+                at = PutXYZ<AppendFixed7>(at, 11, r.fCoords + 3);
+                at = PutXYZ<AppendFixed7>(at, 12, r.fCoords + 6);
+                // The fourth corner repeats the first: its text again, with group codes 13, 23, 33.
+                std::memcpy(at, first, dFirst);
+                for (char* code : codes) at[code - first + 2] = '3';
+                at += dFirst;
+                break;
+            }
+        case TRecord::EKind::PolylineStart:
+            at = Put(at, kPolylineStart);
+            at = AppendHandle(at, r.dHandle);
+            at = Put(at, kPolylineAfterHandle);
+            at = Put(at, LayerName(r.dLayer));
+            at = Put(at, kPolylineEnd);
+            break;
+        case TRecord::EKind::Vertex:
+            at = putPolylinePart(at, kVertexStart, r);
+            at = Put(at, kVertexAfterLayer);
+            at = PutXYZ<AppendFixed11>(at, 10, r.fCoords);
+            at = Put(at, kVertexEnd);
+            break;
+        case TRecord::EKind::SequenceEnd:
+            at = putPolylinePart(at, kSequenceEndStart, r);
+            at = Put(at, "\r\n");
+            break;
+        }
+        out.Advance(at);
+    }
 }
 
 void TDXFWriter::EndEntity() { WriteGroup(0, "ENDSEC"); }

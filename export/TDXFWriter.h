@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/TBufferedOutput.h"
 #include "geometry/TPoint.h"
@@ -32,10 +34,17 @@ struct TImageSize {
 /// names the first handle after everything the file will hold, so the caller announces the
 /// entity handles with ReserveHandles before WriteHeader.
 ///
+/// 3D faces and 3D polylines, the bulk of a survey's drawing, are collected in batches and
+/// put into text a batch at a time, alternately on this thread and on a second one where the
+/// machine has two cores; the batches reach the file in the order they were written, so the
+/// bytes are the same either way. Every other record flushes the batches waiting first.
+///
 /// A write that fails (disk full, destination gone) throws TExportError.
 class TDXFWriter {
 public:
     static constexpr std::int32_t kFirstEntityHandle = 0x11345;
+    /// Faces and polyline records per batch.
+    static constexpr std::size_t kBatchRecords = 2048;
 
     TDXFWriter();
     /// Closes a file still open, flushing what was written (errors are not reported here).
@@ -55,6 +64,11 @@ public:
     /// Declares the layers of elevation labels and 2D contours in the header (before
     /// WriteHeader), for a drawing that will hold them.
     void DeclareContourExtras() { bContourExtras = true; }
+
+    /// Whether batches are put into text on a second thread too (on by default where the
+    /// machine has more than one core), and how many faces and polyline records make a batch.
+    /// The file's bytes do not depend on either.
+    void SetBatching(bool bSecondThread, std::size_t dBatchRecords = kBatchRecords);
 
     /// Creates or truncates the file; throws TExportError when it cannot be created.
     void CreateDXFFile(const std::string& sPathFileName);
@@ -128,6 +142,27 @@ public:
     std::int64_t GetNextHandle() const { return dNextHandle; }
 
 private:
+    struct TRecord;
+    class TTextChunk;
+    class TFormatThread;
+
+    /// The output, once the batched records before have gone into it.
+    TBufferedOutput& Out()
+    {
+        if (bBatchPending) FlushBatches();
+        return dxfFile;
+    }
+    TRecord& NewRecord();
+    /// Appends the text of records to out; touches nothing else, so that another thread may.
+    static void FormatBatch(const std::vector<TRecord>& records, TTextChunk& out);
+    /// Puts the full batch into text here or hands it to the second thread.
+    void DispatchBatch();
+    /// Writes every batched record to the output, in order.
+    void FlushBatches();
+    /// Writes the text of batches already done to the output, in order.
+    void EmitDone();
+    /// Drops every batched record and text (after the output was given up).
+    void DiscardBatches() noexcept;
     void WriteCode(int dCode);
     void WriteLocalXYZ(int dBaseCode, const TPoint3D& pt, int decimals);
     /// A lightweight polyline; the elevation (group 38) only when pElevation is given.
@@ -135,13 +170,23 @@ private:
 
     TBufferedOutput dxfFile;
     std::int64_t dNextHandle = kFirstEntityHandle;
-    std::string LastPLineHandle;
+    std::int64_t dLastPLineHandle = 0;
     std::int32_t LastPLineLayerID = 1;
     bool bFileOpen = false;
     TPoint3D ptMinCoords;
     bool bUnitsFeet = false;
     std::int64_t dHandleSeed = 0; ///< 0: the counter's value when the header is written
     bool bContourExtras = false;
+
+    // The batch being collected, the text of batches done but not yet written (the second
+    // thread's first), and the second thread with the batch it is working on.
+    std::vector<TRecord> Batch;
+    std::size_t dBatchRecords = kBatchRecords;
+    bool bSecondThread = true;
+    bool bBatchPending = false; ///< records collected, or text done, not yet in the output
+    std::unique_ptr<TTextChunk> DoneHere;
+    std::unique_ptr<TTextChunk> DoneThere;
+    std::unique_ptr<TFormatThread> Worker; // last: stopped before the rest goes
 };
 
 } // namespace varnolt

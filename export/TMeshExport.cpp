@@ -685,7 +685,17 @@ bool TMeshExport::ExportToDXF(const std::string& sPathFileName, const TDXFContou
         // Read in place: a survey has millions of faces. A corner outside the vertices is skipped.
         const std::int32_t dPoints = MeshPtr->GetPointCount();
         const auto valid = [dPoints](std::int32_t d) { return d >= 1 && d <= dPoints; };
-        for (std::int32_t i = 1; i <= MeshPtr->GetTriangleCount(); ++i) {
+        // The corners of a face some faces ahead are asked for early: the faces jump around
+        // the vertex array, and waiting for memory would take most of this loop's time.
+        constexpr std::int32_t kAhead = 16;
+        const std::int32_t dTriangles = MeshPtr->GetTriangleCount();
+        for (std::int32_t i = 1; i <= dTriangles; ++i) {
+            if (i + kAhead <= dTriangles) {
+                const STriangleIndex& ahead = MeshPtr->TriangleAt(i + kAhead);
+                for (const std::int32_t d : {ahead.vv0, ahead.vv1, ahead.vv2}) {
+                    if (valid(d)) __builtin_prefetch(&MeshPtr->VertexAt(d));
+                }
+            }
             const STriangleIndex& t = MeshPtr->TriangleAt(i);
             if (!valid(t.vv0) || !valid(t.vv1) || !valid(t.vv2)) continue;
             writer.Write3DFace(place(MeshPtr->VertexAt(t.vv0).GetPoint3D()), place(MeshPtr->VertexAt(t.vv1).GetPoint3D()),

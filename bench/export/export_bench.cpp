@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -88,7 +89,8 @@ fs::path BenchFolder()
 // the same load of the machine; every pair gives one ratio (writer speed over plain speed).
 struct TPairs {
     std::uintmax_t dBytes = 0;
-    std::vector<double> writer, plain; // seconds per run
+    std::vector<double> writer, plain;       // seconds per run
+    std::vector<double> writerCpu, plainCpu; // processor seconds of all threads per run
 };
 std::map<std::string, TPairs>& Pairs()
 {
@@ -121,12 +123,23 @@ void PlainWrite(const fs::path& file, std::uintmax_t dBytes)
     if (!out) std::abort();
 }
 
-template <class F>
-double Seconds(F&& run)
+double ProcessCpuSeconds()
 {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Runs run once; answers its wall-clock seconds and adds its processor seconds to cpu.
+template <class F>
+double Seconds(F&& run, std::vector<double>& cpu)
+{
+    const double c0 = ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu.push_back(ProcessCpuSeconds() - c0);
+    return dWall;
 }
 
 void RunAlternating(benchmark::State& state, const std::string& sName, std::int32_t filterIndex, const char* szFile)
@@ -139,8 +152,8 @@ void RunAlternating(benchmark::State& state, const std::string& sName, std::int3
     TPairs& pairs = Pairs()[sName];
     pairs.dBytes = dBytes;
     for (auto _ : state) {
-        pairs.writer.push_back(Seconds([&] { ExportOnce(filterIndex, file); }));
-        pairs.plain.push_back(Seconds([&] { PlainWrite(plain, dBytes); }));
+        pairs.writer.push_back(Seconds([&] { ExportOnce(filterIndex, file); }, pairs.writerCpu));
+        pairs.plain.push_back(Seconds([&] { PlainWrite(plain, dBytes); }, pairs.plainCpu));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dBytes));
     state.counters["triangles"] = Survey().mesh.GetTriangleCount();
@@ -173,6 +186,8 @@ void PrintSummary()
                     "median %.2f, range %.2f-%.2f over %zu pairs (goal >= 0.80)\n",
                     sName.c_str(), static_cast<double>(p.dBytes) / 1e6, Median(p.writer), Median(p.plain), Median(ratios),
                     ratios.empty() ? 0.0 : *lo, ratios.empty() ? 0.0 : *hi, ratios.size());
+        std::printf("       processor time of all threads: writer median %7.3f s, plain loop median %7.3f s\n",
+                    Median(p.writerCpu), Median(p.plainCpu));
     }
     for (const char* szName : {"survey.dxf", "survey.ply", "survey.png", "survey.PGW", "plain_dxf.bin", "plain_ply.bin",
                                "survey.dxf.origin.json", "survey.ply.origin.json"}) {

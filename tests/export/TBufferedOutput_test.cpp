@@ -82,9 +82,10 @@ TEST(AppendFixed, WritesTheSameTextAsTheSharedFormatterForRandomCoordinates)
     std::uniform_int_distribution<int> exponent(-12, 9);
     for (int i = 0; i < 100000; ++i) {
         double x = mantissa(rng) * std::pow(10.0, exponent(rng));
-        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;        // lands on rounding halves
-        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9; // UTM metres ending in a half
-        if (i % 4 == 2) x = std::round(mantissa(rng) * 1e7) / 1e3 + 5e-4;  // local metres, F3 halves
+        if (i % 4 == 0) x = std::round(x * 1e4) / 1e4 + 0.00000005;          // lands on rounding halves
+        if (i % 4 == 1) x = std::round(mantissa(rng) * 5e14) / 1e8 + 5e-9;   // UTM metres ending in a half
+        if (i % 4 == 2) x = std::round(mantissa(rng) * 1e7) / 1e3 + 5e-4;    // local metres, F3 halves
+        if (i % 8 == 3) x = (std::round(mantissa(rng) * 1e15) + 0.5) / 1e11; // local metres, F11 halves
         for (const int decimals : {0, 3, 7, 11, 15}) {
             ASSERT_EQ(Fixed(x, decimals), FormatFixed(x, decimals)) << x << " with " << decimals;
         }
@@ -100,6 +101,8 @@ TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundariesToAStreamAndTo
         SCOPED_TRACE(bFile ? "file" : "stream");
         std::ostringstream sink;
         std::string sExpected;
+        std::unique_ptr<char[]> block;
+        std::size_t dCapacity = 0;
         {
             TBufferedOutput out;
             if (bFile) {
@@ -116,6 +119,19 @@ TEST(TBufferedOutput, PassesEveryByteThroughAcrossBufferBoundariesToAStreamAndTo
                     const std::string sLarge(TBufferedOutput::kBufferBytes + 17, 'x');
                     out.Write(sLarge);
                     sExpected += sLarge;
+                }
+                if (i % 20000 == 10000) { // blocks handed over whole, each filled anew after the exchange
+                    char c = 'a';
+                    for (const std::size_t dSize : {3 * TBufferedOutput::kBufferBytes + 5, std::size_t{100},
+                                                    2 * TBufferedOutput::kBufferBytes, 4 * TBufferedOutput::kBufferBytes}) {
+                        if (dCapacity < dSize) {
+                            block = std::make_unique<char[]>(dSize);
+                            dCapacity = dSize;
+                        }
+                        std::fill_n(block.get(), dSize, ++c);
+                        out.WriteBlock(block, dCapacity, dSize);
+                        sExpected += std::string(dSize, c);
+                    }
                 }
             }
             out.Write(std::string_view("\0\x03\0", 3));

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -253,6 +255,69 @@ TEST(TDXFWriter, WritesTextInWindows1252)
         {"\xC0\xAF", "??"},                   // overlong form
     };
     for (const auto& [sIn, sOut] : cases) EXPECT_EQ(TDXFWriter::EncodeText(sIn), sOut) << sIn;
+}
+
+// Faces and polylines are put into text in batches, on a second thread too; records written
+// directly (zone, 2D contours, labels) come between them. Every batching, and a file instead of
+// a stream, gives the same bytes.
+TEST(TDXFWriter, WritesTheSameBytesWhateverTheBatchingAndThreads)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> coord(-50.0, 7000.0);
+    const auto pt = [&] { return P(500000 + coord(rng), 4900000 + coord(rng), coord(rng) / 7.0); };
+    std::vector<std::array<TPoint3D, 3>> faces(5000);
+    for (auto& f : faces) f = {pt(), pt(), pt()};
+    std::vector<std::vector<TPoint3D>> lines(40);
+    for (auto& l : lines) l.resize(std::uniform_int_distribution<std::size_t>(0, 300)(rng));
+    for (auto& l : lines) std::generate(l.begin(), l.end(), pt);
+    const std::vector<TPoint2D> zone = {{500000, 4900000}, {507000, 4900000}, {507000, 4907000}};
+
+    const auto write = [&](TDXFWriter& w) {
+        w.SetMinCoords(P(500000, 4900000, 0));
+        w.WriteHeader(P(500000, 4900000, 0), P(507000, 4907000, 1000));
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            w.Write3DFace(faces[i][0], faces[i][1], faces[i][2]);
+            if (i % 1000 == 999) w.WriteZoneOutline(zone);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            w.WritePolyLine(2 + static_cast<std::int32_t>(i % 3));
+            for (const TPoint3D& v : lines[i]) w.WriteVertex(v);
+            w.ClosePolyLine();
+            if (i % 7 == 0) w.WriteContourLabel(lines[i].empty() ? P(0, 0, 0) : lines[i][0], 2.5, 30.0, "1250");
+        }
+        w.EndEntity();
+        w.WriteFooter({}, "");
+    };
+    const auto bytes = [&](bool bThread, std::size_t dBatch) {
+        std::ostringstream out;
+        TDXFWriter w;
+        w.SetBatching(bThread, dBatch);
+        w.AttachStream(out);
+        write(w);
+        w.CloseDXFFile();
+        return out.str();
+    };
+
+    const std::string sReference = bytes(false, 1);
+    ASSERT_GT(sReference.size(), 2U * TBufferedOutput::kBufferBytes);
+    const std::pair<bool, std::size_t> settings[] = {
+        {false, 7}, {false, TDXFWriter::kBatchRecords}, {true, 1}, {true, 3}, {true, 500}, {true, 100000}};
+    for (const auto& [bThread, dBatch] : settings) {
+        EXPECT_TRUE(bytes(bThread, dBatch) == sReference) << "thread " << bThread << ", batches of " << dBatch;
+    }
+
+    // Batches of text smaller and larger than the output's buffer.
+    const std::filesystem::path file = testing::FreshScratchFolder() / "batched.dxf";
+    for (const std::size_t dBatch : {std::size_t{64}, TDXFWriter::kBatchRecords}) {
+        {
+            TDXFWriter w;
+            w.SetBatching(true, dBatch);
+            w.CreateDXFFile(file.string());
+            write(w);
+            w.CloseDXFFile();
+        }
+        EXPECT_TRUE(testing::ReadWholeFile(file) == sReference) << "file, batches of " << dBatch;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
