@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terrain/TMeshRecords.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,14 @@ public:
     bool Triangulate(const std::vector<double>& x, const std::vector<double>& y,
                      std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress = {});
 
+    /// The same triangulation as the terrain model stores it: triangles clockwise with 1-based
+    /// indices, ordered by their smallest vertex index (ties in the order they were made), and
+    /// the hull's edges as 1-based index pairs, each in the clockwise direction of the triangle
+    /// along it. Every other edge is a side of two triangles, once in each direction. Answers
+    /// as Triangulate does.
+    bool TriangulateForModel(const std::vector<double>& x, const std::vector<double>& y, std::vector<STriangleIndex>& triangles,
+                             std::vector<SEdgeIndex>& hull, const TProgressFn& progress = {});
+
 private:
     static constexpr std::uint32_t kNoStamp = 0xFFFFFFFFU;
     struct TTri {
@@ -57,6 +67,10 @@ private:
         std::int32_t dBackIndex; ///< which neighbour slot of dOutside points into the cavity
     };
 
+    /// Inserts the points; false when progress asked to stop (nothing is kept then).
+    bool Run(const std::vector<double>& x, const std::vector<double>& y, const TProgressFn& progress);
+    /// Releases all working storage.
+    void Release();
     void InsertionOrder(const std::vector<double>& x, const std::vector<double>& y);
     bool MakeSeed();
     bool Conflicts(std::int32_t t, double qx, double qy) const;
