@@ -80,11 +80,11 @@ inline std::uint64_t OrderKey(double v)
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// Sorts positions by x, then y, then z: a radix sort of x (stable, in digits of 11 bits, passes
-// whose digit is the same for every position skipped), then each run of equal x by (y, z),
-// then one gather: put(i, position) hands over the position of rank i. A grid turned by the
-// projection, or scattered samples, have few equal x, so nearly all the work is the radix
-// passes.
+// Sorts positions by x, then y, then z: a radix sort of x scaled to 32 bits (stable, in digits
+// of 11 bits, passes whose digit is the same for every position skipped), then each run of
+// equal keys by (x, y, z), then one gather: put(i, position) hands over the position of rank i.
+// A grid turned by the projection, or scattered samples, have few equal keys, so nearly all
+// the work is the radix passes.
 template <class TPosition, class TPut>
 void SortByXYZ(const std::vector<TPosition>& pts, TPut put)
 {
@@ -93,56 +93,73 @@ void SortByXYZ(const std::vector<TPosition>& pts, TPut put)
         if (n == 1) put(0, pts[0]);
         return;
     }
-    struct TItem {
-        std::uint64_t key;
-        std::uint32_t idx;
+    // The radix key is x scaled to 32 bits over the finite range: never decreasing with x
+    // (positions beyond the finite range, infinite or not a number, go to its ends), so runs of
+    // equal keys need only be sorted within. Each item packs the key above the input index.
+    double xMin = HUGE_VAL, xMax = -HUGE_VAL;
+    for (const TPosition& p : pts) {
+        if (std::isfinite(p.x)) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+        }
+    }
+    constexpr double kTop = 4294967295.0;
+    const double scale = xMax > xMin ? kTop / (xMax - xMin) : 0.0;
+    const std::uint64_t minKey = OrderKey(xMin);
+    auto radixKey = [&](double x) -> std::uint64_t {
+        if (x >= xMin && x <= xMax) return static_cast<std::uint64_t>(std::min((x - xMin) * scale, kTop));
+        return OrderKey(x) < minKey ? 0 : static_cast<std::uint64_t>(kTop);
     };
     constexpr unsigned kDigitBits = 11;
-    constexpr unsigned kPasses = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr unsigned kPasses = (32 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-    std::vector<TItem> items(n);
+    auto digit = [](std::uint64_t item, unsigned p) { return (item >> (32 + p * kDigitBits)) & (kBuckets - 1); };
+    std::vector<std::uint64_t> items(n);
     std::vector<std::size_t> count(kPasses * kBuckets, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = OrderKey(pts[i].x);
-        items[i] = {key, static_cast<std::uint32_t>(i)};
-        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
+        items[i] = (radixKey(pts[i].x) << 32) | static_cast<std::uint32_t>(i);
+        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + digit(items[i], p)];
     }
-    std::vector<TItem> other(n);
+    std::vector<std::uint64_t> other(n);
     for (unsigned p = 0; p < kPasses; ++p) {
         std::size_t* const start = &count[p * kBuckets];
-        if (start[(items[0].key >> (p * kDigitBits)) & (kBuckets - 1)] == n) continue;
+        if (start[digit(items[0], p)] == n) continue;
         std::size_t sum = 0;
         for (std::size_t b = 0; b < kBuckets; ++b) {
             const std::size_t c = start[b];
             start[b] = sum;
             sum += c;
         }
-        for (const TItem& it : items) other[start[(it.key >> (p * kDigitBits)) & (kBuckets - 1)]++] = it;
+        for (const std::uint64_t it : items) other[start[digit(it, p)]++] = it;
         items.swap(other);
     }
-    std::vector<TItem>().swap(other);
-    // Runs of equal x (the columns of a grid in plane metres) are sorted by (y, z) on keys
-    // copied out, so that the comparisons read contiguous memory.
+    std::vector<std::uint64_t>().swap(other);
+    // Runs of equal keys (the columns of a grid in plane metres, mostly) are sorted by
+    // (x, y, z) on keys copied out, so that the comparisons read contiguous memory.
     struct TRunKey {
-        std::uint64_t y, z;
+        std::uint64_t x, y, z;
         std::uint32_t idx;
     };
+    auto index = [&items](std::size_t i) { return static_cast<std::uint32_t>(items[i]); };
     std::vector<TRunKey> run;
     for (std::size_t b = 0, e = 0; b < n; b = e) {
-        for (e = b + 1; e < n && items[e].key == items[b].key;) ++e;
+        for (e = b + 1; e < n && (items[e] >> 32) == (items[b] >> 32);) ++e;
         if (e - b < 2) continue;
         run.clear();
         for (std::size_t i = b; i < e; ++i) {
-            const TPosition& p = pts[items[i].idx];
-            run.push_back({OrderKey(p.y), OrderKey(p.z), items[i].idx});
+            const TPosition& p = pts[index(i)];
+            run.push_back({OrderKey(p.x), OrderKey(p.y), OrderKey(p.z), index(i)});
         }
-        std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) { return l.y != r.y ? l.y < r.y : l.z < r.z; });
-        for (std::size_t i = b; i < e; ++i) items[i].idx = run[i - b].idx;
+        std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) {
+            if (l.x != r.x) return l.x < r.x;
+            return l.y != r.y ? l.y < r.y : l.z < r.z;
+        });
+        for (std::size_t i = b; i < e; ++i) items[i] = (items[i] & ~std::uint64_t{0xFFFFFFFFU}) | run[i - b].idx;
     }
     constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&pts[items[i + kAhead].idx]);
-        put(i, pts[items[i].idx]);
+        if (i + kAhead < n) __builtin_prefetch(&pts[index(i + kAhead)]);
+        put(i, pts[index(i)]);
     }
 }
 
@@ -294,13 +311,8 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
 void TMeshBuilder::RestoreVertices(TPositions& pos)
 {
     std::vector<TMeshVertex>().swap(Vertex);
-    Vertex.resize(pos.size());
-    for (std::size_t i = 0; i < pos.size(); ++i) {
-        TMeshVertex& v = Vertex[i];
-        v.x = pos.x[i];
-        v.y = pos.y[i];
-        v.z = pos.z[i];
-    }
+    Vertex.reserve(pos.size());
+    for (std::size_t i = 0; i < pos.size(); ++i) Vertex.push_back({pos.x[i], pos.y[i], pos.z[i]});
     std::vector<double>().swap(pos.x);
     std::vector<double>().swap(pos.y);
     std::vector<double>().swap(pos.z);
