@@ -257,13 +257,13 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
     std::vector<TMeshVertex>().swap(Vertex);
     std::vector<TStagedPoint>().swap(Staged);
     const std::size_t n = keys.size();
-    pos.x.resize(n);
-    pos.y.resize(n);
-    pos.z.resize(n);
-    SortByXYZ(keys, [&pos](std::size_t i, const TXYZ& p) {
-        pos.x[i] = p.x;
-        pos.y[i] = p.y;
-        pos.z[i] = p.z;
+    pos.x.reserve(n);
+    pos.y.reserve(n);
+    pos.z.reserve(n);
+    SortByXYZ(keys, [&pos](std::size_t, const TXYZ& p) { // called in rank order
+        pos.x.push_back(p.x);
+        pos.y.push_back(p.y);
+        pos.z.push_back(p.z);
     });
     std::vector<TXYZ>().swap(keys);
 
