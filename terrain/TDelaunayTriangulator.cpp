@@ -23,8 +23,11 @@ constexpr unsigned kFineHilbertBits = 30;
 constexpr std::size_t kDenseRun = 8;
 // How many points ahead the gathers of coordinates fetch.
 constexpr std::size_t kAhead = 16;
-// Rounds 0..kLastRound of the biased randomised insertion order.
-constexpr std::uint32_t kLastRound = 24;
+// Rounds 0..kLastRound of the biased randomised insertion order; each round is 2^kRoundBits
+// times the size of the one before (mostly one long walk along the curve, which keeps the
+// triangles and points touched by consecutive insertions close in memory).
+constexpr std::uint32_t kLastRound = 20;
+constexpr std::uint32_t kRoundBits = 3;
 
 // The curve is followed kStepBits levels at a time: from the orientation of the current square
 // (2 bits: transposed, turned half round) and kStepBits bits each of x and y, a table gives the
@@ -107,20 +110,20 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
     const double extent = std::max(xMax - xMin, yMax - yMin);
     const double scale = extent > 0.0 ? static_cast<double>(kHilbertCells - 1) / extent : 0.0;
 
-    // Every point joins the last round with probability 1/2, the one before with 1/4, and so
-    // on (the first round takes the rest); the key orders by round, then along the curve, then
+    // Every point joins the last round with probability 7/8, the one before with 7/64, and
+    // so on (the first round takes the rest); the key orders by round, then along the curve, then
     // by index. The coin flips come from a fixed-seed generator, so the order is reproducible.
     // Each item packs the key above the input index.
     constexpr unsigned kKeyBits = 2 * kHilbertBits + 5;
-    static_assert(kLastRound < 32 && kKeyBits <= 32);
+    static_assert(kLastRound < 32 && kRoundBits * kLastRound < 64 && kKeyBits <= 32);
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     std::vector<std::uint64_t> items(n);
     for (std::size_t i = 0; i < n; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << kLastRound)));
-        const std::uint32_t round = kLastRound - std::min(flips, kLastRound);
+        const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << (kRoundBits * kLastRound))));
+        const std::uint32_t round = kLastRound - flips / kRoundBits;
         const auto src = static_cast<std::size_t>(order[i]);
         const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
         const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);

@@ -13,7 +13,7 @@ namespace varnolt {
 /// Delaunay triangulation of a set of plane points in expected O(n log n) time.
 ///
 /// Method: randomised incremental insertion (Bowyer–Watson cavity re-triangulation) over a
-/// biased randomised insertion order (rounds of doubling size, each round ordered along a
+/// biased randomised insertion order (rounds growing eightfold, each round ordered along a
 /// Hilbert curve, followed further down inside cells crowded by clustered points; Amenta, Choi
 /// and Rote 2003), with point location by a visibility walk from
 /// the last triangle made. The outside of the convex hull is covered by "ghost" triangles that
