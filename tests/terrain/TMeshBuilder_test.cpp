@@ -305,7 +305,7 @@ TEST(TMeshBuilder, TheSameInputGivesTheSameTriangles)
     }
 }
 
-TEST(TMeshBuilder, UniqueEdgesAreSortedAndListEachTriangleSideOnce)
+TEST(TMeshBuilder, TrianglesLeadWithTheirSmallestVertexInOrderAndUniqueEdgesListEachSideOnceInOrder)
 {
     // Scattered points; a grid, whose hull runs through many collinear points; a build bounded
     // by a zone, whose triangles are not the whole hull's.
@@ -333,7 +333,11 @@ TEST(TMeshBuilder, UniqueEdgesAreSortedAndListEachTriangleSideOnce)
         mesh.Build(progress, prompt);
         ASSERT_GT(mesh.GetTriangleCount(), 0);
         std::set<std::pair<std::int32_t, std::int32_t>> sides;
+        std::int32_t dLead = 0;
         for (const auto& t : TrianglesOf(mesh)) {
+            ASSERT_TRUE(t[0] < t[1] && t[0] < t[2]);
+            ASSERT_GE(t[0], dLead);
+            dLead = t[0];
             for (int i = 0; i < 3; ++i) sides.insert({std::min(t[i], t[(i + 1) % 3]), std::max(t[i], t[(i + 1) % 3])});
         }
         ASSERT_EQ(static_cast<std::size_t>(mesh.GetEdgeCount()), sides.size());
