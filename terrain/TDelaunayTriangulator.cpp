@@ -23,8 +23,11 @@ constexpr unsigned kFineHilbertBits = 30;
 constexpr std::size_t kDenseRun = 8;
 // How many points ahead the gathers of coordinates fetch.
 constexpr std::size_t kAhead = 16;
-// Rounds 0..kLastRound of the biased randomised insertion order.
-constexpr std::uint32_t kLastRound = 24;
+// Rounds 0..kLastRound of the biased randomised insertion order; each round is 2^kRoundBits
+// times the size of the one before (mostly one long walk along the curve, which keeps the
+// triangles and points touched by consecutive insertions close in memory).
+constexpr std::uint32_t kLastRound = 20;
+constexpr std::uint32_t kRoundBits = 3;
 
 // The curve is followed kStepBits levels at a time: from the orientation of the current square
 // (2 bits: transposed, turned half round) and kStepBits bits each of x and y, a table gives the
@@ -107,20 +110,20 @@ void TDelaunayTriangulator::InsertionOrder(const std::vector<double>& x, const s
     const double extent = std::max(xMax - xMin, yMax - yMin);
     const double scale = extent > 0.0 ? static_cast<double>(kHilbertCells - 1) / extent : 0.0;
 
-    // Every point joins the last round with probability 1/2, the one before with 1/4, and so
-    // on (the first round takes the rest); the key orders by round, then along the curve, then
+    // Every point joins the last round with probability 7/8, the one before with 7/64, and
+    // so on (the first round takes the rest); the key orders by round, then along the curve, then
     // by index. The coin flips come from a fixed-seed generator, so the order is reproducible.
     // Each item packs the key above the input index.
     constexpr unsigned kKeyBits = 2 * kHilbertBits + 5;
-    static_assert(kLastRound < 32 && kKeyBits <= 32);
+    static_assert(kLastRound < 32 && kRoundBits * kLastRound < 64 && kKeyBits <= 32);
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     std::vector<std::uint64_t> items(n);
     for (std::size_t i = 0; i < n; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << kLastRound)));
-        const std::uint32_t round = kLastRound - std::min(flips, kLastRound);
+        const auto flips = static_cast<std::uint32_t>(__builtin_ctzll(state | (1ULL << (kRoundBits * kLastRound))));
+        const std::uint32_t round = kLastRound - flips / kRoundBits;
         const auto src = static_cast<std::size_t>(order[i]);
         const auto gx = static_cast<std::uint32_t>((x[src] - xMin) * scale);
         const auto gy = static_cast<std::uint32_t>((y[src] - yMin) * scale);
@@ -335,10 +338,9 @@ void TDelaunayTriangulator::Insert(std::int32_t p, std::int32_t tStart)
     }
 }
 
-bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std::vector<double>& y,
-                                        std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress)
+bool TDelaunayTriangulator::Run(const std::vector<double>& x, const std::vector<double>& y, const TProgressFn& progress)
 {
-    triangles.clear();
+    tris.clear();
     // Points without a finite position stay out of the triangulation.
     order.clear();
     order.reserve(std::min(x.size(), y.size()));
@@ -366,7 +368,7 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
         startAt.assign(n + 1, -1);
         for (std::size_t k = 3; k < n; ++k) {
             if (progress && k % kProgressInterval == 0 && !progress(k, n)) {
-                tris.clear();
+                Release();
                 return false;
             }
             const double qx = pt[k].x;
@@ -384,27 +386,86 @@ bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std:
         }
     }
     if (progress && !progress(n, n)) {
-        tris.clear();
+        Release();
         return false;
     }
-
-    // Hand back the real triangles in slot order, as input indices. Reserving room for every
-    // slot touches no memory beyond what is filled, and saves a counting pass. The working
-    // storage not needed for it goes first, so the output does not add to the peak.
+    // What the results are made from is the triangles and the order; the rest goes first, so
+    // that the output does not add to the peak.
     std::vector<std::int32_t>().swap(startAt);
     std::vector<TXY>().swap(pt);
+    return true;
+}
+
+void TDelaunayTriangulator::Release()
+{
+    // A finished triangulator keeps nothing: a built mesh holds only its own records.
+    std::vector<TTri>().swap(tris);
+    std::vector<std::int32_t>().swap(startAt);
+    std::vector<std::int32_t>().swap(order);
+    std::vector<TXY>().swap(pt);
+}
+
+bool TDelaunayTriangulator::Triangulate(const std::vector<double>& x, const std::vector<double>& y,
+                                        std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress)
+{
+    triangles.clear();
+    if (!Run(x, y, progress)) return false;
+    // The real triangles in slot order, as input indices. Reserving room for every slot
+    // touches no memory beyond what is filled, and saves a counting pass.
     triangles.reserve(tris.size());
     for (const TTri& t : tris) {
         if (t.v[0] == dGhost || t.v[1] == dGhost || t.v[2] == dGhost) continue;
         triangles.push_back({order[static_cast<std::size_t>(t.v[0])], order[static_cast<std::size_t>(t.v[1])],
                              order[static_cast<std::size_t>(t.v[2])]});
     }
+    Release();
+    return true;
+}
 
-    // Release the working storage: a built mesh keeps only its own records.
-    std::vector<TTri>().swap(tris);
-    std::vector<std::int32_t>().swap(startAt);
+bool TDelaunayTriangulator::TriangulateForModel(const std::vector<double>& x, const std::vector<double>& y,
+                                                std::vector<STriangleIndex>& triangles, std::vector<SEdgeIndex>& hull,
+                                                const TProgressFn& progress)
+{
+    triangles.clear();
+    hull.clear();
+    if (!Run(x, y, progress)) return false;
+
+    // First pass: the vertices become input indices in place (a ghost triangle is marked by
+    // v[0] = −1 once its hull edge is taken), and the triangles are counted by their smallest
+    // vertex. A ghost (p, q, ∞) lies beyond the edge q → p of its real neighbour, which runs
+    // p → q clockwise.
+    std::vector<std::uint32_t> first(std::min(x.size(), y.size()) + 1, 0);
+    for (TTri& t : tris) {
+        int gi = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (t.v[i] == dGhost) {
+                gi = i;
+            } else {
+                t.v[i] = order[static_cast<std::size_t>(t.v[i])];
+            }
+        }
+        if (gi >= 0) {
+            hull.push_back({t.v[Ccw(gi)] + 1, t.v[Cw(gi)] + 1});
+            t.v[0] = -1;
+            continue;
+        }
+        ++first[static_cast<std::size_t>(std::min({t.v[0], t.v[1], t.v[2]})) + 1];
+    }
     std::vector<std::int32_t>().swap(order);
-    std::vector<TXY>().swap(pt);
+    for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+
+    // Second pass: each triangle to its place, smallest vertex first, turned clockwise.
+    triangles.resize(first.back());
+    for (const TTri& t : tris) {
+        if (t.v[0] < 0) continue;
+        std::array<std::int32_t, 3> c{t.v[0], t.v[1], t.v[2]};
+        while (c[0] > c[1] || c[0] > c[2]) c = {c[1], c[2], c[0]};
+        STriangleIndex& s = triangles[first[static_cast<std::size_t>(c[0])]++];
+        s.vv0 = c[0] + 1;
+        s.vv1 = c[2] + 1;
+        s.vv2 = c[1] + 1;
+    }
+    Release();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terrain/TMeshRecords.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace varnolt {
 /// Delaunay triangulation of a set of plane points in expected O(n log n) time.
 ///
 /// Method: randomised incremental insertion (Bowyer–Watson cavity re-triangulation) over a
-/// biased randomised insertion order (rounds of doubling size, each round ordered along a
+/// biased randomised insertion order (rounds growing eightfold, each round ordered along a
 /// Hilbert curve, followed further down inside cells crowded by clustered points; Amenta, Choi
 /// and Rote 2003), with point location by a visibility walk from
 /// the last triangle made. The outside of the convex hull is covered by "ghost" triangles that
@@ -42,6 +44,14 @@ public:
     bool Triangulate(const std::vector<double>& x, const std::vector<double>& y,
                      std::vector<std::array<std::int32_t, 3>>& triangles, const TProgressFn& progress = {});
 
+    /// The same triangulation as the terrain model stores it: triangles clockwise with 1-based
+    /// indices, ordered by their smallest vertex index (ties in the order they were made), and
+    /// the hull's edges as 1-based index pairs, each in the clockwise direction of the triangle
+    /// along it. Every other edge is a side of two triangles, once in each direction. Answers
+    /// as Triangulate does.
+    bool TriangulateForModel(const std::vector<double>& x, const std::vector<double>& y, std::vector<STriangleIndex>& triangles,
+                             std::vector<SEdgeIndex>& hull, const TProgressFn& progress = {});
+
 private:
     static constexpr std::uint32_t kNoStamp = 0xFFFFFFFFU;
     struct TTri {
@@ -57,6 +67,10 @@ private:
         std::int32_t dBackIndex; ///< which neighbour slot of dOutside points into the cavity
     };
 
+    /// Inserts the points; false when progress asked to stop (nothing is kept then).
+    bool Run(const std::vector<double>& x, const std::vector<double>& y, const TProgressFn& progress);
+    /// Releases all working storage.
+    void Release();
     void InsertionOrder(const std::vector<double>& x, const std::vector<double>& y);
     bool MakeSeed();
     bool Conflicts(std::int32_t t, double qx, double qy) const;

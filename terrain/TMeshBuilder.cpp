@@ -87,68 +87,87 @@ inline std::uint64_t OrderKey(double v)
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// Sorts positions by x, then y, then z: a radix sort of x (stable, in digits of 11 bits, passes
-// whose digit is the same for every position skipped), then each run of equal x by (y, z),
-// then one gather. A grid turned by the projection, or scattered samples, have few equal x, so
-// nearly all the work is the radix passes.
-template <class TPosition>
-void SortByXYZ(std::vector<TPosition>& pts)
+// Sorts positions by x, then y, then z: a radix sort of x scaled to 32 bits (stable, in digits
+// of 11 bits, passes whose digit is the same for every position skipped), then each run of
+// equal keys by (x, y, z), then one gather: put(i, position) hands over the position of rank i.
+// A grid turned by the projection, or scattered samples, have few equal keys, so nearly all
+// the work is the radix passes.
+template <class TPosition, class TPut>
+void SortByXYZ(const std::vector<TPosition>& pts, TPut put)
 {
     const std::size_t n = pts.size();
-    if (n < 2) return;
-    struct TItem {
-        std::uint64_t key;
-        std::uint32_t idx;
+    if (n < 2) {
+        if (n == 1) put(0, pts[0]);
+        return;
+    }
+    // The radix key is x scaled to 32 bits over the finite range: never decreasing with x
+    // (positions beyond the finite range, infinite or not a number, go to its ends), so runs of
+    // equal keys need only be sorted within. Each item packs the key above the input index.
+    double xMin = HUGE_VAL, xMax = -HUGE_VAL;
+    for (const TPosition& p : pts) {
+        if (std::isfinite(p.x)) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+        }
+    }
+    constexpr double kTop = 4294967295.0;
+    const double scale = xMax > xMin ? kTop / (xMax - xMin) : 0.0;
+    const std::uint64_t minKey = OrderKey(xMin);
+    auto radixKey = [&](double x) -> std::uint64_t {
+        if (x >= xMin && x <= xMax) return static_cast<std::uint64_t>(std::min((x - xMin) * scale, kTop));
+        return OrderKey(x) < minKey ? 0 : static_cast<std::uint64_t>(kTop);
     };
     constexpr unsigned kDigitBits = 11;
-    constexpr unsigned kPasses = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr unsigned kPasses = (32 + kDigitBits - 1) / kDigitBits;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-    std::vector<TItem> items(n);
+    auto digit = [](std::uint64_t item, unsigned p) { return (item >> (32 + p * kDigitBits)) & (kBuckets - 1); };
+    std::vector<std::uint64_t> items(n);
     std::vector<std::size_t> count(kPasses * kBuckets, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = OrderKey(pts[i].x);
-        items[i] = {key, static_cast<std::uint32_t>(i)};
-        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
+        items[i] = (radixKey(pts[i].x) << 32) | static_cast<std::uint32_t>(i);
+        for (unsigned p = 0; p < kPasses; ++p) ++count[p * kBuckets + digit(items[i], p)];
     }
-    std::vector<TItem> other(n);
+    std::vector<std::uint64_t> other(n);
     for (unsigned p = 0; p < kPasses; ++p) {
         std::size_t* const start = &count[p * kBuckets];
-        if (start[(items[0].key >> (p * kDigitBits)) & (kBuckets - 1)] == n) continue;
+        if (start[digit(items[0], p)] == n) continue;
         std::size_t sum = 0;
         for (std::size_t b = 0; b < kBuckets; ++b) {
             const std::size_t c = start[b];
             start[b] = sum;
             sum += c;
         }
-        for (const TItem& it : items) other[start[(it.key >> (p * kDigitBits)) & (kBuckets - 1)]++] = it;
+        for (const std::uint64_t it : items) other[start[digit(it, p)]++] = it;
         items.swap(other);
     }
-    std::vector<TItem>().swap(other);
-    // Runs of equal x (the columns of a grid in plane metres) are sorted by (y, z) on keys
-    // copied out, so that the comparisons read contiguous memory.
+    std::vector<std::uint64_t>().swap(other);
+    // Runs of equal keys (the columns of a grid in plane metres, mostly) are sorted by
+    // (x, y, z) on keys copied out, so that the comparisons read contiguous memory.
     struct TRunKey {
-        std::uint64_t y, z;
+        std::uint64_t x, y, z;
         std::uint32_t idx;
     };
+    auto index = [&items](std::size_t i) { return static_cast<std::uint32_t>(items[i]); };
     std::vector<TRunKey> run;
     for (std::size_t b = 0, e = 0; b < n; b = e) {
-        for (e = b + 1; e < n && items[e].key == items[b].key;) ++e;
+        for (e = b + 1; e < n && (items[e] >> 32) == (items[b] >> 32);) ++e;
         if (e - b < 2) continue;
         run.clear();
         for (std::size_t i = b; i < e; ++i) {
-            const TPosition& p = pts[items[i].idx];
-            run.push_back({OrderKey(p.y), OrderKey(p.z), items[i].idx});
+            const TPosition& p = pts[index(i)];
+            run.push_back({OrderKey(p.x), OrderKey(p.y), OrderKey(p.z), index(i)});
         }
-        std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) { return l.y != r.y ? l.y < r.y : l.z < r.z; });
-        for (std::size_t i = b; i < e; ++i) items[i].idx = run[i - b].idx;
+        std::sort(run.begin(), run.end(), [](const TRunKey& l, const TRunKey& r) {
+            if (l.x != r.x) return l.x < r.x;
+            return l.y != r.y ? l.y < r.y : l.z < r.z;
+        });
+        for (std::size_t i = b; i < e; ++i) items[i] = (items[i] & ~std::uint64_t{0xFFFFFFFFU}) | run[i - b].idx;
     }
-    std::vector<TPosition> sorted(n);
     constexpr std::size_t kAhead = 16; // a gather from all over the input: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&pts[items[i + kAhead].idx]);
-        sorted[i] = pts[items[i].idx];
+        if (i + kAhead < n) __builtin_prefetch(&pts[index(i + kAhead)]);
+        put(i, pts[index(i)]);
     }
-    pts.swap(sorted);
 }
 
 inline std::int32_t Percent(double done, double total, double span)
@@ -244,66 +263,63 @@ void TMeshBuilder::TakeSortedPositions(TPositions& pos)
     }
     std::vector<TMeshVertex>().swap(Vertex);
     std::vector<TStagedPoint>().swap(Staged);
-    SortByXYZ(keys);
+    const std::size_t n = keys.size();
+    pos.x.reserve(n);
+    pos.y.reserve(n);
+    pos.z.reserve(n);
+    SortByXYZ(keys, [&pos](std::size_t, const TXYZ& p) { // called in rank order
+        pos.x.push_back(p.x);
+        pos.y.push_back(p.y);
+        pos.z.push_back(p.z);
+    });
+    std::vector<TXYZ>().swap(keys);
 
     // A position is dropped when a later one in (x, y, z) order lies closer than the duplicate
     // distance in x, in y and in z, so a run of equal samples keeps its last one. Equal x values
     // form runs sorted by y; the later positions within reach are found in the position's own
-    // run and, by binary search on y, in the following runs whose x is within reach.
-    const std::size_t n = keys.size();
+    // run and, by binary search on y, in the following runs whose x is within reach. The kept
+    // positions move forward in place: a write never passes the position being checked.
+    const std::vector<double>& xs = pos.x;
+    const std::vector<double>& ys = pos.y;
+    const std::vector<double>& zs = pos.z;
     std::vector<std::uint32_t> runEnd(n);
     for (std::size_t i = n; i-- > 0;) {
-        runEnd[i] = (i + 1 < n && keys[i + 1].x == keys[i].x) ? runEnd[i + 1] : static_cast<std::uint32_t>(i + 1);
+        runEnd[i] = (i + 1 < n && xs[i + 1] == xs[i]) ? runEnd[i + 1] : static_cast<std::uint32_t>(i + 1);
     }
-    auto close = [](const TXYZ& a, const TXYZ& b) {
-        return std::fabs(a.x - b.x) < kDuplicateDistance && std::fabs(a.y - b.y) < kDuplicateDistance &&
-               std::fabs(a.z - b.z) < kDuplicateDistance;
-    };
-    std::vector<bool> bDuplicate(n, false);
-    std::size_t dKept = n;
+    std::size_t w = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const TXYZ& v = keys[i];
+        const double x = xs[i], y = ys[i], z = zs[i];
+        auto close = [&](std::size_t k) {
+            return std::fabs(x - xs[k]) < kDuplicateDistance && std::fabs(y - ys[k]) < kDuplicateDistance &&
+                   std::fabs(z - zs[k]) < kDuplicateDistance;
+        };
         bool bFound = false;
-        for (std::size_t k = i + 1; k < runEnd[i] && keys[k].y < v.y + kDuplicateDistance && !bFound; ++k) {
-            bFound = close(v, keys[k]);
+        for (std::size_t k = i + 1; k < runEnd[i] && ys[k] < y + kDuplicateDistance && !bFound; ++k) bFound = close(k);
+        for (std::size_t r = runEnd[i]; r < n && xs[r] - x < kDuplicateDistance && !bFound; r = runEnd[r]) {
+            auto k = static_cast<std::size_t>(std::lower_bound(ys.begin() + static_cast<std::ptrdiff_t>(r),
+                                                               ys.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
+                                                               y - kDuplicateDistance) -
+                                              ys.begin());
+            for (; k < runEnd[r] && ys[k] < y + kDuplicateDistance && !bFound; ++k) bFound = close(k);
         }
-        for (std::size_t r = runEnd[i]; r < n && keys[r].x - v.x < kDuplicateDistance && !bFound; r = runEnd[r]) {
-            auto k = static_cast<std::size_t>(std::lower_bound(keys.begin() + static_cast<std::ptrdiff_t>(r),
-                                                               keys.begin() + static_cast<std::ptrdiff_t>(runEnd[r]),
-                                                               v.y - kDuplicateDistance,
-                                                               [](const TXYZ& a, double y) { return a.y < y; }) -
-                                              keys.begin());
-            for (; k < runEnd[r] && keys[k].y < v.y + kDuplicateDistance && !bFound; ++k) bFound = close(v, keys[k]);
-        }
-        if (bFound) {
-            bDuplicate[i] = true;
-            --dKept;
-        }
-    }
-    std::vector<std::uint32_t>().swap(runEnd);
-    pos.x.resize(dKept);
-    pos.y.resize(dKept);
-    pos.z.resize(dKept);
-    for (std::size_t i = 0, w = 0; i < n; ++i) {
-        if (bDuplicate[i]) continue;
-        pos.x[w] = keys[i].x;
-        pos.y[w] = keys[i].y;
-        pos.z[w] = keys[i].z;
+        if (bFound) continue;
+        pos.x[w] = x;
+        pos.y[w] = y;
+        pos.z[w] = z;
         ++w;
     }
-    dPointCount = static_cast<std::int32_t>(dKept);
+    std::vector<std::uint32_t>().swap(runEnd);
+    pos.x.resize(w);
+    pos.y.resize(w);
+    pos.z.resize(w);
+    dPointCount = static_cast<std::int32_t>(w);
 }
 
 void TMeshBuilder::RestoreVertices(TPositions& pos)
 {
     std::vector<TMeshVertex>().swap(Vertex);
-    Vertex.resize(pos.size());
-    for (std::size_t i = 0; i < pos.size(); ++i) {
-        TMeshVertex& v = Vertex[i];
-        v.x = pos.x[i];
-        v.y = pos.y[i];
-        v.z = pos.z[i];
-    }
+    Vertex.reserve(pos.size());
+    for (std::size_t i = 0; i < pos.size(); ++i) Vertex.push_back({pos.x[i], pos.y[i], pos.z[i]});
     std::vector<double>().swap(pos.x);
     std::vector<double>().swap(pos.y);
     std::vector<double>().swap(pos.z);
@@ -324,11 +340,12 @@ void TMeshBuilder::Build(IProgressSink& progress, IUserPrompt& prompt)
     }
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
-    if (!Triangulate(progress, prompt, pos, ring)) {
+    std::vector<SEdgeIndex> hull;
+    if (!Triangulate(progress, prompt, pos, ring, hull)) {
         Clear();
         return;
     }
-    BuildUniqueEdgeList(progress);
+    BuildUniqueEdgeList(progress, ring.empty() ? &hull : nullptr);
     RestoreVertices(pos);
 }
 
@@ -429,7 +446,7 @@ void TMeshBuilder::ClipToZone(TPositions& pos, const std::vector<std::int32_t>& 
 }
 
 bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos,
-                               const std::vector<std::int32_t>& ring)
+                               const std::vector<std::int32_t>& ring, std::vector<SEdgeIndex>& hull)
 {
     const std::int32_t n = dPointCount;
     progress.Start(MessageText(msg::kBuildingModel), MessageText(msg::kVertices) + " : " + std::to_string(n));
@@ -445,12 +462,21 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPo
         return true;
     };
 
+    std::vector<STriangleIndex>().swap(Triangle);
+    if (ring.empty()) {
+        TDelaunayTriangulator triangulator;
+        if (!triangulator.TriangulateForModel(pos.x, pos.y, Triangle, hull, onProgress)) return false;
+        dTrgCount = static_cast<std::int32_t>(std::min<std::size_t>(Triangle.size(), kMaxTriangles));
+        Triangle.resize(static_cast<std::size_t>(dTrgCount));
+        progress.Stop();
+        return true;
+    }
     std::vector<std::array<std::int32_t, 3>> ccw;
     {
         TDelaunayTriangulator triangulator;
         if (!triangulator.Triangulate(pos.x, pos.y, ccw, onProgress)) return false;
     }
-    if (!ring.empty()) ClipToZone(pos, ring, ccw);
+    ClipToZone(pos, ring, ccw);
     const std::int32_t nKept = dPointCount;
 
     // Store clockwise with 1-based indices (90..100 %), ordered by the smallest vertex index
@@ -464,7 +490,6 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPo
         ++firstOf[static_cast<std::size_t>(std::min({c[0], c[1], c[2]})) + 1];
     }
     for (std::size_t v = 1; v < firstOf.size(); ++v) firstOf[v] += firstOf[v - 1];
-    std::vector<STriangleIndex>().swap(Triangle);
     Triangle.resize(static_cast<std::size_t>(nTrg));
     for (std::int32_t t = 0; t < nTrg; ++t) {
         if (t % 65536 == 0) progress.Progress(90 + Percent(t, nTrg, 10.0), "");
@@ -480,34 +505,49 @@ bool TMeshBuilder::Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPo
     return true;
 }
 
-void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
+void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress, const std::vector<SEdgeIndex>* hull)
 {
     dUniqueEdgeCount = 0;
     std::vector<SEdgeIndex>().swap(UniqueEdges);
     if (dTrgCount == 0) return;
     progress.Start(MessageText(msg::kCreateEdges), "");
 
-    // Count the triangle sides per larger vertex (0..40 %); an abort request ends the
+    // With the hull known every edge is taken once: from the triangle that runs along it from
+    // its smaller to its larger vertex clockwise (an inner edge runs so in one of its two
+    // triangles), and a hull edge that runs the other way from the hull. Without it every side
+    // is taken, and the listing drops the repeats.
+    auto taken = [hull](std::int32_t p, std::int32_t q) { return hull == nullptr || p < q; };
+
+    // Count the sides taken per larger vertex (0..40 %); an abort request ends the
     // collection, and the sides gathered so far are still listed.
     std::vector<std::uint32_t> start(static_cast<std::size_t>(dPointCount) + 2, 0);
+    auto count = [&](std::int32_t p, std::int32_t q) {
+        if (taken(p, q)) ++start[static_cast<std::size_t>(std::max(p, q)) + 1];
+    };
     std::int32_t dCollected = 0;
     for (std::int32_t t = 1; t <= dTrgCount; ++t) {
         if (t % kProgressStride == 0 && progress.Progress(Percent(t, dTrgCount, 40.0), "")) break;
         const STriangleIndex& s = Triangle[static_cast<std::size_t>(t - 1)];
-        ++start[static_cast<std::size_t>(std::max(s.vv0, s.vv1)) + 1];
-        ++start[static_cast<std::size_t>(std::max(s.vv1, s.vv2)) + 1];
-        ++start[static_cast<std::size_t>(std::max(s.vv2, s.vv0)) + 1];
+        count(s.vv0, s.vv1);
+        count(s.vv1, s.vv2);
+        count(s.vv2, s.vv0);
         dCollected = t;
+    }
+    const bool bWithHull = hull != nullptr && dCollected == dTrgCount;
+    if (bWithHull) {
+        for (const SEdgeIndex& e : *hull) {
+            if (e.dIdx1 > e.dIdx2) ++start[static_cast<std::size_t>(e.dIdx1) + 1];
+        }
     }
     for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
 
-    // Bucket the smaller index of every side by its larger one: the buckets come out in
-    // ascending order of the larger index, which is the order of the (larger, smaller) keys.
-    std::vector<std::int32_t> smaller(start.back());
+    // Bucket the sides by their larger vertex: the buckets come out in ascending order of the
+    // larger index, which is the first key of the list.
+    UniqueEdges.resize(start.back());
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         auto put = [&](std::int32_t p, std::int32_t q) {
-            smaller[fill[static_cast<std::size_t>(std::max(p, q))]++] = std::min(p, q);
+            if (taken(p, q)) UniqueEdges[fill[static_cast<std::size_t>(std::max(p, q))]++] = {std::min(p, q), std::max(p, q)};
         };
         for (std::int32_t t = 1; t <= dCollected; ++t) {
             const STriangleIndex& s = Triangle[static_cast<std::size_t>(t - 1)];
@@ -515,30 +555,42 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress)
             put(s.vv1, s.vv2);
             put(s.vv2, s.vv0);
         }
+        if (bWithHull) {
+            for (const SEdgeIndex& e : *hull) {
+                if (e.dIdx1 > e.dIdx2) UniqueEdges[fill[static_cast<std::size_t>(e.dIdx1)]++] = {e.dIdx2, e.dIdx1};
+            }
+        }
     }
     progress.Progress(50, "");
 
-    // Emit each distinct side once (50..90 %); an abort request ends the list here.
-    const auto dKeys = static_cast<std::int32_t>(smaller.size());
-    UniqueEdges.reserve(smaller.size() / 2 + 1);
+    // List each bucket by its smaller vertex, each edge once (50..90 %); an abort request
+    // ends the list here.
+    const auto dKeys = static_cast<std::int32_t>(UniqueEdges.size());
+    std::size_t w = 0;
     std::int32_t k = 0;
     bool bAborted = false;
     for (std::int32_t hi = 1; hi <= dPointCount && !bAborted; ++hi) {
-        const auto b = static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(hi)]);
-        const auto e = static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(hi) + 1]);
-        std::sort(smaller.begin() + b, smaller.begin() + e);
-        for (std::ptrdiff_t i = b; i < e; ++i) {
+        const std::size_t b = start[static_cast<std::size_t>(hi)];
+        const std::size_t e = start[static_cast<std::size_t>(hi) + 1];
+        // Buckets hold a few sides each: insertion sort.
+        for (std::size_t i = b + 1; i < e; ++i) {
+            const SEdgeIndex item = UniqueEdges[i];
+            std::size_t j = i;
+            for (; j > b && UniqueEdges[j - 1].dIdx1 > item.dIdx1; --j) UniqueEdges[j] = UniqueEdges[j - 1];
+            UniqueEdges[j] = item;
+        }
+        for (std::size_t i = b; i < e; ++i) {
             ++k;
             if (k % kProgressStride == 0 && progress.Progress(50 + Percent(k, dKeys, 40.0), "")) {
                 bAborted = true;
                 break;
             }
-            const std::int32_t lo = smaller[static_cast<std::size_t>(i)];
-            if (i > b && smaller[static_cast<std::size_t>(i - 1)] == lo) continue;
-            if (static_cast<std::int32_t>(UniqueEdges.size()) >= kMaxUniqueEdges) break;
-            UniqueEdges.push_back({lo, hi});
+            if (i > b && UniqueEdges[i - 1].dIdx1 == UniqueEdges[i].dIdx1) continue;
+            if (w >= static_cast<std::size_t>(kMaxUniqueEdges)) break;
+            UniqueEdges[w++] = UniqueEdges[i];
         }
     }
+    UniqueEdges.resize(w);
     UniqueEdges.shrink_to_fit();
     dUniqueEdgeCount = static_cast<std::int32_t>(UniqueEdges.size());
     progress.Stop();

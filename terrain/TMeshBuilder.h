@@ -206,9 +206,14 @@ private:
     /// points they use in x order, dropping the others.
     void ClipToZone(TPositions& pos, const std::vector<std::int32_t>& ring, std::vector<std::array<std::int32_t, 3>>& ccw);
     /// False when the user confirmed an abort. ring: the zone as 0-based indices into pos, or
-    /// empty.
-    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos, const std::vector<std::int32_t>& ring);
-    void BuildUniqueEdgeList(IProgressSink& progress);
+    /// empty. Without a ring, hull receives the hull's edges (see
+    /// TDelaunayTriangulator::TriangulateForModel).
+    bool Triangulate(IProgressSink& progress, IUserPrompt& prompt, TPositions& pos, const std::vector<std::int32_t>& ring,
+                     std::vector<SEdgeIndex>& hull);
+    /// Lists the unique edges of the triangles. hull: the hull's edges, each in the clockwise
+    /// direction of its triangle, when known; without them every side is listed and the
+    /// repeats are dropped.
+    void BuildUniqueEdgeList(IProgressSink& progress, const std::vector<SEdgeIndex>* hull);
 
     // Vertex[i − 1] is vertex i for i up to Vertex.size(), Staged holds the vertices after
     // those (added since the last Build); a read that needs records settles them (mutable).

@@ -305,23 +305,51 @@ TEST(TMeshBuilder, TheSameInputGivesTheSameTriangles)
     }
 }
 
-TEST(TMeshBuilder, UniqueEdgesAreSortedAndListEachTriangleSideOnce)
+TEST(TMeshBuilder, TrianglesLeadWithTheirSmallestVertexInOrderAndUniqueEdgesListEachSideOnceInOrder)
 {
-    TMeshBuilder mesh;
-    BuildMesh(mesh, RandomPoints(800, 11, 100.0, 0.0, 0.0));
-    std::set<std::pair<std::int32_t, std::int32_t>> sides;
-    for (const auto& t : TrianglesOf(mesh)) {
-        for (int i = 0; i < 3; ++i) sides.insert({std::min(t[i], t[(i + 1) % 3]), std::max(t[i], t[(i + 1) % 3])});
+    // Scattered points; a grid, whose hull runs through many collinear points; a build bounded
+    // by a zone, whose triangles are not the whole hull's.
+    struct TCase {
+        const char* sName;
+        std::vector<TXYZ> pts;
+        std::vector<TPoint3D> zone;
+    };
+    std::vector<TPoint3D> zone;
+    for (const TPoint2D& p : std::vector<TPoint2D>{{3, 2}, {40, 5}, {20, 20}, {45, 45}, {4, 38}}) {
+        TPoint3D q;
+        q.SetP(p);
+        zone.push_back(q);
     }
-    ASSERT_EQ(static_cast<std::size_t>(mesh.GetEdgeCount()), sides.size());
-    SEdgeIndex prev{0, 0};
-    for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
-        SEdgeIndex e;
-        ASSERT_TRUE(mesh.GetEdgeIndex(i, e));
-        EXPECT_LT(e.dIdx1, e.dIdx2);
-        EXPECT_TRUE(sides.count({e.dIdx1, e.dIdx2}));
-        EXPECT_TRUE(e.dIdx2 > prev.dIdx2 || (e.dIdx2 == prev.dIdx2 && e.dIdx1 > prev.dIdx1)) << "edge " << i;
-        prev = e;
+    const std::vector<TCase> cases{{"random", RandomPoints(800, 11, 100.0, 0.0, 0.0), {}},
+                                   {"grid", Grid(17, 23, 2.0, 3.0, 0.0, 0.0), {}},
+                                   {"zone", RandomPoints(800, 12, 50.0, 0.0, 0.0), zone}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        TMeshBuilder mesh;
+        for (const TXYZ& p : c.pts) mesh.AddPoint(p.x, p.y, p.z, false);
+        mesh.SetZoneBoundary(c.zone);
+        TNullProgress progress;
+        TScriptedPrompt prompt;
+        mesh.Build(progress, prompt);
+        ASSERT_GT(mesh.GetTriangleCount(), 0);
+        std::set<std::pair<std::int32_t, std::int32_t>> sides;
+        std::int32_t dLead = 0;
+        for (const auto& t : TrianglesOf(mesh)) {
+            ASSERT_TRUE(t[0] < t[1] && t[0] < t[2]);
+            ASSERT_GE(t[0], dLead);
+            dLead = t[0];
+            for (int i = 0; i < 3; ++i) sides.insert({std::min(t[i], t[(i + 1) % 3]), std::max(t[i], t[(i + 1) % 3])});
+        }
+        ASSERT_EQ(static_cast<std::size_t>(mesh.GetEdgeCount()), sides.size());
+        SEdgeIndex prev{0, 0};
+        for (std::int32_t i = 1; i <= mesh.GetEdgeCount(); ++i) {
+            SEdgeIndex e;
+            ASSERT_TRUE(mesh.GetEdgeIndex(i, e));
+            EXPECT_LT(e.dIdx1, e.dIdx2);
+            EXPECT_TRUE(sides.count({e.dIdx1, e.dIdx2}));
+            EXPECT_TRUE(e.dIdx2 > prev.dIdx2 || (e.dIdx2 == prev.dIdx2 && e.dIdx1 > prev.dIdx1)) << "edge " << i;
+            prev = e;
+        }
     }
 }
 
