@@ -666,7 +666,7 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
         std::size_t dReaching = index->wide.size();
         for (std::int32_t cy = cy0; cy <= cy1; ++cy) dReaching += cellsOfRow(cy).second - cellsOfRow(cy).first;
         if (dReaching > dMaxFrameEdges) {
-            if (dPart == 0) DrawMeshInk(DC, *InkRaster, dWidth, dHeight);
+            DrawMeshInk(DC, *InkRaster, dWidth, dHeight, dPart, dParts);
             return;
         }
     }
@@ -705,7 +705,8 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
     DC.SetPen(oldPen);
 }
 
-void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const
+void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight,
+                                     std::size_t dPart, std::size_t dParts) const
 {
     if (dWidth <= 0 || dHeight <= 0) return;
     // Window pixel (x, y) has its centre at image pixel (x0 + (x + ½) z, y0 - (dHeight - y - ½) z).
@@ -745,8 +746,12 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     const auto on = [](const TTap& t) { return t.c0 >= 0; };
     const auto x0 = static_cast<std::int32_t>(std::find_if(cols.begin(), cols.end(), on) - cols.begin());
     const auto x1 = static_cast<std::int32_t>(cols.rend() - std::find_if(cols.rbegin(), cols.rend(), on));
-    const auto y0 = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
-    const auto y1 = static_cast<std::int32_t>(rows.rend() - std::find_if(rows.rbegin(), rows.rend(), on));
+    const auto yFirst = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
+    const auto yEnd = static_cast<std::int32_t>(rows.rend() - std::find_if(rows.rbegin(), rows.rend(), on));
+    // This part's share of the rows.
+    const auto dRows = static_cast<std::size_t>(std::max(0, yEnd - yFirst));
+    const auto y0 = yFirst + static_cast<std::int32_t>(dRows * dPart / dParts);
+    const auto y1 = yFirst + static_cast<std::int32_t>(dRows * (dPart + 1) / dParts);
     if (x0 >= x1 || y0 >= y1) return;
 
     // A line one window pixel wide covers its length in window pixels: per window pixel the

@@ -75,7 +75,8 @@ private:
     /// the mesh does, while the index does not match the mesh), or of their ink per pixel when
     /// they are too many. The parts together draw the whole layer; one part may draw it all.
     void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0, std::size_t dParts = 1) const;
-    void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const;
+    void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
+                     std::size_t dParts) const;
     /// Draws the contour lines that can reach the window, thinned when they are too many.
     /// Part dPart of dParts, the later parts over the earlier ones, as for the mesh.
     void DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0,

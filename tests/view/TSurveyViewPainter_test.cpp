@@ -481,16 +481,16 @@ TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsThe
     }
     ASSERT_GT(fEdgeLength, 0.0);
     for (const auto& l : frame.lines) EXPECT_NE(l.Pen, kTinPen);
-    const auto shares =
-        std::find_if(frame.calls.begin(), frame.calls.end(), [](const auto& c) { return c.Kind == TKind::Shares; });
-    ASSERT_NE(shares, frame.calls.end());
-    EXPECT_EQ(shares->Pen.Color, TMeshBuilder::kEdgeColor);
-    EXPECT_GE(shares->X1, 0);
-    EXPECT_GE(shares->Y1, 0);
-    EXPECT_LE(shares->X1 + shares->X2, 400);
-    EXPECT_LE(shares->Y1 + shares->Y2, 300);
     double fInk = 0.0;
-    for (const std::uint8_t a : frame.shares) fInk += a / 255.0;
+    for (const auto& c : frame.calls) {
+        if (c.Kind != TKind::Shares) continue;
+        EXPECT_EQ(c.Pen.Color, TMeshBuilder::kEdgeColor);
+        EXPECT_GE(c.X1, 0);
+        EXPECT_GE(c.Y1, 0);
+        EXPECT_LE(c.X1 + c.X2, 400);
+        EXPECT_LE(c.Y1 + c.Y2, 300);
+        for (const std::uint8_t a : c.Shares) fInk += a / 255.0;
+    }
     EXPECT_NEAR(fInk, fEdgeLength, 0.05 * fEdgeLength);
 
     // The contour lines: fewer segments, between vertices of the full drawing, and no vertex of
