@@ -470,12 +470,15 @@ struct TSurveyViewPainter::TContourIndex {
     std::vector<TRun> runs;
     std::vector<TFloatPoint2D> points;
     std::vector<float> thinning;
-    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: vertex numbers, run
-    /// after run (run r from runStart[r]), so that a coarse frame reads only what it may draw.
-    static constexpr float kCoarseFrom = 0.5F;
+    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: copies of their places
+    /// and thinnings, run after run (run r from runStart[r]), so that a coarse frame reads only
+    /// what it may draw, in order.
+    static constexpr float kCoarseFrom = 0.25F;
     struct TCoarse {
         float fThin = 0.0F;
-        std::vector<std::uint32_t> kept, runStart;
+        std::vector<TFloatPoint2D> points;
+        std::vector<float> thinning;
+        std::vector<std::uint32_t> runStart;
     };
     std::vector<TCoarse> coarse;
 
@@ -579,12 +582,15 @@ struct TSurveyViewPainter::TContourIndex {
             TCoarse level;
             level.fThin = fThin;
             for (const TRun& run : index->runs) {
-                level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
-                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k)
-                    if (index->thinning[k] >= fThin) level.kept.push_back(k);
+                level.runStart.push_back(static_cast<std::uint32_t>(level.points.size()));
+                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k) {
+                    if (index->thinning[k] < fThin) continue;
+                    level.points.push_back(index->points[k]);
+                    level.thinning.push_back(index->thinning[k]);
+                }
             }
-            level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
-            const std::size_t dKept = level.kept.size();
+            level.runStart.push_back(static_cast<std::uint32_t>(level.points.size()));
+            const std::size_t dKept = level.points.size();
             index->coarse.push_back(std::move(level));
             if (dKept <= 2 * index->runs.size()) break; // only the ends are left
         }
@@ -610,8 +616,14 @@ void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t d
     const TPaintPen pen = DC.GetPen();
     TLayer mesh[2] = {{pen, dWidth, dHeight, dMaxFrameLines}, {pen, dWidth, dHeight, dMaxFrameLines}};
     TLayer contours[2] = {{pen, dWidth, dHeight, dMaxFrameLines}, {pen, dWidth, dHeight, dMaxFrameLines}};
+    // Contour lines too few to thin go whole to the second part, which draws less of the mesh.
+    std::size_t dWholeContours = 0;
+    if (bMesh && bContours) {
+        dWholeContours = ContourVerticesReaching(VisibleImagePixels(dWidth, dHeight));
+        if (dWholeContours > dMaxFrameContourVertices) dWholeContours = 0;
+    }
     const auto draw = [&](std::size_t part) {
-        if (bMesh) DrawMesh(mesh[part], dWidth, dHeight, part, 2);
+        if (bMesh) DrawMesh(mesh[part], dWidth, dHeight, part, 2, dWholeContours);
         if (bContours) DrawContours(contours[part], dWidth, dHeight, part, 2);
     };
     {
@@ -636,8 +648,8 @@ TPixelBox TSurveyViewPainter::VisibleImagePixels(std::int32_t dWidth, std::int32
         static_cast<float>(std::max(topLeft.X, bottomRight.X) + 1), static_cast<float>(std::max(topLeft.Y, bottomRight.Y) + 1)};
 }
 
-void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
-                                  std::size_t dParts) const
+void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart, std::size_t dParts,
+                                  std::size_t dLastPartLoad) const
 {
     const std::shared_ptr<const TEdgeIndex> index = EdgeIndex;
     if (!index || !index->Fits(*Mesh) || CoordTrans == nullptr || !View->HasGeoreference()) {
@@ -684,9 +696,19 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
         batch.Add(s);
     };
     // This part's share of the rows of cells; the wide edges go with the first part.
-    const auto dRows = static_cast<std::size_t>(std::max(0, cy1 - cy0 + 1));
-    const auto rowFrom = static_cast<std::int32_t>(cy0 + static_cast<std::int32_t>(dRows * dPart / dParts));
-    const auto rowTo = static_cast<std::int32_t>(cy0 + static_cast<std::int32_t>(dRows * (dPart + 1) / dParts));
+    // This part's rows of cells: the parts' shares of the edges and of the last part's other
+    // load (counted first) are about equal.
+    std::size_t dEdges = 0;
+    for (std::int32_t cy = cy0; cy <= cy1; ++cy) dEdges += cellsOfRow(cy).second - cellsOfRow(cy).first;
+    const auto rowAt = [&](std::size_t k) { // the first row of part k
+        if (k == 0) return cy0;
+        if (k >= dParts) return cy1 + 1;
+        const std::size_t dBefore = std::min(dEdges, (dEdges + dLastPartLoad) * k / dParts);
+        std::int32_t cy = cy0;
+        for (std::size_t n = 0; cy <= cy1 && n < dBefore; ++cy) n += cellsOfRow(cy).second - cellsOfRow(cy).first;
+        return cy;
+    };
+    const std::int32_t rowFrom = rowAt(dPart), rowTo = rowAt(dPart + 1);
     for (std::int32_t cy = rowFrom; cy < rowTo; ++cy) {
         const auto [from, to] = cellsOfRow(cy);
         for (std::uint32_t e = from; e < to; ++e) add(index->edges[e]);
@@ -779,6 +801,20 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     DC.BlendShares(shares.data(), static_cast<std::int32_t>(w), x0, y0, x1 - x0, y1 - y0, TMeshBuilder::kEdgeColor);
 }
 
+std::size_t TSurveyViewPainter::ContourVerticesReaching(const TPixelBox& visible) const
+{
+    const std::shared_ptr<const TContourIndex> index = ContourIndex;
+    std::size_t dReaching = 0;
+    if (index && index->Fits(*Contours) && CoordTrans != nullptr && View->HasGeoreference()) {
+        for (const auto& run : index->runs) {
+            const TPixelBox& b = run.box;
+            const bool bMeets = b.fX1 >= visible.fX0 && b.fX0 <= visible.fX1 && b.fY1 >= visible.fY0 && b.fY0 <= visible.fY1;
+            dReaching += bMeets ? run.dCount : 0;
+        }
+    }
+    return dReaching;
+}
+
 void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
                                       std::size_t dParts) const
 {
@@ -787,12 +823,9 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
     const auto meets = [&visible](const TPixelBox& b) {
         return b.fX1 >= visible.fX0 && b.fX0 <= visible.fX1 && b.fY1 >= visible.fY0 && b.fY0 <= visible.fY1;
     };
-    std::size_t dReaching = 0;
-    if (index && index->Fits(*Contours) && CoordTrans != nullptr && View->HasGeoreference()) {
-        for (const auto& run : index->runs) dReaching += meets(run.box) ? run.dCount : 0;
-    }
+    const std::size_t dReaching = ContourVerticesReaching(visible);
     if (dReaching <= dMaxFrameContourVertices) {
-        if (dPart == 0) Contours->Draw(DC, CoordTrans, View, &visible);
+        if (dPart + 1 == dParts) Contours->Draw(DC, CoordTrans, View, &visible);
         return;
     }
     // This part's runs: about its share of the vertices that reach the window.
@@ -824,17 +857,17 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
             bPenSet = true;
             bMasterPen = run.bHighlight;
         }
-        const TFloatPoint2D* pFrom = &index->points[run.dFirst];
+        // The run's vertices in the coarse copy, or all of them.
+        const TFloatPoint2D* pPoints = pLevel != nullptr ? pLevel->points.data() : index->points.data();
+        const float* pThinning = pLevel != nullptr ? pLevel->thinning.data() : index->thinning.data();
+        const std::uint32_t first = pLevel != nullptr ? pLevel->runStart[r] : run.dFirst;
+        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
+        const TFloatPoint2D* pFrom = &pPoints[first];
         TPaintSegment s;
         bool bFromPlaced = false;
-        // Vertex numbers from the coarse copy, or all of the run.
-        const std::uint32_t* pKept = pLevel != nullptr ? pLevel->kept.data() : nullptr;
-        const std::uint32_t from = pLevel != nullptr ? pLevel->runStart[r] + 1 : run.dFirst + 1;
-        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
-        for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t i = pKept != nullptr ? pKept[j] : j;
-            if (index->thinning[i] < fThin) continue;
-            const TFloatPoint2D& p = index->points[i];
+        for (std::uint32_t i = first + 1; i < to; ++i) {
+            if (pThinning[i] < fThin) continue;
+            const TFloatPoint2D& p = pPoints[i];
             const bool bOutside =
                 (pFrom->fX < visible.fX0 && p.fX < visible.fX0) || (pFrom->fX > visible.fX1 && p.fX > visible.fX1) ||
                 (pFrom->fY < visible.fY0 && p.fY < visible.fY0) || (pFrom->fY > visible.fY1 && p.fY > visible.fY1);

@@ -74,13 +74,20 @@ private:
     /// Draws part dPart of dParts of the mesh edges that can reach the window (all of them, as
     /// the mesh does, while the index does not match the mesh), or of their ink per pixel when
     /// they are too many. The parts together draw the whole layer; one part may draw it all.
-    void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0, std::size_t dParts = 1) const;
+    /// The parts' shares of edges are about equal once dLastPartLoad (other lines the last
+    /// part draws) is counted with the last.
+    void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0, std::size_t dParts = 1,
+                  std::size_t dLastPartLoad = 0) const;
     void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
                      std::size_t dParts) const;
     /// Draws the contour lines that can reach the window, thinned when they are too many.
-    /// Part dPart of dParts, the later parts over the earlier ones, as for the mesh.
+    /// Part dPart of dParts, the later parts over the earlier ones, as for the mesh; lines too
+    /// few to thin are all drawn by the last part.
     void DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0,
                       std::size_t dParts = 1) const;
+    /// The contour vertices in the runs that meet the box (image pixels); 0 while the index
+    /// does not match the contour lines.
+    std::size_t ContourVerticesReaching(const TPixelBox& visible) const;
     /// The image pixels a client area of dWidth × dHeight shows, with a pixel to spare.
     TPixelBox VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const;
 
