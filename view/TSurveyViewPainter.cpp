@@ -8,9 +8,290 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace varnolt {
+
+namespace {
+
+/// One layer of a frame (the mesh, the contour lines), drawn into memory first and handed to
+/// the surface by Finish, so that layers can be drawn on separate threads. While its lines are
+/// few they go to the surface as lines; once the layer has more than a frame draws well line
+/// by line, they are laid, one pixel wide and unsmoothed as the surface draws them, into a
+/// plane that keeps for each pixel the pen of the last line over it, and each pen's pixels are
+/// blended onto the surface as one block.
+class TLayer final : public IPainter {
+public:
+    TLayer(const TPaintPen& pen, std::int32_t dWidth, std::int32_t dHeight, std::size_t dMaxLines)
+        : FPen(pen), FWidth(std::max(0, dWidth)), FHeight(std::max(0, dHeight)), FMaxLines(dMaxLines)
+    {
+    }
+
+    TPaintPen GetPen() const override { return FPen; }
+    void SetPen(const TPaintPen& pen) override
+    {
+        FPen = pen;
+        FPenMark = 0;
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override
+    {
+        FAtX = x;
+        FAtY = y;
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override
+    {
+        Add({FAtX, FAtY, x, y});
+        FAtX = x;
+        FAtY = y;
+    }
+    void DrawSegments(const TPaintSegment* pSegments, std::size_t dCount) override
+    {
+        for (std::size_t i = 0; i < dCount; ++i) Add(pSegments[i]);
+    }
+    void FillHatch(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, const TPaintColor& color) override
+    {
+        Defer([=](IPainter& dc) { dc.FillHatch(l, t, r, b, color); });
+    }
+    void StretchBitmap(const TPaintBitmap& bitmap, std::int32_t sl, std::int32_t st, std::int32_t sw, std::int32_t sh,
+                       std::int32_t dl, std::int32_t dt, std::int32_t dw, std::int32_t dh) override
+    {
+        Defer([=](IPainter& dc) { dc.StretchBitmap(bitmap, sl, st, sw, sh, dl, dt, dw, dh); });
+    }
+    void BlendShares(const std::uint8_t* p, std::int32_t pitch, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h,
+                     const TPaintColor& color) override
+    {
+        if (w <= 0 || h <= 0) return;
+        std::vector<std::uint8_t> shares(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::int32_t y = 0; y < h; ++y)
+            std::copy_n(p + static_cast<std::ptrdiff_t>(y) * pitch, w, shares.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        Defer([=, shares = std::move(shares)](IPainter& dc) { dc.BlendShares(shares.data(), w, l, t, w, h, color); });
+    }
+
+    /// Hands the layer to the surface, whose pen is as it was before afterwards.
+    void Finish(IPainter& dc)
+    {
+        const TPaintPen oldPen = dc.GetPen();
+        TakeLines();
+        for (const auto& step : FSteps) step(dc);
+        if (FX0 <= FX1 && FY0 <= FY1) {
+            const std::int32_t w = FX1 - FX0 + 1, h = FY1 - FY0 + 1;
+            std::vector<std::uint8_t> shares(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            for (std::size_t k = 0; k < FPens.size(); ++k) {
+                const auto mark = static_cast<std::uint8_t>(k + 1);
+                for (std::int32_t y = 0; y < h; ++y) {
+                    const std::uint8_t* pMarks = FMarks.data() +
+                                                 static_cast<std::size_t>(FY0 + y) * static_cast<std::size_t>(FWidth) +
+                                                 static_cast<std::size_t>(FX0);
+                    std::uint8_t* pShares = shares.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                    for (std::int32_t x = 0; x < w; ++x) pShares[x] = pMarks[x] == mark ? 255 : 0;
+                }
+                dc.BlendShares(shares.data(), w, FX0, FY0, w, h, FPens[k].Color);
+            }
+        }
+        if (dc.GetPen() != oldPen) dc.SetPen(oldPen);
+        FSteps.clear();
+        FPens.clear();
+        FMarks.clear();
+    }
+
+    /// Takes over the lines of a layer drawn after this one (over it) as if they had been
+    /// drawn here; false, leaving both as they are, when that layer also holds anything else.
+    bool Merge(TLayer& later)
+    {
+        if (!later.FSteps.empty()) return false;
+        if (FMarks.empty() && later.FMarks.empty() && FCount + later.FCount <= FMaxLines) {
+            for (auto& group : later.FGroups) {
+                if (!FGroups.empty() && FGroups.back().first == group.first) {
+                    FGroups.back().second.insert(FGroups.back().second.end(), group.second.begin(), group.second.end());
+                } else {
+                    FGroups.push_back(std::move(group));
+                }
+            }
+            FCount += later.FCount;
+            later.FGroups.clear();
+            return true;
+        }
+        ToPlane();
+        FPenMark = 0;
+        for (const auto& [pen, lines] : later.FGroups) {
+            const std::uint8_t mark = MarkOf(pen);
+            for (const TPaintSegment& l : lines) Lay(mark, std::max(1, pen.dWidth), l);
+        }
+        later.FGroups.clear();
+        if (later.FMarks.empty() || later.FX0 > later.FX1 || later.FY0 > later.FY1) return true;
+        std::uint8_t marks[256] = {};
+        for (std::size_t k = 0; k < later.FPens.size(); ++k) marks[k + 1] = MarkOf(later.FPens[k]);
+        for (std::int32_t y = later.FY0; y <= later.FY1; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
+            for (std::int32_t x = later.FX0; x <= later.FX1; ++x) {
+                const std::uint8_t m = later.FMarks[row + static_cast<std::size_t>(x)];
+                if (m != 0) FMarks[row + static_cast<std::size_t>(x)] = marks[m];
+            }
+        }
+        FX0 = std::min(FX0, later.FX0);
+        FY0 = std::min(FY0, later.FY0);
+        FX1 = std::max(FX1, later.FX1);
+        FY1 = std::max(FY1, later.FY1);
+        later.FMarks.clear();
+        return true;
+    }
+
+private:
+    void Defer(std::function<void(IPainter&)> step)
+    {
+        TakeLines();
+        FSteps.push_back(std::move(step));
+    }
+
+    /// The lines held back so far become a step of the layer.
+    void TakeLines()
+    {
+        if (FGroups.empty()) return;
+        FSteps.push_back([groups = std::move(FGroups)](IPainter& dc) {
+            for (const auto& [pen, lines] : groups) {
+                dc.SetPen(pen);
+                for (std::size_t i = 0; i < lines.size(); i += TSegmentBatch::kSize)
+                    dc.DrawSegments(lines.data() + i, std::min(TSegmentBatch::kSize, lines.size() - i));
+            }
+        });
+        FGroups.clear();
+    }
+
+    void Add(const TPaintSegment& s)
+    {
+        if (FMarks.empty()) {
+            if (FGroups.empty() || FGroups.back().first != FPen) FGroups.push_back({FPen, {}});
+            FGroups.back().second.push_back(s);
+            if (++FCount > FMaxLines) ToPlane();
+            return;
+        }
+        if (FPenMark == 0) FPenMark = MarkOf(FPen);
+        Lay(FPenMark, std::max(1, FPen.dWidth), s);
+    }
+
+    /// From here on every line of the layer goes into the plane, in the order drawn.
+    void ToPlane()
+    {
+        if (!FMarks.empty()) return;
+        FMarks.assign(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), 0);
+        for (const auto& [pen, lines] : FGroups) {
+            const std::uint8_t mark = MarkOf(pen);
+            for (const TPaintSegment& l : lines) Lay(mark, std::max(1, pen.dWidth), l);
+        }
+        FGroups.clear();
+        FPenMark = 0;
+    }
+
+    /// The plane's mark of the pen's colour (1, 2, ...), a new one for a colour not yet seen.
+    /// The layers drawn here use a pen or two; past kMaxPens colours the last mark is shared.
+    std::uint8_t MarkOf(const TPaintPen& pen)
+    {
+        std::size_t k = 0;
+        while (k < FPens.size() && FPens[k].Color != pen.Color) ++k;
+        if (k == kMaxPens) return static_cast<std::uint8_t>(kMaxPens);
+        if (k == FPens.size()) FPens.push_back(pen);
+        return static_cast<std::uint8_t>(k + 1);
+    }
+
+    /// Sets the pixels of the line from (X1, Y1) to (X2, Y2), both ends included, that lie in
+    /// the window: along its longer axis one pixel per step, the other coordinate rounded
+    /// (halves up). A wider pen sets a square of its width about each pixel.
+    void Lay(std::uint8_t mark, std::int32_t dPen, const TPaintSegment& s)
+    {
+        const std::int32_t dHalf = (dPen - 1) / 2, dExtra = dPen - 1 - dHalf;
+        if (std::max(s.X1, s.X2) + dExtra < 0 || std::min(s.X1, s.X2) - dHalf >= FWidth || std::max(s.Y1, s.Y2) + dExtra < 0 ||
+            std::min(s.Y1, s.Y2) - dHalf >= FHeight) {
+            return;
+        }
+        FX0 = std::max(0, std::min({FX0, s.X1 - dHalf, s.X2 - dHalf}));
+        FY0 = std::max(0, std::min({FY0, s.Y1 - dHalf, s.Y2 - dHalf}));
+        FX1 = std::min(FWidth - 1, std::max({FX1, s.X1 + dExtra, s.X2 + dExtra}));
+        FY1 = std::min(FHeight - 1, std::max({FY1, s.Y1 + dExtra, s.Y2 + dExtra}));
+        std::uint8_t* pBits = FMarks.data();
+        const auto width = static_cast<std::size_t>(FWidth);
+        const auto set = [&](std::int64_t x, std::int64_t y) { // the pen's square about (x, y)
+            for (std::int64_t v = std::max<std::int64_t>(0, y - dHalf); v <= std::min<std::int64_t>(FHeight - 1, y + dExtra); ++v)
+                for (std::int64_t u = std::max<std::int64_t>(0, x - dHalf); u <= std::min<std::int64_t>(FWidth - 1, x + dExtra);
+                     ++u)
+                    pBits[static_cast<std::size_t>(v) * width + static_cast<std::size_t>(u)] = mark;
+        };
+        const std::int64_t dx = std::int64_t{s.X2} - s.X1, dy = std::int64_t{s.Y2} - s.Y1;
+        const bool bAlongX = std::abs(dx) >= std::abs(dy);
+        // Along the major axis a from a1 to a1 + da (da >= 0), the minor b = b1 + q, where q
+        // is (2 (a - a1) db + da) over 2 da rounded down and r is what remains of it.
+        std::int64_t a1 = bAlongX ? s.X1 : s.Y1, b1 = bAlongX ? s.Y1 : s.X1;
+        std::int64_t da = bAlongX ? dx : dy, db = bAlongX ? dy : dx;
+        if (da < 0) {
+            a1 += da;
+            b1 += db;
+            da = -da;
+            db = -db;
+        }
+        if (da == 0) {
+            set(s.X1, s.Y1);
+            return;
+        }
+        const std::int64_t dLimit = (bAlongX ? FWidth : FHeight) - 1 + dHalf;
+        const std::int64_t from = std::max(a1, std::int64_t{-dExtra}), to = std::min(a1 + da, dLimit);
+        const std::int64_t d = 2 * da;
+        std::int64_t q = 0, r = da;
+        if (from > a1) { // the line starts off the window: step in at once
+            const std::int64_t n = 2 * (from - a1) * db + da;
+            q = n >= 0 ? n / d : -((-n + d - 1) / d);
+            r = n - q * d;
+        }
+        const auto step = [&] {
+            r += 2 * db;
+            if (r >= d) {
+                r -= d;
+                ++q;
+            } else if (r < 0) {
+                r += d;
+                --q;
+            }
+        };
+        if (dPen > 1) {
+            for (std::int64_t a = from; a <= to; ++a, step()) {
+                if (bAlongX) {
+                    set(a, b1 + q);
+                } else {
+                    set(b1 + q, a);
+                }
+            }
+            return;
+        }
+        // One pixel wide: the pixel's place in the plane moves by one step along the major
+        // axis and by one along the minor axis whenever q does.
+        const std::int64_t dMinorLimit = bAlongX ? FHeight : FWidth;
+        const std::int64_t dMajorStride = bAlongX ? 1 : FWidth, dMinorStride = bAlongX ? FWidth : 1;
+        for (std::int64_t a = from; a <= to; ++a, step()) {
+            const std::int64_t b = b1 + q;
+            if (b >= 0 && b < dMinorLimit) pBits[a * dMajorStride + b * dMinorStride] = mark;
+        }
+    }
+
+    TPaintPen FPen;
+    std::int32_t FWidth, FHeight;
+    std::size_t FMaxLines;
+    std::size_t FCount = 0;
+    std::int32_t FAtX = 0, FAtY = 0;
+    std::vector<std::pair<TPaintPen, std::vector<TPaintSegment>>> FGroups;
+    std::vector<std::function<void(IPainter&)>> FSteps;
+    static constexpr std::size_t kMaxPens = 255;
+    /// Per window pixel, row after row: 0, or the mark of the pen of the last line laid over it.
+    std::vector<std::uint8_t> FMarks;
+    std::vector<TPaintPen> FPens; // by mark - 1
+    std::uint8_t FPenMark = 0;    // the mark of the current pen, once known
+    // The box of the pixels the plane may have marked.
+    std::int32_t FX0 = std::numeric_limits<std::int32_t>::max(), FY0 = std::numeric_limits<std::int32_t>::max();
+    std::int32_t FX1 = -1, FY1 = -1;
+};
+
+} // namespace
 
 // Square cells of 16 image pixels (more on a very large image, so that there are at most 4096
 // cells a side). An edge is filed under the cell of the lower corner of its box; one whose box
@@ -189,12 +470,15 @@ struct TSurveyViewPainter::TContourIndex {
     std::vector<TRun> runs;
     std::vector<TFloatPoint2D> points;
     std::vector<float> thinning;
-    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: vertex numbers, run
-    /// after run (run r from runStart[r]), so that a coarse frame reads only what it may draw.
-    static constexpr float kCoarseFrom = 0.5F;
+    /// The vertices kept at thinnings kCoarseFrom · 2^k, k = 0, 1, ...: copies of their places
+    /// and thinnings, run after run (run r from runStart[r]), so that a coarse frame reads only
+    /// what it may draw, in order.
+    static constexpr float kCoarseFrom = 0.25F;
     struct TCoarse {
         float fThin = 0.0F;
-        std::vector<std::uint32_t> kept, runStart;
+        std::vector<TFloatPoint2D> points;
+        std::vector<float> thinning;
+        std::vector<std::uint32_t> runStart;
     };
     std::vector<TCoarse> coarse;
 
@@ -206,9 +490,26 @@ struct TSurveyViewPainter::TContourIndex {
         return n;
     }
 
+    /// The first and the last line and their vertex counts: what a rebuilt or edited set of
+    /// lines changes, seen without walking every line in every frame.
+    struct TEnds {
+        const TPolyline* pFirst = nullptr;
+        const TPolyline* pLast = nullptr;
+        std::int32_t dFirst = 0, dLast = 0;
+        friend bool operator==(const TEnds&, const TEnds&) = default;
+    };
+    TEnds ends;
+    static TEnds EndsOf(const TPolylineManager& contours)
+    {
+        TEnds e{contours.GetFirstPolyline(), contours.GetLastPolyline()};
+        e.dFirst = e.pFirst != nullptr ? e.pFirst->GetVertexCount() : 0;
+        e.dLast = e.pLast != nullptr ? e.pLast->GetVertexCount() : 0;
+        return e;
+    }
+
     bool Fits(const TPolylineManager& contours) const
     {
-        return pContours == &contours && dPolylines == contours.GetPolylineCount() && dVertices == VertexCount(contours);
+        return pContours == &contours && dPolylines == contours.GetPolylineCount() && ends == EndsOf(contours);
     }
 
     static std::shared_ptr<const TContourIndex> Build(const TPolylineManager& contours)
@@ -217,6 +518,7 @@ struct TSurveyViewPainter::TContourIndex {
         index->pContours = &contours;
         index->dPolylines = contours.GetPolylineCount();
         index->dVertices = VertexCount(contours);
+        index->ends = EndsOf(contours);
         index->points.reserve(index->dVertices);
         const auto close = [&](TRun& run) {
             run.dCount = static_cast<std::uint32_t>(index->points.size()) - run.dFirst;
@@ -280,12 +582,15 @@ struct TSurveyViewPainter::TContourIndex {
             TCoarse level;
             level.fThin = fThin;
             for (const TRun& run : index->runs) {
-                level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
-                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k)
-                    if (index->thinning[k] >= fThin) level.kept.push_back(k);
+                level.runStart.push_back(static_cast<std::uint32_t>(level.points.size()));
+                for (std::uint32_t k = run.dFirst; k < run.dFirst + run.dCount; ++k) {
+                    if (index->thinning[k] < fThin) continue;
+                    level.points.push_back(index->points[k]);
+                    level.thinning.push_back(index->thinning[k]);
+                }
             }
-            level.runStart.push_back(static_cast<std::uint32_t>(level.kept.size()));
-            const std::size_t dKept = level.kept.size();
+            level.runStart.push_back(static_cast<std::uint32_t>(level.points.size()));
+            const std::size_t dKept = level.points.size();
             index->coarse.push_back(std::move(level));
             if (dKept <= 2 * index->runs.size()) break; // only the ends are left
         }
@@ -305,8 +610,32 @@ void TSurveyViewPainter::Paint(IPainter& DC, std::int32_t dWidth, std::int32_t d
         }
     }
     if (bShowZone && Zone != nullptr) Zone->Draw(DC, CoordTrans, View);
-    if (bShowTIN && Mesh != nullptr) DrawMesh(DC, dWidth, dHeight);
-    if (bShowCDL && Contours != nullptr) DrawContours(DC, dWidth, dHeight);
+    // The mesh and the contour lines are drawn into memory in two parts side by side (the
+    // second part over the first), then handed to the surface in this order.
+    const bool bMesh = bShowTIN && Mesh != nullptr, bContours = bShowCDL && Contours != nullptr;
+    const TPaintPen pen = DC.GetPen();
+    TLayer mesh[2] = {{pen, dWidth, dHeight, dMaxFrameLines}, {pen, dWidth, dHeight, dMaxFrameLines}};
+    TLayer contours[2] = {{pen, dWidth, dHeight, dMaxFrameLines}, {pen, dWidth, dHeight, dMaxFrameLines}};
+    // Contour lines too few to thin go whole to the second part, which draws less of the mesh.
+    std::size_t dWholeContours = 0;
+    if (bMesh && bContours) {
+        dWholeContours = ContourVerticesReaching(VisibleImagePixels(dWidth, dHeight));
+        if (dWholeContours > dMaxFrameContourVertices) dWholeContours = 0;
+    }
+    const auto draw = [&](std::size_t part) {
+        if (bMesh) DrawMesh(mesh[part], dWidth, dHeight, part, 2, dWholeContours);
+        if (bContours) DrawContours(contours[part], dWidth, dHeight, part, 2);
+    };
+    {
+        std::jthread worker;
+        if (bMesh || bContours) worker = std::jthread(draw, 1);
+        draw(0);
+    }
+    for (TLayer* layer : {mesh, contours}) {
+        const bool bMerged = layer[0].Merge(layer[1]);
+        layer[0].Finish(DC);
+        if (!bMerged) layer[1].Finish(DC);
+    }
 }
 
 TPixelBox TSurveyViewPainter::VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const
@@ -319,11 +648,12 @@ TPixelBox TSurveyViewPainter::VisibleImagePixels(std::int32_t dWidth, std::int32
         static_cast<float>(std::max(topLeft.X, bottomRight.X) + 1), static_cast<float>(std::max(topLeft.Y, bottomRight.Y) + 1)};
 }
 
-void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const
+void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart, std::size_t dParts,
+                                  std::size_t dLastPartLoad) const
 {
     const std::shared_ptr<const TEdgeIndex> index = EdgeIndex;
     if (!index || !index->Fits(*Mesh) || CoordTrans == nullptr || !View->HasGeoreference()) {
-        Mesh->Draw(DC, CoordTrans, View);
+        if (dPart == 0) Mesh->Draw(DC, CoordTrans, View);
         return;
     }
     if (index->nX == 0) return;
@@ -332,20 +662,23 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
     const float xEnd = index->fX0 + static_cast<float>(index->nX) * index->fCell;
     const float yEnd = index->fY0 + static_cast<float>(index->nY) * index->fCell;
     const bool bCellsVisible = xHi >= index->fX0 && yHi >= index->fY0 && xLo <= xEnd && yLo <= yEnd;
+    // The cells the frame reads (none when the window is off them).
+    const std::int32_t cx0 = std::max(0, index->CellX(xLo) - TEdgeIndex::kReach), cx1 = index->CellX(xHi);
+    const std::int32_t cy0 = std::max(0, index->CellY(yLo) - TEdgeIndex::kReach);
+    const std::int32_t cy1 = bCellsVisible ? index->CellY(yHi) : cy0 - 1;
+    const auto cellsOfRow = [&](std::int32_t cy) {
+        const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(index->nX);
+        return std::pair{index->cellStart[row + static_cast<std::size_t>(cx0)],
+                         index->cellStart[row + static_cast<std::size_t>(cx1) + 1]};
+    };
 
     if (bCellsVisible && InkRaster) {
         // The edges filed under the cells the frame reads, and every wide one: more than a
         // frame can draw line by line, the mesh goes as ink per pixel.
         std::size_t dReaching = index->wide.size();
-        const std::int32_t cx0 = std::max(0, index->CellX(xLo) - TEdgeIndex::kReach), cx1 = index->CellX(xHi);
-        const std::int32_t cy0 = std::max(0, index->CellY(yLo) - TEdgeIndex::kReach), cy1 = index->CellY(yHi);
-        for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
-            const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(index->nX);
-            dReaching +=
-                index->cellStart[row + static_cast<std::size_t>(cx1) + 1] - index->cellStart[row + static_cast<std::size_t>(cx0)];
-        }
+        for (std::int32_t cy = cy0; cy <= cy1; ++cy) dReaching += cellsOfRow(cy).second - cellsOfRow(cy).first;
         if (dReaching > dMaxFrameEdges) {
-            DrawMeshInk(DC, *InkRaster, dWidth, dHeight);
+            DrawMeshInk(DC, *InkRaster, dWidth, dHeight, dPart, dParts);
             return;
         }
     }
@@ -362,17 +695,26 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
         }
         batch.Add(s);
     };
-    if (bCellsVisible) {
-        const std::int32_t cx0 = std::max(0, index->CellX(xLo) - TEdgeIndex::kReach), cx1 = index->CellX(xHi);
-        const std::int32_t cy0 = std::max(0, index->CellY(yLo) - TEdgeIndex::kReach), cy1 = index->CellY(yHi);
-        for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
-            const auto row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(index->nX);
-            const std::uint32_t from = index->cellStart[row + static_cast<std::size_t>(cx0)];
-            const std::uint32_t to = index->cellStart[row + static_cast<std::size_t>(cx1) + 1];
-            for (std::uint32_t e = from; e < to; ++e) add(index->edges[e]);
-        }
+    // This part's share of the rows of cells; the wide edges go with the first part.
+    // This part's rows of cells: the parts' shares of the edges and of the last part's other
+    // load (counted first) are about equal.
+    std::size_t dEdges = 0;
+    for (std::int32_t cy = cy0; cy <= cy1; ++cy) dEdges += cellsOfRow(cy).second - cellsOfRow(cy).first;
+    const auto rowAt = [&](std::size_t k) { // the first row of part k
+        if (k == 0) return cy0;
+        if (k >= dParts) return cy1 + 1;
+        const std::size_t dBefore = std::min(dEdges, (dEdges + dLastPartLoad) * k / dParts);
+        std::int32_t cy = cy0;
+        for (std::size_t n = 0; cy <= cy1 && n < dBefore; ++cy) n += cellsOfRow(cy).second - cellsOfRow(cy).first;
+        return cy;
+    };
+    const std::int32_t rowFrom = rowAt(dPart), rowTo = rowAt(dPart + 1);
+    for (std::int32_t cy = rowFrom; cy < rowTo; ++cy) {
+        const auto [from, to] = cellsOfRow(cy);
+        for (std::uint32_t e = from; e < to; ++e) add(index->edges[e]);
     }
     for (const std::int32_t i : index->wide) {
+        if (dPart != 0) break;
         TFloatPoint2D a, b;
         if (!Mesh->GetPixelEdge(i, a, b)) continue;
         if (std::max(a.fX, b.fX) < xLo || std::min(a.fX, b.fX) > xHi || std::max(a.fY, b.fY) < yLo ||
@@ -385,7 +727,8 @@ void TSurveyViewPainter::DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_
     DC.SetPen(oldPen);
 }
 
-void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const
+void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight,
+                                     std::size_t dPart, std::size_t dParts) const
 {
     if (dWidth <= 0 || dHeight <= 0) return;
     // Window pixel (x, y) has its centre at image pixel (x0 + (x + ½) z, y0 - (dHeight - y - ½) z).
@@ -425,8 +768,12 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     const auto on = [](const TTap& t) { return t.c0 >= 0; };
     const auto x0 = static_cast<std::int32_t>(std::find_if(cols.begin(), cols.end(), on) - cols.begin());
     const auto x1 = static_cast<std::int32_t>(cols.rend() - std::find_if(cols.rbegin(), cols.rend(), on));
-    const auto y0 = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
-    const auto y1 = static_cast<std::int32_t>(rows.rend() - std::find_if(rows.rbegin(), rows.rend(), on));
+    const auto yFirst = static_cast<std::int32_t>(std::find_if(rows.begin(), rows.end(), on) - rows.begin());
+    const auto yEnd = static_cast<std::int32_t>(rows.rend() - std::find_if(rows.rbegin(), rows.rend(), on));
+    // This part's share of the rows.
+    const auto dRows = static_cast<std::size_t>(std::max(0, yEnd - yFirst));
+    const auto y0 = yFirst + static_cast<std::int32_t>(dRows * dPart / dParts);
+    const auto y1 = yFirst + static_cast<std::int32_t>(dRows * (dPart + 1) / dParts);
     if (x0 >= x1 || y0 >= y1) return;
 
     // A line one window pixel wide covers its length in window pixels: per window pixel the
@@ -454,20 +801,42 @@ void TSurveyViewPainter::DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::i
     DC.BlendShares(shares.data(), static_cast<std::int32_t>(w), x0, y0, x1 - x0, y1 - y0, TMeshBuilder::kEdgeColor);
 }
 
-void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const
+std::size_t TSurveyViewPainter::ContourVerticesReaching(const TPixelBox& visible) const
+{
+    const std::shared_ptr<const TContourIndex> index = ContourIndex;
+    std::size_t dReaching = 0;
+    if (index && index->Fits(*Contours) && CoordTrans != nullptr && View->HasGeoreference()) {
+        for (const auto& run : index->runs) {
+            const TPixelBox& b = run.box;
+            const bool bMeets = b.fX1 >= visible.fX0 && b.fX0 <= visible.fX1 && b.fY1 >= visible.fY0 && b.fY0 <= visible.fY1;
+            dReaching += bMeets ? run.dCount : 0;
+        }
+    }
+    return dReaching;
+}
+
+void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
+                                      std::size_t dParts) const
 {
     const TPixelBox visible = VisibleImagePixels(dWidth, dHeight);
     const std::shared_ptr<const TContourIndex> index = ContourIndex;
     const auto meets = [&visible](const TPixelBox& b) {
         return b.fX1 >= visible.fX0 && b.fX0 <= visible.fX1 && b.fY1 >= visible.fY0 && b.fY0 <= visible.fY1;
     };
-    std::size_t dReaching = 0;
-    if (index && index->Fits(*Contours) && CoordTrans != nullptr && View->HasGeoreference()) {
-        for (const auto& run : index->runs) dReaching += meets(run.box) ? run.dCount : 0;
-    }
+    const std::size_t dReaching = ContourVerticesReaching(visible);
     if (dReaching <= dMaxFrameContourVertices) {
-        Contours->Draw(DC, CoordTrans, View, &visible);
+        if (dPart + 1 == dParts) Contours->Draw(DC, CoordTrans, View, &visible);
         return;
+    }
+    // This part's runs: about its share of the vertices that reach the window.
+    std::size_t dRunFrom = index->runs.size(), dRunTo = index->runs.size(), dSoFar = 0;
+    for (std::size_t r = 0; r < index->runs.size(); ++r) {
+        if (dRunFrom == index->runs.size() && dSoFar >= dReaching * dPart / dParts) dRunFrom = r;
+        if (dSoFar >= dReaching * (dPart + 1) / dParts) {
+            dRunTo = r;
+            break;
+        }
+        dSoFar += meets(index->runs[r].box) ? index->runs[r].dCount : 0;
     }
 
     const auto z = static_cast<float>(View->GetZoomFactor());
@@ -479,7 +848,7 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
     const TContourIndex::TCoarse* pLevel = nullptr;
     for (const auto& level : index->coarse)
         if (level.fThin <= fThin) pLevel = &level;
-    for (std::size_t r = 0; r < index->runs.size(); ++r) {
+    for (std::size_t r = dRunFrom; r < dRunTo; ++r) {
         const auto& run = index->runs[r];
         if (!meets(run.box) || std::max(run.box.fX1 - run.box.fX0, run.box.fY1 - run.box.fY0) < z) continue;
         if (!bPenSet || run.bHighlight != bMasterPen) {
@@ -488,17 +857,17 @@ void TSurveyViewPainter::DrawContours(IPainter& DC, std::int32_t dWidth, std::in
             bPenSet = true;
             bMasterPen = run.bHighlight;
         }
-        const TFloatPoint2D* pFrom = &index->points[run.dFirst];
+        // The run's vertices in the coarse copy, or all of them.
+        const TFloatPoint2D* pPoints = pLevel != nullptr ? pLevel->points.data() : index->points.data();
+        const float* pThinning = pLevel != nullptr ? pLevel->thinning.data() : index->thinning.data();
+        const std::uint32_t first = pLevel != nullptr ? pLevel->runStart[r] : run.dFirst;
+        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
+        const TFloatPoint2D* pFrom = &pPoints[first];
         TPaintSegment s;
         bool bFromPlaced = false;
-        // Vertex numbers from the coarse copy, or all of the run.
-        const std::uint32_t* pKept = pLevel != nullptr ? pLevel->kept.data() : nullptr;
-        const std::uint32_t from = pLevel != nullptr ? pLevel->runStart[r] + 1 : run.dFirst + 1;
-        const std::uint32_t to = pLevel != nullptr ? pLevel->runStart[r + 1] : run.dFirst + run.dCount;
-        for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t i = pKept != nullptr ? pKept[j] : j;
-            if (index->thinning[i] < fThin) continue;
-            const TFloatPoint2D& p = index->points[i];
+        for (std::uint32_t i = first + 1; i < to; ++i) {
+            if (pThinning[i] < fThin) continue;
+            const TFloatPoint2D& p = pPoints[i];
             const bool bOutside =
                 (pFrom->fX < visible.fX0 && p.fX < visible.fX0) || (pFrom->fX > visible.fX1 && p.fX > visible.fX1) ||
                 (pFrom->fY < visible.fY0 && p.fY < visible.fY0) || (pFrom->fY > visible.fY1 && p.fY > visible.fY1);

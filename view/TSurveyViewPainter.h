@@ -45,6 +45,11 @@ public:
     std::size_t dMaxFrameEdges = 250000;
     std::size_t dMaxFrameContourVertices = 250000;
     static constexpr double kThinPixels = 0.5;
+    /// A layer (the mesh, the contour lines) with more lines than this in a frame sets their
+    /// pixels itself, one pixel wide and unsmoothed as the surface draws lines, and hands them
+    /// over as one block of shares per pen colour: the surface's per-line cost dominates a frame
+    /// long before the pixels do.
+    std::size_t dMaxFrameLines = 20000;
 
     /// Paints a client area of dWidth × dHeight pixels. The background rectangle reaches two
     /// pixels beyond every edge so that its outline is never visible.
@@ -66,12 +71,23 @@ private:
     /// The contour lines as runs of placed vertices, each vertex with the largest thinning
     /// (image pixels) at which it stays.
     struct TContourIndex;
-    /// Draws the mesh edges that can reach the window (all of them, as the mesh does, while
-    /// the index does not match the mesh), or their ink per pixel when they are too many.
-    void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
-    void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight) const;
+    /// Draws part dPart of dParts of the mesh edges that can reach the window (all of them, as
+    /// the mesh does, while the index does not match the mesh), or of their ink per pixel when
+    /// they are too many. The parts together draw the whole layer; one part may draw it all.
+    /// The parts' shares of edges are about equal once dLastPartLoad (other lines the last
+    /// part draws) is counted with the last.
+    void DrawMesh(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0, std::size_t dParts = 1,
+                  std::size_t dLastPartLoad = 0) const;
+    void DrawMeshInk(IPainter& DC, const TInkRaster& ink, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart,
+                     std::size_t dParts) const;
     /// Draws the contour lines that can reach the window, thinned when they are too many.
-    void DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight) const;
+    /// Part dPart of dParts, the later parts over the earlier ones, as for the mesh; lines too
+    /// few to thin are all drawn by the last part.
+    void DrawContours(IPainter& DC, std::int32_t dWidth, std::int32_t dHeight, std::size_t dPart = 0,
+                      std::size_t dParts = 1) const;
+    /// The contour vertices in the runs that meet the box (image pixels); 0 while the index
+    /// does not match the contour lines.
+    std::size_t ContourVerticesReaching(const TPixelBox& visible) const;
     /// The image pixels a client area of dWidth × dHeight shows, with a pixel to spare.
     TPixelBox VisibleImagePixels(std::int32_t dWidth, std::int32_t dHeight) const;
 

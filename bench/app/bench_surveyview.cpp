@@ -171,10 +171,10 @@ TSurvey& Survey(int tile)
     return s;
 }
 
-double ThreadCpuMs()
+double ProcessCpuMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -284,15 +284,15 @@ void BM_FramePerZoomStep(benchmark::State& state)
         TQtPainter dc(p);
         painter.Paint(dc, kWinWidth, kWinHeight);
     };
-    // Median of three frames: wall-clock time, and the CPU time of this thread (what the
-    // frame costs when the machine is shared).
+    // Median of three frames: wall-clock time, and the CPU time of the process, every thread
+    // (what the frame costs when the machine is shared).
     auto frameMs = [&] {
         std::vector<double> wall, cpu;
         for (int i = 0; i < 3; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
-            const double c0 = ThreadCpuMs();
+            const double c0 = ProcessCpuMs();
             paint(s.painter);
-            cpu.push_back(ThreadCpuMs() - c0);
+            cpu.push_back(ProcessCpuMs() - c0);
             wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         std::sort(wall.begin(), wall.end());
@@ -324,6 +324,7 @@ void BM_FramePerZoomStep(benchmark::State& state)
                 TSurveyViewPainter lines = s.painter;
                 lines.dMaxFrameEdges = std::numeric_limits<std::size_t>::max();
                 lines.dMaxFrameContourVertices = std::numeric_limits<std::size_t>::max();
+                lines.dMaxFrameLines = std::numeric_limits<std::size_t>::max();
                 paint(lines);
                 frame.save(base + "-lines.png");
             }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace varnolt::testing {
@@ -18,13 +19,14 @@ public:
     /// One recorded call. Coordinates: MoveTo/LineTo (X1, Y1); Hatch (X1, Y1)-(X2, Y2) with
     /// the colour in Pen.Color; Stretch source (SrcLeft, SrcTop, SrcWidth, SrcHeight) and
     /// destination (X1, Y1, X2 = width, Y2 = height); Shares its block like Stretch's destination,
-    /// the colour in Pen.Color; Segments in Lines.
+    /// the colour in Pen.Color, the shares row after row in Shares; Segments in Lines.
     struct TCall {
         TKind Kind;
         TPaintPen Pen; ///< the pen current at the call (the new pen for SetPen)
         std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         std::int32_t SrcLeft = 0, SrcTop = 0, SrcWidth = 0, SrcHeight = 0;
         std::vector<TPaintSegment> Lines = {};
+        std::vector<std::uint8_t> Shares = {};
     };
 
     TPaintPen GetPen() const override { return pen; }
@@ -68,13 +70,15 @@ public:
     void BlendShares(const std::uint8_t* pShares, std::int32_t dPitch, std::int32_t dLeft, std::int32_t dTop, std::int32_t dWidth,
                      std::int32_t dHeight, const TPaintColor& color) override
     {
-        calls.push_back({TKind::Shares, {color, 0}, dLeft, dTop, dWidth, dHeight});
+        TCall c{TKind::Shares, {color, 0}, dLeft, dTop, dWidth, dHeight};
         shares.assign(static_cast<std::size_t>(std::max(0, dWidth)) * static_cast<std::size_t>(std::max(0, dHeight)), 0);
         for (std::int32_t y = 0; y < dHeight; ++y) {
             for (std::int32_t x = 0; x < dWidth; ++x)
                 shares[static_cast<std::size_t>(y) * static_cast<std::size_t>(dWidth) + static_cast<std::size_t>(x)] =
                     pShares[static_cast<std::ptrdiff_t>(y) * dPitch + x];
         }
+        c.Shares = shares;
+        calls.push_back(std::move(c));
     }
 
     /// Every line drawn, whether by LineTo or in a batch, with the pen it was drawn with.

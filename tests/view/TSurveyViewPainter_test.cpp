@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -321,6 +322,26 @@ TEST(TSurveyViewPainter, PaintsHatchThenImageThenOverlaysAndHidesWhatIsSwitchedO
     EXPECT_EQ(dc.lines[0].Segment, (TPaintSegment{100, 200, 10, 10}));
 }
 
+/// A 400 × 300 window over the image, dZoomSteps closer (ZoomOut) at (x, y) and panned by
+/// (dx, dy), with a painter of the mesh and the contour lines whose caches are made.
+struct TFrameAt {
+    TImageViewObject view;
+    TSurveyViewPainter painter;
+    TFrameAt(const PPMImageObject& image, const TCoordinateTransformation& utm, TMeshBuilder& mesh, TPolylineManager& contours,
+             int dZoomSteps, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy)
+    {
+        view.SetWindowSize(400, 300);
+        view.SetImageParams(&image);
+        for (int i = 0; i < dZoomSteps; ++i) view.ZoomOut(x, y);
+        view.SetOffset(dx, dy);
+        painter.View = &view;
+        painter.CoordTrans = &utm;
+        painter.Mesh = &mesh;
+        painter.Contours = &contours;
+        painter.RefreshPixelCaches();
+    }
+};
+
 TEST(TSurveyViewPainter, AFrameDrawsEveryMeshEdgeThatCanReachTheWindowAndSkipsTheRest)
 {
     const PPMImageObject image = GeoreferencedImage();
@@ -357,17 +378,9 @@ TEST(TSurveyViewPainter, AFrameDrawsEveryMeshEdgeThatCanReachTheWindowAndSkipsTh
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TImageViewObject view;
-        view.SetWindowSize(400, 300);
-        view.SetImageParams(&image);
-        for (int i = 0; i < c.dZoomSteps; ++i) view.ZoomOut(c.x, c.y);
-        view.SetOffset(c.dx, c.dy);
-        TSurveyViewPainter painter;
-        painter.View = &view;
-        painter.CoordTrans = &utm;
-        painter.Mesh = &mesh;
-        painter.Contours = &contours;
-        painter.RefreshPixelCaches();
+        TFrameAt at(image, utm, mesh, contours, c.dZoomSteps, c.x, c.y, c.dx, c.dy);
+        const TImageViewObject& view = at.view;
+        const TSurveyViewPainter& painter = at.painter;
 
         // Mesh edges and contour segments alike, each against drawing everything.
         TRecordingPainter all;
@@ -422,22 +435,28 @@ TEST(TSurveyViewPainter, AFrameDrawsEveryMeshEdgeThatCanReachTheWindowAndSkipsTh
     EXPECT_EQ(dc.lines.size(), static_cast<std::size_t>(other.GetEdgeCount()));
 }
 
-TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsTheContourLines)
+/// Samples every 50 m (5 window pixels at the fitted zoom of GeoreferencedImage), a little
+/// jittered, on a wavy slope, so that the contour lines bend; contour lines every fInterval
+/// metres, every fifth an index line.
+void WavySlope(TMeshBuilder& mesh, TPolylineManager& contours, double fInterval)
 {
-    const PPMImageObject image = GeoreferencedImage();
-    const TCoordinateTransformation utm;
-    // Samples every 50 m (5 window pixels at the fitted zoom), a little jittered, on a wavy
-    // slope, so that the contour lines bend.
     std::vector<testing::TXYZ> pts;
     for (int r = 0; r <= 60; ++r) {
         for (int c = 0; c <= 80; ++c)
             pts.push_back({500000.0 + 50 * c + (r * 7 % 5), 5000000.0 - 50 * r - (c * 3 % 4), r + 4.0 * std::sin(c / 3.0)});
     }
-    TMeshBuilder mesh;
     testing::BuildMesh(mesh, pts);
-    TPolylineManager contours;
     TNullProgress quiet;
-    ASSERT_GT(mesh.BuildCDL(2.0, 5, contours, quiet), 0);
+    ASSERT_GT(mesh.BuildCDL(fInterval, 5, contours, quiet), 0);
+}
+
+TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsTheContourLines)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    const TCoordinateTransformation utm;
+    TMeshBuilder mesh;
+    TPolylineManager contours;
+    ASSERT_NO_FATAL_FAILURE(WavySlope(mesh, contours, 2.0));
     TImageViewObject view;
     view.SetWindowSize(400, 300);
     view.SetImageParams(&image); // one image pixel per window pixel
@@ -462,16 +481,16 @@ TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsThe
     }
     ASSERT_GT(fEdgeLength, 0.0);
     for (const auto& l : frame.lines) EXPECT_NE(l.Pen, kTinPen);
-    const auto shares =
-        std::find_if(frame.calls.begin(), frame.calls.end(), [](const auto& c) { return c.Kind == TKind::Shares; });
-    ASSERT_NE(shares, frame.calls.end());
-    EXPECT_EQ(shares->Pen.Color, TMeshBuilder::kEdgeColor);
-    EXPECT_GE(shares->X1, 0);
-    EXPECT_GE(shares->Y1, 0);
-    EXPECT_LE(shares->X1 + shares->X2, 400);
-    EXPECT_LE(shares->Y1 + shares->Y2, 300);
     double fInk = 0.0;
-    for (const std::uint8_t a : frame.shares) fInk += a / 255.0;
+    for (const auto& c : frame.calls) {
+        if (c.Kind != TKind::Shares) continue;
+        EXPECT_EQ(c.Pen.Color, TMeshBuilder::kEdgeColor);
+        EXPECT_GE(c.X1, 0);
+        EXPECT_GE(c.Y1, 0);
+        EXPECT_LE(c.X1 + c.X2, 400);
+        EXPECT_LE(c.Y1 + c.Y2, 300);
+        for (const std::uint8_t a : c.Shares) fInk += a / 255.0;
+    }
     EXPECT_NEAR(fInk, fEdgeLength, 0.05 * fEdgeLength);
 
     // The contour lines: fewer segments, between vertices of the full drawing, and no vertex of
@@ -516,6 +535,140 @@ TEST(TSurveyViewPainter, AFrameWithMoreThanItCanDrawShowsTheMeshAsInkAndThinsThe
         fWorst = std::max(fWorst, fNearest);
     }
     EXPECT_LE(fWorst, TSurveyViewPainter::kThinPixels + 2.0);
+}
+
+TEST(TSurveyViewPainter, AFrameWithManyLinesSetsThePixelsTheLinesWouldCoverPenByPen)
+{
+    const PPMImageObject image = GeoreferencedImage();
+    const TCoordinateTransformation utm;
+    TMeshBuilder mesh;
+    TPolylineManager contours;
+    // Lines a pixel or two apart at the fitted zoom, so that lines of both pens meet.
+    ASSERT_NO_FATAL_FAILURE(WavySlope(mesh, contours, 0.25));
+    constexpr std::int32_t kW = 400, kH = 300;
+
+    struct TCase {
+        const char* name;
+        int dZoomSteps; // closer (ZoomOut) steps at (x, y), then a pan
+        std::int32_t x, y, dx, dy;
+        bool bThin; // contour lines thinned, as a frame with too many of them does
+    };
+    // Fitted: short lines all inside; close at a corner: long lines, many crossing the border.
+    const TCase cases[] = {{"fitted", 0, 0, 0, 0, 0, true}, {"close at a corner, panning", 4, 5, 290, 40, -30, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrameAt at(image, utm, mesh, contours, c.dZoomSteps, c.x, c.y, c.dx, c.dy);
+        TSurveyViewPainter& painter = at.painter;
+        if (c.bThin) painter.dMaxFrameContourVertices = 0;
+        painter.dMaxFrameLines = std::numeric_limits<std::size_t>::max();
+        TRecordingPainter lines;
+        painter.Paint(lines, kW, kH);
+        painter.dMaxFrameLines = 50;
+        TRecordingPainter frame;
+        painter.Paint(frame, kW, kH);
+
+        // The frame draws no line; per pen colour, the pixels its blocks set.
+        EXPECT_TRUE(frame.lines.empty());
+        EXPECT_EQ(frame.pen, lines.pen) << "the pen is restored";
+        std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> setBy; // colour -> kW x kH
+        for (const auto& call : frame.calls) {
+            if (call.Kind != TKind::Shares) continue;
+            auto& plane = setBy[{call.Pen.Color.Red, call.Pen.Color.Green, call.Pen.Color.Blue}];
+            plane.resize(static_cast<std::size_t>(kW * kH), 0);
+            ASSERT_GE(call.X1, 0);
+            ASSERT_GE(call.Y1, 0);
+            ASSERT_LE(call.X1 + call.X2, kW);
+            ASSERT_LE(call.Y1 + call.Y2, kH);
+            for (std::int32_t y = 0; y < call.Y2; ++y) {
+                for (std::int32_t x = 0; x < call.X2; ++x) {
+                    const std::uint8_t a = call.Shares[static_cast<std::size_t>(y * call.X2 + x)];
+                    EXPECT_TRUE(a == 0 || a == 255);
+                    if (a == 255) plane[static_cast<std::size_t>((call.Y1 + y) * kW + call.X1 + x)] = 1;
+                }
+            }
+        }
+        ASSERT_EQ(setBy.size(), 3U) << "mesh, intermediate and index contours";
+
+        // Each line's band: the pixels within half a pixel either way of a point on it. A
+        // pixel may be set only in the band of a line of its colour; and where a line's end
+        // point lies in no later line's band of its layer (the contour lines are a layer over
+        // the mesh), that pixel has the line's colour: later lines cover earlier ones.
+        const auto band = [&](const TPaintSegment& s, const auto& visit) {
+            const int n = std::max({std::abs(s.X2 - s.X1), std::abs(s.Y2 - s.Y1), 1}) * 2;
+            for (int k = 0; k <= n; ++k) {
+                const double px = s.X1 + (s.X2 - s.X1) * double(k) / n, py = s.Y1 + (s.Y2 - s.Y1) * double(k) / n;
+                for (int y = int(std::floor(py)); y <= int(std::ceil(py)); ++y)
+                    for (int x = int(std::floor(px)); x <= int(std::ceil(px)); ++x)
+                        if (x >= 0 && x < kW && y >= 0 && y < kH && std::abs(x - px) <= 0.5 && std::abs(y - py) <= 0.5)
+                            visit(static_cast<std::size_t>(y * kW + x));
+            }
+        };
+        const auto key = [](const TPaintColor& c) { return std::tuple<int, int, int>{c.Red, c.Green, c.Blue}; };
+        for (const bool bMeshLayer : {true, false}) {
+            SCOPED_TRACE(bMeshLayer ? "mesh" : "contour lines");
+            std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> bands;
+            std::vector<std::size_t> last(static_cast<std::size_t>(kW * kH), 0); // 1 + the last line over a pixel
+            for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+                const auto& l = lines.lines[i];
+                if ((l.Pen.Color == TMeshBuilder::kEdgeColor) != bMeshLayer) continue;
+                auto& own = bands[key(l.Pen.Color)];
+                own.resize(static_cast<std::size_t>(kW * kH), 0);
+                band(l.Segment, [&](std::size_t p) { own[p] = 1, last[p] = i + 1; });
+            }
+            ASSERT_EQ(bands.size(), bMeshLayer ? 1U : 2U);
+            std::size_t dStray = 0, dWrong = 0, dChecked = 0;
+            for (const auto& [colour, own] : bands) {
+                const std::vector<std::uint8_t>& plane = setBy[colour];
+                for (std::size_t p = 0; p < own.size(); ++p) dStray += plane[p] != 0 && own[p] == 0 ? 1 : 0;
+            }
+            for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+                const auto& l = lines.lines[i];
+                if ((l.Pen.Color == TMeshBuilder::kEdgeColor) != bMeshLayer) continue;
+                for (const auto& [x, y] : {std::pair{l.Segment.X1, l.Segment.Y1}, std::pair{l.Segment.X2, l.Segment.Y2}}) {
+                    const auto p = static_cast<std::size_t>(y * kW + x);
+                    if (x < 0 || x >= kW || y < 0 || y >= kH || last[p] != i + 1) continue;
+                    ++dChecked;
+                    dWrong += setBy[key(l.Pen.Color)][p] == 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(dStray, 0U) << "a pixel set away from every line of its colour";
+            EXPECT_GT(dChecked, 100U);
+            EXPECT_EQ(dWrong, 0U) << "an end point not in the colour of the last line over it";
+        }
+    }
+
+    // However a frame divides its work, later lines cover earlier ones: the same zigzags drawn
+    // in the intermediate pen, then in the index pen, show in the index pen only.
+    TPolylineManager twice;
+    for (const bool bIndex : {false, true}) {
+        for (int k = 0; k < 40; ++k) {
+            TPolyline* pl = twice.NewPolyline();
+            pl->bHighlight = bIndex;
+            for (int i = 0; i <= 20; ++i)
+                pl->AddVertex(P3(500000 + 10 * (10 + 19 * i), 5000000 - 10 * (10 + 7 * k + 2 * (i % 2)), 0));
+        }
+    }
+    TImageViewObject view;
+    view.SetWindowSize(kW, kH);
+    view.SetImageParams(&image);
+    TSurveyViewPainter painter;
+    painter.View = &view;
+    painter.CoordTrans = &utm;
+    painter.Contours = &twice;
+    painter.RefreshPixelCaches();
+    painter.dMaxFrameContourVertices = 0;
+    painter.dMaxFrameLines = 50;
+    TRecordingPainter frame;
+    painter.Paint(frame, kW, kH);
+    std::map<std::tuple<int, int, int>, std::size_t> inked;
+    for (const auto& call : frame.calls) {
+        if (call.Kind != TKind::Shares) continue;
+        auto& n = inked[{call.Pen.Color.Red, call.Pen.Color.Green, call.Pen.Color.Blue}];
+        for (const std::uint8_t a : call.Shares) n += a != 0 ? 1 : 0;
+    }
+    const std::size_t dIndex = inked[std::tuple{255, 0, 0}], dIntermediate = inked[std::tuple{0, 0, 0}];
+    EXPECT_GT(dIndex, 40U * 19 * 10);
+    EXPECT_EQ(dIntermediate, 0U);
 }
 
 TEST(TSurveyViewPainter, CopiesTheImageFromBottomUpSourceRowsIncludingThePendingPan)
