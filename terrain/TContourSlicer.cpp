@@ -46,6 +46,25 @@ inline TPoint3D CrossEdge(const TPoint3D& low, const TPoint3D& high, double L)
     return pt;
 }
 
+// The threads for a pass over a mesh: dThreads, or with 0 one per processor core on a large
+// mesh; never more than the items to share.
+unsigned WorkerCount(unsigned dThreads, std::int32_t nTrg, std::int32_t nItems)
+{
+    unsigned dWorkers = dThreads;
+    if (dWorkers == 0) dWorkers = nTrg < kThreadedFromTriangles ? 1U : std::max(1U, std::thread::hardware_concurrency());
+    return std::max(1U, std::min<unsigned>(dWorkers, static_cast<unsigned>(std::max(nItems, 1))));
+}
+
+// Runs part(i) for i = 0..dWorkers−1, the first on this thread.
+void InParts(unsigned dWorkers, const std::function<void(unsigned)>& part)
+{
+    std::vector<std::thread> others;
+    others.reserve(dWorkers - 1);
+    for (unsigned i = 1; i < dWorkers; ++i) others.emplace_back(part, i);
+    part(0);
+    for (std::thread& t : others) t.join();
+}
+
 } // namespace
 
 std::vector<double> TContourSlicer::ComputeLevels(double zMin, double zMax, double clStep)
@@ -80,23 +99,57 @@ bool TContourSlicer::IsMasterLevel(double level, double clStep, std::int32_t hig
     return k % highlightEvery == 0;
 }
 
+TContourSlicer::TElevations TContourSlicer::ReadElevations(const TMeshBuilder& mesh, unsigned dThreads)
+{
+    TElevations result;
+    const std::int32_t nPoints = mesh.GetPointCount();
+    if (nPoints <= 0) return result;
+    const unsigned dWorkers = WorkerCount(dThreads, mesh.GetTriangleCount(), nPoints);
+    result.z.resize(static_cast<std::size_t>(nPoints));
+    // Each part starts from the first vertex, as the serial scan does, so that the limits
+    // come out the same (a first elevation that is not a number makes both not a number).
+    const double zFirst = mesh.VertexAt(1).z;
+    std::vector<double> partMin(dWorkers, zFirst), partMax(dWorkers, zFirst);
+    InParts(dWorkers, [&](unsigned part) {
+        const std::int32_t from = static_cast<std::int32_t>(std::int64_t{nPoints} * part / dWorkers) + 1;
+        const std::int32_t to = static_cast<std::int32_t>(std::int64_t{nPoints} * (part + 1) / dWorkers);
+        double zMin = partMin[part], zMax = partMax[part];
+        for (std::int32_t i = from; i <= to; ++i) {
+            const double z = mesh.VertexAt(i).z;
+            result.z[static_cast<std::size_t>(i - 1)] = z;
+            zMin = std::min(zMin, z);
+            zMax = std::max(zMax, z);
+        }
+        partMin[part] = zMin;
+        partMax[part] = zMax;
+    });
+    result.zMin = result.zMax = zFirst;
+    for (unsigned part = 0; part < dWorkers; ++part) {
+        result.zMin = std::min(result.zMin, partMin[part]);
+        result.zMax = std::max(result.zMax, partMax[part]);
+    }
+    result.bAny = true;
+    return result;
+}
+
 TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> levelsIn, unsigned dThreads)
     : mesh(meshIn), levels(std::move(levelsIn)), reachCount(levels.size(), 0)
 {
-    if (levels.empty()) return;
-    const std::int32_t nTrg = mesh.GetTriangleCount();
-    unsigned dWorkers = dThreads;
-    if (dWorkers == 0) dWorkers = nTrg < kThreadedFromTriangles ? 1U : std::max(1U, std::thread::hardware_concurrency());
-    dWorkers = std::max(1U, std::min<unsigned>(dWorkers, static_cast<unsigned>(std::max(nTrg, 1))));
+    if (!levels.empty()) CountReach(ReadElevations(mesh, dThreads), dThreads);
+}
 
-    // Runs part(i) for i = 0..dWorkers−1, the first on this thread.
-    auto inParts = [dWorkers](const std::function<void(unsigned)>& part) {
-        std::vector<std::thread> others;
-        others.reserve(dWorkers - 1);
-        for (unsigned i = 1; i < dWorkers; ++i) others.emplace_back(part, i);
-        part(0);
-        for (std::thread& t : others) t.join();
-    };
+TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, const TElevations& elevations, std::vector<double> levelsIn,
+                               unsigned dThreads)
+    : mesh(meshIn), levels(std::move(levelsIn)), reachCount(levels.size(), 0)
+{
+    if (!levels.empty()) CountReach(elevations, dThreads);
+}
+
+void TContourSlicer::CountReach(const TElevations& elevations, unsigned dThreads)
+{
+    const std::int32_t nTrg = mesh.GetTriangleCount();
+    const unsigned dWorkers = WorkerCount(dThreads, nTrg, nTrg);
+    auto inParts = [dWorkers](const std::function<void(unsigned)>& part) { InParts(dWorkers, part); };
 
     // A triangle is crossed by level L when zLow < L ≤ zHigh over its vertices, that is for the
     // levels from (number of levels ≤ zLow) up to (number of levels ≤ zHigh), exclusive: each
@@ -118,7 +171,7 @@ TContourSlicer::TContourSlicer(const TMeshBuilder& meshIn, std::vector<double> l
     inParts([&](unsigned part) {
         const std::size_t from = nPoints * part / dWorkers, to = nPoints * (part + 1) / dWorkers;
         for (std::size_t i = from; i < to; ++i) {
-            const double z = mesh.VertexAt(static_cast<std::int32_t>(i) + 1).z;
+            const double z = elevations.z[i];
             vertexReach[i] = std::isnan(z) ? kNoReach : levelsAtOrBelow(z);
         }
     });

@@ -42,10 +42,23 @@ public:
     /// on topographic maps; with N ≤ 0 every level.
     static bool IsMasterLevel(double level, double clStep, std::int32_t highlightEvery);
 
+    /// The elevations of a mesh's vertices in vertex order, with their limits as
+    /// TMeshBuilder::GetElevationLimits gives them (false and 0 on a mesh without points):
+    /// one pass over the vertex records serves both choosing the levels and slicing.
+    struct TElevations {
+        std::vector<double> z;
+        double zMin = 0.0, zMax = 0.0;
+        bool bAny = false;
+    };
+    /// Reads them on dThreads threads (0: one per processor core on a large mesh).
+    static TElevations ReadElevations(const TMeshBuilder& mesh, unsigned dThreads = 1);
+
     /// Prepares slicing of mesh at the given ascending levels (one pass over the triangles to
     /// count what each level can receive, shared by dThreads threads; 0: one per processor
     /// core on a large mesh). The mesh must outlive this object and stay unchanged.
     TContourSlicer(const TMeshBuilder& mesh, std::vector<double> levels, unsigned dThreads = 1);
+    /// As above, with the mesh's elevations already read by ReadElevations.
+    TContourSlicer(const TMeshBuilder& mesh, const TElevations& elevations, std::vector<double> levels, unsigned dThreads = 1);
 
     std::size_t GetLevelCount() const { return levels.size(); }
     double GetLevel(std::size_t k) const { return levels[k]; }
@@ -90,6 +103,9 @@ public:
                    std::vector<TContourSegment>& flat, std::vector<std::size_t>& starts) const;
 
 private:
+    /// Counts what each level can receive and which triangles reach a level (the constructors).
+    void CountReach(const TElevations& elevations, unsigned dThreads);
+
     /// Calls emit(k, segment) for every segment of levels kBegin..kEnd−1, in triangle order,
     /// taking the reaching triangles at the positions `at` gives (at(i) for i < dCount).
     template <class TAt, class TEmit>

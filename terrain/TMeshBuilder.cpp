@@ -771,14 +771,14 @@ std::int32_t TMeshBuilder::BuildCDL(double clStep, std::int32_t highlightEvery, 
                                     IProgressSink& progress) const
 {
     PLManager.Clear();
-    double zMin = 0.0, zMax = 0.0;
-    GetElevationLimits(zMin, zMax);
+    // One pass over the vertices gives the elevation limits and what the slicer reads.
+    const TContourSlicer::TElevations elevations = TContourSlicer::ReadElevations(*this, 0);
     // A step the callers should have refused: no work, rather than levels without end.
-    const TContourParamCheck check = CheckContourParameters(clStep, 1, zMin, zMax);
+    const TContourParamCheck check = CheckContourParameters(clStep, 1, elevations.zMin, elevations.zMax);
     if (!check) return 0;
     progress.Start(MessageText(msg::kBuildingContours), "");
 
-    const TContourSlicer slicer(*this, TContourSlicer::ComputeLevels(zMin, zMax, clStep), 0);
+    const TContourSlicer slicer(*this, elevations, TContourSlicer::ComputeLevels(elevations.zMin, elevations.zMax, clStep), 0);
     ChainContourLevels(slicer, clStep, highlightEvery, PLManager, progress);
     progress.Stop();
     return PLManager.GetPolylineCount();

@@ -94,9 +94,8 @@ TTimes OursSeconds(const TMeshBuilder& mesh, double step, unsigned dThreads, std
     TNullProgress progress;
     const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    double zMin = 0.0, zMax = 0.0;
-    mesh.GetElevationLimits(zMin, zMax);
-    const TContourSlicer slicer(mesh, TContourSlicer::ComputeLevels(zMin, zMax, step), dThreads);
+    const TContourSlicer::TElevations z = TContourSlicer::ReadElevations(mesh, dThreads);
+    const TContourSlicer slicer(mesh, z, TContourSlicer::ComputeLevels(z.zMin, z.zMax, step), dThreads);
     ChainContourLevels(slicer, step, 5, lines, progress, dThreads);
     const TTimes t{Seconds(t0), CpuSeconds() - c0};
     dLines = lines.GetPolylineCount();

@@ -131,6 +131,25 @@ TEST(TContourSlicer, LevelsAreEveryMultipleOfTheStepAboveTheMinimumUpToTheMaximu
     }
 }
 
+TEST(TContourSlicer, ElevationsReadOnAnyThreadCountMatchTheMeshAndItsLimits)
+{
+    const TMeshBuilder& mesh = MountWashington();
+    ASSERT_GT(mesh.GetTriangleCount(), 0) << "tile fixture missing";
+    double zMin = 0.0, zMax = 0.0;
+    ASSERT_TRUE(mesh.GetElevationLimits(zMin, zMax));
+    for (const unsigned dThreads : {1U, 2U, 3U, 7U}) {
+        SCOPED_TRACE(dThreads);
+        const TContourSlicer::TElevations read = TContourSlicer::ReadElevations(mesh, dThreads);
+        EXPECT_TRUE(read.bAny);
+        EXPECT_EQ(read.zMin, zMin);
+        EXPECT_EQ(read.zMax, zMax);
+        ASSERT_EQ(read.z.size(), static_cast<std::size_t>(mesh.GetPointCount()));
+        for (std::int32_t i = 1; i <= mesh.GetPointCount(); ++i)
+            ASSERT_EQ(read.z[static_cast<std::size_t>(i - 1)], mesh.VertexAt(i).z) << i;
+    }
+    EXPECT_FALSE(TContourSlicer::ReadElevations(TMeshBuilder{}).bAny);
+}
+
 TEST(TContourSlicer, MasterLevelsAreRoundMultiplesOfTheHighlightInterval)
 {
     struct TCase {
