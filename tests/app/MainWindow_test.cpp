@@ -503,11 +503,13 @@ TEST(MainWindowStartPosition, StartsWhereTheMapWasLeftAndAsksForThePositionOnlyW
 
     // First start: the default place, no lookup. The user moves the map, then closes.
     ASSERT_TRUE(startAndView(pt, dZoom, [](W& w) { w.MapHost().GotoLatLngZoom(44.3125, -71.25, 11); }));
-    // Positions read back from the map hold to a fraction of a pixel: when the window settles
-    // its size after the page placed the map, the map keeps its centre to the nearest pixel
-    // (seen under the sanitizers' slower timing).
-    EXPECT_NEAR(pt.fY, 39.582643, 1e-4);
-    EXPECT_NEAR(pt.fX, 9.007865, 1e-4);
+    // Positions read back from the map hold to a fraction of a pixel (a pixel at zoom 11 is
+    // about 7e-4 degrees): when the window settles its size after the page placed the map, the
+    // map keeps its centre to the nearest pixel (seen under the sanitizers' slower timing and
+    // on a loaded machine).
+    constexpr double kSubPixel = 1e-4;
+    EXPECT_NEAR(pt.fY, 39.582643, kSubPixel);
+    EXPECT_NEAR(pt.fX, 9.007865, kSubPixel);
     EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore) << "no position lookup unless the user turned it on";
 
     // Second start: where the map was left, at its zoom; still no lookup. The user turns the
@@ -519,15 +521,15 @@ TEST(MainWindowStartPosition, StartsWhereTheMapWasLeftAndAsksForThePositionOnlyW
         return true;
     };
     ASSERT_TRUE(startAndView(pt, dZoom, [](W& w) { w.ActionOptionsExecute(); }));
-    EXPECT_NEAR(pt.fY, 44.3125, 1e-5);
-    EXPECT_NEAR(pt.fX, -71.25, 1e-5);
+    EXPECT_NEAR(pt.fY, 44.3125, kSubPixel);
+    EXPECT_NEAR(pt.fX, -71.25, kSubPixel);
     EXPECT_EQ(dZoom, 11);
     EXPECT_FALSE(bLookupWasOn);
     EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore);
 
     // With the lookup on, a kept position still wins; the lookup is asked only without one.
     ASSERT_TRUE(startAndView(pt, dZoom, nullptr));
-    EXPECT_NEAR(pt.fY, 44.3125, 1e-5);
+    EXPECT_NEAR(pt.fY, 44.3125, kSubPixel);
     EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore);
     {
         TRegEditManager settings(settingsFile.string());
@@ -535,8 +537,8 @@ TEST(MainWindowStartPosition, StartsWhereTheMapWasLeftAndAsksForThePositionOnlyW
         settings.RegWriteString(W::kMapLonSetting, "");
     }
     ASSERT_TRUE(startAndView(pt, dZoom, nullptr));
-    EXPECT_NEAR(pt.fY, 44.270489, 1e-4) << "the lookup's answer (the local service's Gorham)";
-    EXPECT_NEAR(pt.fX, -71.303246, 1e-4);
+    EXPECT_NEAR(pt.fY, 44.270489, kSubPixel) << "the lookup's answer (the local service's Gorham)";
+    EXPECT_NEAR(pt.fX, -71.303246, kSubPixel);
     EXPECT_EQ(RequestCount("/v3/ip-city"), dLookupsBefore + 1);
     fs::remove(settingsFile);
 }
