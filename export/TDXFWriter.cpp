@@ -563,6 +563,77 @@ char* PutXYZ(char* at, int dBase, const double* values, char** codes = nullptr)
     return at;
 }
 
+// The text of the coordinates of recently written face corners, found by the bits of the
+// numbers: a vertex is a corner of about six faces, which mostly follow one another closely,
+// so most corners copy their text instead of formatting it again. A fixed table (some
+// hundred kilobytes) per formatting thread; a corner that falls on a taken slot replaces it.
+class TCornerTexts {
+public:
+    /// The three coordinate records of a face corner, like PutXYZ<AppendFixed7>.
+    char* Put(char* at, int dBase, const double* values, char** codes = nullptr)
+    {
+        std::uint64_t key[3];
+        std::memcpy(key, values, sizeof key);
+        TSlot& slot = SlotOf(key);
+        char* codeAt[3];
+        if (slot.bUsed && std::memcmp(slot.Key, key, sizeof key) == 0) {
+            char code[5] = {' ', '1', static_cast<char>('0' + dBase % 10), '\r', '\n'};
+            for (int k = 0; k < 3; ++k) {
+                code[1] = static_cast<char>('1' + k);
+                codeAt[k] = at;
+                at = varnolt::Put(at, std::string_view(code, 5));
+                // A whole slot's width, the length known only now, is copied in one move; the
+                // record's room holds it and the next text overwrites the excess.
+                std::memcpy(at, slot.Text[k], kNumberText);
+                at += slot.Len[k];
+                at = varnolt::Put(at, "\r\n");
+            }
+        } else {
+            at = PutXYZ<AppendFixed7>(at, dBase, values, codeAt);
+            // Each number lies between its group-code line and the next group code's line end.
+            std::size_t len[3];
+            for (int k = 0; k < 3; ++k) len[k] = static_cast<std::size_t>((k < 2 ? codeAt[k + 1] : at) - (codeAt[k] + 5) - 2);
+            if (len[0] <= kNumberText && len[1] <= kNumberText && len[2] <= kNumberText) {
+                std::memcpy(slot.Key, key, sizeof key);
+                for (int k = 0; k < 3; ++k) {
+                    std::memcpy(slot.Text[k], codeAt[k] + 5, kNumberText);
+                    slot.Len[k] = static_cast<std::uint8_t>(len[k]);
+                }
+                slot.bUsed = true;
+            }
+        }
+        if (codes != nullptr) std::copy(codeAt, codeAt + 3, codes);
+        return at;
+    }
+
+    /// Asks early for the slot of a corner about to be written.
+    void Prefetch(const double* values) const
+    {
+        std::uint64_t key[3];
+        std::memcpy(key, values, sizeof key);
+        __builtin_prefetch(&SlotOf(key));
+    }
+
+private:
+    static constexpr int kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr std::size_t kNumberText = 24;
+    struct TSlot {
+        std::uint64_t Key[3];
+        std::uint8_t Len[3];
+        bool bUsed = false;
+        char Text[3][kNumberText];
+    };
+    TSlot& SlotOf(const std::uint64_t* key) const
+    {
+        const std::uint64_t h =
+            (key[0] * 0x9E3779B97F4A7C15ULL) ^ (key[1] * 0xC2B2AE3D27D4EB4FULL) ^ (key[2] * 0x165667B19E3779F9ULL);
+        return Slots[h >> (64 - kSlotBits)];
+    }
+
+    std::unique_ptr<TSlot[]> Slots = std::make_unique<TSlot[]>(kSlots);
+};
+
 } // namespace
 
 void TDXFWriter::Write3DFace(const TPoint3D& pt1, const TPoint3D& pt2, const TPoint3D& pt3)
@@ -644,7 +715,13 @@ void TDXFWriter::FormatBatch(const std::vector<TRecord>& records, TTextChunk& ou
         at = Put(at, kLayerBefore);
         return Put(at, LayerName(r.dLayer));
     };
-    for (const TRecord& r : records) {
+    thread_local TCornerTexts corners;
+    constexpr std::size_t kAhead = 4; // records whose corners' slots are asked for early
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size() && records[i + kAhead].eKind == TRecord::EKind::Face) {
+            for (int k = 0; k < 3; ++k) corners.Prefetch(records[i + kAhead].fCoords + 3 * k);
+        }
+        const TRecord& r = records[i];
         char* at = out.Reserve(kRecordRoom);
         switch (r.eKind) {
         case TRecord::EKind::Face:
@@ -654,10 +731,10 @@ void TDXFWriter::FormatBatch(const std::vector<TRecord>& records, TTextChunk& ou
             {
                 char* const first = at;
                 char* codes[3];
-                at = PutXYZ<AppendFixed7>(at, 10, r.fCoords, codes);
+                at = corners.Put(at, 10, r.fCoords, codes);
                 const auto dFirst = static_cast<std::size_t>(at - first);
-                at = PutXYZ<AppendFixed7>(at, 11, r.fCoords + 3);
-                at = PutXYZ<AppendFixed7>(at, 12, r.fCoords + 6);
+                at = corners.Put(at, 11, r.fCoords + 3);
+                at = corners.Put(at, 12, r.fCoords + 6);
                 // The fourth corner repeats the first: its text again, with group codes 13, 23, 33.
                 std::memcpy(at, first, dFirst);
                 for (char* code : codes) at[code - first + 2] = '3';

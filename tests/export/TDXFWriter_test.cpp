@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <regex>
@@ -76,6 +77,42 @@ TEST(TDXFWriter, WritesATriangleAsADegenerateFaceLineForLine)
         " 30", "20.0000000", " 11", "12.0000000", " 21", "20.5000000", " 31", "-103.1250000", " 12", "10.2500000",
         " 22", "30.0000000", " 32", "0.0000000",  " 13", "10.2500000", " 23", "20.5000000",   " 33", "20.0000000"};
     EXPECT_EQ(lines, expected);
+}
+
+// A corner shared by several faces, in every position, keeps its own text each time: numbers
+// of every length (one too long to be kept for reuse), and corners that differ in one
+// coordinate only.
+TEST(TDXFWriter, WritesEachFaceCornerAsItsOwnNumbers)
+{
+    const std::vector<TPoint3D> corners = {P(0, 0, 0),
+                                           P(1.5, -2.25, 1e-8),
+                                           P(1.5, -2.25, 2e-7),
+                                           P(-98765.4321, 7, 3),
+                                           P(-1234567890123456, 4503599627370495.5, 0.125),
+                                           P(123456789.0000001, 0.5, -0.5)};
+    std::vector<std::array<std::size_t, 3>> faces;
+    for (std::size_t i = 0; i < 3 * corners.size(); ++i) faces.push_back({i % 6, (i * 5 + 1) % 6, (i * 7 + 2) % 6});
+    const auto lines = Lines([&](TDXFWriter& w) {
+        for (const auto& f : faces) w.Write3DFace(corners[f[0]], corners[f[1]], corners[f[2]]);
+    });
+    const auto number = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.7f", v);
+        return std::string(buf);
+    };
+    const auto tags = Tags(lines);
+    ASSERT_EQ(tags.size(), faces.size() * 20);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const TPoint3D& c = corners[faces[i][k % 3]];
+            const double xyz[3] = {c.fX, c.fY, c.fZ};
+            for (std::size_t j = 0; j < 3; ++j) {
+                const TTag& tag = tags[i * 20 + 8 + 3 * k + j];
+                EXPECT_EQ(tag.sCode, " " + std::to_string(10 * (j + 1) + k)) << "face " << i;
+                EXPECT_EQ(tag.sValue, number(xyz[j])) << "face " << i << ", corner " << k;
+            }
+        }
+    }
 }
 
 TEST(TDXFWriter, WritesContourPolylinesWithTheirVerticesAndEndMarker)
