@@ -43,6 +43,8 @@ constexpr std::size_t kRecordSlice = std::size_t{1} << 14;
 // From this many bytes of model on, loading takes the pages of the model's arrays on a second
 // thread while it reads them.
 constexpr std::int64_t kPrepareInParallelFrom = std::int64_t{8} << 20;
+// Longest run of edges ordered by insertion sort; longer ones take the general sort.
+constexpr std::size_t kInsertionSortLimit = 32;
 // Progress cadence of the loops over triangles, edges and keys.
 constexpr std::int32_t kProgressStride = 101;
 
@@ -572,12 +574,18 @@ void TMeshBuilder::BuildUniqueEdgeList(IProgressSink& progress, const std::vecto
     for (std::int32_t hi = 1; hi <= dPointCount && !bAborted; ++hi) {
         const std::size_t b = start[static_cast<std::size_t>(hi)];
         const std::size_t e = start[static_cast<std::size_t>(hi) + 1];
-        // Buckets hold a few sides each: insertion sort.
-        for (std::size_t i = b + 1; i < e; ++i) {
-            const SEdgeIndex item = UniqueEdges[i];
-            std::size_t j = i;
-            for (; j > b && UniqueEdges[j - 1].dIdx1 > item.dIdx1; --j) UniqueEdges[j] = UniqueEdges[j - 1];
-            UniqueEdges[j] = item;
+        // Buckets mostly hold a few sides: insertion sort, unless a vertex takes many (the hub
+        // of a fan of points, where the quadratic sort would stall).
+        if (e - b > kInsertionSortLimit) {
+            std::sort(UniqueEdges.begin() + static_cast<std::ptrdiff_t>(b), UniqueEdges.begin() + static_cast<std::ptrdiff_t>(e),
+                      [](const SEdgeIndex& l, const SEdgeIndex& r) { return l.dIdx1 < r.dIdx1; });
+        } else {
+            for (std::size_t i = b + 1; i < e; ++i) {
+                const SEdgeIndex item = UniqueEdges[i];
+                std::size_t j = i;
+                for (; j > b && UniqueEdges[j - 1].dIdx1 > item.dIdx1; --j) UniqueEdges[j] = UniqueEdges[j - 1];
+                UniqueEdges[j] = item;
+            }
         }
         for (std::size_t i = b; i < e; ++i) {
             ++k;
